@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+// Windows are laid out from tables in twips (1440 per inch; 15 twips = 1 pixel at 96 dpi), so
+// the numbers in the code can be checked against the layout tables they come from.
+constexpr int TwipsPerPixel = 15;
+inline int Twips(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+inline int ToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// Places controls on a window by twips. Each control gets its objectName, caption and tool tip.
+class FormBuilder {
+public:
+    explicit FormBuilder(QWidget *form) : m_form(form) {}
+
+    // Sets the client size of the window in twips.
+    void clientSize(int widthTwips, int heightTwips);
+
+    template <typename T>
+    T *add(const QString &name, int left, int top, int width, int height,
+           const QString &caption = QString(), const QString &toolTip = QString(),
+           QWidget *parent = nullptr)
+    {
+        T *control = new T(parent ? parent : m_form);
+        place(control, name, left, top, width, height, caption, toolTip);
+        return control;
+    }
+
+    // Sets name, geometry, caption (where the control has one) and tool tip.
+    static void place(QWidget *control, const QString &name, int left, int top, int width,
+                      int height, const QString &caption = QString(),
+                      const QString &toolTip = QString());
+
+private:
+    QWidget *m_form;
+};

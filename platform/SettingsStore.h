@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// The per-user settings store (an INI file, application "Murvex"). Sections are written as
+// "Engines\Jet"; section and key names match without regard to letter case. A missing key
+// reads as the given default, an existing empty value as "". Every write is flushed at once.
+QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
+void SaveSetting(const QString &section, const QString &key, const QString &value);
+// Removes one key, or the whole section when key is empty.
+void DeleteSetting(const QString &section, const QString &key = QString());
+// Writes what the store holds to its file (used before the program ends at once).
+void FlushSettings();
+
+// Seam: points the store at another INI file (tests use a temporary one). Empty restores the
+// per-user default file.
+void SetSettingsFilePath(const QString &path);
+QString SettingsFilePath();

@@ -1,0 +1,6 @@
+#pragma once
+
+class QApplication;
+
+// The program's start-up sequence; returns the exit code of the run.
+int Main(QApplication &app);

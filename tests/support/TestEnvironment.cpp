@@ -1,0 +1,49 @@
+#include "TestEnvironment.h"
+
+#include "platform/AppPath.h"
+#include "platform/Clock.h"
+#include "platform/CommonDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/Shell.h"
+
+#include <QTest>
+
+namespace {
+int failUnexpectedBox(const MsgBoxCall &call)
+{
+    QTest::qFail(qPrintable("unexpected message box: [" + call.title + "] " + call.text),
+                 __FILE__, __LINE__);
+    return Vb::Cancel;
+}
+}
+
+TestEnvironment::TestEnvironment()
+{
+    SetSettingsFilePath(m_dir.path() + "/Murvex.ini");
+    SetAppPathOverride(m_dir.path() + "/app/");
+    QDir().mkpath(m_dir.path() + "/app");
+    ResetSeams();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    ResetSeams();
+    SetSettingsFilePath(QString());
+    SetAppPathOverride(QString());
+}
+
+void TestEnvironment::ResetSeams()
+{
+    SetClockOverride(std::nullopt);
+    SetMsgBoxHandler(failUnexpectedBox);
+    SetInputBoxHandler([](const InputBoxCall &call) {
+        QTest::qFail(qPrintable("unexpected input box: " + call.prompt), __FILE__, __LINE__);
+        return QString();
+    });
+    SetCommonDialogHandler([](const CommonDialogCall &call) -> std::optional<QString> {
+        QTest::qFail(qPrintable("unexpected common dialog: " + call.title), __FILE__, __LINE__);
+        return std::nullopt;
+    });
+    SetShellHandler([](const ShellCall &) { return true; });
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QTemporaryDir>
+
+// A fresh world for one test class: a temporary settings file and program folder, the system
+// clock, and message boxes that fail the test unless a ScriptedResponder answers them.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    QString path() const { return m_dir.path() + "/"; }
+
+    // Resets the seams between test functions (settings file emptied, clock restored).
+    static void ResetSeams();
+
+private:
+    QTemporaryDir m_dir;
+};
