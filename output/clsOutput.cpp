@@ -110,11 +110,12 @@ QString clsOutput::HtmlFontSize(int fontSize)
     return QString();
 }
 
-void clsOutput::writeFileLine(const QString &text)
+void clsOutput::writeFileLine(const QString &text) { writeFileBytes(text.toUtf8() + "\r\n"); }
+
+void clsOutput::writeFileBytes(const QByteArray &bytes)
 {
     if (!m_file.isOpen())
         throw MurvexError(52, QStringLiteral("Dateiname oder -nummer falsch"));
-    const QByteArray bytes = text.toUtf8() + "\r\n";
     if (m_file.write(bytes) != bytes.size()) {
         const bool full = m_file.error() == QFileDevice::ResourceError;
         throw TargetFileError(full ? 61 : 57,
@@ -143,9 +144,8 @@ void clsOutput::BeginOutput()
                 throw TargetFileError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\"")
                                               .arg(m_outputFile));
             // Browsers and spreadsheets read the umlauts right with the byte-order mark.
-            if (m_outputType != OutputText && m_file.write("\xEF\xBB\xBF") != 3)
-                throw TargetFileError(57, QStringLiteral("Fehler beim Schreiben der Datei \"%1\"")
-                                              .arg(m_outputFile));
+            if (m_outputType != OutputText)
+                writeFileBytes(QByteArrayLiteral("\xEF\xBB\xBF"));
             if (m_outputType == OutputHtml) {
                 writeFileLine(QStringLiteral("<HTML>"));
                 writeFileLine(QStringLiteral("<HEAD>"));

@@ -108,6 +108,7 @@ private:
     bool isPage() const;
     template <typename Body> void guarded(const char *member, Body body);
     void writeFileLine(const QString &text);
+    void writeFileBytes(const QByteArray &bytes);
     void closeFile();
     QString fitCell(const QString &text, std::optional<int> length,
                     std::optional<int> alignment, bool padEmpty) const;

@@ -29,7 +29,8 @@ double RecordingPageSurface::textWidth(const QString &text) const
 
 PageRecord RecordingPageSurface::record(PageRecord::Kind kind) const
 {
-    PageRecord r{kind};
+    PageRecord r;
+    r.kind = kind;
     r.page = page();
     r.fontName = fontName();
     r.fontSize = fontSize();

@@ -5,7 +5,7 @@
 
 // One drawing operation as the recorder saw it.
 struct PageRecord {
-    enum Kind { Text, Line, Box, NewPage, EndDocument } kind;
+    enum Kind { Text, Line, Box, NewPage, EndDocument } kind = Text;
     int page = 1;
     double x = 0, y = 0;   // text: top-left corner; line and box: first corner
     double x2 = 0, y2 = 0; // line and box: second corner
