@@ -73,3 +73,24 @@ inline QByteArray Lines(const QStringList &lines, bool byteOrderMark = false)
         bytes += line.toUtf8() + "\r\n";
     return bytes;
 }
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// Answers the next modal window: once it is shown, runs the check on it and closes it.
+inline void WhenModalShown(std::function<void(QWidget *)> check, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [check = std::move(check), triesLeft]() mutable {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (triesLeft > 0)
+                WhenModalShown(std::move(check), triesLeft - 1);
+            return;
+        }
+        if (check)
+            check(modal);
+        modal->close();
+    });
+}
