@@ -4,6 +4,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/FormBuilder.h"
 #include "platform/MsgBox.h"
+#include "platform/VbColor.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -56,15 +57,10 @@ QString dialogFilter(const QString &pairs)
     return entries.join(QLatin1String(";;"));
 }
 
-// Feldfarbe holds a Windows colour: 0x00BBGGRR, or the high bit and a system colour index;
-// system colours keep the palette's own field colour.
 void paintField(QWidget *field, qint32 windowsColor)
 {
-    if (windowsColor < 0)
-        return;
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, QColor(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF,
-                                            (windowsColor >> 16) & 0xFF));
+    palette.setColor(QPalette::Base, VbColorToQColor(windowsColor, palette));
     field->setPalette(palette);
 }
 }

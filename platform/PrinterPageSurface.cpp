@@ -60,7 +60,11 @@ QPainter &PrinterPageSurface::painter()
         return m_painter;
     if (m_done)
         throw PageDeviceError(kPrinterError, "Druckerfehler: Das Dokument ist bereits beendet.");
-    if (m_printer->outputFormat() == QPrinter::NativeFormat && !m_printer->isValid())
+    // Without an installed printer the default printer falls back to a PDF writer with no file.
+    const bool noPrinter = m_printer->outputFormat() == QPrinter::NativeFormat
+                               ? !m_printer->isValid()
+                               : m_printer->outputFileName().isEmpty();
+    if (noPrinter)
         throw PageDeviceError(kPrinterError, "Druckerfehler: Es ist kein Drucker eingerichtet.");
     if (!m_painter.begin(m_printer.get()))
         throw PageDeviceError(kPrinterError, "Druckerfehler: Der Drucker kann nicht drucken.");

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/RecordingPageSurface.h"
 
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -194,6 +195,24 @@ private slots:
         QVERIFY(responder.boxes()[0].text.startsWith("482, "));
         QVERIFY(out.Failed());
         QVERIFY(m_surface->records().isEmpty());
+    }
+
+    // The default printer where none is installed (as on a build machine): one box, nothing
+    // else of the run.
+    void noInstalledPrinter()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("a printer is installed here");
+        SetPageSurfaceFactory(nullptr);
+        ScriptedResponder responder;
+        responder.queue(1);
+        clsOutput out;
+        reportSetup(out, OutputPrinter);
+        RunSampleReport(out, 100);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text,
+                 QString("482, Druckerfehler: Es ist kein Drucker eingerichtet."));
+        QVERIFY(out.Failed());
     }
 
     void lineFontAndPosition()
