@@ -251,6 +251,52 @@ private slots:
                  out.Surface()->page());
         QVERIFY(bytes.contains("LiberationMono"));
     }
+
+    // Rules, grey bars and centred lines through the printer.
+    void printedRulesAndBars()
+    {
+        const QString pdf = imagePath("rules.pdf");
+        SetPageSurfaceFactory([&](PageTarget, QSizeF) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return std::make_unique<PrinterPageSurface>(std::move(printer));
+        });
+        clsOutput out;
+        out.setOutputType(OutputPrinter);
+        out.setPaperOrientation(2);
+        out.setPaperSize(9);
+        out.setMarginLeft(1000);
+        out.setMarginRight(1000);
+        out.setMarginTop(1000);
+        out.setMarginBottom(1500);
+        out.setFontName("Courier New");
+        out.setClearLineAfterOutput(true);
+        out.BeginOutput();
+        out.setFontSize(14);
+        out.setFontBold(true);
+        out.setCenterLine(true);
+        out.AddToLine("DOK-Status");
+        out.OutputLine();
+        out.setCenterLine(false);
+        out.setFontSize(8);
+        out.PrintLine();
+        for (int row = 1; row <= 6; ++row) {
+            out.setBackground(row % 2 == 0);
+            out.setFontBold(false);
+            out.AddToLine(QString("Distrikt %1").arg(QChar('A' + row)), 20);
+            out.AddToLine(QString::number(row * 7), 6, AlignRight);
+            out.OutputLine();
+        }
+        out.setBackground(false);
+        out.PrintLine();
+        out.ListTrailer();
+        out.setFootCity("Bonn");
+        out.PageFoot();
+        out.EndOutput();
+        QVERIFY(!out.Failed());
+        QVERIFY(ReadAll(pdf).startsWith("%PDF"));
+    }
 };
 MURVEX_TEST(tst_frmPreview)
 #include "tst_frmPreview.moc"
