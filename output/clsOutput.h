@@ -1,0 +1,148 @@
+#pragma once
+#include <QFile>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class PageSurface;
+class frmPreview;
+
+// Output types of clsOutput.
+enum OutputTypes : int {
+    OutputText = 1,    // plain text file named by OutputFile
+    OutputHtml = 2,    // HTML file named by OutputFile
+    OutputPrinter = 3, // the system's default printer
+    OutputPreview = 4, // the page preview window
+    OutputCsv = 5,     // semicolon-separated file named by OutputFile
+};
+
+// Alignment codes of AddToLine.
+constexpr int AlignLeft = 17;
+constexpr int AlignRight = 19;
+
+// Writes a report line by line to a text, semicolon-separated or HTML file, to the printer or to
+// the page preview. A report creates one object per run, sets the target and layout through the
+// properties, calls BeginOutput, builds each line from cells (AddToLine) and writes it
+// (OutputLine), and ends with EndOutput. Every member reports its own failure in an error box
+// titled "clsOutput - " and the member, and returns normally.
+class clsOutput {
+public:
+    clsOutput();
+    ~clsOutput();
+    clsOutput(const clsOutput &) = delete;
+    clsOutput &operator=(const clsOutput &) = delete;
+
+    void BeginOutput();
+    void EndOutput();
+    void OutputLine();
+    void NewPage();
+    void ClearLine();
+    void PrintLine();
+    void PageFoot();
+    void ListTrailer();
+    void AddToLine(const QString &tmpAddString, std::optional<int> tmpAddLength = std::nullopt,
+                   std::optional<int> tmpAddAlignment = std::nullopt);
+
+    // True once the target file or printer could not be opened or written: the run has failed,
+    // the error was shown once, and the later calls of the run did nothing.
+    bool Failed() const { return m_failed; }
+
+    void setOutputType(int tmpOutputType) { m_outputType = tmpOutputType; }
+    void setFootNote(const QString &tmpFootNote) { m_footNote = tmpFootNote; }
+    void setFootAuthor(const QString &tmpFootAuthor) { m_footAuthor = tmpFootAuthor; }
+    void setFootCity(const QString &tmpFootCity) { m_footCity = tmpFootCity; }
+    void setFontSize(int tmpFontsize) { m_fontSize = tmpFontsize; }
+    void setMarginBottom(int tmpMarginBottom) { m_marginBottom = tmpMarginBottom; }
+    void setMarginTop(int tmpMarginTop) { m_marginTop = tmpMarginTop; }
+    void setMarginLeft(int tmpMarginLeft) { m_marginLeft = tmpMarginLeft; }
+    void setMarginRight(int tmpMarginRight) { m_marginRight = tmpMarginRight; }
+    void setPaperOrientation(int tmpPaperOrientation) { m_paperOrientation = tmpPaperOrientation; }
+    void setPaperSize(int tmpPaperSize) { m_paperSize = tmpPaperSize; }
+    void setOutputFile(const QString &tmpOutputFile) { m_outputFile = tmpOutputFile; }
+    void setFontName(const QString &tmpFontName) { m_fontName = tmpFontName; }
+    void setFontBold(bool tmpFontBold) { m_fontBold = tmpFontBold; }
+    void setBackground(bool tmpBackground) { m_background = tmpBackground; }
+    void setCenterLine(bool tmpCenterLine) { m_centerLine = tmpCenterLine; }
+    // "Start" opens an HTML table at once, "Stop" closes an open one at once; any other text is
+    // kept and has no effect. Other targets only keep the text.
+    void setTable(const QString &tmpTable);
+    void setClearLineAfterOutput(bool tmpClearLineAfterOutput)
+    {
+        m_clearLineAfterOutput = tmpClearLineAfterOutput;
+    }
+    void setPageFull(bool tmpPageFull) { m_pageFull = tmpPageFull; }
+
+    int OutputType() const { return m_outputType; }
+    int FontSize() const { return m_fontSize; }
+    int MarginTop() const { return m_marginTop; }
+    int MarginLeft() const { return m_marginLeft; }
+    int MarginRight() const { return m_marginRight; }
+    int MarginBottom() const { return m_marginBottom; }
+    int PaperOrientation() const { return m_paperOrientation; }
+    int PaperSize() const { return m_paperSize; }
+    QString OutputFile() const { return m_outputFile; }
+    QString FontName() const { return m_fontName; }
+    QString FootNote() const { return m_footNote; }
+    QString FootCity() const { return m_footCity; }
+    QString FootAuthor() const { return m_footAuthor; }
+    bool FontBold() const { return m_fontBold; }
+    bool Background() const { return m_background; }
+    bool CenterLine() const { return m_centerLine; }
+    QString Table() const { return m_table; }
+    bool ClearLineAfterOutput() const { return m_clearLineAfterOutput; }
+    bool PageFull() const { return m_pageFull; }
+
+    // What a report's test looks at: the line being assembled, the longest line written, the
+    // preview page size and the surface the pages are drawn on (printer and preview).
+    QString LineBuffer() const { return m_lineBuffer; }
+    int LongestLine() const { return m_longestLine; }
+    int PageWidth() const { return m_pageWidth; }
+    int PageHeight() const { return m_pageHeight; }
+    PageSurface *Surface() const { return m_surface.get(); }
+
+    static QString HtmlFontSize(int fontSize);
+
+private:
+    bool isFile() const;
+    bool isPage() const;
+    template <typename Body> void guarded(const char *member, Body body);
+    void writeFileLine(const QString &text);
+    void writeFileBytes(const QByteArray &bytes);
+    void closeFile();
+    QString fitCell(const QString &text, std::optional<int> length,
+                    std::optional<int> alignment, bool padEmpty) const;
+    double pageLayoutHeight() const;
+    void applyFont();
+
+    int m_outputType = 0;
+    QString m_outputFile;
+    QString m_lineBuffer;
+    bool m_clearLineAfterOutput = false;
+    int m_pageIndex = 0;
+    int m_paperOrientation = 0;
+    int m_paperSize = 0;
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    bool m_pageFull = false;
+    int m_longestLine = 0;
+    bool m_centerLine = false;
+    int m_marginTop = 0;
+    int m_marginBottom = 0;
+    int m_marginLeft = 0;
+    int m_marginRight = 0;
+    bool m_background = false;
+    bool m_fontBold = false;
+    QString m_fontName;
+    int m_fontSize = 0;
+    QString m_footNote;
+    QString m_footCity;
+    QString m_footAuthor;
+    QString m_table;
+    bool m_inTable = false;
+
+    QFile m_file;
+    bool m_failed = false;
+    std::unique_ptr<PageSurface> m_surface;
+    QPointer<frmPreview> m_preview;
+};

@@ -1,0 +1,467 @@
+#include "TestRunner.h"
+
+#include "SampleReport.h"
+#include "ScriptedResponder.h"
+#include "output/clsOutput.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// The file targets: cells, widths and alignments, the three file formats, rules, the trailer,
+// HTML tables, and what happens when the file cannot be written.
+class tst_clsOutputFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void cellAssembly_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");     // -1: no width given
+        QTest::addColumn<int>("alignment"); // -1: no alignment given
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("text left 17") << 1 << "Rufzeichen" << 14 << 17 << 8 << "Rufzeichen    ";
+        QTest::newRow("text right 19") << 1 << "42" << 5 << 19 << 8 << "   42";
+        QTest::newRow("text right 18") << 1 << "abc" << 6 << 18 << 8 << "   abc";
+        QTest::newRow("text no alignment") << 1 << "abc" << 6 << -1 << 8 << "abc   ";
+        QTest::newRow("text cut") << 1 << "ABCDEFGH" << 4 << 17 << 8 << "ABCD";
+        QTest::newRow("text cut right") << 1 << "ABCDEFGH" << 4 << 19 << 8 << "ABCD";
+        QTest::newRow("text empty width 3") << 1 << "" << 3 << 17 << 8 << "   ";
+        QTest::newRow("text empty no width") << 1 << "" << -1 << -1 << 8 << "";
+        QTest::newRow("text no width kept") << 1 << " a b " << -1 << 19 << 8 << " a b ";
+        QTest::newRow("text width 0") << 1 << "abc" << 0 << 17 << 8 << "";
+        QTest::newRow("printer empty width 3") << 3 << "" << 3 << 19 << 8 << "   ";
+        QTest::newRow("preview cut") << 4 << "ABCDEFGH" << 4 << 17 << 8 << "ABCD";
+        QTest::newRow("csv ignores width") << 5 << "abc" << 10 << 19 << 8 << "abc;";
+        QTest::newRow("csv empty") << 5 << "" << 3 << 17 << 8 << ";";
+        QTest::newRow("csv separator quoted") << 5 << "a;b" << -1 << -1 << 8 << "\"a;b\";";
+        QTest::newRow("csv quote doubled") << 5 << "say \"hi\"" << -1 << -1 << 8
+                                           << "\"say \"\"hi\"\"\";";
+        QTest::newRow("csv line break quoted") << 5 << "a\nb" << -1 << -1 << 8 << "\"a\nb\";";
+        QTest::newRow("html size 8") << 2 << "Datum" << -1 << -1 << 8
+                                     << "<FONT Size=2 Face=\"Courier New\"> Datum</FONT>";
+        QTest::newRow("html size 15") << 2 << "Datum" << -1 << -1 << 15
+                                      << "<FONT Size= Face=\"Courier New\"> Datum</FONT>";
+        QTest::newRow("html width") << 2 << "DL1ABC" << 8 << 19 << 12
+                                    << "<FONT Size=3 Face=\"Courier New\">   DL1ABC</FONT>";
+        QTest::newRow("html empty stays empty") << 2 << "" << 3 << 17 << 8
+                                                << "<FONT Size=2 Face=\"Courier New\"> </FONT>";
+        QTest::newRow("html escaped") << 2 << "Müller & Söhne <DL>" << -1 << -1 << 14
+                                      << "<FONT Size=4 Face=\"Courier New\"> Müller &amp; Söhne "
+                                         "&lt;DL&gt;</FONT>";
+        QTest::newRow("no type") << 0 << "abc" << 5 << 17 << 8 << "";
+        QTest::newRow("unknown type") << 6 << "abc" << 5 << 17 << 8 << "";
+    }
+    void cellAssembly()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, alignment);
+        QFETCH(int, fontSize);
+        QFETCH(QString, expected);
+        clsOutput out;
+        out.setOutputType(type);
+        out.setFontName("Courier New");
+        out.setFontSize(fontSize);
+        out.AddToLine(text, width < 0 ? std::nullopt : std::optional<int>(width),
+                      alignment < 0 ? std::nullopt : std::optional<int>(alignment));
+        QCOMPARE(out.LineBuffer(), expected);
+    }
+
+    void twoCellsMakeOneLine()
+    {
+        clsOutput out;
+        out.setOutputType(OutputText);
+        out.setOutputFile(path("cells.txt"));
+        out.BeginOutput();
+        out.AddToLine("Rufzeichen", 14, 17);
+        out.AddToLine("42", 5, 19);
+        QCOMPARE(out.LineBuffer(), QString("Rufzeichen       42"));
+        out.OutputLine();
+        QCOMPARE(out.LongestLine(), 19);
+        // Without ClearLineAfterOutput the buffer stays for the next line.
+        QCOMPARE(out.LineBuffer(), QString("Rufzeichen       42"));
+        out.EndOutput();
+        QCOMPARE(ReadAll(path("cells.txt")), Lines({"Rufzeichen       42"}));
+    }
+
+    void badWidthFailsInAddToLine_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("text negative") << 1 << -1 << "5, Ungültiger Prozeduraufruf oder ungültiges Argument";
+        QTest::newRow("text too wide") << 1 << 40000 << "6, Überlauf";
+        QTest::newRow("html too wide") << 2 << 32768 << "6, Überlauf";
+        QTest::newRow("preview negative") << 4 << -5 << "5, Ungültiger Prozeduraufruf oder ungültiges Argument";
+    }
+    void badWidthFailsInAddToLine()
+    {
+        QFETCH(int, type);
+        QFETCH(int, width);
+        QFETCH(QString, box);
+        ScriptedResponder responder;
+        responder.queue(1);
+        clsOutput out;
+        out.setOutputType(type);
+        out.AddToLine("vorher");
+        out.AddToLine("abc", width, AlignLeft);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, QString("clsOutput - AddToLine"));
+        QCOMPARE(responder.boxes()[0].text, box);
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QVERIFY(!out.LineBuffer().contains("abc"));
+        QVERIFY(!out.Failed());
+    }
+
+    void widthIgnoredInCsv()
+    {
+        clsOutput out;
+        out.setOutputType(OutputCsv);
+        out.AddToLine("abc", 40000, AlignRight);
+        QCOMPARE(out.LineBuffer(), QString("abc;"));
+    }
+
+    void htmlFontSize_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("html");
+        const QList<QPair<int, QString>> cases = {
+            {3, ""}, {4, "1"}, {6, "1"}, {7, "2"}, {8, "2"}, {10, "2"}, {11, "3"},
+            {12, "3"}, {13, "4"}, {14, "4"}, {15, ""}, {0, ""}};
+        for (const auto &[points, html] : cases)
+            QTest::addRow("%d pt", points) << points << html;
+    }
+    void htmlFontSize()
+    {
+        QFETCH(int, points);
+        QFETCH(QString, html);
+        QCOMPARE(clsOutput::HtmlFontSize(points), html);
+    }
+
+    void textFile()
+    {
+        clsOutput out;
+        out.setOutputType(OutputText);
+        out.setOutputFile(path("Frequenzliste.txt"));
+        RunSampleReport(out, 3);
+        QCOMPARE(ReadAll(path("Frequenzliste.txt")),
+                 Lines({"Frequenzliste",
+                        "Auswahl: alle Stationen",
+                        "",
+                        "Frequenz  Station             Bemerkung",
+                        "7005  Station 1           Rundspruch",
+                        "7010  Station 2           Übungsfunk",
+                        "7015  Station 3           Rundspruch",
+                        "3 Stationen gefunden",
+                        "",
+                        "          ********** Ende der Liste  **********"}));
+        QVERIFY(!out.PageFull());
+        QVERIFY(!out.Failed());
+    }
+
+    void csvFile()
+    {
+        clsOutput out;
+        out.setOutputType(OutputCsv);
+        out.setOutputFile(path("Frequenzliste.csv"));
+        RunSampleReport(out, 2);
+        QCOMPARE(ReadAll(path("Frequenzliste.csv")),
+                 Lines({"Frequenzliste;",
+                        "Auswahl: alle Stationen;",
+                        "",
+                        "Frequenz;;Station;Bemerkung;",
+                        "7005;;Station 1;Rundspruch;",
+                        "7010;;Station 2;Übungsfunk;",
+                        "2 Stationen gefunden;",
+                        "",
+                        "********** Ende der Liste  **********;"},
+                       true));
+    }
+
+    void htmlFile()
+    {
+        clsOutput out;
+        out.setOutputType(OutputHtml);
+        out.setOutputFile(path("Frequenzliste.htm"));
+        out.setFontName("Courier New");
+        RunSampleReport(out, 2);
+        const QString font = "<FONT Size=2 Face=\"Courier New\"> ";
+        QCOMPARE(ReadAll(path("Frequenzliste.htm")),
+                 Lines({"<HTML>",
+                        "<HEAD>",
+                        "<TITLE>" + path("Frequenzliste.htm") + "</TITLE>",
+                        "</HEAD>",
+                        "<BODY>",
+                        "<FONT Size=4 Face=\"Courier New\"> Frequenzliste</FONT><BR>",
+                        font + "Auswahl: alle Stationen</FONT><BR>",
+                        "<BR>",
+                        "<TABLE border=0 cellpadding=2>",
+                        "<TR><TD>" + font + "  Frequenz</FONT></TD><TD>" + font
+                            + "</FONT></TD><TD>" + font + "Station             </FONT></TD><TD>"
+                            + font + "Bemerkung               </FONT></TD></TR>",
+                        "<TR><TD>" + font + "      7005</FONT></TD><TD>" + font
+                            + "</FONT></TD><TD>" + font + "Station 1           </FONT></TD><TD>"
+                            + font + "Rundspruch              </FONT></TD></TR>",
+                        "<TR><TD>" + font + "      7010</FONT></TD><TD>" + font
+                            + "</FONT></TD><TD>" + font + "Station 2           </FONT></TD><TD>"
+                            + font + "Übungsfunk              </FONT></TD></TR>",
+                        "</TABLE>",
+                        font + "2 Stationen gefunden</FONT><BR>",
+                        "</BODY>",
+                        "</HTML>"},
+                       true));
+    }
+
+    void htmlTitleEscaped()
+    {
+        const QString file = path("Müller & <Söhne>.htm");
+        clsOutput out;
+        out.setOutputType(OutputHtml);
+        out.setOutputFile(file);
+        out.BeginOutput();
+        out.EndOutput();
+        const QString title = m_dir.path() + "/Müller &amp; &lt;Söhne&gt;.htm";
+        QCOMPARE(ReadAll(file), Lines({"<HTML>", "<HEAD>", "<TITLE>" + title + "</TITLE>",
+                                       "</HEAD>", "<BODY>", "</BODY>", "</HTML>"},
+                                      true));
+    }
+
+    // Table requests take effect when they are set; a table still open is closed at the end;
+    // requests in other spelling are kept and do nothing.
+    void htmlTableRequests()
+    {
+        clsOutput out;
+        out.setOutputType(OutputHtml);
+        out.setOutputFile(path("table.htm"));
+        out.setFontName("Courier New");
+        out.setFontSize(8);
+        out.BeginOutput();
+        out.setTable("Stop"); // no table open: nothing
+        QCOMPARE(out.Table(), QString());
+        out.setTable("start");
+        QCOMPARE(out.Table(), QString("start"));
+        out.ClearLine();
+        out.AddToLine("a");
+        out.OutputLine();
+        out.setTable("Start");
+        QCOMPARE(out.Table(), QString());
+        out.ClearLine(); // a report that clears before each line
+        out.AddToLine("b");
+        out.OutputLine();
+        out.setTable("Start"); // already open: no second table
+        out.ClearLine();
+        out.OutputLine();      // an empty row
+        out.EndOutput();       // closes the open table
+        const QString font = "<FONT Size=2 Face=\"Courier New\"> ";
+        QCOMPARE(ReadAll(path("table.htm")),
+                 Lines({"<HTML>", "<HEAD>", "<TITLE>" + path("table.htm") + "</TITLE>",
+                        "</HEAD>", "<BODY>",
+                        font + "a</FONT><BR>",
+                        "<TABLE border=0 cellpadding=2>",
+                        "<TR><TD>" + font + "b</FONT></TD></TR>",
+                        "<TR></TR>",
+                        "</TABLE>",
+                        "</BODY>", "</HTML>"},
+                       true));
+    }
+
+    void tableIgnoredOutsideHtml()
+    {
+        clsOutput out;
+        out.setOutputType(OutputText);
+        out.setOutputFile(path("notable.txt"));
+        out.BeginOutput();
+        out.setTable("Start");
+        QCOMPARE(out.Table(), QString("Start"));
+        out.AddToLine("x");
+        out.OutputLine();
+        out.setTable("Stop");
+        out.EndOutput();
+        QCOMPARE(ReadAll(path("notable.txt")), Lines({"x"}));
+    }
+
+    void lineTrimmedLongestCounted()
+    {
+        clsOutput out;
+        out.setOutputType(OutputText);
+        out.setOutputFile(path("trim.txt"));
+        out.setClearLineAfterOutput(true);
+        out.BeginOutput();
+        out.AddToLine("  abc  ");
+        out.OutputLine();
+        QCOMPARE(out.LineBuffer(), QString());
+        out.AddToLine("\tx ");
+        out.OutputLine();
+        out.EndOutput();
+        QCOMPARE(out.LongestLine(), 7);
+        QCOMPARE(ReadAll(path("trim.txt")), Lines({"abc", "\tx"}));
+    }
+
+    void printLine_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("text") << 1 << QStringList{QString(12, 'a'), QString(40, 'b')} << QString(40, '-');
+        QTest::newRow("csv") << 5 << QStringList{QString(12, 'a'), QString(39, 'b')} << QString(40, '-') + ";";
+        QTest::newRow("text nothing yet") << 1 << QStringList{} << QString();
+        QTest::newRow("csv nothing yet") << 5 << QStringList{} << QString(";");
+    }
+    void printLine()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, rule);
+        clsOutput out;
+        out.setOutputType(type);
+        out.setOutputFile(path("rule"));
+        out.setClearLineAfterOutput(true);
+        out.BeginOutput();
+        for (const QString &line : lines) {
+            out.AddToLine(line);
+            out.OutputLine();
+        }
+        out.PrintLine();
+        out.EndOutput();
+        const QList<QByteArray> written = ReadAll(path("rule")).split('\n');
+        QCOMPARE(written.size(), lines.size() + 2);
+        QCOMPARE(QString::fromUtf8(written[lines.size()]), rule + "\r");
+    }
+
+    void listTrailer_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("longest");
+        QTest::addColumn<int>("indent");
+        QTest::newRow("80") << 1 << 80 << 22;
+        QTest::newRow("82 half to even") << 1 << 82 << 22;
+        QTest::newRow("100") << 1 << 100 << 32;
+        QTest::newRow("39") << 1 << 39 << 1;
+        QTest::newRow("38") << 1 << 38 << 0;
+        QTest::newRow("nothing written") << 1 << 0 << 0;
+        QTest::newRow("csv 80") << 5 << 80 << 22;
+    }
+    void listTrailer()
+    {
+        QFETCH(int, type);
+        QFETCH(int, longest);
+        QFETCH(int, indent);
+        clsOutput out;
+        out.setOutputType(type);
+        out.setOutputFile(path("trailer"));
+        out.BeginOutput();
+        if (longest > 0) {
+            // A CSV cell brings its ";" along.
+            out.AddToLine(QString(type == OutputCsv ? longest - 1 : longest, 'x'));
+            out.OutputLine();
+        }
+        QCOMPARE(out.LongestLine(), longest);
+        out.ListTrailer();
+        out.EndOutput();
+        const QString end = type == OutputCsv ? ";" : "";
+        const QByteArray written = ReadAll(path("trailer"));
+        const QByteArray trailer =
+            Lines({"", QString(indent, ' ') + "********** Ende der Liste  **********" + end});
+        QVERIFY2(written.endsWith(trailer), written.constData());
+        QCOMPARE(written.size(), (longest > 0 ? longest + 2 : 0) + (type == OutputCsv ? 3 : 0)
+                                     + trailer.size());
+    }
+
+    void existingFileIsReplaced()
+    {
+        QFile old(path("old.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("a much longer content that must not survive\r\n");
+        old.close();
+        clsOutput out;
+        out.setOutputType(OutputText);
+        out.setOutputFile(path("old.txt"));
+        out.BeginOutput();
+        out.AddToLine("neu");
+        out.OutputLine();
+        out.EndOutput();
+        QCOMPARE(ReadAll(path("old.txt")), Lines({"neu"}));
+    }
+
+    void pageMembersDoNothingOnFiles()
+    {
+        clsOutput out;
+        out.setOutputType(OutputText);
+        out.setOutputFile(path("nopages.txt"));
+        out.setMarginBottom(100000); // a page limit every line would pass
+        out.BeginOutput();
+        for (int i = 0; i < 5; ++i) {
+            out.AddToLine("x");
+            out.OutputLine();
+            QVERIFY(!out.PageFull());
+        }
+        out.NewPage();
+        out.PageFoot();
+        out.EndOutput();
+        QCOMPARE(ReadAll(path("nopages.txt")), Lines({"x", "xx", "xxx", "xxxx", "xxxxx"}));
+    }
+
+    void noTypeDoesNothing()
+    {
+        // Any box would fail the test.
+        clsOutput out;
+        out.setOutputFile(path("never.txt"));
+        out.BeginOutput();
+        out.ClearLine();
+        out.AddToLine("abc", 5);
+        out.OutputLine();
+        out.PrintLine();
+        out.ListTrailer();
+        out.NewPage();
+        out.PageFoot();
+        out.setTable("Start");
+        out.EndOutput();
+        QVERIFY(!QFile::exists(path("never.txt")));
+        QVERIFY(!out.Failed());
+    }
+
+    // A target that cannot be created is reported once; the rest of the run does nothing.
+    void unwritableTargetFailsOnce_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("text under a file") << 1 << "blocker/x.txt" << "BeginOutput" << "75";
+        QTest::newRow("html under a file") << 2 << "blocker/x.htm" << "BeginOutput" << "75";
+        QTest::newRow("csv empty name") << 5 << "" << "BeginOutput" << "75";
+        QTest::newRow("text disk full") << 1 << "/dev/full" << "OutputLine" << "61";
+        QTest::newRow("html disk full") << 2 << "/dev/full" << "BeginOutput" << "61";
+    }
+    void unwritableTargetFailsOnce()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, file);
+        QFETCH(QString, member);
+        QFETCH(QString, number);
+        QFile blocker(path("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ScriptedResponder responder;
+        responder.queue(1);
+        clsOutput out;
+        out.setOutputType(type);
+        out.setOutputFile(file.isEmpty() || file.startsWith('/') ? file : path(file));
+        RunSampleReport(out, 3);
+        out.PrintLine();
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, "clsOutput - " + member);
+        QVERIFY2(responder.boxes()[0].text.startsWith(number + ", "),
+                 qPrintable(responder.boxes()[0].text));
+        QVERIFY(out.Failed());
+    }
+};
+MURVEX_TEST(tst_clsOutputFiles)
+#include "tst_clsOutputFiles.moc"
