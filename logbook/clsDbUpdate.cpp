@@ -251,7 +251,7 @@ bool clsDbUpdate::DbUpdate()
         const QString lastVersion = settings.LastVersion();
         const qint32 number = VersionNumber(lastVersion);
 
-        m_updateLogFileName = settings.AppPath() + QStringLiteral("DB-Update-Protokoll vom ")
+        m_updateLogFileName = AppPath() + QStringLiteral("DB-Update-Protokoll vom ")
                               + ClockNowLocal().toString(QStringLiteral("dd.MM.yyyy HH.mm.ss"))
                               + QStringLiteral(".txt");
         m_log = std::make_unique<QFile>(m_updateLogFileName);
