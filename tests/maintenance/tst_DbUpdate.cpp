@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 namespace {
@@ -91,20 +92,22 @@ class tst_DbUpdate : public QObject {
         return lines;
     }
 
-    void makeDb(int version)
+    bool makeDb(int version)
     {
         QString error;
         QFile::remove(m_db);
-        if (!OldSchemaFixture::Create(m_db, version, &error))
-            QSKIP(qPrintable("fixture: " + error));
+        if (!OldSchemaFixture::Create(m_db, version, &error)) {
+            qWarning("fixture: %s", qPrintable(error));
+            return false;
+        }
         m_qsos.clear();
         const QVariantList calls = {"dl1abc/p", " ea8/dl2xyz ", QVariant(), "",
                                     "DL1ABCDEFGHIJKLMN"};
         for (const QVariant &call : calls)
             m_qsos << OldSchemaFixture::AddRow(m_db, "tblLogbuch",
                                                {{"CallRuft", "DE0XQZ"}, {"CallVerkehrtMit", call}});
-        OldSchemaFixture::AddRow(m_db, "tblDoks", {{"Dok", "Z-99"}});
-        QVERIFY(!m_qsos.contains(-1));
+        return OldSchemaFixture::AddRow(m_db, "tblDoks", {{"Dok", "Z-99"}}) != -1
+               && !m_qsos.contains(-1);
     }
 
     bool run(clsDbUpdate &update)
@@ -137,9 +140,11 @@ class tst_DbUpdate : public QObject {
 private slots:
     void init()
     {
+        if (!QFile::exists(MURVEX_SOURCE_DIR "/data/schema.sql"))
+            QSKIP("data/schema.sql fehlt");
         m_db = dir() + "Murvex.mdb";
         Settings().setPathDB(m_db);
-        SetClockOverride(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), QTimeZone::UTC));
+        SetClockOverride(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), Qt::UTC));
     }
     void cleanup()
     {
@@ -187,7 +192,7 @@ private slots:
     {
         QFETCH(QString, lastVersion);
         QFETCH(int, schema);
-        makeDb(schema);
+        QVERIFY(makeDb(schema));
         Settings().setLastVersion(lastVersion);
         clsDbUpdate update;
         QVERIFY(run(update));
@@ -210,18 +215,18 @@ private slots:
 
         // The file now has the current schema, as the layer sees it.
         Database db = OpenDatabase(m_db, false, true);
-        const FieldDef select = db.Field("tblLogbuch", "CallVerkehrtMitSelect");
+        const FieldDef select = db.TableField("tblLogbuch", "CallVerkehrtMitSelect");
         QCOMPARE(select.Type, int(dbText));
         QCOMPARE(select.Size, 13);
         QVERIFY(!select.Required);
         QVERIFY(select.AllowZeroLength);
-        for (const QString &field : {"CallRuftOp", "CallRuftQth"}) {
-            const FieldDef def = db.Field("tblLogbuch", field);
+        for (const char *field : {"CallRuftOp", "CallRuftQth"}) {
+            const FieldDef def = db.TableField("tblLogbuch", field);
             QCOMPARE(def.Size, 50);
             QVERIFY(def.AllowZeroLength);
         }
-        QCOMPARE(db.Field("tblLogbuch", "SwlModus").Type, int(dbBoolean));
-        QCOMPARE(db.Field("tblDoks", "NeverChange").Type, int(dbBoolean));
+        QCOMPARE(db.TableField("tblLogbuch", "SwlModus").Type, int(dbBoolean));
+        QCOMPARE(db.TableField("tblDoks", "NeverChange").Type, int(dbBoolean));
         QStringList indexes;
         for (const IndexDef &index : db.Indexes("tblLogbuch"))
             indexes << index.Name + "(" + index.Fields.join(",") + ")";
@@ -252,7 +257,7 @@ private slots:
     // are made anew, the search column recomputed, and the two switches keep their values.
     void rerunOnCurrentDatabase()
     {
-        makeDb(207);
+        QVERIFY(makeDb(207));
         QVERIFY(OldSchemaFixture::Exec(m_db, "UPDATE tblLogbuch SET CallVerkehrtMitSelect = 'ALT', "
                                              "SwlModus = 0; UPDATE tblDoks SET NeverChange = -1")
                     .isEmpty());
@@ -275,7 +280,7 @@ private slots:
 
     void higherVersionRunsNoStep()
     {
-        makeDb(207);
+        QVERIFY(makeDb(207));
         Settings().setLastVersion("2.08");
         clsDbUpdate update;
         QVERIFY(run(update));
@@ -285,7 +290,7 @@ private slots:
     // A step that stops half way is undone as a whole; the next run does it again.
     void interruptedStepIsRedoneNextRun()
     {
-        makeDb(203);
+        QVERIFY(makeDb(203));
         const qint64 victim = m_qsos[2];
         QVERIFY(OldSchemaFixture::Exec(m_db, QString("CREATE TRIGGER stop BEFORE UPDATE OF SwlModus ON "
                                                      "tblLogbuch WHEN NEW.IndexLogbuch = %1 BEGIN "
@@ -316,7 +321,7 @@ private slots:
         QVERIFY(OldSchemaFixture::Columns(m_db, "tblDoks").contains("NeverChange"));
 
         QVERIFY(OldSchemaFixture::Exec(m_db, "DROP TRIGGER stop").isEmpty());
-        SetClockOverride(QDateTime(QDate(2026, 3, 7), QTime(9, 6, 0), QTimeZone::UTC));
+        SetClockOverride(QDateTime(QDate(2026, 3, 7), QTime(9, 6, 0), Qt::UTC));
         clsDbUpdate again;
         QVERIFY(run(again));
         QCOMPARE(logOf(again), head("2.03") + Step204({lastQsoNote(m_qsos[4])}) + kStep205
@@ -327,7 +332,7 @@ private slots:
 
     void missingTableIsSkippedAndLogged()
     {
-        makeDb(205);
+        QVERIFY(makeDb(205));
         QVERIFY(OldSchemaFixture::Exec(m_db, "DROP TABLE tblDoks").isEmpty());
         Settings().setLastVersion("2.05");
         clsDbUpdate update;
@@ -356,7 +361,7 @@ private slots:
         QFETCH(QString, lastVersion);
         QFETCH(QString, appPath);
         QFETCH(QString, text);
-        makeDb(205);
+        QVERIFY(makeDb(205));
         Settings().setLastVersion(lastVersion);
         const QString savedAppPath = AppPath();
         if (!appPath.isEmpty())

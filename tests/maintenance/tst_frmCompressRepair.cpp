@@ -26,6 +26,7 @@ class tst_frmCompressRepair : public QObject {
     QTemporaryDir m_dir;
     QString m_db;
     QString m_copy;
+    QStringList m_views;   // the saved queries of the fixture, ours among them
 
     QString dir() const { return m_dir.path() + "/"; }
     QString temp() const { return m_db + ".tmp"; }
@@ -59,6 +60,8 @@ private slots:
         QVERIFY(OldSchemaFixture::Exec(m_db, "CREATE VIEW qryTemp1 AS SELECT CallRuft FROM tblLogbuch; "
                                              "CREATE VIEW qryTemp2 AS SELECT Dok FROM tblDoks")
                     .isEmpty());
+        m_views = OldSchemaFixture::Views(m_db);
+        QVERIFY(m_views.contains("qryTemp1") && m_views.contains("qryTemp2"));
         Settings().setPathDB(m_db);
         Settings().setCompressRepairPath(m_copy);
         Settings().setDropQueryDefs(true);
@@ -97,10 +100,9 @@ private slots:
         dialog.findChild<QLineEdit *>("txtBackupPath")->setText(typed);
         start(dialog);
         QCOMPARE(Settings().CompressRepairPath(), typed);
-        QCOMPARE(OldSchemaFixture::Views(m_db),
-                 drop ? QStringList() : QStringList{"qryTemp1", "qryTemp2"});
-        QCOMPARE(OldSchemaFixture::Views(typed),
-                 drop ? QStringList() : QStringList{"qryTemp1", "qryTemp2"});
+        const QStringList views = drop ? QStringList() : m_views;
+        QCOMPARE(OldSchemaFixture::Views(m_db), views);
+        QCOMPARE(OldSchemaFixture::Views(typed), views);
         QCOMPARE(calls(), before);
         QCOMPARE(OldSchemaFixture::IntegrityCheck(m_db), QStringList{"ok"});
         QCOMPARE(OldSchemaFixture::Column(typed, "tblLogbuch", "CallVerkehrtMit", "IndexLogbuch"), before);
@@ -152,7 +154,7 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(main.created, 0);
         QVERIFY(!EndAfterMaintenance);
-        QCOMPARE(OldSchemaFixture::Views(m_db).size(), 2);
+        QCOMPARE(OldSchemaFixture::Views(m_db), m_views);
     }
 
     // No disk for the safety copy: cancel goes straight to the end; the queries are gone already,
@@ -220,7 +222,7 @@ private slots:
         QCOMPARE(boxes.boxes().first().text,
                  QString("Die Sicherungsdatei darf nicht die Murvex-Datenbank selbst sein !!!"));
         QVERIFY(!QFile::exists(temp()));
-        QCOMPARE(OldSchemaFixture::Views(m_db).size(), 2);
+        QCOMPARE(OldSchemaFixture::Views(m_db), m_views);
     }
 
     // A file the engine cannot read: the query deletion reports it by number; without that step
