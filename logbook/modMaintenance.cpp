@@ -1,5 +1,9 @@
 #include "logbook/modMaintenance.h"
 
+#include "logbook/frmBackup.h"
+#include "logbook/frmCompressRepair.h"
+#include "logbook/frmDbUpdate.h"
+
 #include "platform/EndProgram.h"
 #include "platform/FormBuilder.h"
 #include "platform/VbColor.h"
@@ -26,6 +30,25 @@ void SetFieldColors(QLineEdit *field)
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, VbColorToQColor(Settings().Feldfarbe(), palette));
     field->setPalette(palette);
+}
+
+namespace {
+template <typename Window>
+void RegisterWindow(const QString &name)
+{
+    WindowFactory::Register(name, [](QWidget *parent) {
+        auto *window = new Window(parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
+}
+}
+
+void RegisterWindows()
+{
+    RegisterWindow<frmDbUpdate>(QStringLiteral("frmDbUpdate"));
+    RegisterWindow<frmBackup>(QStringLiteral("frmBackup"));
+    RegisterWindow<frmCompressRepair>(QStringLiteral("frmCompressRepair"));
 }
 
 void EndOfMaintenance()

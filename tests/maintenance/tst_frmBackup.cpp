@@ -4,12 +4,14 @@
 #include "TestRunner.h"
 
 #include "logbook/frmBackup.h"
+#include "logbook/modMaintenance.h"
 #include "platform/FormBuilder.h"
 #include "platform/SettingsStore.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,6 +178,28 @@ private slots:
         QCOMPARE(boxes.boxes().first().buttons(), int(Vb::OKOnly));
         QCOMPARE(main.created, 1);
         QVERIFY(QDir(dir()).entryList({"*.part"}, QDir::Files).isEmpty());
+    }
+
+    // The main window opens the dialog by name and keeps no pointer: it must delete itself.
+    void openedByNameFromTheMainWindow()
+    {
+        Maintenance::RegisterWindows();
+        for (const char *name : {"frmBackup", "frmCompressRepair", "frmDbUpdate"}) {
+            QPointer<QWidget> window = WindowFactory::Create(name);
+            QVERIFY(window);
+            QCOMPARE(window->objectName(), QString(name));
+            QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+            delete window;
+        }
+        EndAfterMaintenance = false;
+        MainWindowDouble main;
+        QPointer<QWidget> dialog = WindowFactory::Create("frmBackup");
+        dialog->show();
+        dialog->findChild<QPushButton *>("btnNichtSichern")->click();
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(main.created, 1);
+        for (const char *name : {"frmBackup", "frmCompressRepair", "frmDbUpdate"})
+            WindowFactory::Unregister(name);
     }
 
     // The database file itself, by any spelling, is never the target of its own backup.
