@@ -40,9 +40,10 @@ QString FixtureDb::seedFile() { return QStringLiteral(MURVEX_SOURCE_DIR "/data/s
 FixtureDb::FixtureDb(Content content, const QString &fileName)
     : m_path(m_dir.path() + "/" + fileName)
 {
-    Exec(m_path, ReadFile(schemaFile()), true);
+    QString sql = "BEGIN;\n" + ReadFile(schemaFile());
     if (content == WithSeed)
-        Exec(m_path, ReadFile(seedFile()), false);
+        sql += ReadFile(seedFile());
+    Exec(m_path, sql + "\nCOMMIT;", true);
 }
 
 FixtureDb::~FixtureDb() = default;
