@@ -113,17 +113,22 @@ private slots:
     void fromTheMenuTheMainWindowComesBack_data()
     {
         QTest::addColumn<bool>("work");
-        QTest::newRow("Start") << true;
-        QTest::newRow("Abbrechen") << false;
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Start") << true << false;
+        QTest::newRow("Abbrechen") << false << false;
+        QTest::newRow("Escape") << false << true;
     }
     void fromTheMenuTheMainWindowComesBack()
     {
         QFETCH(bool, work);
+        QFETCH(bool, escape);
         MainWindowDouble main;
         EndAfterMaintenance = false;
         frmCompressRepair dialog;
         dialog.show();
-        if (work)
+        if (escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else if (work)
             dialog.btnSichern_Click();
         else
             dialog.btnNichtSichern_Click();
