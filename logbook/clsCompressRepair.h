@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 class MurvexError;
 
