@@ -6,6 +6,8 @@
 namespace {
 QString g_overridePath;
 std::unique_ptr<QSettings> g_settings;
+SettingsWriteObserver g_writeObserver;
+bool g_lastWriteOk = true;
 
 QSettings &store()
 {
@@ -70,6 +72,9 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
     s.setValue(existingSpelling(s.childKeys(), key), value);
     leave(s, depth);
     s.sync();
+    g_lastWriteOk = s.status() == QSettings::NoError;
+    if (g_writeObserver)
+        g_writeObserver(section, key, value);
 }
 
 void DeleteSetting(const QString &section, const QString &key)
@@ -103,3 +108,7 @@ void SetSettingsFilePath(const QString &path)
 }
 
 QString SettingsFilePath() { return store().fileName(); }
+
+void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver = std::move(observer); }
+
+bool LastSettingsWriteOk() { return g_lastWriteOk; }

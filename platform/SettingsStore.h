@@ -1,11 +1,14 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // The per-user settings store (an INI file, application "Murvex"). Sections are written as
 // "Engines\Jet"; section and key names match without regard to letter case. A missing key
 // reads as the given default, an existing empty value as "". Every write is flushed at once.
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
+// False when the store could not write its file at the last write.
+bool LastSettingsWriteOk();
 // Removes one key, or the whole section when key is empty.
 void DeleteSetting(const QString &section, const QString &key = QString());
 // Writes what the store holds to its file (used before the program ends at once).
@@ -15,3 +18,7 @@ void FlushSettings();
 // per-user default file.
 void SetSettingsFilePath(const QString &path);
 QString SettingsFilePath();
+
+// Seam: tests watch every write (section, key, value) in the order it happens.
+using SettingsWriteObserver = std::function<void(const QString &, const QString &, const QString &)>;
+void SetSettingsWriteObserver(SettingsWriteObserver observer);

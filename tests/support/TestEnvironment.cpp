@@ -3,9 +3,17 @@
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
 #include "platform/CommonDialog.h"
+#include "platform/EndProgram.h"
+#include "platform/FileOps.h"
+#include "platform/Help.h"
+#include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "InMemoryCredentialStore.h"
+#include "startup/clsFensterposition.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
 
 #include <QTest>
 
@@ -23,7 +31,9 @@ TestEnvironment::TestEnvironment()
     SetSettingsFilePath(m_dir.path() + "/Murvex.ini");
     SetAppPathOverride(m_dir.path() + "/app/");
     QDir().mkpath(m_dir.path() + "/app");
+    SetInstanceLockPath(m_dir.path() + "/Murvex.lock");
     ResetSeams();
+    ResetProgramState();
 }
 
 TestEnvironment::~TestEnvironment()
@@ -31,6 +41,27 @@ TestEnvironment::~TestEnvironment()
     ResetSeams();
     SetSettingsFilePath(QString());
     SetAppPathOverride(QString());
+    SetInstanceLockPath(QString());
+}
+
+void TestEnvironment::ResetProgramState()
+{
+    // Fresh program-wide objects (the settings object takes this class's program folder) and
+    // shared variables at their start values.
+    Settings() = clsOptionen();
+    WindowPositions() = clsFensterposition();
+    DialogResult = false;
+    DialogMode.clear();
+    CurrentVorlage.clear();
+    UtcDate.clear();
+    UtcTime.clear();
+    EndAfterMaintenance = false;
+    SelectedQsoNr = 0;
+    SelectedId = 0;
+    SelectedInfoId = 0;
+    SelectedDok.clear();
+    SelectedDistriktId = 0;
+    PreviousQslAbIndex = -1;
 }
 
 void TestEnvironment::ResetSeams()
@@ -46,4 +77,10 @@ void TestEnvironment::ResetSeams()
         return std::nullopt;
     });
     SetShellHandler([](const ShellCall &) { return true; });
+    InMemoryCredentialStore::Install();
+    SetEndProgramIntercepted(true);
+    ReleaseInstanceLock();
+    FileOps::SetFaultHook(nullptr);
+    SetHelpHandler(nullptr);
+    SetSettingsWriteObserver(nullptr);
 }
