@@ -1,0 +1,148 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+
+// Every user setting of the program and the fixed facts about the program itself.
+//
+// Settings come in four groups that decide when the settings store is touched:
+// - options group: held in memory, read by LoadOptionen and written by SaveOptionen;
+// - backup group: held in memory, read by LoadBackup and written by SaveBackup;
+// - live members: every getter reads the store, every setter writes it at once;
+// - constants: never stored.
+// Switches are stored as "Yes"/"No" and are on exactly when the stored text is "Yes".
+// Every member traps its own failures and shows an error box titled "clsOptionen - Member Get".
+class clsOptionen {
+public:
+    clsOptionen();
+
+    // The statistics window whose objectName keys Zeitraum.
+    void setActualForm(QWidget *form);
+
+    // Constants.
+    QString AppName() const { return QStringLiteral("Murvex"); }
+    QString AppPath() const { return m_appPath; }
+    QString AppVersionNummer() const { return QStringLiteral("2.07"); }
+    QString AppVersionDate() const { return QStringLiteral("29.02.2000"); }
+    QString AppBuildId() const { return m_appBuildId; }
+
+    // Options group, section "Engines\Jet".
+    QString MultiUser() const { return m_multiUser; }
+    void setMultiUser(const QString &value) { m_multiUser = value; }
+    QString SystemDB() const { return m_systemDB; }
+    void setSystemDB(const QString &value) { m_systemDB = value; }
+    // Account and Password hold scrambled texts and are stored and returned unchanged.
+    QString Account() const { return m_account; }
+    void setAccount(const QString &value) { m_account = value; }
+    QString Password() const { return m_password; }
+    void setPassword(const QString &value) { m_password = value; }
+
+    // Options group, section "Parameter".
+    QString PathDB() const { return m_pathDB; }
+    void setPathDB(const QString &value) { m_pathDB = value; }
+    QString PathBrowser() const { return m_pathBrowser; }
+    void setPathBrowser(const QString &value) { m_pathBrowser = value; }
+    QString PathEditor() const { return m_pathEditor; }
+    void setPathEditor(const QString &value) { m_pathEditor = value; }
+    QString PathCSV() const { return m_pathCSV; }
+    void setPathCSV(const QString &value) { m_pathCSV = value; }
+    QString PathExport() const { return m_pathExport; }
+    void setPathExport(const QString &value) { m_pathExport = value; }
+    QString PathQslRoutes() const { return m_pathQslRoutes; }
+    void setPathQslRoutes(const QString &value) { m_pathQslRoutes = value; }
+    QString PathQrzDatabase() const { return m_pathQrzDatabase; }
+    void setPathQrzDatabase(const QString &value) { m_pathQrzDatabase = value; }
+    bool OpenAfterExport() const { return m_openAfterExport; }
+    void setOpenAfterExport(bool value) { m_openAfterExport = value; }
+    bool TestDruck() const { return m_testDruck; }
+    void setTestDruck(bool value) { m_testDruck = value; }
+    bool FrequenzlisteModal() const { return m_frequenzlisteModal; }
+    void setFrequenzlisteModal(bool value) { m_frequenzlisteModal = value; }
+    bool SelectData() const { return m_selectData; }
+    void setSelectData(bool value) { m_selectData = value; }
+    bool StartCopyright() const { return m_startCopyright; }
+    void setStartCopyright(bool value) { m_startCopyright = value; }
+    bool UtcOnTop() const { return m_utcOnTop; }
+    void setUtcOnTop(bool value) { m_utcOnTop = value; }
+    bool SaveZeitraum() const { return m_saveZeitraum; }
+    void setSaveZeitraum(bool value) { m_saveZeitraum = value; }
+    bool GridInLists() const { return m_gridInLists; }
+    void setGridInLists(bool value) { m_gridInLists = value; }
+    bool QslCounter() const { return m_qslCounter; }
+    void setQslCounter(bool value) { m_qslCounter = value; }
+    // A Windows colour value: 0x00BBGGRR, or the high bit plus a system colour index
+    // (see platform/VbColor.h to paint with it).
+    qint32 Feldfarbe() const { return m_feldfarbe; }
+    void setFeldfarbe(qint32 value) { m_feldfarbe = value; }
+    QString SommerWinter() const { return m_sommerWinter; }
+    void setSommerWinter(const QString &value) { m_sommerWinter = value; }
+    qint32 AnzahlJahre() const { return m_anzahlJahre; }
+    void setAnzahlJahre(qint32 value) { m_anzahlJahre = value; }
+    bool SaveVorlage() const { return m_saveVorlage; }
+    void setSaveVorlage(bool value) { m_saveVorlage = value; }
+    QString Vorlage() const { return m_vorlage; }
+    void setVorlage(const QString &value) { m_vorlage = value; }
+    bool SwlModus() const { return m_swlModus; }
+    void setSwlModus(bool value) { m_swlModus = value; }
+    bool UseQsoData() const { return m_useQsoData; }
+    void setUseQsoData(bool value) { m_useQsoData = value; }
+
+    // Backup group.
+    QString BackupPath() const { return m_backupPath; }
+    void setBackupPath(const QString &value) { m_backupPath = value; }
+    QString CompressRepairPath() const { return m_compressRepairPath; }
+    void setCompressRepairPath(const QString &value) { m_compressRepairPath = value; }
+    bool BackupOnEnd() const { return m_backupOnEnd; }
+    void setBackupOnEnd(bool value) { m_backupOnEnd = value; }
+    bool DropQueryDefs() const { return m_dropQueryDefs; }
+    void setDropQueryDefs(bool value) { m_dropQueryDefs = value; }
+
+    // Live members: read and written in the store at once.
+    QString Zeitraum() const;
+    void setZeitraum(const QString &value);
+    QString TipOfTheDay() const;
+    void setTipOfTheDay(const QString &value);
+    QString TipOfTheDayTip() const;
+    void setTipOfTheDayTip(const QString &value);
+    QString LastVersion() const;
+    void setLastVersion(const QString &value);
+    QString TipOfTheDayTag() const;
+    void setTipOfTheDayTag(const QString &value);
+    bool ShowUtc() const;
+    void setShowUtc(bool value);
+    bool ShowMerkzettel() const;
+    void setShowMerkzettel(bool value);
+
+    // Group loads and saves, in the fixed key order.
+    void LoadOptionen();
+    void LoadBackup();
+    void SaveOptionen();
+    void SaveBackup();
+
+    // Where the password lives instead of the settings file.
+    static constexpr const char *kCredentialService = "Murvex";
+    static constexpr const char *kCredentialPasswordKey = "Engines\\Jet\\Password";
+
+private:
+    QPointer<QWidget> m_actualForm;
+    bool m_actualFormSet = false;
+    QString m_appPath;
+    QString m_appBuildId;
+
+    QString m_multiUser, m_systemDB, m_account, m_password;
+    QString m_pathDB, m_pathBrowser, m_pathEditor, m_pathCSV, m_pathExport, m_pathQslRoutes,
+        m_pathQrzDatabase;
+    bool m_openAfterExport = false, m_testDruck = false, m_frequenzlisteModal = false,
+         m_selectData = false, m_startCopyright = false, m_utcOnTop = false,
+         m_saveZeitraum = false, m_gridInLists = false, m_qslCounter = false;
+    qint32 m_feldfarbe = 0;
+    QString m_sommerWinter;
+    qint32 m_anzahlJahre = 0;
+    bool m_saveVorlage = false;
+    QString m_vorlage;
+    bool m_swlModus = false, m_useQsoData = false;
+
+    QString m_backupPath, m_compressRepairPath;
+    bool m_backupOnEnd = false, m_dropQueryDefs = false;
+};
