@@ -1,11 +1,20 @@
+#include "startup/RegisterWindows.h"
 #include "startup/modMain.h"
 
 #include <QApplication>
+#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvex");
     QApplication::setOrganizationName("Murvex");
-    return Main(app);
+    RegisterProgramWindows();
+    Main();
+    // From here on the program lives in its windows and ends when the last one closes. When
+    // start-up stopped without leaving a window open, the run is over.
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            return app.exec();
+    return 0;
 }

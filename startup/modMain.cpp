@@ -1,23 +1,184 @@
 #include "startup/modMain.h"
 
+#include "logbook/clsVorgaben.h"
+#include "platform/EndProgram.h"
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
+#include "platform/WindowFactory.h"
+#include "platform/db/Workgroup.h"
+#include "startup/clsDaten.h"
+#include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
+#include "startup/modScramble.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
 
-int Main(QApplication &)
+namespace {
+
+std::optional<QString> g_argumentText;
+
+const QString kTitle = QStringLiteral("modMain - Main");
+
+// A window that a later version brings: the run cannot go on without it.
+[[noreturn]] void MissingWindow(const QString &name, const QString &what)
 {
+    MsgBox(QStringLiteral("%1 (%2) gibt es in dieser Fassung von Murvex noch nicht.\r\n\r\n"
+                          "Murvex wird beendet.")
+               .arg(what, name),
+           Vb::Critical, Settings().AppName());
+    EndProgramNow(1);
+}
+
+// Creates the window registered under `name`, shows it modally and returns when it has
+// closed. The window is deleted then, unless it already deleted itself.
+void ShowModal(const QString &name, const QString &what)
+{
+    QPointer<QWidget> window = WindowFactory::Create(name);
+    if (!window)
+        MissingWindow(name, what);
+    if (auto *dialog = qobject_cast<QDialog *>(window.data())) {
+        dialog->exec();
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        QObject::connect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        window->show();
+        loop.exec();
+    }
+    delete window.data();
+}
+
+// The splash window shows itself when it is loaded and closes itself after a few seconds.
+// While it is not part of this version, start-up goes on without it.
+void ShowSplashWindow()
+{
+    const QString name = QStringLiteral("frmCopyright");
+    if (!WindowFactory::Has(name))
+        return;
+    if (QWidget *splash = WindowFactory::Create(name); splash && !splash->isVisible())
+        splash->show();
+}
+
+// The engine-wide sign-on of the secured set-up. Where no password could be read (no
+// credential store on this desktop, or none stored), the sign-on data is asked for first;
+// the password typed then lives only for this run.
+void SignOnToEngine()
+{
+    if (UnscrambleText(Settings().Password()).isEmpty())
+        ShowModal(QStringLiteral("frmAccount"), QStringLiteral("Der Dialog \"Anmelde-Daten\""));
+    Workgroup::SignOn(Settings().SystemDB(), UnscrambleText(Settings().Account()),
+                      UnscrambleText(Settings().Password()));
+}
+
+void RunStartUp()
+{
+    // 1. The settings.
     Settings().LoadOptionen();
     Settings().LoadBackup();
+
+    // 2. A template that is not to be kept is cleared, also in the store.
     if (!Settings().SaveVorlage()) {
         Settings().setVorlage(QString());
         Settings().SaveOptionen();
     }
+
+    // 3.
     CurrentVorlage = Settings().Vorlage();
 
-    MsgBox(QStringLiteral("Die Einstellungen sind geladen, aber das Hauptfenster von Murvex "
-                          "gibt es noch nicht.\r\n\r\nDas Programm wird deshalb beendet."),
-           Vb::Information, Settings().AppName());
-    return 0;
+    // 4. A database path that names no file falls back to the program folder.
+    if (!FileExists(Settings().PathDB())) {
+        MsgBox(QStringLiteral("Der Pfad zur Murvex-Datenbank stimmt nicht mehr !!!\r\n\r\n"
+                              "Es wird der Standard-Pfad (Programmverzeichnis + Murvex.mdb) "
+                              "eingestellt !!!"),
+               Vb::Critical | Vb::OKOnly, QString::fromUtf8("Murvex - Parameterprüfung"));
+        Settings().setPathDB(Settings().AppPath() + QStringLiteral("Murvex.mdb"));
+        Settings().SaveOptionen();
+    }
+
+    // 5. The other program-wide objects.
+    WindowPositions().setAppName(Settings().AppName());
+    NewQsoDefaults().setAppName(Settings().AppName());
+    LookupLists().setPathDB(Settings().PathDB());
+    NewQsoDefaults().LoadVorgaben();
+
+    // 6.
+    DialogMode = QStringLiteral("Backup");
+
+    // 7. Only one running instance.
+    if (AnotherInstanceRunning()) {
+        MsgBox(QStringLiteral("Murvex kann nicht mehrfach ausgeführt werden !!!"),
+               Vb::Critical | Vb::OKOnly, Settings().AppName());
+        EndProgramNow();
+    }
+
+    // 8.
+    if (Settings().StartCopyright())
+        ShowSplashWindow();
+
+    // 9. The maintenance switches: only their dialog runs, then the program ends.
+    const QString arguments = ArgumentText();
+    if (arguments == QLatin1String("-r") || arguments == QLatin1String("-R")) {
+        EndAfterMaintenance = true;
+        ShowModal(QStringLiteral("frmCompressRepair"),
+                  QStringLiteral("Der Dialog \"Datenbank komprimieren\""));
+        EndProgramNow();
+    }
+    if (arguments == QLatin1String("-o") || arguments == QLatin1String("-O")) {
+        ShowModal(QStringLiteral("frmOption"),
+                  QStringLiteral("Der Dialog \"Vorgaben / Optionen\""));
+        EndProgramNow();
+    }
+    if (arguments == QLatin1String("-u") || arguments == QLatin1String("-U")) {
+        ShowModal(QStringLiteral("frmDbUpdate"),
+                  QStringLiteral("Der Dialog \"Murvex-Datenbank-Update\""));
+        EndProgramNow();
+    }
+
+    // 10. The secured set-up.
+    if (Settings().MultiUser() == QLatin1String("Yes"))
+        SignOnToEngine();
+
+    // 11. A database of another program version is brought up to date first.
+    if (Settings().LastVersion() != Settings().AppVersionNummer()) {
+        ShowModal(QStringLiteral("frmDbUpdate"),
+                  QStringLiteral("Der Dialog \"Murvex-Datenbank-Update\""));
+        if (!DialogResult)
+            EndProgramNow();
+    }
+
+    // 12. The main window, without waiting.
+    QWidget *mainWindow = WindowFactory::Create(QStringLiteral("frmMain"));
+    if (!mainWindow)
+        MissingWindow(QStringLiteral("frmMain"), QStringLiteral("Das Hauptfenster"));
+    mainWindow->show();
 }
+
+} // namespace
+
+void Main()
+{
+    try {
+        RunStartUp();
+    } catch (const MurvexError &error) {
+        ShowErrorBox(error, kTitle);
+    } catch (const std::exception &error) {
+        ShowErrorBox(error, kTitle);
+    }
+}
+
+QString ArgumentText()
+{
+    if (g_argumentText)
+        return *g_argumentText;
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+void SetArgumentTextOverride(std::optional<QString> text) { g_argumentText = std::move(text); }

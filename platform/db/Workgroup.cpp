@@ -1,0 +1,280 @@
+#include "platform/db/Workgroup.h"
+
+#include "platform/Errors.h"
+#include "platform/db/DbEngine.h"
+#include "platform/db/DbErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <optional>
+#include <sodium.h>
+#include <sqlite3.h>
+
+namespace Workgroup {
+
+namespace {
+
+// Error numbers of the workgroup administration.
+constexpr int kAccountNameInvalid = 3030;
+constexpr int kPasswordInvalid = 3031;
+constexpr int kAccountExists = 3390;
+constexpr int kNotThatKindOfFile = 3343;
+constexpr int kAlreadyExists = 3204;
+
+[[noreturn]] void Fail(int number, const QString &description)
+{
+    throw MurvexError(number, description);
+}
+
+// One SQLite connection to a file that must exist; closed when it goes out of scope.
+class Handle {
+public:
+    Handle(const QString &path, bool readOnly, bool create = false)
+    {
+        if (!create && !QFileInfo(path).isFile())
+            DbError::Raise(DbError::FileNotFound, path);
+        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                          | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr)
+            != SQLITE_OK)
+            DbError::Raise(DbError::IoError, path);
+        sqlite3_busy_timeout(m_db, 5000);
+        m_path = path;
+    }
+    ~Handle() { sqlite3_close_v2(m_db); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    sqlite3 *db() const { return m_db; }
+
+    // Runs one statement with text parameters; returns the first column of each row.
+    QStringList run(const char *sql, const QStringList &parameters = {}) const
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            raise();
+        QList<QByteArray> texts;
+        for (int i = 0; i < parameters.size(); ++i) {
+            texts << parameters[i].toUtf8();
+            sqlite3_bind_text(stmt, i + 1, texts.last().constData(), int(texts.last().size()),
+                              SQLITE_TRANSIENT);
+        }
+        QStringList rows;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            rows << QString::fromUtf8(text ? text : "");
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            raise();
+        return rows;
+    }
+
+    int applicationId() const
+    {
+        const QStringList rows = run("PRAGMA application_id");
+        return rows.isEmpty() ? 0 : rows.first().toInt();
+    }
+
+    [[noreturn]] void raise() const
+    {
+        const int rc = sqlite3_errcode(m_db) & 0xff;
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+            DbError::Raise(DbError::UnrecognizedFormat, m_path);
+        if (rc == SQLITE_READONLY)
+            DbError::Raise(DbError::CannotOpenFile, m_path);
+        DbError::Raise(DbError::IoError, m_path);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+// Opens a workgroup file and makes sure it is one.
+std::unique_ptr<Handle> OpenWorkgroup(const QString &path, bool readOnly)
+{
+    auto handle = std::make_unique<Handle>(path, readOnly);
+    if (handle->applicationId() != kWorkgroupApplicationId)
+        Fail(kNotThatKindOfFile,
+             QStringLiteral("Die Datei '%1' ist keine Arbeitsgruppen-Datei.").arg(path));
+    return handle;
+}
+
+void InitSodium()
+{
+    if (sodium_init() < 0)
+        Fail(DbError::InvalidArgument, QStringLiteral("Die Kennwort-Bibliothek lässt sich "
+                                                      "nicht starten."));
+}
+
+QString CheckedAccount(const QString &account)
+{
+    if (account.trimmed().isEmpty())
+        Fail(kAccountNameInvalid, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(account));
+    return account;
+}
+
+// The Argon2id hash of a password in libsodium's self-describing text form.
+QString HashPassword(const QString &password)
+{
+    if (password.isEmpty())
+        Fail(kPasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
+    InitSodium();
+    const QByteArray utf8 = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, utf8.constData(), quint64(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        Fail(DbError::DiskFull, QStringLiteral("Nicht genügend Arbeitsspeicher für die "
+                                               "Kennwort-Prüfsumme."));
+    return QString::fromLatin1(hash);
+}
+
+[[noreturn]] void UnknownAccount(const QString &account)
+{
+    Fail(kAccountNameInvalid,
+         QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe nicht.").arg(account));
+}
+
+// What the sign-on of this run has found; empty until a secured file is first opened.
+struct SignOnState {
+    bool signedOn = false;
+    std::optional<bool> verified;
+};
+
+SignOnState &State()
+{
+    static SignOnState state;
+    return state;
+}
+
+bool SignOnVerified()
+{
+    SignOnState &state = State();
+    if (!state.signedOn)
+        return false;
+    if (!state.verified)
+        state.verified = VerifyAccount(DBEngine::SystemDB(), DBEngine::DefaultUser(),
+                                       DBEngine::DefaultPassword());
+    return *state.verified;
+}
+
+} // namespace
+
+void CreateWorkgroup(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        DbError::Raise(kAlreadyExists, path);
+    try {
+        Handle handle(path, false, true);
+        handle.run("BEGIN");
+        handle.run(QByteArray("PRAGMA application_id = ")
+                       .append(QByteArray::number(kWorkgroupApplicationId))
+                       .constData());
+        handle.run("CREATE TABLE tblKonten ("
+                   "Konto TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+                   "Kennwort TEXT NOT NULL)");
+        handle.run("COMMIT");
+    } catch (...) {
+        QFile::remove(path); // no half-made workgroup file stays behind
+        throw;
+    }
+}
+
+void AddAccount(const QString &path, const QString &account, const QString &password)
+{
+    CheckedAccount(account);
+    const QString hash = HashPassword(password);
+    auto handle = OpenWorkgroup(path, false);
+    if (!handle->run("SELECT Konto FROM tblKonten WHERE Konto = ?1", {account}).isEmpty())
+        Fail(kAccountExists,
+             QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe schon.").arg(account));
+    handle->run("INSERT INTO tblKonten (Konto, Kennwort) VALUES (?1, ?2)", {account, hash});
+}
+
+void RemoveAccount(const QString &path, const QString &account)
+{
+    auto handle = OpenWorkgroup(path, false);
+    if (handle->run("DELETE FROM tblKonten WHERE Konto = ?1 RETURNING Konto", {account})
+            .isEmpty())
+        UnknownAccount(account);
+}
+
+void SetPassword(const QString &path, const QString &account, const QString &password)
+{
+    const QString hash = HashPassword(password);
+    auto handle = OpenWorkgroup(path, false);
+    if (handle->run("UPDATE tblKonten SET Kennwort = ?2 WHERE Konto = ?1 RETURNING Konto",
+                    {account, hash})
+            .isEmpty())
+        UnknownAccount(account);
+}
+
+QStringList Accounts(const QString &path)
+{
+    return OpenWorkgroup(path, true)->run("SELECT Konto FROM tblKonten ORDER BY Konto");
+}
+
+bool VerifyAccount(const QString &path, const QString &account, const QString &password)
+{
+    try {
+        auto handle = OpenWorkgroup(path, true);
+        const QStringList hashes =
+            handle->run("SELECT Kennwort FROM tblKonten WHERE Konto = ?1", {account});
+        if (hashes.size() != 1 || password.isEmpty())
+            return false;
+        InitSodium();
+        const QByteArray hash = hashes.first().toLatin1();
+        const QByteArray utf8 = password.toUtf8();
+        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
+                                        quint64(utf8.size()))
+            == 0;
+    } catch (const MurvexError &) {
+        return false;
+    }
+}
+
+void SetSecured(const QString &logbookPath, bool secured)
+{
+    Handle handle(logbookPath, false);
+    const int current = handle.applicationId();
+    const bool isLogbook =
+        !handle.run("SELECT name FROM sqlite_master WHERE type = 'table' "
+                    "AND name = 'tblLogbuch' COLLATE NOCASE")
+             .isEmpty();
+    if (!isLogbook || (current != 0 && current != DBEngine::kSecuredApplicationId))
+        Fail(kNotThatKindOfFile,
+             QStringLiteral("Die Datei '%1' ist keine Murvex-Datenbank.").arg(logbookPath));
+    const int wanted = secured ? DBEngine::kSecuredApplicationId : 0;
+    if (current != wanted)
+        handle.run(QByteArray("PRAGMA application_id = ").append(QByteArray::number(wanted))
+                       .constData());
+}
+
+bool IsSecured(const QString &logbookPath)
+{
+    return Handle(logbookPath, true).applicationId() == DBEngine::kSecuredApplicationId;
+}
+
+void SignOn(const QString &systemDb, const QString &account, const QString &password)
+{
+    DBEngine::SetSystemDB(systemDb);
+    DBEngine::SetDefaultUser(account);
+    DBEngine::SetDefaultPassword(password);
+    State() = SignOnState{true, std::nullopt};
+    DBEngine::SetSecuredOpenCheck(SignOnVerified);
+}
+
+void SignOff()
+{
+    State() = SignOnState{};
+    DBEngine::SetSystemDB(QString());
+    DBEngine::SetDefaultUser(QString());
+    DBEngine::SetDefaultPassword(QString());
+    DBEngine::SetSecuredOpenCheck(nullptr);
+}
+
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The secured set-up. A workgroup file is an SQLite file of accounts, each with an Argon2id
+// hash of its password. A logbook file marked as secured in its header opens only after the
+// engine-wide sign-on (workgroup file, account and password, set once at start) has been
+// verified against that workgroup; otherwise every open fails with error 3029.
+//
+// This protects the logbook inside the program only: the files themselves are protected by
+// the file system's permissions.
+namespace Workgroup {
+
+// The header mark of a workgroup file (PRAGMA application_id), "MRVW".
+constexpr int kWorkgroupApplicationId = 0x4D525657;
+
+// Administration of a workgroup file. Failures throw MurvexError with a German description.
+// Account names compare without regard to case; passwords must not be empty.
+void CreateWorkgroup(const QString &path);
+void AddAccount(const QString &path, const QString &account, const QString &password);
+void RemoveAccount(const QString &path, const QString &account);
+void SetPassword(const QString &path, const QString &account, const QString &password);
+QStringList Accounts(const QString &path);
+
+// True when the account exists in the workgroup file and the password matches. A missing,
+// unreadable or foreign file, an unknown account and a wrong password all give false.
+bool VerifyAccount(const QString &path, const QString &account, const QString &password);
+
+// Marks a logbook file as secured, or removes the mark. The file must be a logbook file
+// (not a workgroup file); failures throw MurvexError.
+void SetSecured(const QString &logbookPath, bool secured);
+bool IsSecured(const QString &logbookPath);
+
+// The engine-wide sign-on: sets the engine's SystemDB, DefaultUser and DefaultPassword in this
+// order and lets secured files open once the account has been verified. The verification
+// runs on the first open of a secured file and its result is kept for the rest of the run
+// (Argon2id is slow on purpose).
+void SignOn(const QString &systemDb, const QString &account, const QString &password);
+// Back to the engine's defaults: no sign-on, secured files refuse to open.
+void SignOff();
+
+}

@@ -1,0 +1,12 @@
+#include "startup/RegisterWindows.h"
+
+#include "logbook/modMaintenance.h"
+#include "platform/WindowFactory.h"
+#include "startup/frmAccount.h"
+
+void RegisterProgramWindows()
+{
+    WindowFactory::Register(QStringLiteral("frmAccount"),
+                            [](QWidget *parent) { return new frmAccount(parent); });
+    Maintenance::RegisterWindows();
+}

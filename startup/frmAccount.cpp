@@ -1,0 +1,104 @@
+#include "startup/frmAccount.h"
+
+#include "platform/FormBuilder.h"
+#include "platform/VbColor.h"
+#include "startup/clsFensterposition.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+#include "startup/modScramble.h"
+#include "startup/modSelData.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+// Runs one step of a handler; a step that fails is skipped and the next one runs.
+template <typename F>
+void Step(F &&step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+}
+
+frmAccount::frmAccount(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAccount"));
+    setWindowTitle(QStringLiteral("Anmelde-Daten"));
+    // A fixed dialog frame without minimise and maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Twips(4335), Twips(1665));
+
+    FormBuilder f(this);
+    Label1 = f.add<QLabel>("Label1", 120, 180, 1815, 255, "Access-Benutzer-Konto");
+    lblAccount = f.add<QLineEdit>("lblAccount", 2040, 120, 2175, 315);
+    Label2 = f.add<QLabel>("Label2", 120, 600, 1815, 255, "Passwort");
+    lblPasswort = f.add<QLineEdit>("lblPasswort", 2040, 540, 2175, 315);
+    SF_OK = f.add<QPushButton>("SF_OK", 1200, 1080, 1455, 375, "&Ok");
+    SF_Abbrechen = f.add<QPushButton>("SF_Abbrechen", 2760, 1080, 1455, 375, "&Abbrechen");
+
+    // Every character of the password shows as "*".
+    lblPasswort->setEchoMode(QLineEdit::Password);
+    lblPasswort->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    SF_OK->setDefault(true);
+
+    connect(SF_OK, &QPushButton::clicked, this, &frmAccount::SF_OK_Click);
+    // Escape reaches reject(), the same as this button.
+    connect(SF_Abbrechen, &QPushButton::clicked, this, &frmAccount::SF_Abbrechen_Click);
+    lblAccount->installEventFilter(this);
+    lblPasswort->installEventFilter(this);
+
+    Form_Load();
+}
+
+void frmAccount::Form_Load()
+{
+    Step([&] { lblAccount->setText(UnscrambleText(Settings().Account())); });
+    Step([&] { lblPasswort->setText(UnscrambleText(Settings().Password())); });
+    Step([&] { WindowPositions().CenterForm(this); });
+    Step([&] { SetFieldColour(lblAccount, Settings().Feldfarbe()); });
+    Step([&] { SetFieldColour(lblPasswort, Settings().Feldfarbe()); });
+}
+
+void frmAccount::Form_Activate()
+{
+    Step([&] {
+        if (Settings().Account().isEmpty())
+            lblAccount->setFocus();
+        else
+            lblPasswort->setFocus();
+    });
+}
+
+bool frmAccount::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+bool frmAccount::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *field = qobject_cast<QLineEdit *>(watched))
+            // After the focus change has settled, so a mouse click does not undo it.
+            QTimer::singleShot(0, field, [field] { Step([&] { SelData(field); }); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAccount::SF_OK_Click()
+{
+    Step([&] { Settings().setAccount(ScrambleText(lblAccount->text())); });
+    Step([&] { Settings().setPassword(ScrambleText(lblPasswort->text())); });
+    accept();
+}
+
+void frmAccount::SF_Abbrechen_Click() { reject(); }

@@ -1,0 +1,129 @@
+// murvex-workgroup: creates a workgroup file, adds and removes accounts, sets passwords, and
+// marks a logbook file as secured or removes the mark. Passwords are never taken from the
+// command line (other users could read them in the process list): they are typed at the
+// terminal without echo, or read as one line from standard input when that is no terminal.
+
+#include "platform/Errors.h"
+#include "platform/db/Workgroup.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int Usage()
+{
+    err() << "Aufruf:\n"
+             "  murvex-workgroup create   <Arbeitsgruppen-Datei>\n"
+             "  murvex-workgroup add      <Arbeitsgruppen-Datei> <Konto>\n"
+             "  murvex-workgroup remove   <Arbeitsgruppen-Datei> <Konto>\n"
+             "  murvex-workgroup passwd   <Arbeitsgruppen-Datei> <Konto>\n"
+             "  murvex-workgroup secure   <Logbuch-Datei>\n"
+             "  murvex-workgroup unsecure <Logbuch-Datei>\n"
+             "Kennwörter werden abgefragt (oder als eine Zeile von der Standardeingabe "
+             "gelesen), nie auf der Befehlszeile übergeben.\n";
+    err().flush();
+    return 2;
+}
+
+// One line from standard input; at the terminal with the echo switched off.
+std::optional<QString> ReadSecretLine(const QString &prompt)
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        err() << prompt;
+        err().flush();
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    const bool ok = bool(std::getline(std::cin, line));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err() << "\n";
+        err().flush();
+    }
+    if (!ok)
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+QString ReadNewPassword()
+{
+    const std::optional<QString> first = ReadSecretLine(QStringLiteral("Neues Kennwort: "));
+    if (!first)
+        throw MurvexError(3031, QStringLiteral("Es wurde kein Kennwort eingegeben."));
+    if (isatty(STDIN_FILENO)) {
+        const std::optional<QString> second =
+            ReadSecretLine(QStringLiteral("Kennwort wiederholen: "));
+        if (!second || *second != *first)
+            throw MurvexError(3031, QStringLiteral("Die beiden Kennwörter stimmen nicht überein."));
+    }
+    return *first;
+}
+
+int Run(const QStringList &args)
+{
+    if (args.isEmpty())
+        return Usage();
+    const QString command = args.first();
+    const int operands = int(args.size()) - 1;
+    QTextStream out(stdout);
+
+    if (command == "create" && operands == 1) {
+        Workgroup::CreateWorkgroup(args[1]);
+        out << "Arbeitsgruppen-Datei " << args[1] << " angelegt.\n";
+    } else if (command == "add" && operands == 2) {
+        Workgroup::AddAccount(args[1], args[2], ReadNewPassword());
+        out << "Konto " << args[2] << " angelegt.\n";
+    } else if (command == "remove" && operands == 2) {
+        Workgroup::RemoveAccount(args[1], args[2]);
+        out << "Konto " << args[2] << " entfernt.\n";
+    } else if (command == "passwd" && operands == 2) {
+        Workgroup::SetPassword(args[1], args[2], ReadNewPassword());
+        out << "Kennwort von " << args[2] << " geändert.\n";
+    } else if (command == "secure" && operands == 1) {
+        Workgroup::SetSecured(args[1], true);
+        out << "Die Datei " << args[1] << " ist jetzt geschützt: Murvex öffnet sie nur nach der Anmeldung.\n";
+    } else if (command == "unsecure" && operands == 1) {
+        Workgroup::SetSecured(args[1], false);
+        out << "Die Datei " << args[1] << " ist nicht mehr geschützt.\n";
+    } else {
+        return Usage();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return Run(QCoreApplication::arguments().mid(1));
+    } catch (const MurvexError &error) {
+        err() << "murvex-workgroup: " << error.number() << ", " << error.description() << "\n";
+    } catch (const std::exception &error) {
+        err() << "murvex-workgroup: " << error.what() << "\n";
+    }
+    err().flush();
+    return 1;
+}
