@@ -1,0 +1,264 @@
+#include "FixtureDb.h"
+#include "TestRunner.h"
+
+#include "platform/Errors.h"
+#include "platform/db/Db.h"
+#include "platform/db/Workgroup.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+// The error number a call throws, or 0.
+int ErrorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const MurvexError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+QString StoredHash(const QString &workgroup, const QString &account)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(workgroup).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Kennwort FROM tblKonten WHERE Konto = ?1", -1, &stmt, nullptr);
+    const QByteArray name = account.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    QString hash;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        hash = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return hash;
+}
+}
+
+class tst_Workgroup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_workgroup;
+
+private slots:
+    void init()
+    {
+        Workgroup::SignOff();
+        m_workgroup = m_dir.path() + "/System.mdw";
+        QFile::remove(m_workgroup);
+        Workgroup::CreateWorkgroup(m_workgroup);
+        Workgroup::AddAccount(m_workgroup, "Admin", "geheim");
+    }
+    void cleanup() { Workgroup::SignOff(); }
+
+    void passwordsAreStoredAsArgon2idHashes()
+    {
+        const QString hash = StoredHash(m_workgroup, "Admin");
+        QVERIFY2(hash.startsWith("$argon2id$"), qPrintable(hash));
+        QVERIFY(!hash.contains("geheim"));
+        QCOMPARE(Workgroup::Accounts(m_workgroup), QStringList{"Admin"});
+    }
+
+    void verifiesAccountAndPassword_data()
+    {
+        QTest::addColumn<QString>("workgroup");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("right") << "System.mdw" << "Admin" << "geheim" << true;
+        QTest::newRow("account in other case") << "System.mdw" << "ADMIN" << "geheim" << true;
+        QTest::newRow("password in other case") << "System.mdw" << "Admin" << "Geheim" << false;
+        QTest::newRow("wrong password") << "System.mdw" << "Admin" << "falsch" << false;
+        QTest::newRow("empty password") << "System.mdw" << "Admin" << "" << false;
+        QTest::newRow("unknown account") << "System.mdw" << "Gast" << "geheim" << false;
+        QTest::newRow("missing workgroup") << "Fehlt.mdw" << "Admin" << "geheim" << false;
+        QTest::newRow("logbook as workgroup") << "Murvex.mdb" << "Admin" << "geheim" << false;
+        QTest::newRow("text file as workgroup") << "Text.txt" << "Admin" << "geheim" << false;
+    }
+    void verifiesAccountAndPassword()
+    {
+        QFETCH(QString, workgroup);
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(bool, valid);
+        FixtureDb logbook(FixtureDb::SchemaOnly);
+        QFile::copy(logbook.path(), m_dir.path() + "/Murvex.mdb");
+        QFile text(m_dir.path() + "/Text.txt");
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Dies ist keine Datenbank.\n");
+        text.close();
+        QCOMPARE(Workgroup::VerifyAccount(m_dir.path() + "/" + workgroup, account, password),
+                 valid);
+        QFile::remove(m_dir.path() + "/Murvex.mdb");
+    }
+
+    void administrationKeepsTheAccountsRight()
+    {
+        // A second account, a new password, a removed account.
+        Workgroup::AddAccount(m_workgroup, "Gast", "gast1");
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "gast", "x"); }), 3390);
+        Workgroup::SetPassword(m_workgroup, "GAST", "neu");
+        QVERIFY(!Workgroup::VerifyAccount(m_workgroup, "Gast", "gast1"));
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Gast", "neu"));
+        Workgroup::RemoveAccount(m_workgroup, "gast");
+        QVERIFY(!Workgroup::VerifyAccount(m_workgroup, "Gast", "neu"));
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Admin", "geheim"));
+    }
+
+    void administrationRefusesBadRequests()
+    {
+        const QString missing = m_dir.path() + "/Fehlt.mdw";
+        QCOMPARE(ErrorOf([&] { Workgroup::CreateWorkgroup(m_workgroup); }), 3204);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Leer", ""); }), 3031);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "  ", "x"); }), 3030);
+        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Gast", "x"); }), 3030);
+        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Admin", ""); }), 3031);
+        QCOMPARE(ErrorOf([&] { Workgroup::RemoveAccount(m_workgroup, "Gast"); }), 3030);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(missing, "Gast", "x"); }), 3024);
+        QVERIFY(!QFile::exists(missing));
+        FixtureDb logbook(FixtureDb::SchemaOnly);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(logbook.path(), "Gast", "x"); }), 3343);
+        // Nothing changed on the way.
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Admin", "geheim"));
+        // A workgroup in a folder that does not exist leaves nothing behind.
+        const QString nowhere = m_dir.path() + "/fehlt/System.mdw";
+        QVERIFY(ErrorOf([&] { Workgroup::CreateWorkgroup(nowhere); }) != 0);
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+    void markingOnlyLogbookFiles()
+    {
+        FixtureDb logbook(FixtureDb::SchemaOnly);
+        QVERIFY(!Workgroup::IsSecured(logbook.path()));
+        Workgroup::SetSecured(logbook.path(), true);
+        QVERIFY(Workgroup::IsSecured(logbook.path()));
+        Workgroup::SetSecured(logbook.path(), true); // twice is harmless
+        QVERIFY(Workgroup::IsSecured(logbook.path()));
+        Workgroup::SetSecured(logbook.path(), false);
+        QVERIFY(!Workgroup::IsSecured(logbook.path()));
+        // The workgroup file itself is no logbook; a missing file is reported.
+        QCOMPARE(ErrorOf([&] { Workgroup::SetSecured(m_workgroup, true); }), 3343);
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Admin", "geheim"));
+        QCOMPARE(ErrorOf([&] { Workgroup::SetSecured(m_dir.path() + "/Fehlt.mdb", true); }),
+                 3024);
+    }
+
+    // The engine refuses a secured file until the sign-on is verified, and only then.
+    void securedFileOpensOnlyAfterAVerifiedSignOn_data()
+    {
+        QTest::addColumn<bool>("signOn");
+        QTest::addColumn<QString>("workgroup");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("no sign-on") << false << "" << "" << "" << false;
+        QTest::newRow("verified") << true << "System.mdw" << "Admin" << "geheim" << true;
+        QTest::newRow("wrong password") << true << "System.mdw" << "Admin" << "falsch" << false;
+        QTest::newRow("unknown account") << true << "System.mdw" << "Gast" << "geheim" << false;
+        QTest::newRow("missing workgroup") << true << "Fehlt.mdw" << "Admin" << "geheim" << false;
+    }
+    void securedFileOpensOnlyAfterAVerifiedSignOn()
+    {
+        QFETCH(bool, signOn);
+        QFETCH(QString, workgroup);
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(bool, opens);
+        FixtureDb secured(FixtureDb::WithSeed);
+        FixtureDb plain(FixtureDb::SchemaOnly);
+        Workgroup::SetSecured(secured.path(), true);
+        if (signOn)
+            Workgroup::SignOn(m_dir.path() + "/" + workgroup, account, password);
+
+        for (bool readOnly : {true, false}) {
+            // Every open of the secured file, read-only or not, gets the same answer.
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    Database db = OpenDatabase(secured.path(), false, readOnly);
+                    Recordset rs = db.OpenRecordset("SELECT * FROM tblBetriebsarten");
+                    QVERIFY(opens);
+                    QVERIFY(rs.RecordCount() > 0);
+                } catch (const MurvexError &error) {
+                    QVERIFY2(!opens, error.what());
+                    QCOMPARE(error.number(), 3029);
+                    QCOMPARE(error.description(), QString("Kein gültiges Konto bzw. Kennwort."));
+                }
+            }
+            // A file that is not marked opens whatever the sign-on.
+            OpenDatabase(plain.path(), false, readOnly);
+        }
+    }
+
+    void verificationRunsOncePerRun()
+    {
+        FixtureDb secured(FixtureDb::SchemaOnly);
+        Workgroup::SetSecured(secured.path(), true);
+        Workgroup::SignOn(m_workgroup, "Admin", "geheim");
+        OpenDatabase(secured.path(), false, true);
+        // The result is kept: a later change of the workgroup file is not looked at again.
+        Workgroup::RemoveAccount(m_workgroup, "Admin");
+        OpenDatabase(secured.path(), false, true);
+        // A new sign-on verifies anew.
+        Workgroup::SignOn(m_workgroup, "Admin", "geheim");
+        QCOMPARE(ErrorOf([&] { OpenDatabase(secured.path(), false, true); }), 3029);
+    }
+
+    void compactedCopyStaysSecured()
+    {
+        FixtureDb secured(FixtureDb::SchemaOnly);
+        Workgroup::SetSecured(secured.path(), true);
+        Workgroup::SignOn(m_workgroup, "Admin", "geheim");
+        const QString copy = m_dir.path() + "/Kopie.mdb";
+        QFile::remove(copy);
+        DBEngine::CompactDatabase(secured.path(), copy);
+        QVERIFY(Workgroup::IsSecured(copy));
+        QVERIFY(QFile::copy(secured.path(), m_dir.path() + "/Kopie2.mdb"));
+        QVERIFY(Workgroup::IsSecured(m_dir.path() + "/Kopie2.mdb"));
+    }
+
+    // The administration tool: its own executable, passwords from standard input only.
+    void toolManagesWorkgroupAndMark()
+    {
+        const QString tool = MURVEX_BINARY_DIR "/tools/murvex-workgroup/murvex-workgroup";
+        if (!QFile::exists(tool))
+            QSKIP("murvex-workgroup is not built");
+        auto run = [&](const QStringList &args, const QByteArray &input = QByteArray()) {
+            QProcess process;
+            process.start(tool, args);
+            process.write(input);
+            process.closeWriteChannel();
+            process.waitForFinished(30000);
+            return process.exitCode();
+        };
+        const QString workgroup = m_dir.path() + "/Tool.mdw";
+        QFile::remove(workgroup);
+        FixtureDb logbook(FixtureDb::SchemaOnly);
+
+        QCOMPARE(run({"create", workgroup}), 0);
+        QCOMPARE(run({"create", workgroup}), 1);
+        QCOMPARE(run({"add", workgroup, "Admin"}, "Sehr geheim\n"), 0);
+        QVERIFY(Workgroup::VerifyAccount(workgroup, "Admin", "Sehr geheim"));
+        // A password on the command line is refused (others could read it there).
+        QCOMPARE(run({"add", workgroup, "Gast", "offen"}), 2);
+        QCOMPARE(Workgroup::Accounts(workgroup), QStringList{"Admin"});
+        QCOMPARE(run({"add", workgroup, "Gast"}, "\n"), 1);
+        QCOMPARE(run({"passwd", workgroup, "Admin"}, "anders\r\n"), 0);
+        QVERIFY(Workgroup::VerifyAccount(workgroup, "Admin", "anders"));
+        QCOMPARE(run({"secure", logbook.path()}), 0);
+        QVERIFY(Workgroup::IsSecured(logbook.path()));
+        QCOMPARE(run({"unsecure", logbook.path()}), 0);
+        QVERIFY(!Workgroup::IsSecured(logbook.path()));
+        QCOMPARE(run({"remove", workgroup, "Admin"}), 0);
+        QCOMPARE(Workgroup::Accounts(workgroup), QStringList{});
+        QCOMPARE(run({"frobnicate"}), 2);
+    }
+};
+MURVEX_TEST(tst_Workgroup)
+#include "tst_Workgroup.moc"
