@@ -1,0 +1,526 @@
+#include "FixtureDb.h"
+#include "InMemoryCredentialStore.h"
+#include "ScriptedResponder.h"
+#include "SettingsFixture.h"
+#include "TestEnvironment.h"
+#include "TestRunner.h"
+
+#include "platform/AppPath.h"
+#include "platform/EndProgram.h"
+#include "platform/Errors.h"
+#include "platform/InstanceLock.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowFactory.h"
+#include "platform/db/Db.h"
+#include "platform/db/Workgroup.h"
+#include "startup/RegisterWindows.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+#include "startup/modMain.h"
+#include "startup/modScramble.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+const QString kJet = "Engines\\Jet";
+
+// How a run of Main ended: returned (the main window is up) or ended at once.
+struct RunResult {
+    bool ended = false;
+    int exitCode = 0;
+};
+
+RunResult RunMain()
+{
+    try {
+        Main();
+    } catch (const ProgramEnded &end) {
+        return {true, end.exitCode};
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_modMain : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FixtureDb> m_db;
+    InMemoryCredentialStore *m_credentials = nullptr;
+    // What the window doubles saw: their names in the order they were made, and whether the
+    // engine had been signed on by then.
+    QStringList m_windows;
+    QStringList m_signedOnAt;
+    QList<QPointer<QWidget>> m_made;
+    QPointer<QWidget> m_mainWindow;
+
+    // Acts on the modal window `name` as soon as it is up (from inside its own event loop).
+    // A watch that never fired ends with its test.
+    QList<QPointer<QTimer>> m_watches;
+    void WhenModal(const QString &name, std::function<void(QWidget *)> action)
+    {
+        auto *timer = new QTimer;
+        m_watches << timer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != name)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        });
+        timer->start();
+    }
+
+    const QStringList kDoubles = {"frmMain", "frmCopyright", "frmOption", "frmCompressRepair",
+                                  "frmDbUpdate"};
+
+    // A window double: a dialog that closes itself once shown modally, or a plain window.
+    void registerDouble(const QString &name, std::function<void()> whenShown = {})
+    {
+        WindowFactory::Register(name, [this, name, whenShown](QWidget *) -> QWidget * {
+            m_windows << name;
+            if (!DBEngine::SystemDB().isEmpty())
+                m_signedOnAt << name;
+            QWidget *window = nullptr;
+            if (name == "frmMain" || name == "frmCopyright") {
+                window = new QWidget;
+                if (name == "frmMain")
+                    m_mainWindow = window;
+            } else {
+                auto *dialog = new QDialog;
+                QTimer::singleShot(0, dialog, [dialog, whenShown] {
+                    if (whenShown)
+                        whenShown();
+                    dialog->reject();
+                });
+                window = dialog;
+            }
+            window->setObjectName(name);
+            m_made << window;
+            return window;
+        });
+    }
+
+    void useLogbook(FixtureDb::Content content = FixtureDb::SchemaOnly)
+    {
+        m_db = std::make_unique<FixtureDb>(content);
+        SaveSetting("Parameter", "PathDB", m_db->path());
+    }
+
+    // The secured set-up in the settings store: workgroup "System.mdw" with account Admin.
+    QString makeWorkgroup()
+    {
+        const QString workgroup = m_db->folder() + "System.mdw";
+        Workgroup::CreateWorkgroup(workgroup);
+        Workgroup::AddAccount(workgroup, "Admin", "geheim");
+        return workgroup;
+    }
+    void signOnSettings(const QString &workgroup, const QString &account, const QString &password)
+    {
+        SaveSetting(kJet, "MultiUser", "Yes");
+        SaveSetting(kJet, "SystemDB", workgroup);
+        SaveSetting(kJet, "Account", ScrambleText(account));
+        if (!password.isEmpty())
+            m_credentials->secrets.insert(
+                InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password"),
+                ScrambleText(password));
+    }
+
+    int opensWithError(const QString &path)
+    {
+        try {
+            OpenDatabase(path, false, true);
+        } catch (const MurvexError &error) {
+            return error.number();
+        }
+        return 0;
+    }
+
+private slots:
+    void init()
+    {
+        SettingsFixture::Clear();
+        TestEnvironment::ResetProgramState();
+        m_credentials = InMemoryCredentialStore::Install();
+        ReleaseInstanceLock();
+        Workgroup::SignOff();
+        SetArgumentTextOverride(QString());
+        m_windows.clear();
+        m_signedOnAt.clear();
+        RegisterProgramWindows();
+        for (const QString &name : kDoubles)
+            registerDouble(name);
+        WindowFactory::Unregister("frmCopyright");
+        useLogbook();
+        SaveSetting("Parameter", "LastVersion", "2.07");
+        SaveSetting("Parameter", "StartCopyright", "No");
+    }
+    void cleanup()
+    {
+        for (const QPointer<QTimer> &timer : m_watches)
+            delete timer.data();
+        m_watches.clear();
+        for (const QPointer<QWidget> &window : m_made)
+            delete window.data();
+        m_made.clear();
+        for (const QString &name : kDoubles + QStringList{"frmAccount", "frmBackup"})
+            WindowFactory::Unregister(name);
+        SetArgumentTextOverride(std::nullopt);
+        Workgroup::SignOff();
+        ReleaseInstanceLock();
+        for (const QString &log : QDir(AppPath()).entryList({"DB-Update-Protokoll*"}))
+            QFile::remove(AppPath() + log);
+        m_db.reset();
+    }
+
+    void normalRunShowsTheMainWindow()
+    {
+        SaveSetting("Parameter", "Vorlage", "Contest");
+        SaveSetting("Parameter", "SaveVorlage", "Yes");
+        const RunResult result = RunMain();
+        QVERIFY(!result.ended);
+        QCOMPARE(m_windows, QStringList{"frmMain"});
+        QVERIFY(m_mainWindow && m_mainWindow->isVisible());
+        QCOMPARE(CurrentVorlage, QString("Contest"));
+        QCOMPARE(DialogMode, QString("Backup"));
+        // Without the secured set-up the engine keeps its defaults.
+        QCOMPARE(DBEngine::SystemDB(), QString());
+    }
+
+    void templateNotKeptIsClearedAndSaved()
+    {
+        SaveSetting("Parameter", "Vorlage", "Contest");
+        SaveSetting("Parameter", "SaveVorlage", "No");
+        RunMain();
+        QCOMPARE(CurrentVorlage, QString());
+        QCOMPARE(GetSetting("Parameter", "Vorlage", "<absent>"), QString(""));
+        // The general settings were written back as a whole.
+        QCOMPARE(GetSetting("Parameter", "StartCopyright", "<absent>"), QString("No"));
+        QCOMPARE(GetSetting(kJet, "MultiUser", "<absent>"), QString("No"));
+    }
+
+    // Each switch runs only its dialog and ends the program; anything else is no switch.
+    void argumentText_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("-r") << "-r" << "frmCompressRepair";
+        QTest::newRow("-R") << "-R" << "frmCompressRepair";
+        QTest::newRow("-o") << "-o" << "frmOption";
+        QTest::newRow("-O") << "-O" << "frmOption";
+        QTest::newRow("-u") << "-u" << "frmDbUpdate";
+        QTest::newRow("-U") << "-U" << "frmDbUpdate";
+        QTest::newRow("empty") << "" << "frmMain";
+        QTest::newRow("blank after the switch") << "-r " << "frmMain";
+        QTest::newRow("two switches") << "-r -o" << "frmMain";
+        QTest::newRow("other letter") << "-x" << "frmMain";
+        QTest::newRow("slash") << "/r" << "frmMain";
+        QTest::newRow("no minus") << "r" << "frmMain";
+    }
+    void argumentText()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, window);
+        // With the secured set-up, the switches run before the engine sign-on.
+        useLogbook();
+        signOnSettings(makeWorkgroup(), "Admin", "geheim");
+        SetArgumentTextOverride(arguments);
+        const RunResult result = RunMain();
+        QCOMPARE(m_windows, QStringList{window});
+        const bool isSwitch = window != "frmMain";
+        QCOMPARE(result.ended, isSwitch);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(m_signedOnAt.isEmpty(), isSwitch);
+        QCOMPARE(DBEngine::SystemDB().isEmpty(), isSwitch);
+        if (window == "frmCompressRepair")
+            QVERIFY(EndAfterMaintenance);
+    }
+
+    void missingDatabaseFallsBackToTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("pathDB");
+        QTest::newRow("missing file") << "/nirgends/Murvex.mdb";
+        QTest::newRow("empty path") << "";
+        QTest::newRow("a folder") << "/tmp";
+    }
+    void missingDatabaseFallsBackToTheProgramFolder()
+    {
+        QFETCH(QString, pathDB);
+        SaveSetting("Parameter", "PathDB", pathDB);
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        const RunResult result = RunMain();
+        QCOMPARE(responder.boxes().size(), 1);
+        const MsgBoxCall box = responder.boxes().first();
+        QCOMPARE(box.text, QString::fromUtf8(
+                               "Der Pfad zur Murvex-Datenbank stimmt nicht mehr !!!\r\n\r\n"
+                               "Es wird der Standard-Pfad (Programmverzeichnis + Murvex.mdb) "
+                               "eingestellt !!!"));
+        QCOMPARE(box.title, QString::fromUtf8("Murvex - Parameterprüfung"));
+        QCOMPARE(box.icon(), int(Vb::Critical));
+        QCOMPARE(box.buttons(), int(Vb::OKOnly));
+        // Saved, whether or not the default file exists; the run goes on.
+        const QString fallback = AppPath() + "Murvex.mdb";
+        QVERIFY(!QFile::exists(fallback));
+        QCOMPARE(Settings().PathDB(), fallback);
+        QCOMPARE(GetSetting("Parameter", "PathDB"), fallback);
+        QVERIFY(!result.ended);
+        QCOMPARE(m_windows, QStringList{"frmMain"});
+    }
+
+    void secondInstanceIsRefused()
+    {
+        QLockFile other(InstanceLockPath());
+        QVERIFY(other.tryLock(0));
+        SaveSetting("Parameter", "Vorlage", "Contest");
+        SaveSetting("Parameter", "StartCopyright", "Yes");
+        registerDouble("frmCopyright");
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        const RunResult result = RunMain();
+        QVERIFY(result.ended);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text,
+                 QString("Murvex kann nicht mehrfach ausgeführt werden !!!"));
+        QCOMPARE(responder.boxes()[0].title, QString("Murvex"));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        // Steps 1 to 6 ran first, their writes included; nothing after the test did.
+        QCOMPARE(GetSetting("Parameter", "Vorlage", "<absent>"), QString(""));
+        QCOMPARE(DialogMode, QString("Backup"));
+        QCOMPARE(m_windows, QStringList{});
+    }
+
+    void splashWindowComesFirstWhenAskedFor_data()
+    {
+        QTest::addColumn<QString>("startCopyright");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QStringList>("windows");
+        QTest::newRow("on") << "Yes" << true << "" << QStringList{"frmCopyright", "frmMain"};
+        QTest::newRow("on, before a switch")
+            << "Yes" << true << "-o" << QStringList{"frmCopyright", "frmOption"};
+        QTest::newRow("off") << "No" << true << "" << QStringList{"frmMain"};
+        QTest::newRow("not built yet") << "Yes" << false << "" << QStringList{"frmMain"};
+    }
+    void splashWindowComesFirstWhenAskedFor()
+    {
+        QFETCH(QString, startCopyright);
+        QFETCH(bool, registered);
+        QFETCH(QString, arguments);
+        QFETCH(QStringList, windows);
+        SaveSetting("Parameter", "StartCopyright", startCopyright);
+        if (registered)
+            registerDouble("frmCopyright");
+        SetArgumentTextOverride(arguments);
+        RunMain();
+        QCOMPARE(m_windows, windows);
+        if (windows.first() == "frmCopyright")
+            QVERIFY(m_made.first() && m_made.first()->isVisible());
+    }
+
+    // Step 11 with the real update dialog.
+    void versionCheck_data()
+    {
+        QTest::addColumn<QString>("lastVersion");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("dialogShown");
+        QTest::addColumn<bool>("mainWindow");
+        QTest::newRow("current") << "2.07" << false << false << true;
+        QTest::newRow("older, updated") << "2.05" << true << true << true;
+        QTest::newRow("older, cancelled") << "2.05" << false << true << false;
+        QTest::newRow("newer, cancelled") << "2.10" << false << true << false;
+        QTest::newRow("first start, updated") << "" << true << true << true;
+        QTest::newRow("first start, cancelled") << "" << false << true << false;
+    }
+    void versionCheck()
+    {
+        QFETCH(QString, lastVersion);
+        QFETCH(bool, confirm);
+        QFETCH(bool, dialogShown);
+        QFETCH(bool, mainWindow);
+        WindowFactory::Unregister("frmDbUpdate");
+        RegisterProgramWindows();
+        registerDouble("frmMain");
+        if (lastVersion.isEmpty()) {
+            // An empty store: step 2 writes "StartCopyright", so the version reads as 2.03.
+            SettingsFixture::Clear();
+            useLogbook();
+        } else {
+            SaveSetting("Parameter", "LastVersion", lastVersion);
+        }
+        bool shown = false;
+        WhenModal("frmDbUpdate", [&](QWidget *dialog) {
+            shown = true;
+            if (confirm)
+                dialog->findChild<QPushButton *>("btnUpdate")->click();
+            dialog->findChild<QPushButton *>(QString::fromUtf8("btnSchließen"))->click();
+        });
+        const RunResult result = RunMain();
+        QCOMPARE(shown, dialogShown);
+        QCOMPARE(result.ended, !mainWindow);
+        QCOMPARE(m_windows.contains("frmMain"), mainWindow);
+        if (lastVersion.isEmpty())
+            QCOMPARE(GetSetting("Parameter", "StartCopyright"), QString("Yes"));
+        if (dialogShown)
+            QCOMPARE(Settings().LastVersion(), QString(confirm ? "2.07" : lastVersion.isEmpty() ? "2.03" : lastVersion));
+    }
+
+    void missingWindowsEndTheRunWithAMessage_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("main window") << "" << "frmMain";
+        QTest::newRow("options dialog") << "-o" << "frmOption";
+    }
+    void missingWindowsEndTheRunWithAMessage()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, missing);
+        WindowFactory::Unregister(missing);
+        SetArgumentTextOverride(arguments);
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        const RunResult result = RunMain();
+        QVERIFY(result.ended);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(responder.boxes().size(), 1);
+        QVERIFY2(responder.boxes()[0].text.contains("(" + missing + ")"),
+                 qPrintable(responder.boxes()[0].text));
+        QVERIFY(responder.boxes()[0].text.contains("noch nicht"));
+        QCOMPARE(m_windows, QStringList{});
+    }
+
+    void errorReachingMainIsReportedAndStopsStartUp()
+    {
+        WindowFactory::Register("frmMain", [](QWidget *) -> QWidget * {
+            throw MurvexError(3024, "Datei 'x' nicht gefunden.");
+        });
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        const RunResult result = RunMain();
+        QVERIFY(!result.ended);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text, QString("3024, Datei 'x' nicht gefunden."));
+        QCOMPARE(responder.boxes()[0].title, QString("modMain - Main"));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+    }
+
+    // The secured set-up after a normal start: what opens the marked and unmarked files.
+    void securedSetUp_data()
+    {
+        QTest::addColumn<QString>("multiUser");
+        QTest::addColumn<bool>("workgroupThere");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("securedOpens");
+        QTest::newRow("signed on") << "Yes" << true << "Admin" << "geheim" << true;
+        QTest::newRow("account in other case") << "Yes" << true << "admin" << "geheim" << true;
+        QTest::newRow("wrong password") << "Yes" << true << "Admin" << "Geheim" << false;
+        QTest::newRow("unknown account") << "Yes" << true << "Gast" << "geheim" << false;
+        QTest::newRow("missing workgroup") << "Yes" << false << "Admin" << "geheim" << false;
+        QTest::newRow("MultiUser No") << "No" << true << "Admin" << "geheim" << false;
+        QTest::newRow("MultiUser yes in lower case") << "yes" << true << "Admin" << "geheim" << false;
+    }
+    void securedSetUp()
+    {
+        QFETCH(QString, multiUser);
+        QFETCH(bool, workgroupThere);
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(bool, securedOpens);
+        QString workgroup = makeWorkgroup();
+        if (!workgroupThere)
+            workgroup = m_db->folder() + "Fehlt.mdw";
+        signOnSettings(workgroup, account, password);
+        SaveSetting(kJet, "MultiUser", multiUser);
+        FixtureDb secured(FixtureDb::SchemaOnly, "Gesichert.mdb");
+        Workgroup::SetSecured(secured.path(), true);
+
+        QVERIFY(!RunMain().ended);
+        QCOMPARE(m_windows, QStringList{"frmMain"});
+        if (multiUser == "Yes") {
+            QCOMPARE(DBEngine::SystemDB(), workgroup);
+            QCOMPARE(DBEngine::DefaultUser(), account);
+            QCOMPARE(DBEngine::DefaultPassword(), password);
+        }
+        // A file that is not marked opens in every case.
+        QCOMPARE(opensWithError(m_db->path()), 0);
+        // The marked one opens after a verified sign-on only, every time.
+        for (int attempt = 0; attempt < 2; ++attempt)
+            QCOMPARE(opensWithError(secured.path()), securedOpens ? 0 : 3029);
+    }
+
+    // Where an open fails, the window that opened reports it in the usual error box.
+    void refusedOpenIsReportedByTheOpeningWindow()
+    {
+        WindowFactory::Unregister("frmDbUpdate");
+        RegisterProgramWindows();
+        registerDouble("frmMain");
+        signOnSettings(makeWorkgroup(), "Admin", "falsch");
+        Workgroup::SetSecured(m_db->path(), true);
+        SaveSetting("Parameter", "LastVersion", "2.05");
+        WhenModal("frmDbUpdate", [](QWidget *dialog) {
+            dialog->findChild<QPushButton *>("btnUpdate")->click();
+            dialog->findChild<QPushButton *>(QString::fromUtf8("btnSchließen"))->click();
+        });
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        const RunResult result = RunMain();
+        QVERIFY(result.ended);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text, QString("3029, Kein gültiges Konto bzw. Kennwort."));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+    }
+
+    // No password could be read: the sign-on data is asked for before the sign-on, and the
+    // password typed lives for this run only.
+    void missingPasswordIsAskedFor_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void missingPasswordIsAskedFor()
+    {
+        QFETCH(bool, confirm);
+        signOnSettings(makeWorkgroup(), "Admin", QString());
+        Workgroup::SetSecured(m_db->path(), true);
+        bool asked = false;
+        WhenModal("frmAccount", [&](QWidget *dialog) {
+            asked = true;
+            QCOMPARE(dialog->findChild<QLineEdit *>("lblAccount")->text(), QString("Admin"));
+            dialog->findChild<QLineEdit *>("lblPasswort")->setText("geheim");
+            dialog->findChild<QPushButton *>(confirm ? "SF_OK" : "SF_Abbrechen")->click();
+        });
+        QVERIFY(!RunMain().ended);
+        QVERIFY(asked);
+        QCOMPARE(m_windows, QStringList{"frmMain"});
+        QCOMPARE(DBEngine::DefaultPassword(), confirm ? QString("geheim") : QString());
+        QCOMPARE(opensWithError(m_db->path()), confirm ? 0 : 3029);
+        // Nothing was stored: neither in the settings file nor in the credential store.
+        QCOMPARE(GetSetting(kJet, "Password", "<absent>"), QString(""));
+        QVERIFY(m_credentials->secrets.isEmpty());
+    }
+
+    void storedPasswordNeedsNoQuestion()
+    {
+        signOnSettings(makeWorkgroup(), "Admin", "geheim");
+        Workgroup::SetSecured(m_db->path(), true);
+        QVERIFY(!RunMain().ended);
+        QCOMPARE(opensWithError(m_db->path()), 0);
+    }
+};
+MURVEX_TEST(tst_modMain)
+#include "tst_modMain.moc"
