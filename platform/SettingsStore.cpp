@@ -6,6 +6,7 @@
 namespace {
 QString g_overridePath;
 std::unique_ptr<QSettings> g_settings;
+SettingsWriteObserver g_writeObserver;
 
 QSettings &store()
 {
@@ -70,6 +71,8 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
     s.setValue(existingSpelling(s.childKeys(), key), value);
     leave(s, depth);
     s.sync();
+    if (g_writeObserver)
+        g_writeObserver(section, key, value);
 }
 
 void DeleteSetting(const QString &section, const QString &key)
@@ -103,3 +106,5 @@ void SetSettingsFilePath(const QString &path)
 }
 
 QString SettingsFilePath() { return store().fileName(); }
+
+void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver = std::move(observer); }

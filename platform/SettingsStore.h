@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // The per-user settings store (an INI file, application "Murvex"). Sections are written as
 // "Engines\Jet"; section and key names match without regard to letter case. A missing key
@@ -15,3 +16,7 @@ void FlushSettings();
 // per-user default file.
 void SetSettingsFilePath(const QString &path);
 QString SettingsFilePath();
+
+// Seam: tests watch every write (section, key, value) in the order it happens.
+using SettingsWriteObserver = std::function<void(const QString &, const QString &, const QString &)>;
+void SetSettingsWriteObserver(SettingsWriteObserver observer);

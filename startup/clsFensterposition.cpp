@@ -1,6 +1,152 @@
 #include "startup/clsFensterposition.h"
 
-void clsFensterposition::SaveWindowPos(QWidget *) {}
-void clsFensterposition::LoadWindowPos(QWidget *, std::optional<double>, std::optional<double>) {}
-void clsFensterposition::CenterForm(QWidget *) {}
-int clsFensterposition::BorderStyle(const QWidget *) { return 2; }
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/FormBuilder.h"
+#include "platform/SettingsStore.h"
+
+#include <QVariant>
+#include <functional>
+
+namespace {
+
+const QString kSection = QStringLiteral("Fenster\\Position");
+
+void Trapped(const QString &member, const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const MurvexError &error) {
+        ShowErrorBox(error, QStringLiteral("clsFensterposition - ") + member);
+    } catch (const std::exception &error) {
+        ShowErrorBox(error, QStringLiteral("clsFensterposition - ") + member);
+    }
+}
+
+// A stored position or size in twips.
+double ReadNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw MurvexError(13, QStringLiteral("Typen unverträglich"));
+    return value;
+}
+
+int ToPixels(double twips) { return qRound(twips / TwipsPerPixel); }
+double ToTwipsF(int pixels) { return double(pixels) * TwipsPerPixel; }
+QString TwipsText(int pixels) { return QString::number(qlonglong(pixels) * TwipsPerPixel); }
+
+int WindowState(const QWidget *form)
+{
+    if (form->windowState() & Qt::WindowMinimized)
+        return 1;
+    if (form->windowState() & Qt::WindowMaximized)
+        return 2;
+    return 0;
+}
+
+void SetWindowState(QWidget *form, int state)
+{
+    static const Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized,
+                                             Qt::WindowMaximized};
+    if (state < 0 || state > 2)
+        throw MurvexError(380, QStringLiteral("Ungültiger Eigenschaftswert"));
+    form->setWindowState(states[state]);
+}
+
+// The outer size of a window includes its frame; resize() takes the inner one.
+void SetOuterWidth(QWidget *form, int pixels)
+{
+    form->resize(pixels - (form->frameGeometry().width() - form->width()), form->height());
+}
+
+void SetOuterHeight(QWidget *form, int pixels)
+{
+    form->resize(form->width(), pixels - (form->frameGeometry().height() - form->height()));
+}
+
+} // namespace
+
+int clsFensterposition::BorderStyle(const QWidget *form)
+{
+    const QVariant declared = form->property("BorderStyle");
+    if (declared.isValid())
+        return declared.toInt();
+    const bool fixed = form->minimumSize() == form->maximumSize();
+    if ((form->windowFlags() & Qt::Tool) == Qt::Tool)
+        return fixed ? 4 : 5;
+    return fixed ? 1 : 2;
+}
+
+void clsFensterposition::SaveWindowPos(QWidget *tmpForm)
+{
+    Trapped(QStringLiteral("SaveWindowPos"), [&] {
+        if (!tmpForm)
+            throw MurvexError(91, QStringLiteral("Objektvariable nicht festgelegt"));
+        const int style = BorderStyle(tmpForm);
+        const QString name = tmpForm->objectName();
+        const int state = WindowState(tmpForm);
+        SaveSetting(kSection, name + "Status", QString::number(state));
+        // A minimised or maximised window keeps the geometry of its last normal close.
+        if (state != 0)
+            return;
+        const QRect frame = tmpForm->frameGeometry();
+        SaveSetting(kSection, name + "Left", TwipsText(frame.x()));
+        SaveSetting(kSection, name + "Top", TwipsText(frame.y()));
+        if (IsSizable(style)) {
+            SaveSetting(kSection, name + "Width", TwipsText(frame.width()));
+            SaveSetting(kSection, name + "Height", TwipsText(frame.height()));
+        }
+    });
+}
+
+void clsFensterposition::LoadWindowPos(QWidget *tmpForm, std::optional<double> FrmLeft,
+                                       std::optional<double> FrmTop)
+{
+    Trapped(QStringLiteral("LoadWindowPos"), [&] {
+        if (!tmpForm)
+            throw MurvexError(91, QStringLiteral("Objektvariable nicht festgelegt"));
+        const int style = BorderStyle(tmpForm);
+        const QString name = tmpForm->objectName();
+        // Each value is applied as soon as it is read; the state comes last, so the normal
+        // geometry stands behind a window that opens minimised or maximised.
+        const double left = ReadNumber(
+            GetSetting(kSection, name + "Left", QString::number(FrmLeft.value_or(100))));
+        tmpForm->move(ToPixels(left), tmpForm->frameGeometry().y());
+        const double top = ReadNumber(
+            GetSetting(kSection, name + "Top", QString::number(FrmTop.value_or(100))));
+        tmpForm->move(tmpForm->frameGeometry().x(), ToPixels(top));
+        if (IsSizable(style)) {
+            const QRect frame = tmpForm->frameGeometry();
+            SetOuterWidth(tmpForm, ToPixels(ReadNumber(GetSetting(
+                                       kSection, name + "Width",
+                                       QString::number(ToTwipsF(frame.width()))))));
+            SetOuterHeight(tmpForm, ToPixels(ReadNumber(GetSetting(
+                                        kSection, name + "Height",
+                                        QString::number(ToTwipsF(frame.height()))))));
+        }
+        const QString state = GetSetting(kSection, name + "Status", QStringLiteral("0"));
+        bool ok = false;
+        const int value = state.trimmed().toInt(&ok);
+        if (!ok)
+            throw MurvexError(13, QStringLiteral("Typen unverträglich"));
+        SetWindowState(tmpForm, value);
+    });
+}
+
+void clsFensterposition::CenterForm(QWidget *tmpSubForm)
+{
+    Trapped(QStringLiteral("CenterForm"), [&] {
+        // Before the main window has set itself, a dialog keeps its own position.
+        if (!m_mainForm || !tmpSubForm)
+            return;
+        const QRect main = m_mainForm->frameGeometry();
+        const QRect sub = tmpSubForm->frameGeometry();
+        const float left = float(ToTwipsF(main.width())) / 2 + float(ToTwipsF(main.x()))
+            - float(ToTwipsF(sub.width())) / 2;
+        const float top = float(ToTwipsF(main.height())) / 2 + float(ToTwipsF(main.y()))
+            - float(ToTwipsF(sub.height())) / 2;
+        tmpSubForm->move(ToPixels(left), ToPixels(top));
+    });
+}

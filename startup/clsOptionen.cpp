@@ -1,24 +1,311 @@
 #include "startup/clsOptionen.h"
 
 #include "platform/AppPath.h"
+#include "platform/CredentialStore.h"
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/SettingsStore.h"
 
-clsOptionen::clsOptionen() : m_appPath(::AppPath()), m_appBuildId("2070") {}
-void clsOptionen::setActualForm(QWidget *form) { m_actualForm = form; m_actualFormSet = true; }
-QString clsOptionen::Zeitraum() const { return " Alle Daten"; }
-void clsOptionen::setZeitraum(const QString &) {}
-QString clsOptionen::TipOfTheDay() const { return "Yes"; }
-void clsOptionen::setTipOfTheDay(const QString &) {}
-QString clsOptionen::TipOfTheDayTip() const { return "0"; }
-void clsOptionen::setTipOfTheDayTip(const QString &) {}
-QString clsOptionen::LastVersion() const { return "2.07"; }
-void clsOptionen::setLastVersion(const QString &) {}
-QString clsOptionen::TipOfTheDayTag() const { return {}; }
-void clsOptionen::setTipOfTheDayTag(const QString &) {}
-bool clsOptionen::ShowUtc() const { return false; }
-void clsOptionen::setShowUtc(bool) {}
-bool clsOptionen::ShowMerkzettel() const { return false; }
-void clsOptionen::setShowMerkzettel(bool) {}
-void clsOptionen::LoadOptionen() {}
-void clsOptionen::LoadBackup() {}
-void clsOptionen::SaveOptionen() {}
-void clsOptionen::SaveBackup() {}
+#include <QDir>
+#include <QRegularExpression>
+#include <functional>
+#include <limits>
+
+namespace {
+
+const QString kJet = QStringLiteral("Engines\\Jet");
+const QString kParameter = QStringLiteral("Parameter");
+const QString kZeitraumSection = QStringLiteral("Parameter\\Zeitraum");
+const QString kAlleDaten = QStringLiteral(" Alle Daten");
+
+// The version record of this release: 2, 0, 70.
+constexpr int kVersionMajor = 2;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionRevision = 70;
+
+// The default account "Admin", held scrambled like every stored account.
+const QString kDefaultAccountScrambled = QStringLiteral("Firns");
+
+// The system window background colour (system colour 5), the default of Feldfarbe.
+constexpr qint32 kWindowBackground = qint32(0x80000005u);
+
+QString Switch(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+bool IsOn(const QString &stored) { return stored == QLatin1String("Yes"); }
+
+// A stored 32-bit integer: decimal text, a sign allowed, blanks around it ignored.
+qint32 ToLong(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString trimmed = text.trimmed();
+    if (!number.match(trimmed).hasMatch())
+        throw MurvexError(13, QStringLiteral("Typen unverträglich"));
+    bool ok = false;
+    const qlonglong value = trimmed.toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<qint32>::min()
+        || value > std::numeric_limits<qint32>::max())
+        throw MurvexError(6, QStringLiteral("Überlauf"));
+    return qint32(value);
+}
+
+// Runs one member, reporting any failure in its error box.
+template <typename T>
+T Trapped(const QString &title, T failed, const std::function<T()> &body)
+{
+    try {
+        return body();
+    } catch (const MurvexError &error) {
+        ShowErrorBox(error, title);
+    } catch (const std::exception &error) {
+        ShowErrorBox(error, title);
+    }
+    return failed;
+}
+
+void TrappedVoid(const QString &title, const std::function<void()> &body)
+{
+    Trapped<bool>(title, false, [&] { body(); return true; });
+}
+
+} // namespace
+
+// One stored key of a group: where it lives, its default, and how it enters and leaves memory.
+struct clsOptionen::Key {
+    QString section;
+    QString key;
+    std::function<QString()> defaultValue;
+    std::function<void(const QString &)> load;
+    std::function<QString()> save;
+    // What a key that failed to load falls back to, when that is more than its default.
+    std::function<void()> fallback = {};
+};
+
+clsOptionen::clsOptionen()
+    : m_appPath(::AppPath()),
+      m_appBuildId(QString::number(kVersionMajor) + QString::number(kVersionMinor)
+                   + QString::number(kVersionRevision))
+{
+}
+
+void clsOptionen::setActualForm(QWidget *form)
+{
+    m_actualForm = form;
+}
+
+std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
+{
+    auto text = [](const QString &section, const char *key, QString defaultValue, QString &member) {
+        return Key{section, QString::fromLatin1(key), [defaultValue] { return defaultValue; },
+                   [&member](const QString &v) { member = v; }, [&member] { return member; }};
+    };
+    auto flag = [](const char *key, bool defaultOn, bool &member) {
+        return Key{kParameter, QString::fromLatin1(key), [defaultOn] { return Switch(defaultOn); },
+                   [&member](const QString &v) { member = IsOn(v); },
+                   [&member] { return Switch(member); }};
+    };
+    auto number = [](const char *key, qint32 defaultValue, qint32 &member) {
+        return Key{kParameter, QString::fromLatin1(key),
+                   [defaultValue] { return QString::number(defaultValue); },
+                   [&member](const QString &v) { member = ToLong(v); },
+                   [&member] { return QString::number(member); }};
+    };
+    // The password lives in the credential store; its settings key stays empty. A password
+    // still found in an older settings file is taken over and moved by the next save.
+    Key password{kJet, QStringLiteral("Password"), [] { return QString(); },
+                 [this](const QString &stored) {
+                     m_passwordUnknown = false;
+                     const std::optional<QString> secret =
+                         ReadCredential(kCredentialService, kCredentialPasswordKey);
+                     m_password = secret ? *secret : stored;
+                 },
+                 [this] {
+                     if (!m_passwordUnknown)
+                         WriteCredential(kCredentialService, kCredentialPasswordKey, m_password);
+                     return QString();
+                 },
+                 [this] {
+                     m_password.clear();
+                     m_passwordUnknown = true;
+                 }};
+
+    return {
+        text(kJet, "MultiUser", "No", m_multiUser),
+        text(kJet, "SystemDB", m_appPath + "System.mdw", m_systemDB),
+        text(kJet, "Account", kDefaultAccountScrambled, m_account),
+        password,
+        text(kParameter, "PathDB", m_appPath + "Murvex.mdb", m_pathDB),
+        text(kParameter, "PathBrowser", QString(), m_pathBrowser),
+        text(kParameter, "PathEditor", QString(), m_pathEditor),
+        text(kParameter, "PathCSV", QString(), m_pathCSV),
+        text(kParameter, "PathExport", QString(), m_pathExport),
+        text(kParameter, "PathQslRoutes", QString(), m_pathQslRoutes),
+        text(kParameter, "PathQrzDatabase", QString(), m_pathQrzDatabase),
+        flag("OpenAfterExport", false, m_openAfterExport),
+        flag("TestDruck", true, m_testDruck),
+        flag("FrequenzlisteModal", true, m_frequenzlisteModal),
+        flag("SelectData", true, m_selectData),
+        flag("StartCopyright", true, m_startCopyright),
+        flag("UtcOnTop", false, m_utcOnTop),
+        flag("SaveZeitraum", false, m_saveZeitraum),
+        flag("GridInLists", false, m_gridInLists),
+        flag("QslCounter", false, m_qslCounter),
+        number("Feldfarbe", kWindowBackground, m_feldfarbe),
+        text(kParameter, "SommerWinter", "Sommerzeit", m_sommerWinter),
+        number("AnzahlJahre", 5, m_anzahlJahre),
+        flag("SaveVorlage", false, m_saveVorlage),
+        text(kParameter, "Vorlage", QString(), m_vorlage),
+        flag("SwlModus", true, m_swlModus),
+        flag("UseQsoData", false, m_useQsoData),
+    };
+}
+
+std::vector<clsOptionen::Key> clsOptionen::BackupKeys()
+{
+    // Backup copies go to the user's home folder unless the user names another place.
+    const QString home = QDir::homePath() + '/';
+    auto text = [](const char *key, QString defaultValue, QString &member) {
+        return Key{kParameter, QString::fromLatin1(key), [defaultValue] { return defaultValue; },
+                   [&member](const QString &v) { member = v; }, [&member] { return member; }};
+    };
+    auto flag = [](const char *key, bool defaultOn, bool &member) {
+        return Key{kParameter, QString::fromLatin1(key), [defaultOn] { return Switch(defaultOn); },
+                   [&member](const QString &v) { member = IsOn(v); },
+                   [&member] { return Switch(member); }};
+    };
+    return {
+        text("BackupPath", home + "Murvex.mdb", m_backupPath),
+        text("CompressRepairPath", home + "Murvex-Sicherung vor Komprimieren.mdb",
+             m_compressRepairPath),
+        flag("BackupOnEnd", true, m_backupOnEnd),
+        flag("DropQueryDefs", true, m_dropQueryDefs),
+    };
+}
+
+// A key that fails to load is reported and takes its default; loading goes on with the next
+// key, so no later key is left empty and written back empty by the next save.
+void clsOptionen::LoadKeys(const std::vector<Key> &keys, const QString &title)
+{
+    for (const Key &key : keys) {
+        try {
+            key.load(GetSetting(key.section, key.key, key.defaultValue()));
+        } catch (const MurvexError &error) {
+            ShowErrorBox(error, title);
+            if (key.fallback)
+                key.fallback();
+            else
+                TrappedVoid(title, [&] { key.load(key.defaultValue()); });
+        }
+    }
+}
+
+// A save stops at the first key that fails; the keys before it stay written.
+void clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title)
+{
+    TrappedVoid(title, [&] {
+        for (const Key &key : keys)
+            SaveSetting(key.section, key.key, key.save());
+    });
+}
+
+void clsOptionen::LoadOptionen() { LoadKeys(OptionKeys(), "clsOptionen - LoadOptionen"); }
+void clsOptionen::LoadBackup() { LoadKeys(BackupKeys(), "clsOptionen - LoadBackup"); }
+void clsOptionen::SaveOptionen() { SaveKeys(OptionKeys(), "clsOptionen - SaveOptionen"); }
+void clsOptionen::SaveBackup() { SaveKeys(BackupKeys(), "clsOptionen - SaveBackup"); }
+
+QString clsOptionen::ZeitraumKey() const
+{
+    if (!m_actualForm)
+        throw MurvexError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+    return m_actualForm->objectName();
+}
+
+QString clsOptionen::Zeitraum() const
+{
+    if (!m_saveZeitraum)
+        return kAlleDaten;
+    const QString title = QStringLiteral("clsOptionen - Zeitraum Get");
+    return Trapped<QString>(title, QString(), [&] {
+        return GetSetting(kZeitraumSection, ZeitraumKey(), kAlleDaten);
+    });
+}
+
+void clsOptionen::setZeitraum(const QString &value)
+{
+    if (!m_saveZeitraum)
+        return;
+    const QString title = QStringLiteral("clsOptionen - Zeitraum Let");
+    TrappedVoid(title, [&] { SaveSetting(kZeitraumSection, ZeitraumKey(), value); });
+}
+
+QString clsOptionen::TipOfTheDay() const
+{
+    return GetSetting(kParameter, QStringLiteral("TipOfTheDay"), QStringLiteral("Yes"));
+}
+
+void clsOptionen::setTipOfTheDay(const QString &value)
+{
+    SaveSetting(kParameter, QStringLiteral("TipOfTheDay"), value);
+}
+
+QString clsOptionen::TipOfTheDayTip() const
+{
+    return Trapped<QString>(QStringLiteral("clsOptionen - TipOfTheDayTip Get"), QString(), [] {
+        return QString::number(
+            ToLong(GetSetting(kParameter, QStringLiteral("TipOfTheDay-Tip"), QStringLiteral("0"))));
+    });
+}
+
+void clsOptionen::setTipOfTheDayTip(const QString &value)
+{
+    TrappedVoid(QStringLiteral("clsOptionen - TipOfTheDayTip Let"), [&] {
+        SaveSetting(kParameter, QStringLiteral("TipOfTheDay-Tip"), QString::number(ToLong(value)));
+    });
+}
+
+QString clsOptionen::LastVersion() const
+{
+    const QString stored = GetSetting(kParameter, QStringLiteral("LastVersion"), QString());
+    if (!stored.isEmpty())
+        return stored;
+    // No version recorded: a store that already knows "StartCopyright" belongs to an older
+    // release (2.03 did not record its version); a fresh store is at the current version.
+    const QString derived =
+        GetSetting(kParameter, QStringLiteral("StartCopyright"), QString()).isEmpty()
+        ? AppVersionNummer() : QStringLiteral("2.03");
+    SaveSetting(kParameter, QStringLiteral("LastVersion"), derived);
+    return derived;
+}
+
+void clsOptionen::setLastVersion(const QString &value)
+{
+    SaveSetting(kParameter, QStringLiteral("LastVersion"), value);
+}
+
+QString clsOptionen::TipOfTheDayTag() const
+{
+    return GetSetting(kParameter, QStringLiteral("TipOfTheDay-Tag"), QString());
+}
+
+void clsOptionen::setTipOfTheDayTag(const QString &value)
+{
+    SaveSetting(kParameter, QStringLiteral("TipOfTheDay-Tag"), value);
+}
+
+bool clsOptionen::ShowUtc() const
+{
+    return IsOn(GetSetting(kParameter, QStringLiteral("ShowUtc"), Switch(false)));
+}
+
+void clsOptionen::setShowUtc(bool value)
+{
+    SaveSetting(kParameter, QStringLiteral("ShowUtc"), Switch(value));
+}
+
+bool clsOptionen::ShowMerkzettel() const
+{
+    return IsOn(GetSetting(kParameter, QStringLiteral("Merkzettel"), Switch(false)));
+}
+
+void clsOptionen::setShowMerkzettel(bool value)
+{
+    SaveSetting(kParameter, QStringLiteral("Merkzettel"), Switch(value));
+}

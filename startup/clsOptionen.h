@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
+#include <vector>
 
 // Every user setting of the program and the fixed facts about the program itself.
 //
@@ -36,7 +37,7 @@ public:
     QString Account() const { return m_account; }
     void setAccount(const QString &value) { m_account = value; }
     QString Password() const { return m_password; }
-    void setPassword(const QString &value) { m_password = value; }
+    void setPassword(const QString &value) { m_password = value; m_passwordUnknown = false; }
 
     // Options group, section "Parameter".
     QString PathDB() const { return m_pathDB; }
@@ -125,8 +126,17 @@ public:
     static constexpr const char *kCredentialPasswordKey = "Engines\\Jet\\Password";
 
 private:
+    struct Key;
+    std::vector<Key> OptionKeys();
+    std::vector<Key> BackupKeys();
+    void LoadKeys(const std::vector<Key> &keys, const QString &title);
+    void SaveKeys(const std::vector<Key> &keys, const QString &title);
+    QString ZeitraumKey() const;
+
     QPointer<QWidget> m_actualForm;
-    bool m_actualFormSet = false;
+    // The credential store could not be read: the password is unknown, so a save must not
+    // overwrite the stored one until a new password is set.
+    bool m_passwordUnknown = false;
     QString m_appPath;
     QString m_appBuildId;
 

@@ -3,9 +3,14 @@
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
 #include "platform/CommonDialog.h"
+#include "platform/EndProgram.h"
+#include "platform/FileOps.h"
+#include "platform/Help.h"
+#include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "InMemoryCredentialStore.h"
 
 #include <QTest>
 
@@ -23,6 +28,7 @@ TestEnvironment::TestEnvironment()
     SetSettingsFilePath(m_dir.path() + "/Murvex.ini");
     SetAppPathOverride(m_dir.path() + "/app/");
     QDir().mkpath(m_dir.path() + "/app");
+    SetInstanceLockPath(m_dir.path() + "/Murvex.lock");
     ResetSeams();
 }
 
@@ -31,6 +37,7 @@ TestEnvironment::~TestEnvironment()
     ResetSeams();
     SetSettingsFilePath(QString());
     SetAppPathOverride(QString());
+    SetInstanceLockPath(QString());
 }
 
 void TestEnvironment::ResetSeams()
@@ -46,4 +53,10 @@ void TestEnvironment::ResetSeams()
         return std::nullopt;
     });
     SetShellHandler([](const ShellCall &) { return true; });
+    InMemoryCredentialStore::Install();
+    SetEndProgramIntercepted(true);
+    ReleaseInstanceLock();
+    FileOps::SetFaultHook(nullptr);
+    SetHelpHandler(nullptr);
+    SetSettingsWriteObserver(nullptr);
 }

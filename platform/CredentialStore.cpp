@@ -1,0 +1,107 @@
+#include "platform/CredentialStore.h"
+
+#include "platform/Errors.h"
+
+#include <QEventLoop>
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+constexpr int kCredentialError = 3029; // the engine's "invalid account or password" family
+
+// QtKeychain works with jobs that finish asynchronously; each call waits for its job in a
+// local event loop. The insecure plain-text fallback is never enabled.
+void RunJob(QKeychain::Job &job)
+{
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+}
+
+[[noreturn]] void Fail(const QKeychain::Job &job, const QString &what)
+{
+    throw MurvexError(kCredentialError,
+                      QStringLiteral("Der Schlüsselbund des Systems meldet beim %1 einen Fehler: %2")
+                          .arg(what, job.errorString()));
+}
+
+class KeychainBackend : public CredentialBackend {
+public:
+    std::optional<QString> read(const QString &service, const QString &key) override
+    {
+        QKeychain::ReadPasswordJob job(service);
+        job.setKey(key);
+        RunJob(job);
+        switch (job.error()) {
+        case QKeychain::NoError:
+            return job.textData();
+        case QKeychain::EntryNotFound:
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+            return std::nullopt;
+        default:
+            Fail(job, QStringLiteral("Lesen"));
+        }
+    }
+    void write(const QString &service, const QString &key, const QString &secret) override
+    {
+        QKeychain::WritePasswordJob job(service);
+        job.setKey(key);
+        job.setTextData(secret);
+        RunJob(job);
+        if (job.error() != QKeychain::NoError)
+            Fail(job, QStringLiteral("Speichern"));
+    }
+    void remove(const QString &service, const QString &key) override
+    {
+        QKeychain::DeletePasswordJob job(service);
+        job.setKey(key);
+        RunJob(job);
+        switch (job.error()) {
+        case QKeychain::NoError:
+        case QKeychain::EntryNotFound:
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+            return; // nothing was stored there
+        default:
+            Fail(job, QStringLiteral("Löschen"));
+        }
+    }
+};
+
+std::unique_ptr<CredentialBackend> g_backend;
+
+CredentialBackend &backend()
+{
+    if (!g_backend)
+        g_backend = std::make_unique<KeychainBackend>();
+    return *g_backend;
+}
+
+} // namespace
+
+std::optional<QString> ReadCredential(const QString &service, const QString &key)
+{
+    return backend().read(service, key);
+}
+
+void WriteCredential(const QString &service, const QString &key, const QString &secret)
+{
+    if (secret.isEmpty())
+        backend().remove(service, key);
+    else
+        backend().write(service, key, secret);
+}
+
+void DeleteCredential(const QString &service, const QString &key)
+{
+    backend().remove(service, key);
+}
+
+void SetCredentialBackend(std::unique_ptr<CredentialBackend> backend)
+{
+    g_backend = std::move(backend);
+}

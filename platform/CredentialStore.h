@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <memory>
+#include <optional>
+
+// Secrets (the stored database password) live in the desktop's credential store, never in the
+// settings file. Failures throw MurvexError; a store that does not exist on this desktop
+// holds nothing and takes nothing.
+class CredentialBackend {
+public:
+    virtual ~CredentialBackend() = default;
+    // nullopt: nothing stored under the key.
+    virtual std::optional<QString> read(const QString &service, const QString &key) = 0;
+    virtual void write(const QString &service, const QString &key, const QString &secret) = 0;
+    virtual void remove(const QString &service, const QString &key) = 0;
+};
+
+std::optional<QString> ReadCredential(const QString &service, const QString &key);
+// Stores the secret; an empty secret removes the entry.
+void WriteCredential(const QString &service, const QString &key, const QString &secret);
+void DeleteCredential(const QString &service, const QString &key);
+
+// Seam: tests install an in-memory store (nullptr restores the desktop's store).
+void SetCredentialBackend(std::unique_ptr<CredentialBackend> backend);

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+class MurvexError;
+
+// File operations of the maintenance code (backup copies, compacting, profiles). Failures
+// throw MurvexError with the number the program reports: 53 file not found, 58 file exists
+// already, 70 access denied, 76 path not found.
+namespace FileOps {
+// Copies a file; an existing target is replaced only once the copy is complete.
+void Copy(const QString &from, const QString &to);
+// Renames (moves) a file; an existing target is an error.
+void Rename(const QString &from, const QString &to);
+// Removes a file.
+void Remove(const QString &path);
+bool Exists(const QString &path);
+
+// Seam: a fault hook asked before each operation; an error it returns is thrown instead of
+// doing the operation (tests run as root, where file permissions cannot make a copy fail).
+struct Call {
+    enum Kind { Copy, Rename, Remove } kind;
+    QString from;
+    QString to; // empty for Remove
+};
+using FaultHook = std::function<std::optional<MurvexError>(const Call &)>;
+void SetFaultHook(FaultHook hook);
+}

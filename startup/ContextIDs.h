@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The help calls of the windows. InitHelp names the owner window and the help file (the
+// contents page of the help set "Murvex-Hilfe" in the program folder); the others open a
+// numbered topic, the contents or the index, or close the help window.
+void InitHelp(QWidget *owner);
+void QuitHelp();
+void ShowHelpContext(int topic);
+void ShowHelpContents();
+void ShowHelpIndex();
+
+// The help file set by the last InitHelp (empty before).
+QString HelpFilePath();
+
+// F1 topics. A window names itself (its objectName) and AttachHelp gives it its topic number
+// and the F1 key; F1 opens the topic of the focused control, else of its window (0 = none).
+int HelpTopicFor(const QString &windowName);
+int OptionTabHelpTopic(const QString &tabCaption);
+void AttachHelp(QWidget *window);
+void SetHelpContextID(QWidget *widget, int topic);
+int HelpContextID(const QWidget *widget);
+// The topic F1 opens for this control: its own, or the nearest one of its parents.
+int EffectiveHelpContextID(const QWidget *focused);

@@ -1,0 +1,412 @@
+#include "InMemoryCredentialStore.h"
+#include "ScriptedResponder.h"
+#include "SettingsFixture.h"
+#include "TestRunner.h"
+
+#include "platform/AppPath.h"
+#include "platform/SettingsStore.h"
+#include "startup/clsOptionen.h"
+
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+class tst_clsOptionen : public QObject {
+    Q_OBJECT
+
+    InMemoryCredentialStore *m_credentials = nullptr;
+
+    static const QStringList &OptionOrder()
+    {
+        static const QStringList order = {
+            "Engines\\Jet|MultiUser", "Engines\\Jet|SystemDB", "Engines\\Jet|Account",
+            "Engines\\Jet|Password", "Parameter|PathDB", "Parameter|PathBrowser",
+            "Parameter|PathEditor", "Parameter|PathCSV", "Parameter|PathExport",
+            "Parameter|PathQslRoutes", "Parameter|PathQrzDatabase", "Parameter|OpenAfterExport",
+            "Parameter|TestDruck", "Parameter|FrequenzlisteModal", "Parameter|SelectData",
+            "Parameter|StartCopyright", "Parameter|UtcOnTop", "Parameter|SaveZeitraum",
+            "Parameter|GridInLists", "Parameter|QslCounter", "Parameter|Feldfarbe",
+            "Parameter|SommerWinter", "Parameter|AnzahlJahre", "Parameter|SaveVorlage",
+            "Parameter|Vorlage", "Parameter|SwlModus", "Parameter|UseQsoData"};
+        return order;
+    }
+
+private slots:
+    void init()
+    {
+        SettingsFixture::Clear();
+        m_credentials = InMemoryCredentialStore::Install();
+    }
+
+    void freshStoreReadsDefaultsAndSavesEveryKeyInOrder()
+    {
+        clsOptionen o;
+        o.LoadOptionen();
+        o.LoadBackup();
+        QCOMPARE(o.MultiUser(), QString("No"));
+        QCOMPARE(o.SystemDB(), AppPath() + "System.mdw");
+        QCOMPARE(o.Account(), QString("Firns")); // "Admin", scrambled
+        QCOMPARE(o.Password(), QString());
+        QCOMPARE(o.PathDB(), AppPath() + "Murvex.mdb");
+        QCOMPARE(o.PathBrowser(), QString());
+        QCOMPARE(o.PathExport(), QString());
+        QVERIFY(!o.OpenAfterExport());
+        QVERIFY(o.TestDruck());
+        QVERIFY(o.FrequenzlisteModal());
+        QVERIFY(o.SelectData());
+        QVERIFY(o.StartCopyright());
+        QVERIFY(!o.UtcOnTop());
+        QVERIFY(!o.SaveZeitraum());
+        QVERIFY(!o.GridInLists());
+        QVERIFY(!o.QslCounter());
+        QCOMPARE(o.Feldfarbe(), qint32(0x80000005u));
+        QCOMPARE(o.SommerWinter(), QString("Sommerzeit"));
+        QCOMPARE(o.AnzahlJahre(), 5);
+        QVERIFY(!o.SaveVorlage());
+        QVERIFY(o.SwlModus());
+        QVERIFY(!o.UseQsoData());
+        QCOMPARE(o.BackupPath(), QDir::homePath() + "/Murvex.mdb");
+        QCOMPARE(o.CompressRepairPath(),
+                 QDir::homePath() + "/Murvex-Sicherung vor Komprimieren.mdb");
+        QVERIFY(o.BackupOnEnd());
+        QVERIFY(o.DropQueryDefs());
+
+        SettingsFixture::WriteRecorder recorder;
+        o.SaveOptionen();
+        QCOMPARE(recorder.keys(), OptionOrder());
+        QVERIFY(recorder.writes.contains("Parameter|Feldfarbe=-2147483643"));
+        QVERIFY(recorder.writes.contains("Parameter|PathBrowser="));
+        recorder.writes.clear();
+        o.SaveBackup();
+        QCOMPARE(recorder.keys(),
+                 QStringList({"Parameter|BackupPath", "Parameter|CompressRepairPath",
+                              "Parameter|BackupOnEnd", "Parameter|DropQueryDefs"}));
+        QCOMPARE(SettingsFixture::KeysOf("Engines/Jet").size(), 4);
+        QCOMPARE(SettingsFixture::KeysOf("Parameter").size(), 23 + 4);
+    }
+
+    void switches_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("savedBack");
+        QTest::newRow("Yes") << "Yes" << true << "Yes";
+        QTest::newRow("No") << "No" << false << "No";
+        QTest::newRow("lower case yes") << "yes" << false << "No";
+        QTest::newRow("upper case") << "YES" << false << "No";
+        QTest::newRow("True") << "True" << false << "No";
+        QTest::newRow("1") << "1" << false << "No";
+        QTest::newRow("empty") << "" << false << "No";
+    }
+    void switches()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        QFETCH(QString, savedBack);
+        SaveSetting("Parameter", "TestDruck", stored);
+        SaveSetting("Parameter", "BackupOnEnd", stored);
+        clsOptionen o;
+        o.LoadOptionen();
+        o.LoadBackup();
+        QCOMPARE(o.TestDruck(), on);
+        QCOMPARE(o.BackupOnEnd(), on);
+        o.SaveOptionen();
+        o.SaveBackup();
+        QCOMPARE(GetSetting("Parameter", "TestDruck"), savedBack);
+        QCOMPARE(GetSetting("Parameter", "BackupOnEnd"), savedBack);
+    }
+
+    void emptyStoredValueIsNotTheDefault()
+    {
+        SaveSetting("Parameter", "PathDB", "");
+        SaveSetting("Parameter", "SommerWinter", "");
+        clsOptionen o;
+        o.LoadOptionen();
+        QCOMPARE(o.PathDB(), QString(""));
+        QCOMPARE(o.SommerWinter(), QString(""));
+    }
+
+    void namesMatchWithoutCase()
+    {
+        SaveSetting("PARAMETER", "pathdb", "/data/log.mdb");
+        SaveSetting("engines\\jet", "MULTIUSER", "Yes");
+        clsOptionen o;
+        o.LoadOptionen();
+        QCOMPARE(o.PathDB(), QString("/data/log.mdb"));
+        QCOMPARE(o.MultiUser(), QString("Yes"));
+    }
+
+    void numbersRoundTrip()
+    {
+        SaveSetting("Parameter", "Feldfarbe", "8454143");
+        SaveSetting("Parameter", "AnzahlJahre", "-3");
+        clsOptionen o;
+        o.LoadOptionen();
+        QCOMPARE(o.Feldfarbe(), 8454143);
+        QCOMPARE(o.AnzahlJahre(), -3);
+    }
+
+    // A key that fails to load is reported, takes its default, and the later keys load.
+    void failingKeyTakesDefaultAndLoadingGoesOn_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("errorNumber");
+        QTest::newRow("Feldfarbe not a number") << "Feldfarbe" << "rot" << "13";
+        QTest::newRow("Feldfarbe beyond 32 bits") << "Feldfarbe" << "2147483648" << "6";
+        QTest::newRow("AnzahlJahre not a number") << "AnzahlJahre" << "5 Jahre" << "13";
+    }
+    void failingKeyTakesDefaultAndLoadingGoesOn()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, errorNumber);
+        SaveSetting("Parameter", key, stored);
+        SaveSetting("Parameter", "SommerWinter", "Winterzeit");
+        SaveSetting("Parameter", "Vorlage", "cq test");
+        SaveSetting("Parameter", "SaveVorlage", "Yes");
+        SaveSetting("Parameter", "UseQsoData", "Yes");
+        SaveSetting("Parameter", "SwlModus", "No");
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        clsOptionen o;
+        o.LoadOptionen();
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - LoadOptionen"));
+        QVERIFY(responder.boxes()[0].text.startsWith(errorNumber + ", "));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(o.Feldfarbe(), qint32(0x80000005u));
+        QCOMPARE(o.AnzahlJahre(), 5);
+        QCOMPARE(o.SommerWinter(), QString("Winterzeit"));
+        QCOMPARE(o.Vorlage(), QString("cq test"));
+        QVERIFY(o.SaveVorlage());
+        QVERIFY(o.UseQsoData());
+        QVERIFY(!o.SwlModus());
+    }
+
+    void lastVersion_data()
+    {
+        QTest::addColumn<QString>("lastVersion"); // "<absent>" for no key
+        QTest::addColumn<QString>("startCopyright");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("recorded") << "2.05" << "Yes" << "2.05" << "2.05";
+        QTest::newRow("recorded, newer") << "3.00" << "<absent>" << "3.00" << "3.00";
+        QTest::newRow("absent, older store") << "<absent>" << "Yes" << "2.03" << "2.03";
+        QTest::newRow("absent, StartCopyright No") << "<absent>" << "No" << "2.03" << "2.03";
+        QTest::newRow("empty, older store") << "" << "No" << "2.03" << "2.03";
+        QTest::newRow("fresh store") << "<absent>" << "<absent>" << "2.07" << "2.07";
+        QTest::newRow("both empty") << "" << "" << "2.07" << "2.07";
+    }
+    void lastVersion()
+    {
+        QFETCH(QString, lastVersion);
+        QFETCH(QString, startCopyright);
+        QFETCH(QString, result);
+        QFETCH(QString, storedAfter);
+        if (lastVersion != "<absent>")
+            SaveSetting("Parameter", "LastVersion", lastVersion);
+        if (startCopyright != "<absent>")
+            SaveSetting("Parameter", "StartCopyright", startCopyright);
+        clsOptionen o;
+        SettingsFixture::WriteRecorder recorder;
+        QCOMPARE(o.LastVersion(), result);
+        QCOMPARE(GetSetting("Parameter", "LastVersion", "<absent>"), storedAfter);
+        QCOMPARE(recorder.writes.isEmpty(), !lastVersion.isEmpty() && lastVersion != "<absent>");
+        o.setLastVersion("2.07");
+        QCOMPARE(o.LastVersion(), QString("2.07"));
+    }
+
+    void zeitraumFollowsSaveZeitraum()
+    {
+        SaveSetting("Parameter\\Zeitraum", "frmStatistikQso", "1999");
+        clsOptionen o;
+        QWidget form;
+        form.setObjectName("frmStatistikQso");
+        o.setActualForm(&form);
+        o.setSaveZeitraum(false);
+        SettingsFixture::WriteRecorder recorder;
+        QCOMPARE(o.Zeitraum(), QString(" Alle Daten"));
+        o.setZeitraum("2001");
+        QVERIFY(recorder.writes.isEmpty());
+        QCOMPARE(GetSetting("Parameter\\Zeitraum", "frmStatistikQso"), QString("1999"));
+
+        o.setSaveZeitraum(true);
+        QCOMPARE(o.Zeitraum(), QString("1999"));
+        o.setZeitraum("2001");
+        QCOMPARE(GetSetting("Parameter\\Zeitraum", "frmStatistikQso"), QString("2001"));
+        QWidget other;
+        other.setObjectName("frmStatistikZeiten");
+        o.setActualForm(&other);
+        QCOMPARE(o.Zeitraum(), QString(" Alle Daten"));
+    }
+
+    void zeitraumWithoutWindowReportsError()
+    {
+        clsOptionen o;
+        o.setSaveZeitraum(true);
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        responder.queue(Vb::OK);
+        QCOMPARE(o.Zeitraum(), QString());
+        o.setZeitraum("2001");
+        QCOMPARE(responder.boxes().size(), 2);
+        QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - Zeitraum Get"));
+        QCOMPARE(responder.boxes()[1].title, QString("clsOptionen - Zeitraum Let"));
+        QVERIFY(SettingsFixture::KeysOf("Parameter/Zeitraum").isEmpty());
+    }
+
+    void tipOfTheDayTip()
+    {
+        clsOptionen o;
+        QCOMPARE(o.TipOfTheDayTip(), QString("0"));
+        SaveSetting("Parameter", "TipOfTheDay-Tip", "07");
+        QCOMPARE(o.TipOfTheDayTip(), QString("7"));
+        o.setTipOfTheDayTip("12");
+        QCOMPARE(GetSetting("Parameter", "TipOfTheDay-Tip"), QString("12"));
+
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        responder.queue(Vb::OK);
+        SaveSetting("Parameter", "TipOfTheDay-Tip", "x");
+        QCOMPARE(o.TipOfTheDayTip(), QString());
+        o.setTipOfTheDayTip("zwölf");
+        QCOMPARE(GetSetting("Parameter", "TipOfTheDay-Tip"), QString("x"));
+        QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - TipOfTheDayTip Get"));
+        QCOMPARE(responder.boxes()[1].title, QString("clsOptionen - TipOfTheDayTip Let"));
+    }
+
+    void liveMembersWriteAtOnce()
+    {
+        clsOptionen o;
+        QVERIFY(!o.ShowUtc());
+        QVERIFY(!o.ShowMerkzettel());
+        QCOMPARE(o.TipOfTheDay(), QString("Yes"));
+        o.setShowUtc(true);
+        o.setShowMerkzettel(true);
+        o.setTipOfTheDay("No");
+        o.setTipOfTheDayTag("13.12.2024");
+        QCOMPARE(GetSetting("Parameter", "ShowUtc"), QString("Yes"));
+        QCOMPARE(GetSetting("Parameter", "Merkzettel"), QString("Yes"));
+        QCOMPARE(GetSetting("Parameter", "TipOfTheDay"), QString("No"));
+        QCOMPARE(GetSetting("Parameter", "TipOfTheDay-Tag"), QString("13.12.2024"));
+        SaveSetting("Parameter", "ShowUtc", "yes");
+        QVERIFY(!o.ShowUtc());
+    }
+
+    void groupsAreSavedSeparately()
+    {
+        clsOptionen o;
+        o.LoadOptionen();
+        o.LoadBackup();
+        o.setPathDB("/tmp/a.mdb");
+        o.LoadOptionen();
+        QCOMPARE(o.PathDB(), AppPath() + "Murvex.mdb");
+
+        o.setPathDB("/tmp/b.mdb");
+        o.setBackupPath("/tmp/backup.mdb");
+        o.SaveBackup();
+        QCOMPARE(GetSetting("Parameter", "PathDB", "<absent>"), QString("<absent>"));
+        QCOMPARE(GetSetting("Parameter", "BackupPath"), QString("/tmp/backup.mdb"));
+        o.SaveOptionen();
+        QCOMPARE(GetSetting("Parameter", "PathDB"), QString("/tmp/b.mdb"));
+    }
+
+    void constants()
+    {
+        clsOptionen o;
+        QCOMPARE(o.AppName(), QString("Murvex"));
+        QCOMPARE(o.AppVersionNummer(), QString("2.07"));
+        QCOMPARE(o.AppVersionDate(), QString("29.02.2000"));
+        QCOMPARE(o.AppBuildId(), QString("2070"));
+        QVERIFY(o.AppPath().endsWith('/'));
+    }
+
+    void appPathAndDefaultPaths_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("appPath");
+        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("folder") << "/opt/murvex" << "/opt/murvex/";
+        QTest::newRow("folder with slash") << "/opt/murvex/" << "/opt/murvex/";
+    }
+    void appPathAndDefaultPaths()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, appPath);
+        const QString saved = AppPath();
+        SetAppPathOverride(folder);
+        clsOptionen o;
+        SetAppPathOverride(saved);
+        o.LoadOptionen();
+        QCOMPARE(o.AppPath(), appPath);
+        QCOMPARE(o.PathDB(), appPath + "Murvex.mdb");
+        QCOMPARE(o.SystemDB(), appPath + "System.mdw");
+    }
+
+    // The password lives in the credential store; its settings key stays empty.
+    void passwordGoesToTheCredentialStore()
+    {
+        clsOptionen o;
+        o.LoadOptionen();
+        o.setPassword("Qfxx");
+        o.SaveOptionen();
+        QCOMPARE(GetSetting("Engines\\Jet", "Password", "<absent>"), QString(""));
+        QCOMPARE(m_credentials->secrets.value(
+                     InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password")),
+                 QString("Qfxx"));
+        clsOptionen reloaded;
+        reloaded.LoadOptionen();
+        QCOMPARE(reloaded.Password(), QString("Qfxx"));
+
+        reloaded.setPassword("");
+        reloaded.SaveOptionen();
+        QVERIFY(m_credentials->secrets.isEmpty());
+    }
+
+    void passwordOfAnOlderSettingsFileMovesToTheCredentialStore()
+    {
+        SaveSetting("Engines\\Jet", "Password", "Qfxx");
+        clsOptionen o;
+        o.LoadOptionen();
+        QCOMPARE(o.Password(), QString("Qfxx"));
+        o.SaveOptionen();
+        QCOMPARE(GetSetting("Engines\\Jet", "Password"), QString(""));
+        QCOMPARE(m_credentials->secrets.size(), 1);
+    }
+
+    void failingCredentialWriteStopsTheSave()
+    {
+        clsOptionen o;
+        o.LoadOptionen();
+        o.setPassword("Qfxx");
+        m_credentials->failWrites = true;
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        SettingsFixture::WriteRecorder recorder;
+        o.SaveOptionen();
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - SaveOptionen"));
+        QCOMPARE(recorder.keys(), OptionOrder().mid(0, 3));
+        QVERIFY(!recorder.writes.join(' ').contains("Qfxx"));
+    }
+
+    void unreadableCredentialStoreKeepsTheStoredPassword()
+    {
+        m_credentials->secrets.insert(InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password"),
+                                      "Qfxx");
+        m_credentials->failReads = true;
+        SaveSetting("Parameter", "Vorlage", "later key");
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        clsOptionen o;
+        o.LoadOptionen();
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(o.Password(), QString());
+        QCOMPARE(o.Vorlage(), QString("later key"));
+        o.SaveOptionen();
+        QCOMPARE(m_credentials->secrets.size(), 1);
+    }
+};
+MURVEX_TEST(tst_clsOptionen)
+#include "tst_clsOptionen.moc"

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/CredentialStore.h"
+#include "platform/Errors.h"
+
+#include <QHash>
+
+// The credential store of the tests: secrets in memory, with failures on request.
+class InMemoryCredentialStore : public CredentialBackend {
+public:
+    QHash<QString, QString> secrets; // "service|key" -> secret
+    bool failReads = false;
+    bool failWrites = false;
+
+    static QString Id(const QString &service, const QString &key) { return service + '|' + key; }
+
+    std::optional<QString> read(const QString &service, const QString &key) override
+    {
+        if (failReads)
+            throw MurvexError(3029, QStringLiteral("Schlüsselbund gesperrt"));
+        const auto it = secrets.constFind(Id(service, key));
+        return it == secrets.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+    void write(const QString &service, const QString &key, const QString &secret) override
+    {
+        if (failWrites)
+            throw MurvexError(3029, QStringLiteral("Schlüsselbund gesperrt"));
+        secrets.insert(Id(service, key), secret);
+    }
+    void remove(const QString &service, const QString &key) override
+    {
+        if (failWrites)
+            throw MurvexError(3029, QStringLiteral("Schlüsselbund gesperrt"));
+        secrets.remove(Id(service, key));
+    }
+
+    // Installs a fresh store and returns it for the test to inspect.
+    static InMemoryCredentialStore *Install()
+    {
+        auto store = std::make_unique<InMemoryCredentialStore>();
+        InMemoryCredentialStore *raw = store.get();
+        SetCredentialBackend(std::move(store));
+        return raw;
+    }
+};
