@@ -19,7 +19,7 @@ void frmMain::lvwQso_ItemClick(int row)
 {
     if (row < 0 || row >= lvwQso->rowCount())
         return;
-    if (lvwQso->cell(row, 0) == "Keine passenden Qso's gefunden !!!") {
+    if (lvwQso->cell(row, 0) == QLatin1String(clsQsoListen::kNothingFound)) {
         PickedQsoNr = 0;
         return;
     }
