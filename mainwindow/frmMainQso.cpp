@@ -240,7 +240,7 @@ void frmMain::btnDuplicateQso_Click()
         CallQsoList->LoadListView(lvwQso);
         txtDok_LostFocus();
     } catch (const MurvexError &error) {
-        MsgBox(error.description);
+        MsgBox(error.description());
     }
 }
 
