@@ -37,4 +37,9 @@ inline void Idle() {}
 
 // Busy timeout in milliseconds for files that another program holds (default 5000).
 void SetBusyTimeout(int milliseconds);
+
+// Seam: whether a file is write-protected (default: the file system says so). Tests set it
+// because they run as root, for whom no file is write-protected.
+using WriteProtectedProbe = std::function<bool(const QString &path)>;
+void SetWriteProtectedProbe(WriteProtectedProbe probe);
 }

@@ -25,6 +25,8 @@ enum : int {
     NoCurrentIndex = 3019,
     RecordDeleted = 3167,
     FieldTooSmall = 3163,
+    FieldNotUpdatable = 3164,
+    NotAnIndex = 3015,
     FieldDefinedTwice = 3191,
     CouldNotUpdateLocked = 3218,
     NotSupported = 3251,

@@ -31,6 +31,17 @@ public:
 
     static DbValue Null() { return DbValue(); }
 
+    // For the engine layer: a date, time or date-time from its stored text ("yyyy-mm-dd",
+    // "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"), taken as it stands; and that stored text back.
+    static DbValue FromStored(Type type, const QString &stored)
+    {
+        DbValue v;
+        v.m_type = type;
+        v.m_text = stored;
+        return v;
+    }
+    const QString &storedText() const { return m_text; }
+
     Type type() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
     bool isText() const { return m_type == Type::Text; }

@@ -65,7 +65,7 @@ public:
     void Close();   // never throws; closing a closed recordset does nothing
 
     // Table recordsets: the index that orders the rows and that Seek searches.
-    void SetIndex(const QString &indexName);     // 3265 for an unknown index
+    void SetIndex(const QString &indexName);     // 3015 for an unknown index
     QString Index() const;
     // Seek with the comparison "=" (also "<", "<=", ">=", ">") and one key value; positions on
     // the first matching row in index order, or sets NoMatch.
@@ -97,6 +97,7 @@ public:
 
     // Fields of the current row.
     Field Fields(const QString &name) const;   // 3265 for an unknown name
+    Field Fields(const char *name) const;
     Field Fields(int index) const;
     int FieldCount() const;
     QString FieldName(int index) const;
