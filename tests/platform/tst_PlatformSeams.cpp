@@ -1,0 +1,209 @@
+#include "InMemoryCredentialStore.h"
+#include "SettingsFixture.h"
+#include "TestRunner.h"
+
+#include "platform/CredentialStore.h"
+#include "platform/EndProgram.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Hourglass.h"
+#include "platform/InstanceLock.h"
+#include "platform/SettingsStore.h"
+#include "platform/VbColor.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void WriteFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+}
+
+class tst_PlatformSeams : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.path() + '/' + name; }
+
+private slots:
+    void credentialsEmptySecretRemovesTheEntry()
+    {
+        InMemoryCredentialStore *store = InMemoryCredentialStore::Install();
+        QCOMPARE(ReadCredential("Murvex", "k"), std::nullopt);
+        WriteCredential("Murvex", "k", "geheim");
+        QCOMPARE(ReadCredential("Murvex", "k"), std::optional<QString>("geheim"));
+        WriteCredential("Murvex", "k", "");
+        QVERIFY(store->secrets.isEmpty());
+        QCOMPARE(ReadCredential("Murvex", "k"), std::nullopt);
+    }
+
+    void endProgramFlushesAndUnwinds()
+    {
+        SettingsFixture::Clear();
+        SaveSetting("Parameter", "LastVersion", "2.07");
+        bool reached = false;
+        try {
+            EndProgramNow(3);
+            reached = true;
+        } catch (const ProgramEnded &ended) {
+            QCOMPARE(ended.exitCode, 3);
+        }
+        QVERIFY(!reached);
+        QSettings file(SettingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(file.value("Parameter/LastVersion").toString(), QString("2.07"));
+    }
+
+    void secondInstanceIsRefused()
+    {
+        SetInstanceLockPath(path("instance.lock"));
+        QVERIFY(!AnotherInstanceRunning()); // the first instance takes the lock
+        QVERIFY(!AnotherInstanceRunning()); // and asking again does not refuse itself
+        ReleaseInstanceLock();
+
+        QLockFile other(path("instance.lock")); // a running instance holds it
+        QVERIFY(other.tryLock(0));
+        QVERIFY(AnotherInstanceRunning());
+        other.unlock();
+        QVERIFY(!AnotherInstanceRunning());
+        ReleaseInstanceLock();
+    }
+
+    void staleLockIsTakenOver()
+    {
+        SetInstanceLockPath(path("stale.lock"));
+        // A lock left by a process that no longer exists.
+        WriteFile(path("stale.lock"), "2147483600\nmurvex\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        QVERIFY(!AnotherInstanceRunning());
+        QVERIFY(!ReadFile(path("stale.lock")).startsWith("2147483600"));
+        ReleaseInstanceLock();
+    }
+
+    void copyReplacesTheTargetWhole()
+    {
+        WriteFile(path("a.mdb"), "new");
+        WriteFile(path("b.mdb"), "old");
+        FileOps::Copy(path("a.mdb"), path("b.mdb"));
+        QCOMPARE(ReadFile(path("b.mdb")), QByteArray("new"));
+        QVERIFY(!QFile::exists(path("b.mdb.part")));
+    }
+
+    void fileOperationFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("number");
+        QTest::newRow("copy, source missing") << int(FileOps::Call::Copy) << "none.mdb" << "c.mdb" << 53;
+        // A regular file used as a folder fails for root too.
+        QTest::newRow("copy into a file") << int(FileOps::Call::Copy) << "src.mdb" << "src.mdb/x.mdb" << 76;
+        QTest::newRow("rename onto existing") << int(FileOps::Call::Rename) << "src.mdb" << "keep.mdb" << 58;
+        QTest::newRow("rename, source missing") << int(FileOps::Call::Rename) << "none.mdb" << "d.mdb" << 53;
+        QTest::newRow("remove missing") << int(FileOps::Call::Remove) << "none.mdb" << "" << 53;
+    }
+    void fileOperationFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, number);
+        WriteFile(path("src.mdb"), "data");
+        WriteFile(path("keep.mdb"), "keep");
+        try {
+            if (kind == FileOps::Call::Copy)
+                FileOps::Copy(path(from), path(to));
+            else if (kind == FileOps::Call::Rename)
+                FileOps::Rename(path(from), path(to));
+            else
+                FileOps::Remove(path(from));
+            QFAIL("no error");
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.number(), number);
+        }
+        QCOMPARE(ReadFile(path("src.mdb")), QByteArray("data"));
+        QCOMPARE(ReadFile(path("keep.mdb")), QByteArray("keep"));
+    }
+
+    void injectedFaultLeavesFilesAlone()
+    {
+        WriteFile(path("src.mdb"), "data");
+        WriteFile(path("target.mdb"), "old");
+        QList<FileOps::Call> calls;
+        FileOps::SetFaultHook([&](const FileOps::Call &call) -> std::optional<MurvexError> {
+            calls << call;
+            return MurvexError(70, "Zugriff verweigert");
+        });
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Copy(path("src.mdb"), path("target.mdb")));
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Rename(path("src.mdb"), path("new.mdb")));
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Remove(path("src.mdb")));
+        FileOps::SetFaultHook(nullptr);
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls[0].kind, FileOps::Call::Copy);
+        QCOMPARE(calls[0].to, path("target.mdb"));
+        QCOMPARE(ReadFile(path("target.mdb")), QByteArray("old"));
+        QVERIFY(FileOps::Exists(path("src.mdb")));
+        QVERIFY(!FileOps::Exists(path("new.mdb")));
+        FileOps::Rename(path("src.mdb"), path("new.mdb"));
+        FileOps::Remove(path("new.mdb"));
+        QVERIFY(!FileOps::Exists(path("new.mdb")));
+    }
+
+    void hourglass()
+    {
+        QVERIFY(!QApplication::overrideCursor());
+        {
+            Hourglass wait;
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            wait.restore(); // before a failure is reported
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        {
+            Hourglass wait;
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void colourValues_data()
+    {
+        QTest::addColumn<qint32>("value");
+        QTest::addColumn<QColor>("color");
+        QPalette palette;
+        palette.setColor(QPalette::Base, QColor(1, 2, 3));
+        palette.setColor(QPalette::Button, QColor(4, 5, 6));
+        QTest::newRow("window background") << qint32(0x80000005u) << QColor(1, 2, 3);
+        QTest::newRow("unknown system colour") << qint32(0x80000063u) << QColor(1, 2, 3);
+        QTest::newRow("button face") << qint32(0x8000000Fu) << QColor(4, 5, 6);
+        QTest::newRow("red") << qint32(0x000000FF) << QColor(255, 0, 0);
+        QTest::newRow("light yellow") << qint32(8454143) << QColor(255, 255, 128);
+    }
+    void colourValues()
+    {
+        QFETCH(qint32, value);
+        QFETCH(QColor, color);
+        QPalette palette;
+        palette.setColor(QPalette::Base, QColor(1, 2, 3));
+        palette.setColor(QPalette::Button, QColor(4, 5, 6));
+        QCOMPARE(VbColorToQColor(value, palette), color);
+        if (value >= 0)
+            QCOMPARE(QColorToVbColor(color), value);
+    }
+};
+MURVEX_TEST(tst_PlatformSeams)
+#include "tst_PlatformSeams.moc"

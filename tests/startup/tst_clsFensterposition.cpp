@@ -1,0 +1,201 @@
+#include "ScriptedResponder.h"
+#include "SettingsFixture.h"
+#include "TestRunner.h"
+
+#include "platform/SettingsStore.h"
+#include "startup/clsFensterposition.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+const QString kSection = "Fenster\\Position";
+
+// A top-level window of the given name and border style, 6000 x 4500 twips.
+std::unique_ptr<QWidget> MakeWindow(const QString &name, int borderStyle)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(name);
+    window->setProperty("BorderStyle", borderStyle);
+    window->resize(400, 300);
+    return window;
+}
+}
+
+class tst_clsFensterposition : public QObject {
+    Q_OBJECT
+
+    clsFensterposition m_positions;
+
+private slots:
+    void init()
+    {
+        SettingsFixture::Clear();
+        m_positions.setAppName("Murvex");
+        m_positions.setMainForm(nullptr);
+    }
+
+    void borderStyleWithoutProperty()
+    {
+        QWidget sizable;
+        QCOMPARE(clsFensterposition::BorderStyle(&sizable), 2);
+        QWidget fixed;
+        fixed.setFixedSize(100, 100);
+        QCOMPARE(clsFensterposition::BorderStyle(&fixed), 1);
+        QWidget tool(nullptr, Qt::Tool);
+        tool.setFixedSize(100, 100);
+        QCOMPARE(clsFensterposition::BorderStyle(&tool), 4);
+    }
+
+    void savedKeysByBorderStyle_data()
+    {
+        QTest::addColumn<int>("borderStyle");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList position = {"Status", "Left", "Top"};
+        const QStringList all = {"Status", "Left", "Top", "Width", "Height"};
+        QTest::newRow("fixed single (frmMain)") << 1 << position;
+        QTest::newRow("sizable (frmMerkzettel)") << 2 << all;
+        QTest::newRow("fixed dialog") << 3 << position;
+        QTest::newRow("fixed tool window (frmUtc)") << 4 << position;
+        QTest::newRow("sizable tool window") << 5 << all;
+    }
+    void savedKeysByBorderStyle()
+    {
+        QFETCH(int, borderStyle);
+        QFETCH(QStringList, keys);
+        auto window = MakeWindow("frmTest", borderStyle);
+        window->move(100, 200);
+        SettingsFixture::WriteRecorder recorder;
+        m_positions.SaveWindowPos(window.get());
+        QStringList expected;
+        for (const QString &key : keys)
+            expected << kSection + "|frmTest" + key;
+        QCOMPARE(recorder.keys(), expected);
+        QCOMPARE(GetSetting(kSection, "frmTestStatus"), QString("0"));
+        QCOMPARE(GetSetting(kSection, "frmTestLeft"), QString("1500"));
+        QCOMPARE(GetSetting(kSection, "frmTestTop"), QString("3000"));
+    }
+
+    void minimisedWindowStoresOnlyItsState()
+    {
+        SaveSetting(kSection, "frmMainLeft", "3000");
+        SaveSetting(kSection, "frmMainTop", "4500");
+        auto window = MakeWindow("frmMain", 1);
+        window->move(10, 10);
+        window->setWindowState(Qt::WindowMinimized);
+        SettingsFixture::WriteRecorder recorder;
+        m_positions.SaveWindowPos(window.get());
+        QCOMPARE(recorder.writes, QStringList({kSection + "|frmMainStatus=1"}));
+
+        // The next start restores the last normal position, then minimises.
+        auto next = MakeWindow("frmMain", 1);
+        m_positions.LoadWindowPos(next.get());
+        QCOMPARE(next->pos(), QPoint(200, 300));
+        QVERIFY(next->windowState() & Qt::WindowMinimized);
+    }
+
+    void loadPositions_data()
+    {
+        QTest::addColumn<QString>("storedLeft"); // empty: no key
+        QTest::addColumn<QString>("storedTop");
+        QTest::addColumn<double>("frmLeft");      // < 0: not given
+        QTest::addColumn<double>("frmTop");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("first start") << "" << "" << -1.0 << -1.0 << QPoint(7, 7) /* 100 twips */;
+        QTest::newRow("default given") << "" << "" << 7500.0 << 1500.0 << QPoint(500, 100);
+        QTest::newRow("stored wins") << "1500" << "3000" << 7500.0 << 1500.0 << QPoint(100, 200);
+        QTest::newRow("stored left, default top") << "1500" << "" << 7500.0 << 4500.0 << QPoint(100, 300);
+    }
+    void loadPositions()
+    {
+        QFETCH(QString, storedLeft);
+        QFETCH(QString, storedTop);
+        QFETCH(double, frmLeft);
+        QFETCH(double, frmTop);
+        QFETCH(QPoint, position);
+        if (!storedLeft.isEmpty())
+            SaveSetting(kSection, "frmUtcLeft", storedLeft);
+        if (!storedTop.isEmpty())
+            SaveSetting(kSection, "frmUtcTop", storedTop);
+        auto window = MakeWindow("frmUtc", 4);
+        m_positions.LoadWindowPos(window.get(),
+                                  frmLeft < 0 ? std::nullopt : std::optional<double>(frmLeft),
+                                  frmTop < 0 ? std::nullopt : std::optional<double>(frmTop));
+        QCOMPARE(window->pos(), position);
+        QCOMPARE(window->size(), QSize(400, 300));
+        QCOMPARE(window->windowState(), Qt::WindowNoState);
+    }
+
+    void sizableWindowRoundTrip()
+    {
+        auto window = MakeWindow("frmMerkzettel", 2);
+        window->setGeometry(120, 80, 500, 250);
+        m_positions.SaveWindowPos(window.get());
+        QCOMPARE(GetSetting(kSection, "frmMerkzettelWidth"), QString("7500"));
+        QCOMPARE(GetSetting(kSection, "frmMerkzettelHeight"), QString("3750"));
+        auto next = MakeWindow("frmMerkzettel", 2);
+        m_positions.LoadWindowPos(next.get());
+        QCOMPARE(next->geometry(), QRect(120, 80, 500, 250));
+    }
+
+    void sizeOfFixedWindowIsNotRestored()
+    {
+        SaveSetting(kSection, "frmMainWidth", "15000");
+        auto window = MakeWindow("frmMain", 1);
+        m_positions.LoadWindowPos(window.get());
+        QCOMPARE(window->size(), QSize(400, 300));
+    }
+
+    void badStoredValuesReportAndStop_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("top not a number") << "Top" << "oben" << "13" << QPoint(100, 0);
+        QTest::newRow("state 3") << "Status" << "3" << "380" << QPoint(100, 200);
+        QTest::newRow("state not a number") << "Status" << "x" << "13" << QPoint(100, 200);
+    }
+    void badStoredValuesReportAndStop()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, number);
+        QFETCH(QPoint, position);
+        SaveSetting(kSection, "frmMainLeft", "1500");
+        SaveSetting(kSection, "frmMainTop", "3000");
+        SaveSetting(kSection, "frmMain" + key, value);
+        auto window = MakeWindow("frmMain", 1);
+        window->move(0, 0);
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        m_positions.LoadWindowPos(window.get());
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, QString("clsFensterposition - LoadWindowPos"));
+        QVERIFY(responder.boxes()[0].text.startsWith(number + ", "));
+        QCOMPARE(window->pos(), position);
+    }
+
+    void centerForm()
+    {
+        auto dialog = MakeWindow("frmBackup", 3);
+        dialog->move(7, 9);
+        m_positions.CenterForm(dialog.get()); // no main window yet: no change, no message
+        QCOMPARE(dialog->pos(), QPoint(7, 9));
+
+        auto main = MakeWindow("frmMain", 1);
+        main->setGeometry(100, 50, 800, 600);
+        m_positions.setMainForm(main.get());
+        dialog->resize(200, 100);
+        m_positions.CenterForm(dialog.get());
+        QCOMPARE(dialog->pos(), QPoint(100 + 400 - 100, 50 + 300 - 50));
+
+        // Not clamped: a dialog larger than the main window may start left of the screen.
+        main->setGeometry(0, 0, 100, 100);
+        dialog->resize(400, 400);
+        m_positions.CenterForm(dialog.get());
+        QCOMPARE(dialog->pos(), QPoint(-150, -150));
+    }
+};
+MURVEX_TEST(tst_clsFensterposition)
+#include "tst_clsFensterposition.moc"
