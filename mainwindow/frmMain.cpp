@@ -248,6 +248,8 @@ void frmMain::buildForm()
                                              QString::fromUtf8(big.caption),
                                              QString::fromUtf8(big.toolTip));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        // Like every button, it takes the focus when clicked, so the field left runs its rule.
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setIcon(style()->standardIcon(big.picture));
         button->setIconSize(QSize(32, 32));
         *big.button = button;
