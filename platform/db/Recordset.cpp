@@ -287,15 +287,17 @@ long RecordsetImpl::rowOfRowid(qint64 rowid)
     return -1;
 }
 
-void RecordsetImpl::checkCurrent() const
+void RecordsetImpl::checkCurrent()
 {
+    if (isTable && !m_loaded)
+        ensureLoaded();
     if (!m_loaded || m_pos < 0 || m_pos >= m_store.rows())
         DbError::Raise(DbError::NoCurrentRecord);
     if (m_store.deleted(m_pos))
         DbError::Raise(DbError::RecordDeleted);
 }
 
-qint64 RecordsetImpl::currentRowid() const
+qint64 RecordsetImpl::currentRowid()
 {
     checkCurrent();
     return m_store.integer(m_pos, m_rowidColumn);
@@ -317,7 +319,7 @@ int RecordsetImpl::columnIndex(const char *name) const
     return columnIndex(QString::fromUtf8(name));
 }
 
-DbValue RecordsetImpl::value(int column) const
+DbValue RecordsetImpl::value(int column)
 {
     if (editMode != 0) {
         if (m_edit[column])

@@ -28,7 +28,7 @@ public:
 
     int columnIndex(const QString &name) const;    // 3265 when unknown
     int columnIndex(const char *name) const;
-    DbValue value(int column) const;
+    DbValue value(int column);
     void setValue(int column, const DbValue &value);
 
     void setIndex(const QString &name);
@@ -61,9 +61,9 @@ public:
 private:
     void ensureLoaded();
     void loadTableRows();
-    void checkCurrent() const;
+    void checkCurrent();
     long rowOfRowid(qint64 rowid);
-    qint64 currentRowid() const;
+    qint64 currentRowid();
     void requireUpdatable() const;
     qint64 nextCounter();
     void rereadRow(qint64 rowid, long storeRow);
