@@ -2,13 +2,13 @@
 
 #include "logbook/clsVorgaben.h"
 #include "platform/ErrorBox.h"
+#include "platform/Hourglass.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modEingabe.h"
 #include "startup/modGlobals.h"
 
-#include <QApplication>
 #include <functional>
 #include <vector>
 
@@ -126,23 +126,13 @@ clsLogbuch::Values readRow(const Recordset &rs)
     return v;
 }
 
-// Opens tblLogbuch as a table recordset positioned on the row `qsoNr`; false when there is
-// no such row.
+// Positions the table recordset on the row `qsoNr`; false when there is no such row.
 bool seekQso(Recordset &rs, qint32 qsoNr)
 {
     rs.SetIndex(kPrimaryKey);
     rs.Seek(QStringLiteral("="), DbValue(qsoNr));
     return !rs.NoMatch();
 }
-
-// The hourglass for the time of one operation.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 }
 
 qint32 clsLogbuch::CountQslLabel()
@@ -153,7 +143,7 @@ qint32 clsLogbuch::CountQslLabel()
             QStringLiteral("SELECT Count(IndexLogbuch) AS AnzLabel From tblLogbuch WHERE "
                            "(((QslAb)='N'));"),
             dbOpenDynaset);
-        WaitCursor hourglass;
+        Hourglass hourglass;
         qint32 count = 0;
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
