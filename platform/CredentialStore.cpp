@@ -38,12 +38,13 @@ public:
         switch (job.error()) {
         case QKeychain::NoError:
             return job.textData();
-        case QKeychain::EntryNotFound:
-        case QKeychain::NoBackendAvailable:
-        case QKeychain::NotImplemented:
-            return std::nullopt;
-        default:
+        case QKeychain::AccessDenied:
+        case QKeychain::AccessDeniedByUser:
             Fail(job, QStringLiteral("Lesen"));
+        default:
+            // No entry, or no usable credential store on this desktop (it then reports
+            // "unknown error"): nothing is stored there.
+            return std::nullopt;
         }
     }
     void write(const QString &service, const QString &key, const QString &secret) override

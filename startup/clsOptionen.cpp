@@ -109,17 +109,27 @@ std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
                    [&member] { return QString::number(member); }};
     };
     // The password lives in the credential store; its settings key stays empty. A password
-    // still found in an older settings file is taken over and moved by the next save.
+    // still found in an older settings file is taken over and moved by the next save. The
+    // store is written only when the password differs from what it holds, and a failing
+    // write is reported without stopping the save of the other settings.
     Key password{kJet, QStringLiteral("Password"), [] { return QString(); },
                  [this](const QString &stored) {
                      m_passwordUnknown = false;
                      const std::optional<QString> secret =
                          ReadCredential(kCredentialService, kCredentialPasswordKey);
+                     m_credentialPassword = secret.value_or(QString());
                      m_password = secret ? *secret : stored;
                  },
                  [this] {
-                     if (!m_passwordUnknown)
-                         WriteCredential(kCredentialService, kCredentialPasswordKey, m_password);
+                     if (!m_passwordUnknown && m_password != m_credentialPassword) {
+                         try {
+                             WriteCredential(kCredentialService, kCredentialPasswordKey,
+                                             m_password);
+                             m_credentialPassword = m_password;
+                         } catch (const MurvexError &error) {
+                             ShowErrorBox(error, QStringLiteral("clsOptionen - SaveOptionen"));
+                         }
+                     }
                      return QString();
                  },
                  [this] {

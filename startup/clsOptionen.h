@@ -137,6 +137,8 @@ private:
     // The credential store could not be read: the password is unknown, so a save must not
     // overwrite the stored one until a new password is set.
     bool m_passwordUnknown = false;
+    // What the credential store holds, as far as this object knows.
+    QString m_credentialPassword;
     QString m_appPath;
     QString m_appBuildId;
 

@@ -375,11 +375,14 @@ private slots:
         QCOMPARE(m_credentials->secrets.size(), 1);
     }
 
-    void failingCredentialWriteStopsTheSave()
+    // A credential store that refuses the password is reported; the other settings are
+    // still saved, and the password never reaches the settings file.
+    void failingCredentialWriteIsReportedAndTheSaveGoesOn()
     {
         clsOptionen o;
         o.LoadOptionen();
         o.setPassword("Qfxx");
+        o.setPathDB("/data/Murvex.mdb");
         m_credentials->failWrites = true;
         ScriptedResponder responder;
         responder.queue(Vb::OK);
@@ -387,8 +390,24 @@ private slots:
         o.SaveOptionen();
         QCOMPARE(responder.boxes().size(), 1);
         QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - SaveOptionen"));
-        QCOMPARE(recorder.keys(), OptionOrder().mid(0, 3));
+        QCOMPARE(recorder.keys(), OptionOrder());
         QVERIFY(!recorder.writes.join(' ').contains("Qfxx"));
+        QCOMPARE(GetSetting("Parameter", "PathDB"), QString("/data/Murvex.mdb"));
+
+        // Once the store works again, the next save stores the password.
+        m_credentials->failWrites = false;
+        o.SaveOptionen();
+        QCOMPARE(m_credentials->secrets.size(), 1);
+    }
+
+    // Without a password the credential store is not touched at all (desktops without one).
+    void noPasswordNeedsNoCredentialStore()
+    {
+        m_credentials->failWrites = true;
+        clsOptionen o;
+        o.LoadOptionen();
+        o.SaveOptionen();
+        QCOMPARE(GetSetting("Engines\\Jet", "Password", "<absent>"), QString(""));
     }
 
     void unreadableCredentialStoreKeepsTheStoredPassword()
