@@ -1,5 +1,7 @@
 #include "platform/VbColor.h"
 
+#include <QWidget>
+
 QColor VbColorToQColor(qint32 value, const QPalette &palette)
 {
     const quint32 raw = quint32(value);
@@ -28,4 +30,13 @@ qint32 QColorToVbColor(const QColor &color)
 {
     const QColor rgb = color.toRgb();
     return qint32(quint32(rgb.red()) | (quint32(rgb.green()) << 8) | (quint32(rgb.blue()) << 16));
+}
+
+void SetFieldColour(QWidget *field, qint32 value)
+{
+    if (!field)
+        return;
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, VbColorToQColor(value, palette));
+    field->setPalette(palette);
 }

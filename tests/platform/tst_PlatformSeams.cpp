@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -203,6 +204,17 @@ private slots:
         QCOMPARE(VbColorToQColor(value, palette), color);
         if (value >= 0)
             QCOMPARE(QColorToVbColor(color), value);
+    }
+
+    void fieldColour()
+    {
+        QLineEdit field;
+        const QColor base = field.palette().color(QPalette::Base);
+        SetFieldColour(&field, 8454143);
+        QCOMPARE(field.palette().color(QPalette::Base), QColor(255, 255, 128));
+        QLineEdit other;
+        SetFieldColour(&other, qint32(0x80000005u));
+        QCOMPARE(other.palette().color(QPalette::Base), base);
     }
 };
 MURVEX_TEST(tst_PlatformSeams)
