@@ -14,10 +14,7 @@
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowFactory.h"
-#if __has_include("startup/clsDaten.h")
 #include "startup/clsDaten.h"
-#define MURVEX_HAS_LOOKUPLISTS 1
-#endif
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -385,7 +382,6 @@ void frmMain::FormLoad()
         QsoOrganisationList->setPathDB(Settings().PathDB());
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
-#ifdef MURVEX_HAS_LOOKUPLISTS
         LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);
         LookupLists().LoadComboBoxDok(cbDok);
         LookupLists().LoadComboBoxLocator(cbLocator);
@@ -393,7 +389,6 @@ void frmMain::FormLoad()
         LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
         LookupLists().LoadComboBoxStation(cbStation);
         LookupLists().LoadComboBoxAntenne(cbAntenne);
-#endif
         if (cbBetriebsart->count() > 1)
             cbBetriebsart->model()->sort(0);
         for (QComboBox *box : {cbRufzeichen, cbDok, cbLocator, cbFrequenz, cbBetriebsart,

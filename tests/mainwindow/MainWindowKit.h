@@ -49,7 +49,7 @@ public:
         Settings().LoadOptionen();
         Settings().LoadBackup();
         Settings().setBackupOnEnd(false);
-        Settings().setPathDB(db.path());
+        db.usePathDB();
         NewQsoDefaults().setRufzeichen(qint32(call1));
         NewQsoDefaults().setDok(qint32(dok1));
         NewQsoDefaults().setLocator(qint32(locator1));
