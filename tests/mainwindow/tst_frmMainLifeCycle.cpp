@@ -108,6 +108,37 @@ private slots:
         QCOMPARE(frmMain::Instance(), kit.window.data());
     }
 
+    void fieldsTakeTheFieldColour()
+    {
+        MainWindowKit kit;
+        Settings().setFeldfarbe(0x00CCFFFF); // 0x00BBGGRR: a light yellow
+        kit.open();
+        const QColor yellow(0xFF, 0xFF, 0xCC);
+        for (const char *name : {"txtCallRuft", "txtItuZone", "lvwQso", "lvwAfuOrganisationen"})
+            QCOMPARE(kit.get<QWidget>(name)->palette().color(QPalette::Base), yellow);
+        QCOMPARE(kit.box("cbQslAn")->palette().color(QPalette::Button), yellow);
+        QVERIFY(kit.get<QLabel>("lblDok")->palette().color(QPalette::Base) != yellow);
+        QVERIFY(kit.window->palette().color(QPalette::Window) != yellow);
+    }
+
+    void returningFromAnotherWindowIsNoNewVisit()
+    {
+        MainWindowKit kit;
+        kit.db.insertQso({{"CallRuft", "DL1ABC"}, {"CallSelect", "DL1ABC"}});
+        kit.open();
+        kit.click("btnNewQso");
+        QTest::keyClicks(kit.text("txtCallRuft"), "dl1abc");
+        // A window of its own takes the focus and gives it back.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::setActiveWindow(kit.window);
+        kit.text("txtCallRuft")->setFocus(Qt::ActiveWindowFocusReason);
+        kit.enter("txtQslVia");
+        QCOMPARE(kit.text("txtCallRuft")->text(), QString("DL1ABC"));
+        QCOMPARE(kit.list("lvwQso")->rowCount(), 1);
+    }
+
     void storedPositionIsRestored()
     {
         SaveSetting("Fenster\\Position", "frmMainLeft", "1500");
