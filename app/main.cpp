@@ -2,6 +2,7 @@
 #include "startup/modMain.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QWidget>
 
 int main(int argc, char *argv[])
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvex");
     QApplication::setOrganizationName("Murvex");
+    // The windows are laid out in twips for this font.
+    QApplication::setFont(QFont("Liberation Sans", 8));
     RegisterProgramWindows();
     Main();
     // From here on the program lives in its windows and ends when the last one closes. When
