@@ -1,6 +1,7 @@
 #include "startup/RegisterWindows.h"
 
 #include "logbook/modMaintenance.h"
+#include "mainwindow/frmMain.h"
 #include "platform/WindowFactory.h"
 #include "startup/frmAccount.h"
 
@@ -9,4 +10,5 @@ void RegisterProgramWindows()
     WindowFactory::Register(QStringLiteral("frmAccount"),
                             [](QWidget *parent) { return new frmAccount(parent); });
     Maintenance::RegisterWindows();
+    frmMain::RegisterWindows();
 }

@@ -1,6 +1,7 @@
 #include "startup/modMain.h"
 
 #include "logbook/clsVorgaben.h"
+#include "mainwindow/ModalWindow.h"
 #include "platform/EndProgram.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
@@ -15,9 +16,6 @@
 #include "startup/modScramble.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QEventLoop>
-#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -36,24 +34,11 @@ const QString kTitle = QStringLiteral("modMain - Main");
     EndProgramNow(1);
 }
 
-// Creates the window registered under `name`, shows it modally and returns when it has
-// closed. The window is deleted then, unless it already deleted itself.
+// Shows the window registered under `name` modally and returns when it has closed.
 void ShowModal(const QString &name, const QString &what)
 {
-    QPointer<QWidget> window = WindowFactory::Create(name);
-    if (!window)
+    if (!ShowModalWindow(name, nullptr))
         MissingWindow(name, what);
-    if (auto *dialog = qobject_cast<QDialog *>(window.data())) {
-        dialog->exec();
-    } else {
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        QObject::connect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        window->show();
-        loop.exec();
-    }
-    delete window.data();
 }
 
 // The splash window shows itself when it is loaded and closes itself after a few seconds.

@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "TestRunner.h"
 
+#include "mainwindow/frmMain.h"
 #include "platform/AppPath.h"
 #include "platform/EndProgram.h"
 #include "platform/Errors.h"
@@ -197,6 +198,29 @@ private slots:
         QCOMPARE(DialogMode, QString("Backup"));
         // Without the secured set-up the engine keeps its defaults.
         QCOMPARE(DBEngine::SystemDB(), QString());
+    }
+
+    void realMainWindowOpensOnTheStarterDatabase_data()
+    {
+        QTest::addColumn<bool>("secured");
+        QTest::newRow("plain file") << false;
+        QTest::newRow("secured file, signed on") << true;
+    }
+    void realMainWindowOpensOnTheStarterDatabase()
+    {
+        QFETCH(bool, secured);
+        useLogbook(FixtureDb::WithSeed);
+        if (secured) {
+            signOnSettings(makeWorkgroup(), "Admin", "geheim");
+            Workgroup::SetSecured(m_db->path(), true);
+        }
+        RegisterProgramWindows();
+        const RunResult result = RunMain();
+        QVERIFY(!result.ended);
+        QPointer<QWidget> main = frmMain::Instance();
+        QVERIFY(main && main->isVisible());
+        QVERIFY(EndAfterMaintenance);
+        delete main.data();
     }
 
     void templateNotKeptIsClearedAndSaved()
