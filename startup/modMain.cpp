@@ -58,27 +58,26 @@ void ShowSplashWindow()
 void SignOnToEngine()
 {
     if (UnscrambleText(Settings().Password()).isEmpty())
-        ShowModal(QStringLiteral("frmAccount"), QStringLiteral("Der Dialog \"Anmelde-Daten\""));
+        ShowModal(QStringLiteral("frmAccount"), QStringLiteral("Den Dialog \"Anmelde-Daten\""));
     Workgroup::SignOn(Settings().SystemDB(), UnscrambleText(Settings().Account()),
                       UnscrambleText(Settings().Password()));
 }
 
 void RunStartUp()
 {
-    // 1. The settings.
+    // The settings.
     Settings().LoadOptionen();
     Settings().LoadBackup();
 
-    // 2. A template that is not to be kept is cleared, also in the store.
+    // A template that is not to be kept is cleared, also in the store.
     if (!Settings().SaveVorlage()) {
         Settings().setVorlage(QString());
         Settings().SaveOptionen();
     }
 
-    // 3.
     CurrentVorlage = Settings().Vorlage();
 
-    // 4. A database path that names no file falls back to the program folder.
+    // A database path that names no file falls back to the program folder.
     if (!FileExists(Settings().PathDB())) {
         MsgBox(QStringLiteral("Der Pfad zur Murvex-Datenbank stimmt nicht mehr !!!\r\n\r\n"
                               "Es wird der Standard-Pfad (Programmverzeichnis + Murvex.mdb) "
@@ -88,58 +87,56 @@ void RunStartUp()
         Settings().SaveOptionen();
     }
 
-    // 5. The other program-wide objects.
+    // The other program-wide objects.
     WindowPositions().setAppName(Settings().AppName());
     NewQsoDefaults().setAppName(Settings().AppName());
     LookupLists().setPathDB(Settings().PathDB());
     NewQsoDefaults().LoadVorgaben();
 
-    // 6.
     DialogMode = QStringLiteral("Backup");
 
-    // 7. Only one running instance.
+    // Only one running instance.
     if (AnotherInstanceRunning()) {
         MsgBox(QStringLiteral("Murvex kann nicht mehrfach ausgeführt werden !!!"),
                Vb::Critical | Vb::OKOnly, Settings().AppName());
         EndProgramNow();
     }
 
-    // 8.
     if (Settings().StartCopyright())
         ShowSplashWindow();
 
-    // 9. The maintenance switches: only their dialog runs, then the program ends.
+    // The maintenance switches: only their dialog runs, then the program ends.
     const QString arguments = ArgumentText();
     if (arguments == QLatin1String("-r") || arguments == QLatin1String("-R")) {
         EndAfterMaintenance = true;
         ShowModal(QStringLiteral("frmCompressRepair"),
-                  QStringLiteral("Der Dialog \"Datenbank komprimieren\""));
+                  QStringLiteral("Den Dialog \"Datenbank komprimieren\""));
         EndProgramNow();
     }
     if (arguments == QLatin1String("-o") || arguments == QLatin1String("-O")) {
         ShowModal(QStringLiteral("frmOption"),
-                  QStringLiteral("Der Dialog \"Vorgaben / Optionen\""));
+                  QStringLiteral("Den Dialog \"Vorgaben / Optionen\""));
         EndProgramNow();
     }
     if (arguments == QLatin1String("-u") || arguments == QLatin1String("-U")) {
         ShowModal(QStringLiteral("frmDbUpdate"),
-                  QStringLiteral("Der Dialog \"Murvex-Datenbank-Update\""));
+                  QStringLiteral("Den Dialog \"Murvex-Datenbank-Update\""));
         EndProgramNow();
     }
 
-    // 10. The secured set-up.
+    // The secured set-up.
     if (Settings().MultiUser() == QLatin1String("Yes"))
         SignOnToEngine();
 
-    // 11. A database of another program version is brought up to date first.
+    // A database of another program version is brought up to date first.
     if (Settings().LastVersion() != Settings().AppVersionNummer()) {
         ShowModal(QStringLiteral("frmDbUpdate"),
-                  QStringLiteral("Der Dialog \"Murvex-Datenbank-Update\""));
+                  QStringLiteral("Den Dialog \"Murvex-Datenbank-Update\""));
         if (!DialogResult)
             EndProgramNow();
     }
 
-    // 12. The main window, without waiting.
+    // The main window, without waiting.
     QWidget *mainWindow = WindowFactory::Create(QStringLiteral("frmMain"));
     if (!mainWindow)
         MissingWindow(QStringLiteral("frmMain"), QStringLiteral("Das Hauptfenster"));
