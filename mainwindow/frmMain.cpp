@@ -53,8 +53,13 @@ constexpr int kFieldHeight = 315;
 constexpr int kLabelOffset = (kFieldHeight - kLabelHeight) / 2;
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent), CurrentQso(std::make_unique<clsLogbuch>()),
+      CallQsoList(std::make_unique<clsQsoListen>()),
+      QsoOrganisationList(std::make_unique<clsAfuOrganisationen>())
 {
+    // No QSO is loaded until the user starts or opens one.
+    CurrentQso->setQsoNr(-1);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("frmMain");
     // Fixed single border with a minimise button and no maximise button.
@@ -369,15 +374,12 @@ void frmMain::FormLoad()
         WindowPositions().setMainForm(this);
         WindowPositions().LoadWindowPos(this);
 
-        CallQsoList = std::make_unique<clsQsoListen>();
         CallQsoList->setPathDB(Settings().PathDB());
         CallQsoList->setSearchExtended(true);
         CallQsoList->setShowInfoWhenBlank(false);
         CallQsoList->setGridInLists(Settings().GridInLists());
         CallQsoList->setListType("QsoZumCall");
-        CurrentQso = std::make_unique<clsLogbuch>();
         CurrentQso->setPathDB(Settings().PathDB());
-        QsoOrganisationList = std::make_unique<clsAfuOrganisationen>();
         QsoOrganisationList->setPathDB(Settings().PathDB());
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
