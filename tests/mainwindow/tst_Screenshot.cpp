@@ -35,10 +35,18 @@ private slots:
                          button->width(),
                      qPrintable(button->text() + " is cut off"));
         }
+        kit.item("mnu_ShowUtc")->trigger();
+        auto *utc = kit.window->findChild<QWidget *>("frmUtc");
+        QVERIFY(utc);
+        for (QLabel *label : utc->findChildren<QLabel *>())
+            QVERIFY2(label->sizeHint().width() <= label->width(),
+                     qPrintable(label->text() + " is cut off"));
+
         const QByteArray target = qgetenv("MURVEX_SCREENSHOT");
         if (!target.isEmpty()) {
             QTest::qWait(1500);
             kit.window->grab().save(QString::fromLocal8Bit(target));
+            utc->grab().save(QString::fromLocal8Bit(target) + ".utc.png");
         }
     }
 };

@@ -2,6 +2,7 @@
 #include "TestRunner.h"
 
 #include "platform/FormBuilder.h"
+#include "logbook/modMaintenance.h"
 #include "platform/SettingsStore.h"
 
 #include <QProgressBar>
@@ -221,6 +222,35 @@ private slots:
         QCOMPARE(EndAfterMaintenance, endAfter);
         QCOMPARE(DialogMode, QString("Backup"));
         EndAfterMaintenance = true;
+    }
+
+    // The backup dialog reached from the menu brings a fresh main window back.
+    void backupFromTheMenuBringsTheWindowBack()
+    {
+        Maintenance::RegisterWindows();
+        frmMain::RegisterWindows();
+        MainWindowKit kit;
+        kit.open();
+        kit.click("btnNewQso");
+        QVERIFY(kit.item("mnu_Datensicherung")->isEnabled());
+        kit.answers.queue(Vb::Yes);
+        kit.item("mnu_Datensicherung")->trigger();
+        QTRY_VERIFY(!kit.window);
+        QWidget *backup = nullptr;
+        QTRY_VERIFY((backup = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmBackup" && w->isVisible())
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        }()));
+        QTest::mouseClick(backup->findChild<QPushButton *>("btnNichtSichern"), Qt::LeftButton);
+        QTRY_VERIFY(frmMain::Instance());
+        kit.window = frmMain::Instance();
+        QVERIFY(EndAfterMaintenance);
+        QCOMPARE(kit.text("txtCallRuft")->text(), QString());
+        QVERIFY(!kit.item("mnu_SaveQso")->isEnabled());
+        for (const char *name : {"frmMain", "frmUtc", "frmDbUpdate", "frmBackup", "frmCompressRepair"})
+            WindowFactory::Unregister(name);
     }
 
     void refusedMaintenanceCloseKeepsTheRequest()
