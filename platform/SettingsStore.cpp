@@ -7,6 +7,7 @@ namespace {
 QString g_overridePath;
 std::unique_ptr<QSettings> g_settings;
 SettingsWriteObserver g_writeObserver;
+bool g_lastWriteOk = true;
 
 QSettings &store()
 {
@@ -71,6 +72,7 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
     s.setValue(existingSpelling(s.childKeys(), key), value);
     leave(s, depth);
     s.sync();
+    g_lastWriteOk = s.status() == QSettings::NoError;
     if (g_writeObserver)
         g_writeObserver(section, key, value);
 }
@@ -108,3 +110,5 @@ void SetSettingsFilePath(const QString &path)
 QString SettingsFilePath() { return store().fileName(); }
 
 void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver = std::move(observer); }
+
+bool LastSettingsWriteOk() { return g_lastWriteOk; }

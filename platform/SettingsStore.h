@@ -7,6 +7,8 @@
 // reads as the given default, an existing empty value as "". Every write is flushed at once.
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
+// False when the store could not write its file at the last write.
+bool LastSettingsWriteOk();
 // Removes one key, or the whole section when key is empty.
 void DeleteSetting(const QString &section, const QString &key = QString());
 // Writes what the store holds to its file (used before the program ends at once).

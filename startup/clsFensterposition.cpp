@@ -23,6 +23,16 @@ void Trapped(const QString &member, const std::function<void()> &body)
     }
 }
 
+// Writes one key; a store that refuses the write ends the member with its error box.
+void Store(const QString &key, const QString &value)
+{
+    SaveSetting(kSection, key, value);
+    if (!LastSettingsWriteOk())
+        throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Fensterposition kann "
+                                             "nicht gespeichert werden (%1)")
+                                  .arg(SettingsFilePath()));
+}
+
 // A stored position or size in twips.
 double ReadNumber(const QString &text)
 {
@@ -87,16 +97,16 @@ void clsFensterposition::SaveWindowPos(QWidget *tmpForm)
         const int style = BorderStyle(tmpForm);
         const QString name = tmpForm->objectName();
         const int state = WindowState(tmpForm);
-        SaveSetting(kSection, name + "Status", QString::number(state));
+        Store(name + "Status", QString::number(state));
         // A minimised or maximised window keeps the geometry of its last normal close.
         if (state != 0)
             return;
         const QRect frame = tmpForm->frameGeometry();
-        SaveSetting(kSection, name + "Left", TwipsText(frame.x()));
-        SaveSetting(kSection, name + "Top", TwipsText(frame.y()));
+        Store(name + "Left", TwipsText(frame.x()));
+        Store(name + "Top", TwipsText(frame.y()));
         if (IsSizable(style)) {
-            SaveSetting(kSection, name + "Width", TwipsText(frame.width()));
-            SaveSetting(kSection, name + "Height", TwipsText(frame.height()));
+            Store(name + "Width", TwipsText(frame.width()));
+            Store(name + "Height", TwipsText(frame.height()));
         }
     });
 }

@@ -29,6 +29,16 @@ const QString kDefaultAccountScrambled = QStringLiteral("Firns");
 // The system window background colour (system colour 5), the default of Feldfarbe.
 constexpr qint32 kWindowBackground = qint32(0x80000005u);
 
+// Writes one key; a store that refuses the write is a failure of the member that wrote.
+void Store(const QString &section, const QString &key, const QString &value)
+{
+    SaveSetting(section, key, value);
+    if (!LastSettingsWriteOk())
+        throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Einstellungen können "
+                                             "nicht gespeichert werden (%1)")
+                                  .arg(SettingsFilePath()));
+}
+
 QString Switch(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
 bool IsOn(const QString &stored) { return stored == QLatin1String("Yes"); }
 
@@ -212,7 +222,7 @@ void clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title)
 {
     TrappedVoid(title, [&] {
         for (const Key &key : keys)
-            SaveSetting(key.section, key.key, key.save());
+            Store(key.section, key.key, key.save());
     });
 }
 
@@ -243,7 +253,7 @@ void clsOptionen::setZeitraum(const QString &value)
     if (!m_saveZeitraum)
         return;
     const QString title = QStringLiteral("clsOptionen - Zeitraum Let");
-    TrappedVoid(title, [&] { SaveSetting(kZeitraumSection, ZeitraumKey(), value); });
+    TrappedVoid(title, [&] { Store(kZeitraumSection, ZeitraumKey(), value); });
 }
 
 QString clsOptionen::TipOfTheDay() const
@@ -253,7 +263,8 @@ QString clsOptionen::TipOfTheDay() const
 
 void clsOptionen::setTipOfTheDay(const QString &value)
 {
-    SaveSetting(kParameter, QStringLiteral("TipOfTheDay"), value);
+    TrappedVoid(QStringLiteral("clsOptionen - TipOfTheDay Let"),
+                [&] { Store(kParameter, QStringLiteral("TipOfTheDay"), value); });
 }
 
 QString clsOptionen::TipOfTheDayTip() const
@@ -267,27 +278,30 @@ QString clsOptionen::TipOfTheDayTip() const
 void clsOptionen::setTipOfTheDayTip(const QString &value)
 {
     TrappedVoid(QStringLiteral("clsOptionen - TipOfTheDayTip Let"), [&] {
-        SaveSetting(kParameter, QStringLiteral("TipOfTheDay-Tip"), QString::number(ToLong(value)));
+        Store(kParameter, QStringLiteral("TipOfTheDay-Tip"), QString::number(ToLong(value)));
     });
 }
 
 QString clsOptionen::LastVersion() const
 {
-    const QString stored = GetSetting(kParameter, QStringLiteral("LastVersion"), QString());
-    if (!stored.isEmpty())
-        return stored;
-    // No version recorded: a store that already knows "StartCopyright" belongs to an older
-    // release (2.03 did not record its version); a fresh store is at the current version.
-    const QString derived =
-        GetSetting(kParameter, QStringLiteral("StartCopyright"), QString()).isEmpty()
-        ? AppVersionNummer() : QStringLiteral("2.03");
-    SaveSetting(kParameter, QStringLiteral("LastVersion"), derived);
-    return derived;
+    return Trapped<QString>(QStringLiteral("clsOptionen - LastVersion Get"), QString(), [this] {
+        const QString stored = GetSetting(kParameter, QStringLiteral("LastVersion"), QString());
+        if (!stored.isEmpty())
+            return stored;
+        // No version recorded: a store that already knows "StartCopyright" belongs to an
+        // older release (2.03 did not record its version); a fresh store is current.
+        const QString derived =
+            GetSetting(kParameter, QStringLiteral("StartCopyright"), QString()).isEmpty()
+            ? AppVersionNummer() : QStringLiteral("2.03");
+        Store(kParameter, QStringLiteral("LastVersion"), derived);
+        return derived;
+    });
 }
 
 void clsOptionen::setLastVersion(const QString &value)
 {
-    SaveSetting(kParameter, QStringLiteral("LastVersion"), value);
+    TrappedVoid(QStringLiteral("clsOptionen - LastVersion Let"),
+                [&] { Store(kParameter, QStringLiteral("LastVersion"), value); });
 }
 
 QString clsOptionen::TipOfTheDayTag() const
@@ -297,7 +311,8 @@ QString clsOptionen::TipOfTheDayTag() const
 
 void clsOptionen::setTipOfTheDayTag(const QString &value)
 {
-    SaveSetting(kParameter, QStringLiteral("TipOfTheDay-Tag"), value);
+    TrappedVoid(QStringLiteral("clsOptionen - TipOfTheDayTag Let"),
+                [&] { Store(kParameter, QStringLiteral("TipOfTheDay-Tag"), value); });
 }
 
 bool clsOptionen::ShowUtc() const
@@ -307,7 +322,8 @@ bool clsOptionen::ShowUtc() const
 
 void clsOptionen::setShowUtc(bool value)
 {
-    SaveSetting(kParameter, QStringLiteral("ShowUtc"), Switch(value));
+    TrappedVoid(QStringLiteral("clsOptionen - ShowUtc Let"),
+                [&] { Store(kParameter, QStringLiteral("ShowUtc"), Switch(value)); });
 }
 
 bool clsOptionen::ShowMerkzettel() const
@@ -317,5 +333,6 @@ bool clsOptionen::ShowMerkzettel() const
 
 void clsOptionen::setShowMerkzettel(bool value)
 {
-    SaveSetting(kParameter, QStringLiteral("Merkzettel"), Switch(value));
+    TrappedVoid(QStringLiteral("clsOptionen - ShowMerkzettel Let"),
+                [&] { Store(kParameter, QStringLiteral("Merkzettel"), Switch(value)); });
 }

@@ -76,8 +76,8 @@ QString TypedPart(const QString &text, qsizetype maxLength)
 }
 
 // Splits an entry into three parts by the separator rules; nullopt for too many separators.
-// An empty part means "take it from the current UTC value"; forceThird makes the third part
-// always come from there (one separator typed).
+// An empty part means "take it from the current UTC value"; with one separator the third
+// part always comes from there (thirdFromNow).
 struct Parts {
     std::array<QString, 3> text;
     bool thirdFromNow = false;

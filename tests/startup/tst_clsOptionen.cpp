@@ -8,6 +8,8 @@
 #include "startup/clsOptionen.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QWidget>
 
@@ -408,6 +410,32 @@ private slots:
         o.LoadOptionen();
         o.SaveOptionen();
         QCOMPARE(GetSetting("Engines\\Jet", "Password", "<absent>"), QString(""));
+    }
+
+    // A settings file that cannot be written: the save stops at the first key with its
+    // error box, and a live member reports its own failure.
+    void refusedWritesAreReported()
+    {
+        const QString saved = SettingsFilePath();
+        const QString blocker = QFileInfo(saved).absolutePath() + "/not-a-folder";
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SetSettingsFilePath(blocker + "/Murvex.ini");
+        clsOptionen o;
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        responder.queue(Vb::OK);
+        SettingsFixture::WriteRecorder recorder;
+        o.SaveOptionen();
+        o.setShowUtc(true);
+        SetSettingsFilePath(saved);
+        QCOMPARE(responder.boxes().size(), 2);
+        QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - SaveOptionen"));
+        QVERIFY(responder.boxes()[0].text.startsWith("70, "));
+        QCOMPARE(recorder.keys(), QStringList({OptionOrder()[0], "Parameter|ShowUtc"}));
+        QCOMPARE(responder.boxes()[1].title, QString("clsOptionen - ShowUtc Let"));
+        QFile::remove(blocker);
     }
 
     void unreadableCredentialStoreKeepsTheStoredPassword()

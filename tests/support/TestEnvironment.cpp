@@ -11,6 +11,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "InMemoryCredentialStore.h"
+#include "startup/clsDaten.h"
+#include "startup/clsFensterposition.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
 
 #include <QTest>
 
@@ -30,6 +34,7 @@ TestEnvironment::TestEnvironment()
     QDir().mkpath(m_dir.path() + "/app");
     SetInstanceLockPath(m_dir.path() + "/Murvex.lock");
     ResetSeams();
+    ResetProgramState();
 }
 
 TestEnvironment::~TestEnvironment()
@@ -38,6 +43,27 @@ TestEnvironment::~TestEnvironment()
     SetSettingsFilePath(QString());
     SetAppPathOverride(QString());
     SetInstanceLockPath(QString());
+}
+
+void TestEnvironment::ResetProgramState()
+{
+    // Fresh program-wide objects (the settings object takes this class's program folder) and
+    // shared variables at their start values.
+    Settings() = clsOptionen();
+    WindowPositions() = clsFensterposition();
+    LookupLists() = clsDaten();
+    DialogResult = false;
+    DialogMode.clear();
+    CurrentVorlage.clear();
+    UtcDate.clear();
+    UtcTime.clear();
+    EndAfterMaintenance = false;
+    SelectedQsoNr = 0;
+    SelectedId = 0;
+    SelectedInfoId = 0;
+    SelectedDok.clear();
+    SelectedDistriktId = 0;
+    PreviousQslAbIndex = -1;
 }
 
 void TestEnvironment::ResetSeams()

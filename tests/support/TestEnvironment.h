@@ -11,6 +11,9 @@ public:
 
     // Resets the seams between test functions (settings file emptied, clock restored).
     static void ResetSeams();
+    // New settings and window-position objects (empty, as before their first load) and the
+    // shared variables at their start values; done for every test class.
+    static void ResetProgramState();
 
 private:
     QTemporaryDir m_dir;
