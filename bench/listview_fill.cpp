@@ -1,0 +1,65 @@
+// Filling the list of a whole logbook: the model side alone, with rows shaped like the
+// call list (eight cells per row).
+#include "platform/ListView.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+std::vector<ListRow> callRows(int count)
+{
+    std::vector<ListRow> rows;
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ListRow row;
+        row.key = QStringLiteral("IL") + QString::number(i + 1);
+        row.cells = {QStringLiteral("DL%1ABC").arg(i % 10), QStringLiteral("DL0XX"),
+                     QStringLiteral("20240315"), QStringLiteral("15.03.2024"),
+                     QStringLiteral("12:34"), QStringLiteral("7 MHz"), QStringLiteral("SSB"),
+                     QStringLiteral("Kein Qsl-Eingang")};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void BM_ModelFill(benchmark::State &state)
+{
+    ListView list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.clearRows();
+        std::vector<ListRow> rows = callRows(int(state.range(0)));
+        state.ResumeTiming();
+        list.appendRows(std::move(rows));
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+}
+BENCHMARK(BM_ModelFill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelFillSorted(benchmark::State &state)
+{
+    ListView list;
+    for (int i = 0; i < 8; ++i)
+        list.addColumn(QString::number(i), 900);
+    list.headingClick(3); // "Datum"-like column, ascending
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.clearRows();
+        std::vector<ListRow> rows = callRows(int(state.range(0)));
+        state.ResumeTiming();
+        list.appendRows(std::move(rows));
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+}
+BENCHMARK(BM_ModelFillSorted)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

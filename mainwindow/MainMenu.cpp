@@ -1,0 +1,212 @@
+#include "mainwindow/MainMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+enum class Entry { Menu, Sub, EndSub, Item, Separator };
+
+struct MenuRow {
+    Entry entry;
+    const char *name;
+    const char *caption;
+};
+
+// The menu tree, top to bottom. "&" marks the access key.
+const MenuRow kMenuTree[] = {
+    {Entry::Menu, "mnu_File", "&Datei"},
+    {Entry::Item, "mnu_QslLabelWizard", "Qsl-&Label-Assistent"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_Exit", "&Beenden"},
+
+    {Entry::Menu, "mnu_Qso", "&Qso"},
+    {Entry::Item, "mnu_NewQso", "&Neues Qso"},
+    {Entry::Item, "mnu_SaveQso", "Qso &speichern"},
+    {Entry::Item, "mnu_DuplicateQso", "Qso d&uplizieren"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_DeleteQso", "Qso &löschen"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_SearchQso", "Qso suc&hen"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_QsoSchnellerfassung", "Qso-Schneller&fassung"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_NochZuBearbeiten", "Noch zu &bearbeitende Qso's"},
+    {Entry::Item, "mnu_QslNochZuErstellen", "Noch zu &erstellende Qsl's"},
+
+    {Entry::Menu, "Mnu_Dok", "Do&k"},
+    {Entry::Item, "mnu_DokVerwaltung", "Dok-&Verwaltung"},
+    {Entry::Item, "Mnu_DokImport", "Dok-&Import"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_DokStand", "Dok-&Stand"},
+
+    {Entry::Menu, "mnu_Auswertungen", "&Auswertungen"},
+    {Entry::Item, "mnu_Logbuch", "&Logbuch-Listenansicht"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_StatistikLogbuch", "L&ogbuch-Statistik"},
+    {Entry::Separator, "", ""},
+    {Entry::Sub, "mnuQsoStatistiken", "&Qso-Statistiken"},
+    {Entry::Item, "mnuStatsitikQso", "Qso-&Diagramme"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnuQsoProZeit", "Qso pro &Stunde und Tag"},
+    {Entry::EndSub, "", ""},
+    {Entry::Separator, "", ""},
+    {Entry::Sub, "mnuSonstigeStatistiken", "&Sonstige Statistiken"},
+    {Entry::Item, "mnuGearbeiteteZonen", "Gearbeitete &Zonen"},
+    {Entry::EndSub, "", ""},
+    {Entry::Separator, "", ""},
+    {Entry::Sub, "mnu_Diplome", "&Diplome"},
+    {Entry::Item, "mnu_GSQA", "&German Squares Award"},
+    {Entry::EndSub, "", ""},
+
+    {Entry::Menu, "mnu_Sonstiges", "S&onstiges"},
+    {Entry::Item, "mnu_ShowUtc", "&UTC anzeigen"},
+    {Entry::Item, "mnu_Merkzettel", "&Merkzettel anzeigen"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_Terminplaner", "&Terminplaner"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_Organisationen", "Amateurfunk-&Organisationen"},
+    {Entry::Item, "mnu_Callbook", "&Callbook"},
+    {Entry::Item, "mnu_Frequenzliste", "&Frequenz-Liste"},
+    {Entry::Item, "mnu_EarthTime", "&Weltzeit-Zonen anzeigen"},
+    {Entry::Separator, "", ""},
+    {Entry::Sub, "mnu_QslDatabases", "Qsl-&Datenbanken"},
+    {Entry::Item, "mnu_QslRoutes", "QSL-&Routes starten"},
+    {Entry::Item, "mnu_QrzDatabase", "QR&Z!-Database starten"},
+    {Entry::EndSub, "", ""},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_DatumQslAb", "Datum &Qsl-Absendung setzen"},
+
+    {Entry::Menu, "mnu_System", "S&ystem"},
+    {Entry::Item, "mnu_Option", "&Vorgaben / Optionen einstellen"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_Datensicherung", "&Datensicherung"},
+    {Entry::Item, "mnu_DatenbankKomprimieren", "Datenbank &komprimieren"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_AddYear", "&Jahr an Zeitraum-Liste anfügen"},
+    {Entry::Item, "mnu_Beispieldaten", "&Beispieldaten löschen"},
+
+    {Entry::Menu, "mnu_Info", "&Info"},
+    {Entry::Item, "mnu_HilfeAnzeigen", "&Hilfe-Übersicht"},
+    {Entry::Item, "mnu_HilfeIndex", "Hilfe-&Index"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_TipOfTheDay", "&Tip des Tages"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_Sysinfo", "&Systeminformation"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_ShowReadme", "&Readme anzeigen"},
+    {Entry::Item, "mnu_Haftung", "&Nutzungs- und Haftungs-Bedingungen"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_WWW", "Murvex im &World Wide Web"},
+    {Entry::Separator, "", ""},
+    {Entry::Item, "mnu_Kontakt", "&Copyright / Kontakt"},
+};
+
+struct ToolRow {
+    const char *key;
+    const char *toolTip;
+    QStyle::StandardPixmap picture;
+};
+
+// The tool-bar buttons in order, with their keys and tool tips.
+const ToolRow kToolBar[] = {
+    {"btnExit", "Murvex beenden", QStyle::SP_DialogCloseButton},
+    {"btnLabelWizard", "Qsl-Label-Assistent", QStyle::SP_FileDialogDetailedView},
+    {"btnDokStand", "DOK-Stand", QStyle::SP_FileDialogInfoView},
+    {"btnFastLog", "Qso-Schnell-Erfassung", QStyle::SP_FileDialogListView},
+    {"btnQslDatabases", "Qsl-Datenbanken", QStyle::SP_DriveCDIcon},
+    {"btnCallbook", "Callbook", QStyle::SP_DirOpenIcon},
+    {"btnOption", "Optionen / Vorgaben einstellen", QStyle::SP_FileDialogContentsView},
+    {"btnStatistikLogbuch", "Logbuch-Statistik", QStyle::SP_ComputerIcon},
+    {"btnLogbuchListe", "Logbuch-Listenansicht", QStyle::SP_FileDialogStart},
+    {"btnFrequenzliste", "Frequenzliste", QStyle::SP_DriveNetIcon},
+    {"btnAfuOrganisationen", "Amateurfunk-Organisationen verwalten", QStyle::SP_DirHomeIcon},
+    {"btnEarthTime", "Weltzeit-Zonen anzeigen", QStyle::SP_DesktopIcon},
+    {"btnUtc", "UTC anzeigen", QStyle::SP_BrowserReload},
+    {"btnMerkzettel", "Merkzettel anzeigen", QStyle::SP_FileIcon},
+    {"btnSchedule", "Terminplaner anzeigen", QStyle::SP_FileDialogToParent},
+    {"btnTipOfTheDay", "Tip des Tages", QStyle::SP_MessageBoxInformation},
+    {"btnHilfeAnzeigen", "Hilfe anzeigen", QStyle::SP_DialogHelpButton},
+};
+
+} // namespace
+
+MainMenu::MainMenu(QMainWindow *window, QToolBar *toolBar)
+{
+    buildMenus(window);
+    buildToolBar(window, toolBar);
+}
+
+void MainMenu::buildMenus(QMainWindow *window)
+{
+    QMenuBar *bar = window->menuBar();
+    QMenu *top = nullptr;
+    QMenu *current = nullptr;
+    for (const MenuRow &row : kMenuTree) {
+        switch (row.entry) {
+        case Entry::Menu:
+            top = bar->addMenu(QString::fromUtf8(row.caption));
+            top->setObjectName(row.name);
+            top->menuAction()->setObjectName(row.name);
+            m_menus.insert(row.name, top);
+            current = top;
+            break;
+        case Entry::Sub:
+            current = top->addMenu(QString::fromUtf8(row.caption));
+            current->setObjectName(row.name);
+            current->menuAction()->setObjectName(row.name);
+            m_menus.insert(row.name, current);
+            break;
+        case Entry::EndSub:
+            current = top;
+            break;
+        case Entry::Separator:
+            current->addSeparator();
+            break;
+        case Entry::Item: {
+            auto *action = new QAction(QString::fromUtf8(row.caption), window);
+            action->setObjectName(row.name);
+            current->addAction(action);
+            m_items.insert(row.name, action);
+            break;
+        }
+        }
+    }
+    // Toggles that carry a check mark while their window is open.
+    m_items.value("mnu_ShowUtc")->setCheckable(true);
+    m_items.value("mnu_Merkzettel")->setCheckable(true);
+    m_items.value("mnu_Terminplaner")->setEnabled(false);
+}
+
+void MainMenu::buildToolBar(QMainWindow *window, QToolBar *toolBar)
+{
+    QStyle *style = window->style();
+    for (const ToolRow &row : kToolBar) {
+        auto *action = new QAction(style->standardIcon(row.picture), QString(), window);
+        action->setObjectName(row.key);
+        action->setToolTip(QString::fromUtf8(row.toolTip));
+        toolBar->addAction(action);
+        if (QWidget *button = toolBar->widgetForAction(action))
+            button->setObjectName(row.key);
+        m_items.insert(row.key, action);
+    }
+    // The QSL databases button opens a drop-down menu of its two programs.
+    auto *dropDown = new QMenu(window);
+    dropDown->setObjectName("btnQslDatabasesMenu");
+    auto *routes = dropDown->addAction(QStringLiteral("Qsl-Routes starten"));
+    routes->setObjectName("btnQslRoutes");
+    auto *qrz = dropDown->addAction(QStringLiteral("QRZ!-Database starten"));
+    qrz->setObjectName("btnQrzDatabase");
+    m_items.insert("btnQslRoutes", routes);
+    m_items.insert("btnQrzDatabase", qrz);
+    QAction *databases = m_items.value("btnQslDatabases");
+    databases->setMenu(dropDown);
+    if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(databases)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+}

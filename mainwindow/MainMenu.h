@@ -1,0 +1,31 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+
+// The menu bar and the tool bar of the main window, built from their tables. Every menu item
+// is a QAction named after the item (mnu_NewQso, ...), every tool-bar button a QAction named
+// after its key (btnUtc, ...); the window connects the ones whose command it runs.
+class MainMenu {
+public:
+    // Builds the menu bar of `window` and fills `toolBar` with its buttons.
+    MainMenu(QMainWindow *window, QToolBar *toolBar);
+
+    // The menu item or tool-bar button with this name; nullptr when there is none.
+    QAction *item(const QString &name) const { return m_items.value(name); }
+    // The menu (top level or submenu) with this name.
+    QMenu *menu(const QString &name) const { return m_menus.value(name); }
+    // The names of every menu item and tool-bar button.
+    QList<QString> names() const { return m_items.keys(); }
+
+private:
+    void buildMenus(QMainWindow *window);
+    void buildToolBar(QMainWindow *window, QToolBar *toolBar);
+
+    QHash<QString, QAction *> m_items;
+    QHash<QString, QMenu *> m_menus;
+};

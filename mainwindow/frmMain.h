@@ -1,0 +1,170 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class ListView;
+class MainMenu;
+class KeyStates;
+class clsLogbuch;
+class clsQsoListen;
+class clsAfuOrganisationen;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+// The program's main window: one QSO at a time is entered, checked, saved, duplicated and
+// opened here, beside the list of earlier QSOs with the calling station and the organisation
+// points of the QSO shown. It owns the QSO record, the list query of earlier QSOs and the
+// organisation object, runs the UTC clock and lends its progress bar to other windows.
+//
+// Closing the window ends the program, after the backup or repair dialog when one is due;
+// a maintenance dialog reached from the menu creates the window anew afterwards.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The loaded main window, or nullptr while none exists (asking never creates one).
+    static frmMain *Instance();
+    // Registers the main window and the UTC window with the window factory.
+    static void RegisterWindows();
+
+    // The progress bar that long operations of other windows show their progress on.
+    QProgressBar *ProgressBar() const { return m_progressBar; }
+    // Shows the number of QSL labels still to print in the status bar.
+    void ShowQslLabelCount();
+    // Paints the entry fields and both lists with the field colour setting.
+    void SetFieldColors();
+    // Opens the QSO numbered SelectedQsoNr in the window.
+    void OpenSelectedQso();
+    // Saves a changed QSO before it would be replaced; False tells the caller to stop.
+    bool SaveChangesIfAny(bool ask);
+    // Tests that the QSO in the fields may be saved; names what is missing otherwise.
+    bool CheckQsoComplete();
+    // A menu item or tool-bar button by its name (mnu_... / btn...).
+    QAction *MenuItem(const QString &name) const;
+    // The notes window reports that it was closed by itself.
+    void MerkzettelClosed();
+
+    // One tick of the UTC clock (the timer runs it every second).
+    void UtcTick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Layout (frmMain.cpp).
+    void buildForm();
+    QLabel *addLabel(int left, int top, int width, const QString &caption);
+    QComboBox *addCombo(const QString &name, int left, int top, int width,
+                        const QString &toolTip, bool sorted = false);
+    QLineEdit *addText(const QString &name, int left, int top, int width,
+                       const QString &toolTip, bool centred = false);
+    void buildStatusBar();
+    void connectCommands();
+
+    // Life cycle (frmMain.cpp).
+    void FormLoad();
+    void FormActivate();
+    bool QueryUnload();
+    void FormUnload();
+    void FormResize();
+
+    // QSO editing (frmMainQso.cpp).
+    void ShowQsoInForm();
+    void GatherQsoFromForm();
+    void ClearQsoLists();
+    void SetSaveCommandsEnabled(bool enabled);
+    void btnNewQso_Click();
+    void btnSaveQso_Click();
+    void btnDuplicateQso_Click();
+    void btnSearchQso_Click();
+    void btnVorlage_Click();
+    void btnAddOrganisation_Click();
+
+    // Field entry and checks (frmMainFields.cpp).
+    void FieldGotFocus(QLineEdit *field);
+    void FieldLostFocus(QLineEdit *field);
+    void txtCallRuft_LostFocus();
+    void CallSignForm(QLineEdit *field);
+    bool DateRule(QLineEdit *field, bool emptyAllowed);
+    bool TimeRule();
+    void txtDok_LostFocus();
+    bool ZoneRule(QLineEdit *field, int upperBound);
+    void cbQslAb_Click();
+    void cbQslAn_Click();
+    QString LookupDokPlace(const QString &dok) const;
+    void RefocusField(QWidget *field);
+
+    // The two lists (frmMainLists.cpp). Both sort by a click on a heading themselves.
+    void connectLists();
+    void lvwQso_ItemClick(int row);
+    void lvwQso_DblClick();
+    void LoadCallQsoList();
+
+    // UTC window command (frmMain.cpp).
+    // The argument tells whether the window is open (the item carries its check mark).
+    void mnu_ShowUtc_Click(bool isOpen);
+    void mnu_Merkzettel_Click(bool isOpen);
+    void ShowUtcWindow();
+    void UnloadUtcWindow();
+    void mnu_Maintenance_Click(const QString &mode);
+    void UpdateKeyPanels();
+
+    // Owned objects.
+    std::unique_ptr<clsLogbuch> CurrentQso;
+    std::unique_ptr<clsQsoListen> CallQsoList;
+    std::unique_ptr<clsAfuOrganisationen> QsoOrganisationList;
+    std::unique_ptr<MainMenu> m_menu;
+    std::unique_ptr<KeyStates> m_keyStates;
+
+    // Values the window keeps.
+    QString CallAtFocus;
+    qint32 PickedQsoNr = 0;
+    // Boxes that show no selection because the stored QSO's value is not among their
+    // entries; until the user picks an entry, the stored value stays as it was loaded.
+    QHash<QComboBox *, bool> m_keepsLoadedValue;
+    QWidget *m_focusedField = nullptr;
+    bool m_suppressLeaveRules = false;
+    bool m_loaded = false;
+
+    // Controls.
+    QWidget *m_client = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QComboBox *cbRufzeichen = nullptr, *cbDok = nullptr, *cbLocator = nullptr,
+              *cbStation = nullptr, *cbAntenne = nullptr, *cbFrequenz = nullptr,
+              *cbBetriebsart = nullptr, *cbQslAb = nullptr, *cbQslAn = nullptr;
+    QLineEdit *txtCallRuft = nullptr, *txtQslVia = nullptr, *txtCallVerkehrtMit = nullptr,
+              *txtRapport = nullptr, *txtDatum = nullptr, *txtZeit = nullptr,
+              *txtDatumQslAb = nullptr, *txtDatumQslAn = nullptr, *txtCallRuftOp = nullptr,
+              *txtCallRuftQth = nullptr, *txtBemerkung1 = nullptr, *txtBemerkung2 = nullptr,
+              *txtDok = nullptr, *txtLocator = nullptr, *txtCqZone = nullptr,
+              *txtItuZone = nullptr;
+    QLabel *lblDok = nullptr;
+    QPushButton *btnVorlage = nullptr, *btnAddOrganisation = nullptr;
+    QToolButton *btnNewQso = nullptr, *btnSaveQso = nullptr, *btnDuplicateQso = nullptr,
+                *btnSearchQso = nullptr;
+    ListView *lvwAfuOrganisationen = nullptr, *lvwQso = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *pnlInfo = nullptr, *pnlUtcDate = nullptr, *pnlUtcTime = nullptr,
+           *pnlInsert = nullptr, *pnlCaps = nullptr, *pnlNum = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QTimer *tmrUtc = nullptr;
+    QPointer<QWidget> m_utcWindow;
+    QPointer<QWidget> m_notesWindow;
+};

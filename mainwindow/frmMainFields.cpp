@@ -1,0 +1,292 @@
+// Field entry on the main window: what a field does when it gets and loses the focus, the
+// two QSL status rules, the DOK place label, the completeness check and the field colour.
+#include "mainwindow/frmMain.h"
+
+#include "logbook/clsQslAbAn.h"
+#include "logbook/clsQsoListen.h"
+#include "mainwindow/KeyStates.h"
+#include "platform/Clock.h"
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/ListView.h"
+#include "platform/MsgBox.h"
+#include "platform/VbColor.h"
+#include "platform/db/DbEngine.h"
+#include "startup/clsOptionen.h"
+#include "startup/modEingabe.h"
+#include "startup/modGlobals.h"
+#include "startup/modSelData.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+QString Today() { return ClockNowLocal().date().toString("dd.MM.yyyy"); }
+
+bool IsPrintable(const QKeyEvent *key)
+{
+    return !key->text().isEmpty() && key->text().at(0).isPrint() &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+} // namespace
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier &&
+            watched == QApplication::focusWidget() &&
+            isAncestorOf(QApplication::focusWidget())) {
+            m_keyStates->ToggleInsert();
+            UpdateKeyPanels();
+            return true;
+        }
+        // Overwriting: a typed character replaces the one behind the cursor.
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field && field->parentWidget() == m_client && m_keyStates->InsertToggled() &&
+            IsPrintable(key) && !field->hasSelectedText() &&
+            field->cursorPosition() < field->text().length())
+            field->setSelection(field->cursorPosition(), 1);
+        break;
+    }
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            UpdateKeyPanels();
+        break;
+    }
+    case QEvent::FocusIn:
+        if (auto *field = qobject_cast<QLineEdit *>(watched);
+            field && field->parentWidget() == m_client)
+            FieldGotFocus(field);
+        else if (watched == cbQslAn)
+            m_focusedField = cbQslAn;
+        break;
+    case QEvent::FocusOut: {
+        // Leaving the field for another control of the window, not for another window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        if (m_suppressLeaveRules || watched != m_focusedField)
+            break;
+        m_focusedField = nullptr;
+        if (watched == cbQslAn)
+            cbQslAn_Click();
+        else if (auto *field = qobject_cast<QLineEdit *>(watched))
+            FieldLostFocus(field);
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::FieldGotFocus(QLineEdit *field)
+{
+    m_focusedField = field;
+    if (field == txtCallRuft)
+        CallAtFocus = field->text();
+    SelData(field);
+}
+
+void frmMain::FieldLostFocus(QLineEdit *field)
+{
+    if (field == txtCallRuft)
+        txtCallRuft_LostFocus();
+    else if (field == txtQslVia || field == txtCallVerkehrtMit)
+        CallSignForm(field);
+    else if (field == txtDatum)
+        DateRule(field, false);
+    else if (field == txtDatumQslAb || field == txtDatumQslAn)
+        DateRule(field, true);
+    else if (field == txtZeit)
+        TimeRule();
+    else if (field == txtDok)
+        txtDok_LostFocus();
+    else if (field == txtLocator)
+        txtLocator->setText(txtLocator->text().trimmed().toUpper());
+    else if (field == txtCqZone)
+        ZoneRule(txtCqZone, 40);
+    else if (field == txtItuZone)
+        ZoneRule(txtItuZone, 75);
+}
+
+void frmMain::RefocusField(QWidget *field)
+{
+    // The focus goes back without running the leave rule of the field it was heading for.
+    m_suppressLeaveRules = true;
+    field->setFocus(Qt::OtherFocusReason);
+    m_suppressLeaveRules = false;
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        FieldGotFocus(edit);
+}
+
+void frmMain::txtCallRuft_LostFocus()
+{
+    const QString text = txtCallRuft->text();
+    if (text.isEmpty() || text == CallAtFocus)
+        return;
+    txtCallRuft->setText(FormatCall(text.trimmed()));
+    LoadCallQsoList();
+}
+
+void frmMain::CallSignForm(QLineEdit *field)
+{
+    field->setText(FormatCall(field->text().trimmed()));
+}
+
+bool frmMain::DateRule(QLineEdit *field, bool emptyAllowed)
+{
+    if (emptyAllowed && field->text().isEmpty())
+        return true;
+    const ParsedDatum date = ParseDatum(field->text());
+    if (!date.ok()) {
+        RefocusField(field);
+        return false;
+    }
+    field->setText(date.text());
+    return true;
+}
+
+bool frmMain::TimeRule()
+{
+    const ParsedZeit time = ParseZeit(txtZeit->text());
+    if (!time.ok()) {
+        RefocusField(txtZeit);
+        return false;
+    }
+    txtZeit->setText(time.text());
+    return true;
+}
+
+void frmMain::txtDok_LostFocus()
+{
+    txtDok->setText(txtDok->text().trimmed().toUpper());
+    lblDok->setText(LookupDokPlace(txtDok->text()));
+}
+
+QString frmMain::LookupDokPlace(const QString &dok) const
+{
+    try {
+        if (dok.trimmed().isEmpty())
+            return QString();
+        Database db = OpenDatabase(Settings().PathDB(), false, true);
+        Recordset doks = db.OpenRecordset("tblDoks", dbOpenTable);
+        doks.SetIndex("PrimaryKey");
+        doks.Seek("=", dok);
+        const QString place = doks.NoMatch() ? QString() : doks.Fields("Ortskenner").toStringOrEmpty();
+        doks.Close();
+        db.Close();
+        return place;
+    } catch (...) {
+        // No place name is all a failure costs here.
+        return QString();
+    }
+}
+
+bool frmMain::ZoneRule(QLineEdit *field, int upperBound)
+{
+    const QString text = field->text().trimmed();
+    field->setText(text);
+    bool isNumber = false;
+    double value = QLocale().toDouble(text, &isNumber);
+    if (!isNumber)
+        value = QLocale::c().toDouble(text, &isNumber);
+    if (!isNumber || value == 0) {
+        field->clear();
+        return true;
+    }
+    if (value < 1 || value > upperBound) {
+        MsgBox(QString::fromUtf8("Ungültiger Wert !!!"), Vb::OKOnly | Vb::Exclamation,
+               QString::fromUtf8("Eingabeprüfung"));
+        RefocusField(field);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::cbQslAb_Click()
+{
+    const QString letter = QslCodes().GetKzQslAb(cbQslAb->currentIndex());
+    if (letter == "B" || letter == "N" || letter == "S")
+        txtDatumQslAb->clear();
+    else if (letter == "D" || letter == "K")
+        txtDatumQslAb->setText(Today());
+}
+
+void frmMain::cbQslAn_Click()
+{
+    const QString letter = QslCodes().GetKzQslAn(QString::number(cbQslAn->currentIndex()));
+    if (letter == "K")
+        txtDatumQslAn->clear();
+    else if (txtDatumQslAn->text().isEmpty())
+        txtDatumQslAn->setText(Today());
+}
+
+bool frmMain::CheckQsoComplete()
+{
+    try {
+        // A box counts as chosen when it has a selection, or when it shows none because it
+        // keeps the untouched value of the stored QSO.
+        auto chosen = [this](QComboBox *box) {
+            return box->currentIndex() >= 0 || m_keepsLoadedValue.value(box);
+        };
+        struct Test {
+            bool passes;
+            const char *message;
+            QWidget *focus;
+        };
+        const Test tests[] = {
+            {chosen(cbRufzeichen), "Sie müssen ein Call auswählen !!!", cbRufzeichen},
+            {chosen(cbDok), "Sie müssen einen DOK auswählen !!!", cbDok},
+            {chosen(cbLocator), "Sie müssen einen Locator auswählen !!!", cbLocator},
+            {chosen(cbStation), "Sie müssen eine Station auswählen !!!", cbStation},
+            {chosen(cbAntenne), "Sie müssen eine Antenne auswählen !!!", cbAntenne},
+            {!txtCallRuft->text().isEmpty(), "Sie müssen ein Call angeben !!!", txtCallRuft},
+            {!txtCallVerkehrtMit->text().isEmpty(),
+             "Sie müssen das Call der Gegenstation angeben !!!", txtCallVerkehrtMit},
+            {chosen(cbFrequenz), "Sie müssen eine Frequenz angeben !!!", cbFrequenz},
+            {chosen(cbBetriebsart), "Sie müssen eine Betriebsart angeben !!!", cbBetriebsart},
+            {!txtRapport->text().trimmed().isEmpty(), "Sie müssen einen Rapport angeben !!!",
+             txtRapport},
+            {!txtDatum->text().trimmed().isEmpty(), "Sie müssen ein Datum angeben !!!",
+             txtDatum},
+            {!txtZeit->text().trimmed().isEmpty(), "Sie müssen eine Uhrzeit angeben !!!",
+             txtZeit},
+        };
+        for (const Test &test : tests) {
+            if (!test.passes) {
+                MsgBox(QString::fromUtf8(test.message), Vb::OKOnly | Vb::Information,
+                       Settings().AppName());
+                test.focus->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+        }
+        return true;
+    } catch (const MurvexError &error) {
+        ShowErrorBox(error);
+        return false;
+    }
+}
+
+void frmMain::SetFieldColors()
+{
+    const QList<QWidget *> fields = {
+        cbRufzeichen, cbDok, cbLocator, cbStation, cbAntenne, txtCallRuft, txtQslVia,
+        txtCallVerkehrtMit, cbFrequenz, cbBetriebsart, txtRapport, txtDatum, txtZeit, cbQslAb,
+        txtDatumQslAb, cbQslAn, txtDatumQslAn, txtCallRuftOp, txtCallRuftQth, txtBemerkung1,
+        txtBemerkung2, txtDok, txtLocator, txtCqZone, txtItuZone, lvwQso, lvwAfuOrganisationen};
+    for (QWidget *field : fields) {
+        QPalette palette = field->palette();
+        const QColor colour = VbColorToQColor(Settings().Feldfarbe(), palette);
+        palette.setColor(QPalette::Base, colour);
+        field->setPalette(palette);
+    }
+}

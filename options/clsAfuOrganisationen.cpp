@@ -1,0 +1,186 @@
+#include "options/clsAfuOrganisationen.h"
+
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/FormBuilder.h"
+#include "platform/Hourglass.h"
+#include "platform/ListView.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Db.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+namespace {
+const QString kTitle = QStringLiteral("clsAfuOrganisationen - ");
+
+void ReportInconsistency(const QString &member)
+{
+    MsgBox(kInconsistencyText, Vb::Critical, kTitle + member);
+}
+} // namespace
+
+void clsAfuOrganisationen::fillList(ListView *list, const QString &member, const QString &sql,
+                                    const Column &first, const Column &second,
+                                    int infoWidthTwips, bool points)
+{
+    Hourglass hourglass;
+    m_listView = list;
+    Recordset rs;
+    try {
+        Database db = OpenDatabase(m_pathDB, false, true);
+        rs = db.OpenRecordset(sql, dbOpenDynaset);
+        list->setHeadersVisible(false);
+        list->clearColumns();
+        list->clearRows();
+        list->setGridLines(false);
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            list->setHeadersVisible(true);
+            list->setGridLines(m_gridInLists);
+            list->addColumn(first.caption, first.widthTwips);
+            list->addColumn(second.caption, second.widthTwips,
+                            second.rightAligned ? Qt::AlignRight : Qt::AlignLeft);
+            while (!rs.Eof()) {
+                if (points) {
+                    const double value = rs.Fields("Punkte").Value().toDoubleOrZero();
+                    const QString shown = value != 0
+                                              ? QString::number(value)
+                                              : rs.Fields("Mitgliedsnr").toStringOrEmpty();
+                    list->addRow(ListRow{"IP" + QString::number(rs.Fields("IP").toLongLong()),
+                                         {rs.Fields("Org").toString(), shown}});
+                } else {
+                    const int row = list->addRow(
+                        "IO" + QString::number(rs.Fields("IndexOrganisation").toLongLong()),
+                        rs.Fields("Organisation").toString());
+                    list->setCell(row, 1, rs.Fields("Organisationsname").toString());
+                }
+                rs.MoveNext();
+            }
+        } else if (m_showInfoWhenBlank) {
+            list->addColumn("Hinweis zum Suchergebnis", infoWidthTwips);
+            list->addRow(QString(), "Keine Daten gefunden !!!");
+        }
+    } catch (const MurvexError &error) {
+        hourglass.restore();
+        ShowErrorBox(error, kTitle + member);
+    }
+    rs.Close();
+}
+
+void clsAfuOrganisationen::LoadListView(ListView *tmpListView)
+{
+    const int width = ToTwips(tmpListView->width());
+    fillList(tmpListView, "LoadListView",
+             "SELECT tblOrganisationen.* From tblOrganisationen "
+             "ORDER BY tblOrganisationen.Organisation;",
+             {"Organisation", width / 5, false},
+             {"Organisationsbezeichnung", width / 5 * 4 - 350, false}, 4000, false);
+}
+
+void clsAfuOrganisationen::LoadListViewPunkte(ListView *tmpListView)
+{
+    const int width = ToTwips(tmpListView->width());
+    // QsoNr is a number: its decimal digits are all that enters the statement.
+    fillList(tmpListView, "LoadListViewPunkte",
+             "SELECT tblOrganisationenPunkte.IndexLogbuch, "
+             "tblOrganisationenPunkte.IndexOrganisation as IP, "
+             "[Organisation] & ' - ' & [Organisationsname] AS Org, "
+             "tblOrganisationenPunkte.Mitgliedsnr, tblOrganisationenPunkte.Punkte "
+             "FROM tblOrganisationen INNER JOIN tblOrganisationenPunkte "
+             "ON tblOrganisationen.IndexOrganisation = tblOrganisationenPunkte.IndexOrganisation "
+             "WHERE (((tblOrganisationenPunkte.IndexLogbuch)=" +
+                 QString::number(m_qsoNr) + ")) ORDER BY Organisation;",
+             {"Organisation", width - 1150, false}, {"M / P", 800, true}, 3000, true);
+}
+
+bool clsAfuOrganisationen::Load()
+{
+    Hourglass hourglass;
+    try {
+        Database db = OpenDatabase(m_pathDB, false, true);
+        Recordset rs = db.OpenRecordset("tblOrganisationen", dbOpenTable);
+        rs.SetIndex("IndexOrganisation");
+        if (m_organisationId != 0) {
+            rs.Seek("=", m_organisationId);
+            if (rs.NoMatch()) {
+                hourglass.restore();
+                ReportInconsistency("Load");
+                return false;
+            }
+            const QString organisation = rs.Fields("Organisation").toString();
+            const QString name = rs.Fields("Organisationsname").toString();
+            m_organisation = organisation;
+            m_organisationName = name;
+        } else {
+            m_organisation.clear();
+            m_organisationName.clear();
+        }
+        return true;
+    } catch (const MurvexError &error) {
+        hourglass.restore();
+        ShowErrorBox(error, kTitle + "Load");
+        return false;
+    }
+}
+
+bool clsAfuOrganisationen::Save()
+{
+    Hourglass hourglass;
+    try {
+        Database db = OpenDatabase(m_pathDB, false, false);
+        Recordset rs = db.OpenRecordset("tblOrganisationen", dbOpenTable);
+        rs.SetIndex("IndexOrganisation");
+        if (m_organisationId != 0) {
+            rs.Seek("=", m_organisationId);
+            if (rs.NoMatch()) {
+                hourglass.restore();
+                ReportInconsistency("Save");
+                return false;
+            }
+            rs.Edit();
+        } else {
+            rs.AddNew();
+        }
+        rs.Fields("Organisation") = m_organisation;
+        rs.Fields("Organisationsname") = m_organisationName;
+        m_organisationId = rs.Fields("IndexOrganisation").toInt();
+        rs.Update();
+        return true;
+    } catch (const MurvexError &error) {
+        hourglass.restore();
+        ShowErrorBox(error, kTitle + "Save");
+        return false;
+    }
+}
+
+bool clsAfuOrganisationen::Delete()
+{
+    Hourglass hourglass;
+    try {
+        Database db = OpenDatabase(m_pathDB, false, false);
+        Recordset organisations = db.OpenRecordset("tblOrganisationen", dbOpenTable);
+        Recordset points = db.OpenRecordset("tblOrganisationenPunkte", dbOpenTable);
+        organisations.SetIndex("IndexOrganisation");
+        points.SetIndex("IndexOrganisation");
+        points.Seek("=", m_organisationId);
+        if (!points.NoMatch()) {
+            hourglass.restore();
+            MsgBox(QString::fromUtf8("Diese Organisation kann nicht gelöscht werden,\r\n"
+                                     "da sie noch benötigt wird !!!"),
+                   Vb::Exclamation, Settings().AppName());
+            return false;
+        }
+        organisations.Seek("=", m_organisationId);
+        if (organisations.NoMatch()) {
+            hourglass.restore();
+            ReportInconsistency("Delete");
+            return false;
+        }
+        organisations.Delete();
+        return true;
+    } catch (const MurvexError &error) {
+        hourglass.restore();
+        ShowErrorBox(error, kTitle + "Delete");
+        return false;
+    }
+}

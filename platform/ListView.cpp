@@ -1,0 +1,126 @@
+#include "platform/ListView.h"
+
+#include "platform/FormBuilder.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+// Draws the cell, then its right and bottom edge when the list shows grid lines.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(const bool &gridLines, QObject *parent)
+        : QStyledItemDelegate(parent), m_gridLines(gridLines) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!m_gridLines)
+            return;
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+
+private:
+    const bool &m_gridLines;
+};
+}
+
+ListView::ListView(QWidget *parent) : QTreeView(parent), m_model(new ListViewModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(m_gridLines, this));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(0);
+    header()->setSectionsMovable(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(header(), &QHeaderView::sectionClicked, this, &ListView::headingClick);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit itemClick(index.row());
+    });
+}
+
+int ListView::addColumn(const QString &caption, int widthTwips, Qt::Alignment alignment)
+{
+    const int position = m_model->addColumn(ListColumn{caption, widthTwips, alignment});
+    applyColumnLayout(position);
+    return position;
+}
+
+void ListView::clearColumns()
+{
+    m_model->clearColumns();
+}
+
+void ListView::applyColumnLayout(int position)
+{
+    const int width = m_model->column(position).widthTwips;
+    setColumnHidden(position, width <= 0);
+    if (width > 0)
+        setColumnWidth(position, Twips(width));
+}
+
+void ListView::setGridLines(bool on)
+{
+    if (m_gridLines == on)
+        return;
+    m_gridLines = on;
+    viewport()->update();
+}
+
+void ListView::headingClick(int position)
+{
+    int key = position;
+    if (m_dateSortRule && position > 0 && position < columnCount() &&
+        column(position).caption == QLatin1String("Datum"))
+        key = position - 1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (position == m_lastHeading) {
+        order = sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        m_lastHeading = position;
+    }
+    // Set the whole state before switching sorting on, so the rows are sorted once.
+    m_model->setSorted(false);
+    m_model->setSortKey(key);
+    m_model->setSortOrder(order);
+    m_model->setSorted(true);
+}
+
+int ListView::selectedRow() const
+{
+    const QModelIndexList picked = selectionModel()->selectedRows();
+    return picked.isEmpty() ? -1 : picked.first().row();
+}
+
+void ListView::selectRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    emit dblClick();
+}

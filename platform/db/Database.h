@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include "platform/db/TableDef.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace dbdetail { class Connection; }
+
+// An open logbook database file. Open it with OpenDatabase (DbEngine.h); it closes when the
+// object goes away. Recordsets opened on it keep the file open until they are closed too.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(Database &&) noexcept;
+    Database &operator=(Database &&) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    bool IsOpen() const;
+    QString Name() const;          // the path it was opened with
+    bool ReadOnly() const;
+    void Close();                  // never throws
+
+    // source: a table name (type 1 or 2) or SQL text in the engine's dialect (type 2).
+    Recordset OpenRecordset(const QString &source, int type = dbOpenDynaset);
+
+    // Runs an action query (SQL text in the engine's dialect); returns the rows affected.
+    long Execute(const QString &sql);
+
+    // Explicit transaction (only where a caller needs all-or-nothing, e.g. a schema step).
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
+    // Table definitions.
+    QStringList TableNames() const;
+    bool HasTable(const QString &table) const;
+    QList<FieldDef> Fields(const QString &table) const;        // 3265 unknown table
+    FieldDef TableField(const QString &table, const QString &field) const;   // 3265
+    QList<IndexDef> Indexes(const QString &table) const;       // 3265 unknown table
+    static FieldDef CreateField(const QString &name, int type, int size = 0);
+    static IndexDef CreateIndex(const QString &name);
+    // 3376 unknown table, 3191 the field exists already.
+    void AppendField(const QString &table, const FieldDef &field);
+    // Sets Required / AllowZeroLength of an existing field (3265 unknown field).
+    void SetFieldProperties(const QString &table, const QString &field, bool required,
+                            bool allowZeroLength);
+    // 3376 unknown table, 3284 the index exists already.
+    void AppendIndex(const QString &table, const IndexDef &index);
+    // 3265 when the index is not there.
+    void DeleteIndex(const QString &table, const QString &indexName);
+
+    // Saved queries (views).
+    QStringList QueryDefNames() const;
+    void DeleteQueryDef(const QString &name);
+
+    // For the layer's own parts and benchmarks: the SQLite handle.
+    struct sqlite3 *Handle() const;
+
+private:
+    friend Database OpenDatabase(const QString &, bool, bool);
+    friend class dbdetail::Connection;
+    std::shared_ptr<dbdetail::Connection> m_conn;
+};

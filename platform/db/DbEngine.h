@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Opens an existing database file: never creates one, never exclusive (the flag is accepted
+// and ignored). Read-only opens take a shared read; an open for writing fails at once when the
+// file cannot be written. A missing file fails with 3024, a file that is no database with 3343.
+Database OpenDatabase(const QString &path, bool exclusive = false, bool readOnly = false);
+
+// Engine-wide settings and maintenance.
+namespace DBEngine {
+// The secured set-up: workgroup file, account and password set once at start.
+void SetSystemDB(const QString &path);
+QString SystemDB();
+void SetDefaultUser(const QString &user);
+QString DefaultUser();
+void SetDefaultPassword(const QString &password);
+QString DefaultPassword();
+
+// The marker in the file header of a secured logbook file (PRAGMA application_id).
+constexpr int kSecuredApplicationId = 0x4D525658;   // "MRVX"
+
+// Decides whether a secured file may be opened; it is asked on every open of a secured file.
+// The default refuses (error 3029). The sign-on installs the real check.
+using SecuredOpenCheck = std::function<bool()>;
+void SetSecuredOpenCheck(SecuredOpenCheck check);
+
+// Checks the file and rebuilds its indexes; returns the findings (empty: the file is sound).
+QStringList RepairDatabase(const QString &path);
+// Writes a compacted copy of `source` to `target` (which must not exist).
+void CompactDatabase(const QString &source, const QString &target);
+// Nothing to wait for with this engine; kept for callers that let the engine catch up.
+inline void Idle() {}
+
+// Busy timeout in milliseconds for files that another program holds (default 5000).
+void SetBusyTimeout(int milliseconds);
+
+// Seam: whether a file is write-protected (default: the file system says so). Tests set it
+// because they run as root, for whom no file is write-protected.
+using WriteProtectedProbe = std::function<bool(const QString &path)>;
+void SetWriteProtectedProbe(WriteProtectedProbe probe);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/Errors.h"
+
+#include <QString>
+
+// Error numbers of the database engine. Numbers that the program's callers test keep their
+// well-known meaning; every error carries a German description.
+namespace DbError {
+enum : int {
+    TypeMismatch = 13,            // "Typen unverträglich"
+    InvalidUseOfNull = 94,        // "Unzulässige Verwendung von Null"
+    InvalidArgument = 3001,
+    NoCurrentRecord = 3021,
+    DuplicateKey = 3022,
+    UpdateWithoutEdit = 3020,
+    FileNotFound = 3024,
+    ReadOnlyObject = 3027,
+    InvalidAccount = 3029,
+    InvalidPath = 3044,
+    FileLocked = 3050,            // the file is locked by another program
+    CannotOpenFile = 3051,        // opened for writing but the file is write-protected
+    TooFewParameters = 3061,      // an unknown name in SQL text
+    SyntaxError = 3075,
+    TableNotFound = 3078,
+    NoCurrentIndex = 3019,
+    RecordDeleted = 3167,
+    FieldTooSmall = 3163,
+    FieldNotUpdatable = 3164,
+    NotAnIndex = 3015,
+    FieldDefinedTwice = 3191,
+    CouldNotUpdateLocked = 3218,
+    NotSupported = 3251,
+    ItemNotFound = 3265,
+    IndexExists = 3284,
+    RequiredIsNull = 3314,
+    TableDoesNotExist = 3376,
+    ObjectClosed = 3420,
+    ConversionError = 3421,
+    UnrecognizedFormat = 3343,
+    Corrupt = 3049,
+    DiskFull = 3035,
+    IoError = 3043,
+};
+
+// The German description of an engine error; "|" placeholders are filled from `detail`.
+QString Description(int number, const QString &detail = QString());
+
+// Throws MurvexError(number, Description(number, detail)).
+[[noreturn]] void Raise(int number, const QString &detail = QString());
+}

@@ -1,0 +1,751 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/detail/RecordsetImpl.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+#include <sqlite3.h>
+
+namespace dbdetail {
+
+namespace {
+QByteArray LowerLatin1(const QString &name)
+{
+    return name.toLower().toLatin1();
+}
+
+bool EqualsLower(const QByteArray &lower, const char *name)
+{
+    const char *a = lower.constData();
+    for (; *a && *name; ++a, ++name) {
+        char c = *name;
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != *a) return false;
+    }
+    return *a == 0 && *name == 0;
+}
+
+const QRegularExpression &TableNameOnly()
+{
+    static const QRegularExpression re(R"(^\s*\[?([A-Za-z_][\w]*)\]?\s*;?\s*$)");
+    return re;
+}
+}
+
+RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> c, const QString &source, int type)
+    : conn(std::move(c))
+{
+    if (type == dbOpenTable) {
+        isTable = true;
+        openTable(source.trimmed());
+    } else if (type == dbOpenDynaset) {
+        openQuery(source);
+    } else {
+        DbError::Raise(DbError::InvalidArgument);
+    }
+}
+
+void RecordsetImpl::openTable(const QString &table)
+{
+    const TableInfo *info = conn->findTable(table);
+    if (!info) {
+        // A table recordset on SQL text or on a saved query is not possible.
+        DbError::Raise(table.contains(' ') ? DbError::InvalidArgument : DbError::TableNotFound,
+                       table);
+    }
+    m_base = info;
+    m_baseName = info->name;
+    for (size_t i = 0; i < info->columns.size(); ++i) {
+        ResultColumn col;
+        col.name = info->columns[i].name;
+        col.lowerLatin1 = LowerLatin1(col.name);
+        col.kind = info->columns[i].kind;
+        col.baseColumn = int(i);
+        columns.push_back(col);
+    }
+    m_rowidColumn = 0;
+    m_firstColumn = 1;
+    m_store.reset(int(columns.size()) + 1);
+}
+
+void RecordsetImpl::openQuery(const QString &jetSql)
+{
+    QString sql = jetSql;
+    if (auto m = TableNameOnly().match(jetSql); m.hasMatch()) {
+        const TableInfo *info = conn->findTable(m.captured(1));
+        if (info)
+            sql = "SELECT * FROM [" + info->name + "]";
+    }
+    const TranslatedQuery q = TranslateJetSql(sql, true);
+    if (q.isCrosstab) {
+        loadCrosstab(q);
+        return;
+    }
+    if (!q.baseTable.isEmpty()) {
+        m_base = conn->findTable(q.baseTable);
+        if (m_base)
+            m_baseName = m_base->name;
+    }
+    Stmt stmt = conn->prepare(q.sql);
+    const int total = sqlite3_column_count(stmt);
+    m_firstColumn = 0;
+    if (q.hasRowid && m_base) {
+        m_rowidColumn = 0;
+        m_firstColumn = 1;
+    }
+    for (int i = m_firstColumn; i < total; ++i) {
+        ResultColumn col;
+        col.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        col.lowerLatin1 = LowerLatin1(col.name);
+        col.kind = KindOfDeclType(sqlite3_column_decltype(stmt, i));
+        if (m_base) {
+            const char *table = sqlite3_column_table_name(stmt, i);
+            const char *origin = sqlite3_column_origin_name(stmt, i);
+            if (table && origin
+                && QString::fromUtf8(table).compare(m_baseName, Qt::CaseInsensitive) == 0)
+                col.baseColumn = m_base->findColumn(QString::fromUtf8(origin));
+        }
+        columns.push_back(col);
+    }
+    m_store.reset(total);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        m_store.append(stmt);
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        conn->raise(rc, jetSql);
+    }
+    m_loaded = true;
+    m_pos = nextLive(0);
+}
+
+void RecordsetImpl::loadCrosstab(const TranslatedQuery &q)
+{
+    Stmt stmt = conn->prepare(q.sql);
+    const Crosstab &ct = q.crosstab;
+    const int rowCols = ct.rowColumns;
+    std::vector<ColKind> rowKinds;
+    for (int i = 0; i < rowCols; ++i) {
+        ResultColumn col;
+        col.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        col.lowerLatin1 = LowerLatin1(col.name);
+        col.kind = KindOfDeclType(sqlite3_column_decltype(stmt, i));
+        rowKinds.push_back(col.kind);
+        columns.push_back(col);
+    }
+    const ColKind pivotKind = KindOfDeclType(sqlite3_column_decltype(stmt, ct.pivotColumn));
+
+    struct Row { std::vector<DbValue> heads; std::map<QString, DbValue> cells; };
+    std::vector<Row> rows;
+    QHash<QString, int> rowIndex;
+    // Pivot headings: key (lower case) -> shown text and sort value.
+    struct Heading { QString text; DbValue sortValue; bool isNull = false; };
+    QHash<QString, Heading> headings;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<DbValue> heads;
+        QString key;
+        for (int i = 0; i < rowCols; ++i) {
+            heads.push_back(Connection::read(stmt, i, rowKinds[i]));
+            key += heads.back().debugText().toLower() + QChar(0x1f);
+        }
+        int r;
+        if (auto it = rowIndex.constFind(key); it != rowIndex.constEnd()) {
+            r = it.value();
+        } else {
+            r = int(rows.size());
+            rowIndex.insert(key, r);
+            rows.push_back({heads, {}});
+        }
+        const DbValue pivot = Connection::read(stmt, ct.pivotColumn, pivotKind);
+        Heading h;
+        if (pivot.isNull()) {
+            h.text = QStringLiteral("<>");
+            h.isNull = true;
+        } else {
+            h.text = pivot.toString();
+            h.sortValue = pivot;
+        }
+        const QString hkey = h.isNull ? QStringLiteral("\x01<>") : h.text.toLower();
+        if (!headings.contains(hkey))
+            headings.insert(hkey, h);
+        rows[r].cells[hkey] = Connection::read(stmt, ct.valueColumn, ColKind::Plain);
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        conn->raise(rc, q.sql);
+    }
+
+    QStringList keys;
+    if (!ct.fixedColumns.isEmpty()) {
+        for (const QString &c : ct.fixedColumns)
+            keys << c.toLower();
+        for (const QString &k : keys)
+            if (!headings.contains(k))
+                headings.insert(k, Heading{ct.fixedColumns[keys.indexOf(k)], {}, false});
+    } else {
+        keys = headings.keys();
+        std::sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) {
+            const Heading &ha = headings[a];
+            const Heading &hb = headings[b];
+            if (ha.isNull != hb.isNull) return ha.isNull;
+            const auto numeric = [](const DbValue &v) {
+                return v.type() == DbValue::Type::Int || v.type() == DbValue::Type::Double
+                       || v.type() == DbValue::Type::Bool;
+            };
+            if (numeric(ha.sortValue) && numeric(hb.sortValue))
+                return ha.sortValue.toDouble() < hb.sortValue.toDouble();
+            if ((ha.sortValue.type() == DbValue::Type::Date
+                 || ha.sortValue.type() == DbValue::Type::DateTime)
+                && ha.sortValue.type() == hb.sortValue.type())
+                return ha.sortValue.storedText() < hb.sortValue.storedText();
+            return ha.text.compare(hb.text, Qt::CaseInsensitive) < 0;
+        });
+    }
+    for (const QString &k : keys) {
+        ResultColumn col;
+        col.name = headings[k].text;
+        col.lowerLatin1 = LowerLatin1(col.name);
+        col.kind = ColKind::Plain;
+        columns.push_back(col);
+    }
+    m_store.reset(int(columns.size()));
+    for (const Row &row : rows) {
+        std::vector<DbValue> values = row.heads;
+        for (const QString &k : keys) {
+            auto it = row.cells.find(k);
+            values.push_back(it == row.cells.end() ? DbValue() : it->second);
+        }
+        m_store.append(values);
+    }
+    m_loaded = true;
+    m_pos = nextLive(0);
+}
+
+void RecordsetImpl::loadTableRows()
+{
+    QString sql = "SELECT rowid, * FROM " + QuoteId(m_baseName) + " ORDER BY ";
+    for (const QString &c : std::as_const(indexColumns))
+        sql += QuoteId(c) + ", ";
+    sql += "rowid";
+    Stmt stmt = conn->prepare(sql);
+    m_store.reset(int(columns.size()) + 1);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        m_store.append(stmt);
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        conn->raise(rc, m_baseName);
+    }
+    m_loaded = true;
+}
+
+void RecordsetImpl::ensureLoaded()
+{
+    if (m_loaded && !m_partial)
+        return;
+    qint64 keepRowid = -1;
+    bool keep = false;
+    if (m_partial) {
+        keep = true;
+        if (m_pos >= 0 && m_pos < m_store.rows())
+            keepRowid = m_store.integer(m_pos, m_rowidColumn);
+    }
+    loadTableRows();
+    m_partial = false;
+    if (keep) {
+        m_pos = keepRowid >= 0 ? rowOfRowid(keepRowid) : m_store.rows();
+        if (m_pos < 0) m_pos = m_store.rows();
+    } else {
+        m_pos = nextLive(0);
+    }
+}
+
+long RecordsetImpl::nextLive(long from) const
+{
+    long r = std::max(from, 0L);
+    while (r < m_store.rows() && m_store.deleted(r))
+        ++r;
+    return r;
+}
+
+long RecordsetImpl::previousLive(long from) const
+{
+    long r = std::min(from, m_store.rows() - 1);
+    while (r >= 0 && m_store.deleted(r))
+        --r;
+    return r;
+}
+
+long RecordsetImpl::rowOfRowid(qint64 rowid)
+{
+    for (long r = 0; r < m_store.rows(); ++r)
+        if (m_store.integer(r, m_rowidColumn) == rowid)
+            return r;
+    return -1;
+}
+
+void RecordsetImpl::checkCurrent()
+{
+    if (isTable && !m_loaded)
+        ensureLoaded();
+    if (!m_loaded || m_pos < 0 || m_pos >= m_store.rows())
+        DbError::Raise(DbError::NoCurrentRecord);
+    if (m_store.deleted(m_pos))
+        DbError::Raise(DbError::RecordDeleted);
+}
+
+qint64 RecordsetImpl::currentRowid()
+{
+    checkCurrent();
+    return m_store.integer(m_pos, m_rowidColumn);
+}
+
+int RecordsetImpl::columnIndex(const QString &name) const
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    DbError::Raise(DbError::ItemNotFound);
+}
+
+int RecordsetImpl::columnIndex(const char *name) const
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (EqualsLower(columns[i].lowerLatin1, name))
+            return int(i);
+    return columnIndex(QString::fromUtf8(name));
+}
+
+DbValue RecordsetImpl::value(int column)
+{
+    if (editMode != 0) {
+        if (m_edit[column])
+            return *m_edit[column];
+        if (editMode == 2) {
+            if (m_base && columns[column].baseColumn >= 0
+                && columns[column].baseColumn == m_base->counterColumn)
+                return DbValue(m_newCounter);
+            return {};
+        }
+    }
+    checkCurrent();
+    return m_store.value(m_pos, m_firstColumn + column, columns[column].kind);
+}
+
+void RecordsetImpl::setValue(int column, const DbValue &value)
+{
+    if (editMode == 0)
+        DbError::Raise(DbError::UpdateWithoutEdit);
+    const int base = columns[column].baseColumn;
+    if (!m_base || base < 0 || base == m_base->counterColumn)
+        DbError::Raise(DbError::FieldNotUpdatable);
+    m_edit[column] = value;
+}
+
+void RecordsetImpl::setIndex(const QString &name)
+{
+    if (!isTable)
+        DbError::Raise(DbError::NotSupported);
+    Stmt stmt = conn->prepare("SELECT name FROM pragma_index_info(?1)");
+    const QByteArray sqlName = IndexSqlName(m_baseName, name).toUtf8();
+    sqlite3_bind_text(stmt, 1, sqlName.constData(), int(sqlName.size()), SQLITE_TRANSIENT);
+    QStringList cols;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    if (rc != SQLITE_DONE)
+        conn->raise(rc);
+    if (cols.isEmpty())
+        DbError::Raise(DbError::NotAnIndex, name);
+    indexName = name;
+    indexColumns = cols;
+    if (m_loaded) {
+        // The order changes: read the rows again in the new order.
+        m_loaded = false;
+        m_partial = false;
+        ensureLoaded();
+    }
+}
+
+void RecordsetImpl::seek(const QString &comparison, const DbValue &key)
+{
+    if (!isTable)
+        DbError::Raise(DbError::NotSupported);
+    if (indexColumns.isEmpty())
+        DbError::Raise(DbError::NoCurrentIndex);
+    if (editMode != 0)
+        cancelUpdate();
+    const QString op = comparison.trimmed();
+    static const QStringList ops = {"=", "<", "<=", ">=", ">"};
+    if (!ops.contains(op))
+        DbError::Raise(DbError::InvalidArgument);
+    const QString column = QuoteId(indexColumns.first());
+    QString order = column;
+    for (int i = 1; i < indexColumns.size(); ++i)
+        order += ", " + QuoteId(indexColumns[i]);
+    const bool descending = op.startsWith('<');
+    order = descending ? order.replace(",", " DESC,") + " DESC, rowid DESC" : order + ", rowid";
+    Stmt stmt = conn->prepare("SELECT rowid, * FROM " + QuoteId(m_baseName) + " WHERE " + column
+                              + " " + op + " ?1 ORDER BY " + order + " LIMIT 1");
+    const int keyColumn = m_base->findColumn(indexColumns.first());
+    conn->bind(stmt, 1, key, m_base->columns[keyColumn].kind);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        conn->raise(rc);
+    noMatch = rc == SQLITE_DONE;
+    if (m_loaded && !m_partial) {
+        m_pos = noMatch ? m_store.rows() : rowOfRowid(sqlite3_column_int64(stmt, 0));
+        if (m_pos < 0) {
+            // Added by another open of the file since the rows were read.
+            m_store.append(stmt);
+            m_pos = m_store.rows() - 1;
+        }
+        return;
+    }
+    m_store.reset(int(columns.size()) + 1);
+    if (!noMatch)
+        m_store.append(stmt);
+    m_loaded = true;
+    m_partial = true;
+    m_pos = noMatch ? 1 : 0;   // no match: no current row
+}
+
+void RecordsetImpl::requireUpdatable() const
+{
+    if (!m_base || m_rowidColumn < 0)
+        DbError::Raise(DbError::ReadOnlyObject);
+    conn->checkWritable();
+}
+
+qint64 RecordsetImpl::nextCounter()
+{
+    Stmt stmt = conn->prepare(
+        "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
+        "coalesce((SELECT max(rowid) FROM " + QuoteId(m_baseName) + "), 0)) + 1");
+    const QByteArray name = m_baseName.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW)
+        conn->raise(rc);
+    return sqlite3_column_int64(stmt, 0);
+}
+
+void RecordsetImpl::addNew()
+{
+    requireUpdatable();
+    if (editMode != 0)
+        cancelUpdate();
+    m_edit.assign(columns.size(), std::nullopt);
+    m_newCounter = m_base->counterColumn >= 0 ? nextCounter() : 0;
+    editMode = 2;
+}
+
+void RecordsetImpl::edit()
+{
+    requireUpdatable();
+    if (editMode != 0)
+        cancelUpdate();
+    m_editRowid = currentRowid();
+    m_edit.assign(columns.size(), std::nullopt);
+    editMode = 1;
+}
+
+void RecordsetImpl::cancelUpdate()
+{
+    editMode = 0;
+    m_edit.clear();
+}
+
+void RecordsetImpl::rereadRow(qint64 rowid, long storeRow)
+{
+    if (!m_loaded || (m_partial && storeRow < 0))
+        return;
+    Stmt stmt = conn->prepare("SELECT * FROM " + QuoteId(m_baseName) + " WHERE rowid = ?1");
+    sqlite3_bind_int64(stmt, 1, rowid);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW)
+        return;
+    std::vector<DbValue> values(size_t(m_store.columns()));
+    values[size_t(m_rowidColumn)] = DbValue(rowid);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int base = columns[c].baseColumn;
+        if (base >= 0)
+            values[size_t(m_firstColumn) + c] =
+                Connection::read(stmt, base, m_base->columns[size_t(base)].kind);
+        else if (storeRow >= 0)
+            values[size_t(m_firstColumn) + c] = m_store.value(storeRow, m_firstColumn + int(c),
+                                                              columns[c].kind);
+    }
+    if (storeRow >= 0)
+        m_store.replace(storeRow, values);
+    else
+        m_store.append(values);
+}
+
+void RecordsetImpl::update()
+{
+    if (editMode == 0)
+        DbError::Raise(DbError::UpdateWithoutEdit);
+    conn->checkWritable();
+    std::vector<int> set;
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (m_edit[c])
+            set.push_back(int(c));
+    if (editMode == 2) {
+        QString names;
+        QString params;
+        int n = 0;
+        if (m_base->counterColumn >= 0) {
+            names = QuoteId(m_base->columns[size_t(m_base->counterColumn)].name);
+            params = "?1";
+            n = 1;
+        }
+        for (int c : set) {
+            if (n > 0) { names += ", "; params += ", "; }
+            names += QuoteId(m_base->columns[size_t(columns[size_t(c)].baseColumn)].name);
+            params += "?" + QString::number(++n);
+        }
+        const QString sql = n == 0 ? "INSERT INTO " + QuoteId(m_baseName) + " DEFAULT VALUES"
+                                   : "INSERT INTO " + QuoteId(m_baseName) + " (" + names
+                                         + ") VALUES (" + params + ")";
+        Stmt stmt = conn->prepare(sql);
+        int p = 0;
+        if (m_base->counterColumn >= 0)
+            sqlite3_bind_int64(stmt, ++p, m_newCounter);
+        for (int c : set) {
+            const ColumnInfo &col = m_base->columns[size_t(columns[size_t(c)].baseColumn)];
+            conn->bind(stmt, ++p, *m_edit[size_t(c)], col.kind, col.name);
+        }
+        conn->run(stmt, sql);
+        const qint64 rowid = sqlite3_last_insert_rowid(conn->db());
+        cancelUpdate();
+        if (m_loaded && !m_partial) {
+            rereadRow(rowid, -1);
+            m_lastModified = isTable ? rowid : m_store.rows() - 1;
+        } else {
+            m_lastModified = isTable ? rowid : -1;
+        }
+        return;
+    }
+    if (!set.empty()) {
+        QString sql = "UPDATE " + QuoteId(m_baseName) + " SET ";
+        int n = 0;
+        for (int c : set) {
+            if (n > 0) sql += ", ";
+            sql += QuoteId(m_base->columns[size_t(columns[size_t(c)].baseColumn)].name) + " = ?"
+                   + QString::number(++n);
+        }
+        sql += " WHERE rowid = ?" + QString::number(n + 1);
+        Stmt stmt = conn->prepare(sql);
+        int p = 0;
+        for (int c : set) {
+            const ColumnInfo &col = m_base->columns[size_t(columns[size_t(c)].baseColumn)];
+            conn->bind(stmt, ++p, *m_edit[size_t(c)], col.kind, col.name);
+        }
+        sqlite3_bind_int64(stmt, ++p, m_editRowid);
+        if (conn->run(stmt, sql) == 0) {
+            cancelUpdate();
+            DbError::Raise(DbError::RecordDeleted);
+        }
+    }
+    cancelUpdate();
+    const long row = (m_pos >= 0 && m_pos < m_store.rows()
+                      && m_store.integer(m_pos, m_rowidColumn) == m_editRowid)
+                         ? m_pos
+                         : rowOfRowid(m_editRowid);
+    if (row >= 0)
+        rereadRow(m_editRowid, row);
+    m_lastModified = isTable ? m_editRowid : row;
+}
+
+void RecordsetImpl::remove()
+{
+    requireUpdatable();
+    if (editMode != 0)
+        cancelUpdate();
+    const qint64 rowid = currentRowid();
+    Stmt stmt = conn->prepare("DELETE FROM " + QuoteId(m_baseName) + " WHERE rowid = ?1");
+    sqlite3_bind_int64(stmt, 1, rowid);
+    if (conn->run(stmt) == 0)
+        DbError::Raise(DbError::RecordDeleted);
+    m_store.setDeleted(m_pos);
+}
+
+void RecordsetImpl::moveFirst()
+{
+    if (isTable) ensureLoaded();
+    cancelUpdate();
+    const long r = nextLive(0);
+    if (r >= m_store.rows())
+        DbError::Raise(DbError::NoCurrentRecord);
+    m_pos = r;
+}
+
+void RecordsetImpl::moveNext()
+{
+    if (isTable) ensureLoaded();
+    cancelUpdate();
+    if (m_pos >= m_store.rows())
+        DbError::Raise(DbError::NoCurrentRecord);
+    m_pos = nextLive(m_pos + 1);
+}
+
+void RecordsetImpl::movePrevious()
+{
+    if (isTable) ensureLoaded();
+    cancelUpdate();
+    if (m_pos < 0)
+        DbError::Raise(DbError::NoCurrentRecord);
+    m_pos = previousLive(m_pos - 1);
+}
+
+void RecordsetImpl::moveLast()
+{
+    if (isTable) ensureLoaded();
+    cancelUpdate();
+    const long r = previousLive(m_store.rows() - 1);
+    if (r < 0)
+        DbError::Raise(DbError::NoCurrentRecord);
+    m_pos = r;
+}
+
+bool RecordsetImpl::eof()
+{
+    if (isTable) ensureLoaded();
+    return m_pos >= m_store.rows() || recordCount() == 0;
+}
+
+bool RecordsetImpl::bof()
+{
+    if (isTable) ensureLoaded();
+    return m_pos < 0 || recordCount() == 0;
+}
+
+long RecordsetImpl::recordCount()
+{
+    if (isTable) ensureLoaded();
+    long n = 0;
+    for (long r = 0; r < m_store.rows(); ++r)
+        if (!m_store.deleted(r)) ++n;
+    return n;
+}
+
+qint64 RecordsetImpl::bookmark()
+{
+    checkCurrent();
+    return isTable ? m_store.integer(m_pos, m_rowidColumn) : m_pos;
+}
+
+void RecordsetImpl::setBookmark(qint64 bookmark)
+{
+    cancelUpdate();
+    if (isTable) {
+        ensureLoaded();
+        const long r = rowOfRowid(bookmark);
+        if (r < 0)
+            DbError::Raise(DbError::RecordDeleted);
+        m_pos = r;
+        return;
+    }
+    if (bookmark < 0 || bookmark >= m_store.rows())
+        DbError::Raise(DbError::InvalidArgument);
+    m_pos = long(bookmark);
+}
+
+qint64 RecordsetImpl::lastModified() const
+{
+    if (m_lastModified < 0)
+        DbError::Raise(DbError::NoCurrentRecord);
+    return m_lastModified;
+}
+
+}
+
+using dbdetail::RecordsetImpl;
+
+// ---- Field ----
+
+QString Field::Name() const { return m_rs->columns[size_t(m_column)].name; }
+DbValue Field::Value() const { return m_rs->value(m_column); }
+void Field::SetValue(const DbValue &value) { m_rs->setValue(m_column, value); }
+
+// ---- Recordset ----
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset &&) noexcept = default;
+Recordset &Recordset::operator=(Recordset &&) noexcept = default;
+Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : m_impl(std::move(impl)) {}
+
+RecordsetImpl &Recordset::impl() const
+{
+    if (!m_impl)
+        DbError::Raise(DbError::ObjectClosed);
+    return *m_impl;
+}
+
+bool Recordset::IsOpen() const { return m_impl != nullptr; }
+void Recordset::Close() { m_impl.reset(); }
+void Recordset::SetIndex(const QString &indexName) { impl().setIndex(indexName); }
+QString Recordset::Index() const { return impl().indexName; }
+void Recordset::Seek(const QString &comparison, const DbValue &key) { impl().seek(comparison, key); }
+bool Recordset::NoMatch() const { return impl().noMatch; }
+void Recordset::AddNew() { impl().addNew(); }
+void Recordset::Edit() { impl().edit(); }
+void Recordset::Update() { impl().update(); }
+void Recordset::CancelUpdate() { impl().cancelUpdate(); }
+void Recordset::Delete() { impl().remove(); }
+int Recordset::EditMode() const { return impl().editMode; }
+DbBookmark Recordset::LastModified() const { return impl().lastModified(); }
+void Recordset::MoveFirst() { impl().moveFirst(); }
+void Recordset::MoveNext() { impl().moveNext(); }
+void Recordset::MovePrevious() { impl().movePrevious(); }
+void Recordset::MoveLast() { impl().moveLast(); }
+bool Recordset::Eof() const { return impl().eof(); }
+bool Recordset::Bof() const { return impl().bof(); }
+long Recordset::RecordCount() const { return impl().recordCount(); }
+DbBookmark Recordset::Bookmark() const { return impl().bookmark(); }
+void Recordset::SetBookmark(DbBookmark bookmark) { impl().setBookmark(bookmark); }
+
+Field Recordset::Fields(const QString &name) const
+{
+    RecordsetImpl &rs = impl();
+    return Field(&rs, rs.columnIndex(name));
+}
+
+Field Recordset::Fields(const char *name) const
+{
+    RecordsetImpl &rs = impl();
+    return Field(&rs, rs.columnIndex(name));
+}
+
+Field Recordset::Fields(int index) const
+{
+    RecordsetImpl &rs = impl();
+    if (index < 0 || index >= int(rs.columns.size()))
+        DbError::Raise(DbError::ItemNotFound);
+    return Field(&rs, index);
+}
+
+int Recordset::FieldCount() const { return int(impl().columns.size()); }
+
+QString Recordset::FieldName(int index) const { return Fields(index).Name(); }
+
+QStringList Recordset::FieldNames() const
+{
+    QStringList names;
+    for (const auto &c : impl().columns)
+        names << c.name;
+    return names;
+}
+
+bool Recordset::HasField(const QString &name) const
+{
+    for (const auto &c : impl().columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}

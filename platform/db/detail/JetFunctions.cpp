@@ -1,0 +1,411 @@
+#include "platform/db/detail/JetFunctions.h"
+
+#include "platform/db/detail/JetSql.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QString>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace dbdetail {
+
+namespace {
+
+QString Text(sqlite3_value *v)
+{
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+}
+
+void ResultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool AnyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+// A stored date "yyyy-mm-dd[ hh:mm:ss]", a time "hh:mm:ss", or the day's text "dd.mm.yyyy".
+bool ParseDateTime(const QString &s, QDate *date, QTime *time)
+{
+    static const QRegularExpression iso(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)");
+    static const QRegularExpression de(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)");
+    static const QRegularExpression tm(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)");
+    const QString t = s.trimmed();
+    if (auto m = iso.match(t); m.hasMatch()) {
+        *date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        *time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        return date->isValid();
+    }
+    if (auto m = de.match(t); m.hasMatch()) {
+        *date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        *time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        return date->isValid();
+    }
+    if (auto m = tm.match(t); m.hasMatch()) {
+        *date = QDate(1899, 12, 30);
+        *time = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        return time->isValid();
+    }
+    return false;
+}
+
+// Week of the year as the engine counts it by default: weeks begin on Sunday and week 1 is
+// the week that holds 1 January.
+int JetWeek(const QDate &d)
+{
+    const QDate jan1(d.year(), 1, 1);
+    const int jan1Weekday = jan1.dayOfWeek() % 7;   // Sunday 0 ... Saturday 6
+    return (d.dayOfYear() - 1 + jan1Weekday) / 7 + 1;
+}
+
+int JetWeekday(const QDate &d)
+{
+    return d.dayOfWeek() % 7 + 1;   // Sunday 1 ... Saturday 7
+}
+
+// Format of a date/time with the engine's pattern letters (yyyy yy q m mm d dd ww w h hh n nn
+// s ss; "\" takes the next character as it stands, "/" and ":" stay).
+QString FormatDate(const QDate &d, const QTime &t, const QString &pattern)
+{
+    QString out;
+    const int n = int(pattern.size());
+    for (int i = 0; i < n;) {
+        const QChar c = pattern[i];
+        if (c == '\\' && i + 1 < n) { out += pattern[i + 1]; i += 2; continue; }
+        if (c == '"') {
+            const int end = int(pattern.indexOf('"', i + 1));
+            if (end < 0) { out += pattern.mid(i + 1); break; }
+            out += pattern.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        int run = 1;
+        while (i + run < n && pattern[i + run].toLower() == c.toLower()) ++run;
+        const QChar l = c.toLower();
+        auto pad = [](int v, int w) { return QString("%1").arg(v, w, 10, QChar('0')); };
+        if (l == 'y') {
+            if (run >= 3) out += pad(d.year(), 4);
+            else if (run == 2) out += pad(d.year() % 100, 2);
+            else out += QString::number(d.dayOfYear());
+        } else if (l == 'q') {
+            out += QString::number((d.month() - 1) / 3 + 1).repeated(run);
+        } else if (l == 'm') {
+            if (run == 1) out += QString::number(d.month());
+            else if (run == 2) out += pad(d.month(), 2);
+            else {
+                static const char *names[] = {"Januar", "Februar", "März", "April", "Mai", "Juni",
+                                              "Juli", "August", "September", "Oktober",
+                                              "November", "Dezember"};
+                const QString name = QString::fromUtf8(names[d.month() - 1]);
+                out += run == 3 ? name.left(3) : name;
+            }
+        } else if (l == 'd') {
+            if (run == 1) out += QString::number(d.day());
+            else if (run == 2) out += pad(d.day(), 2);
+            else {
+                static const char *names[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
+                                              "Donnerstag", "Freitag", "Samstag"};
+                const QString name = QString::fromUtf8(names[JetWeekday(d) - 1]);
+                out += run == 3 ? name.left(2) : name;
+            }
+        } else if (l == 'w') {
+            if (run >= 2) out += QString::number(JetWeek(d));
+            else out += QString::number(JetWeekday(d));
+            if (run > 2) out += QString("w").repeated(run - 2);
+        } else if (l == 'h') {
+            out += run >= 2 ? pad(t.hour(), 2) : QString::number(t.hour());
+        } else if (l == 'n') {
+            out += run >= 2 ? pad(t.minute(), 2) : QString::number(t.minute());
+        } else if (l == 's') {
+            out += run >= 2 ? pad(t.second(), 2) : QString::number(t.second());
+        } else {
+            out += QString(c).repeated(run);
+        }
+        i += run;
+    }
+    return out;
+}
+
+// Format of a number with "0" and "#" placeholders and an optional decimal part.
+QString FormatNumber(double value, const QString &pattern)
+{
+    const int dot = int(pattern.indexOf('.'));
+    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    const int decimals = int(fracPart.count('0') + fracPart.count('#'));
+    const int minInt = int(intPart.count('0'));
+    QString digits = QString::number(std::fabs(value), 'f', decimals);
+    QString ip = digits.section('.', 0, 0);
+    QString fp = digits.section('.', 1);
+    if (ip == "0" && minInt == 0) ip.clear();
+    while (ip.size() < minInt) ip.prepend('0');
+    // Trailing optional (#) decimals are dropped when zero.
+    int optional = int(fracPart.count('#'));
+    while (optional-- > 0 && fp.endsWith('0')) fp.chop(1);
+    QString out = (value < 0 && std::fabs(value) >= 0.5 * std::pow(10.0, -decimals) ? "-" : "") + ip;
+    if (!fp.isEmpty()) out += ',' + fp;
+    return out;
+}
+
+bool IsNumericPattern(const QString &p)
+{
+    static const QRegularExpression re(R"(^[0#]+(\.[0#]+)?$)");
+    return re.match(p).hasMatch();
+}
+
+void FnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QString pattern = argc > 1 ? Text(argv[1]) : QString();
+    const int type = sqlite3_value_type(argv[0]);
+    if (IsNumericPattern(pattern)) {
+        double v = 0;
+        bool ok = true;
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) v = sqlite3_value_double(argv[0]);
+        else {
+            QString s = Text(argv[0]).trimmed();
+            s.replace(',', '.');
+            v = s.toDouble(&ok);
+        }
+        if (ok) { ResultText(ctx, FormatNumber(v, pattern)); return; }
+        ResultText(ctx, Text(argv[0]));
+        return;
+    }
+    if (pattern.isEmpty()) { ResultText(ctx, Text(argv[0])); return; }
+    QDate d;
+    QTime t;
+    if (type == SQLITE_TEXT && ParseDateTime(Text(argv[0]), &d, &t)) {
+        ResultText(ctx, FormatDate(d, t, pattern));
+        return;
+    }
+    ResultText(ctx, Text(argv[0]));
+}
+
+void FnLeft(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    ResultText(ctx, Text(argv[0]).left(qMax<qint64>(0, n)));
+}
+
+void FnRight(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    ResultText(ctx, Text(argv[0]).right(qMax<qint64>(0, n)));
+}
+
+void FnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    const qint64 start = qMax<qint64>(1, sqlite3_value_int64(argv[1]));
+    const QString s = Text(argv[0]);
+    ResultText(ctx, argc > 2 ? s.mid(start - 1, qMax<qint64>(0, sqlite3_value_int64(argv[2])))
+                             : s.mid(start - 1));
+}
+
+void FnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_int64(ctx, Text(argv[0]).size());
+}
+
+void FnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    static const QRegularExpression re(R"(^\s*([+-]?\d*(?:\.\d*)?(?:[eE][+-]?\d+)?))");
+    QString s = Text(argv[0]);
+    s.remove(' ');
+    const QString num = re.match(s).captured(1);
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    if (!ok) { sqlite3_result_int(ctx, 0); return; }
+    if (v == std::floor(v) && std::fabs(v) < 9e15) sqlite3_result_int64(ctx, qint64(v));
+    else sqlite3_result_double(ctx, v);
+}
+
+void FnNz(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL) { sqlite3_result_value(ctx, argv[0]); return; }
+    if (argc > 1) sqlite3_result_value(ctx, argv[1]);
+    else sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+
+void FnCat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    bool allNull = true;
+    QByteArray out;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
+        allNull = false;
+        out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
+                   sqlite3_value_bytes(argv[i]));
+    }
+    if (allNull) sqlite3_result_null(ctx);
+    else sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void FnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_int(ctx, JetLike(Text(argv[0]), Text(argv[1])) ? 1 : 0);
+}
+
+template <int Part>
+void FnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    QDate d;
+    QTime t;
+    if (!ParseDateTime(Text(argv[0]), &d, &t)) { sqlite3_result_null(ctx); return; }
+    int v = 0;
+    switch (Part) {
+    case 0: v = d.year(); break;
+    case 1: v = d.month(); break;
+    case 2: v = d.day(); break;
+    case 3: v = JetWeekday(d); break;
+    default: v = t.hour(); break;
+    }
+    sqlite3_result_int(ctx, v);
+}
+
+void FnCStr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    ResultText(ctx, Text(argv[0]));
+}
+
+void FnCLng(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    QString s = Text(argv[0]).trimmed();
+    s.replace(',', '.');
+    sqlite3_result_int64(ctx, qint64(std::llround(s.toDouble())));
+}
+
+void FnCDbl(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    QString s = Text(argv[0]).trimmed();
+    s.replace(',', '.');
+    sqlite3_result_double(ctx, s.toDouble());
+}
+
+void FnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
+}
+
+void FnInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    int start = 1;
+    int a = 0;
+    if (argc == 3) { start = sqlite3_value_int(argv[0]); a = 1; }
+    const QString hay = Text(argv[a]);
+    const QString needle = Text(argv[a + 1]);
+    sqlite3_result_int64(ctx, hay.indexOf(needle, qMax(0, start - 1), Qt::CaseInsensitive) + 1);
+}
+
+void Add(sqlite3 *db, const char *name, int args,
+         void (*fn)(sqlite3_context *, int, sqlite3_value **))
+{
+    sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn,
+                               nullptr, nullptr, nullptr);
+}
+
+}
+
+bool JetLike(const QString &pattern, const QString &text)
+{
+    // Classic wildcard matching with backtracking to the last "*".
+    const int pn = int(pattern.size());
+    const int tn = int(text.size());
+    int p = 0, t = 0, starP = -1, starT = 0;
+    auto matchOne = [&](int &pi, QChar c) -> bool {
+        // Matches one pattern element at pi against c; advances pi past it.
+        const QChar pc = pattern[pi];
+        if (pc == '?') { ++pi; return true; }
+        if (pc == '#') { ++pi; return c.isDigit(); }
+        if (pc == '[') {
+            int end = int(pattern.indexOf(']', pi + 1));
+            if (end < 0) { ++pi; return c.toCaseFolded() == QChar('[').toCaseFolded(); }
+            if (end == pi + 1) { pi = end + 1; return false; }   // "[]" matches nothing
+            int k = pi + 1;
+            bool negate = false;
+            if (pattern[k] == '!') { negate = true; ++k; }
+            bool hit = false;
+            const QChar cf = c.toCaseFolded();
+            while (k < end) {
+                QChar lo = pattern[k].toCaseFolded();
+                if (k + 2 < end && pattern[k + 1] == '-') {
+                    QChar hi = pattern[k + 2].toCaseFolded();
+                    if (cf >= lo && cf <= hi) hit = true;
+                    k += 3;
+                } else {
+                    if (cf == lo) hit = true;
+                    ++k;
+                }
+            }
+            pi = end + 1;
+            return hit != negate;
+        }
+        ++pi;
+        return pc.toCaseFolded() == c.toCaseFolded();
+    };
+    while (t < tn) {
+        if (p < pn && pattern[p] == '*') {
+            starP = ++p;
+            starT = t;
+            continue;
+        }
+        if (p < pn) {
+            int pi = p;
+            if (matchOne(pi, text[t])) { p = pi; ++t; continue; }
+        }
+        if (starP >= 0) {
+            p = starP;
+            t = ++starT;
+            continue;
+        }
+        return false;
+    }
+    while (p < pn && pattern[p] == '*') ++p;
+    return p == pn;
+}
+
+void RegisterJetFunctions(sqlite3 *db)
+{
+    Add(db, "jet_format", 1, FnFormat);
+    Add(db, "jet_format", 2, FnFormat);
+    Add(db, "jet_left", 2, FnLeft);
+    Add(db, "jet_right", 2, FnRight);
+    Add(db, "jet_mid", 2, FnMid);
+    Add(db, "jet_mid", 3, FnMid);
+    Add(db, "jet_len", 1, FnLen);
+    Add(db, "jet_val", 1, FnVal);
+    Add(db, "jet_nz", 1, FnNz);
+    Add(db, "jet_nz", 2, FnNz);
+    Add(db, "jet_cat", -1, FnCat);
+    Add(db, "jet_like", 2, FnLike);
+    Add(db, "jet_year", 1, FnDatePart<0>);
+    Add(db, "jet_month", 1, FnDatePart<1>);
+    Add(db, "jet_day", 1, FnDatePart<2>);
+    Add(db, "jet_weekday", 1, FnDatePart<3>);
+    Add(db, "jet_hour", 1, FnDatePart<4>);
+    Add(db, "jet_cstr", 1, FnCStr);
+    Add(db, "jet_clng", 1, FnCLng);
+    Add(db, "jet_cdbl", 1, FnCDbl);
+    Add(db, "jet_isnull", 1, FnIsNull);
+    Add(db, "jet_instr", 2, FnInStr);
+    Add(db, "jet_instr", 3, FnInStr);
+}
+
+}

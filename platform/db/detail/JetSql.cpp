@@ -1,0 +1,519 @@
+#include "platform/db/detail/JetSql.h"
+
+#include "platform/db/DbErrors.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <optional>
+#include <vector>
+
+// Turns SQL text in the engine's dialect into SQLite SQL. The text is split into tokens; the
+// tokens are rewritten one by one (names in brackets, "..." texts, #..# dates, True/False,
+// function names), then a few structural rewrites follow that need the operands of an operator
+// (& with Null as "", Like patterns, a Format result compared with a bare number) and the
+// TRANSFORM ... PIVOT form.
+namespace dbdetail {
+
+namespace {
+
+enum class Tok { Ident, Number, String, Op, LParen, RParen, Comma, Dot, Expr, End };
+
+struct Token {
+    Tok type;
+    QString text;      // SQLite form
+    QString upper;     // upper-case source form of identifiers/keywords
+    bool bracketed = false;
+};
+
+[[noreturn]] void Syntax(const QString &sql)
+{
+    DbError::Raise(DbError::SyntaxError, sql);
+}
+
+QString SqlString(const QString &value)
+{
+    QString v = value;
+    v.replace('\'', "''");
+    return '\'' + v + '\'';
+}
+
+// "#mm/dd/yyyy#", "#hh:nn:ss#", "#mm/dd/yyyy hh:nn:ss#" (also "#yyyy-mm-dd#").
+QString DateLiteral(const QString &inner, const QString &sql)
+{
+    static const QRegularExpression us(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2,4})(?:\s+(.+))?\s*$)");
+    static const QRegularExpression iso(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:\s+(.+))?\s*$)");
+    static const QRegularExpression time(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)");
+    auto timeText = [&](const QString &t) -> QString {
+        const auto m = time.match(t);
+        if (!m.hasMatch()) Syntax(sql);
+        return QString("%1:%2:%3").arg(m.captured(1).toInt(), 2, 10, QChar('0'))
+            .arg(m.captured(2).toInt(), 2, 10, QChar('0'))
+            .arg(m.captured(3).isEmpty() ? 0 : m.captured(3).toInt(), 2, 10, QChar('0'));
+    };
+    int y = 0, mo = 0, d = 0;
+    QString rest;
+    if (auto m = us.match(inner); m.hasMatch()) {
+        mo = m.captured(1).toInt();
+        d = m.captured(2).toInt();
+        y = m.captured(3).toInt();
+        if (m.captured(3).size() == 2) y += y < 30 ? 2000 : 1900;
+        rest = m.captured(4);
+    } else if (auto m2 = iso.match(inner); m2.hasMatch()) {
+        y = m2.captured(1).toInt();
+        mo = m2.captured(2).toInt();
+        d = m2.captured(3).toInt();
+        rest = m2.captured(4);
+    } else {
+        return SqlString(timeText(inner));
+    }
+    const QDate date(y, mo, d);
+    if (!date.isValid()) Syntax(sql);
+    QString text = date.toString("yyyy-MM-dd");
+    if (!rest.trimmed().isEmpty()) {
+        const QString t = timeText(rest);
+        if (t != "00:00:00") text += ' ' + t;
+    }
+    return SqlString(text);
+}
+
+std::vector<Token> Lex(const QString &sql)
+{
+    std::vector<Token> out;
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) { ++i; continue; }
+        if (c == '[') {
+            const int end = int(sql.indexOf(']', i + 1));
+            if (end < 0) Syntax(sql);
+            const QString name = sql.mid(i + 1, end - i - 1);
+            out.push_back({Tok::Ident, name, name.toUpper(), true});
+            i = end + 1;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            QString value;
+            int j = i + 1;
+            for (;;) {
+                if (j >= n) Syntax(sql);
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { value += c; j += 2; continue; }
+                    break;
+                }
+                value += sql[j++];
+            }
+            out.push_back({Tok::String, value, QString()});
+            i = j + 1;
+            continue;
+        }
+        if (c == '#') {
+            const int end = int(sql.indexOf('#', i + 1));
+            if (end < 0) Syntax(sql);
+            out.push_back({Tok::Expr, DateLiteral(sql.mid(i + 1, end - i - 1), sql), QString()});
+            i = end + 1;
+            continue;
+        }
+        if (c.isDigit() || (c == '.' && i + 1 < n && sql[i + 1].isDigit())) {
+            int j = i;
+            while (j < n && (sql[j].isDigit() || sql[j] == '.')) ++j;
+            if (j < n && (sql[j] == 'e' || sql[j] == 'E')) {
+                ++j;
+                if (j < n && (sql[j] == '+' || sql[j] == '-')) ++j;
+                while (j < n && sql[j].isDigit()) ++j;
+            }
+            out.push_back({Tok::Number, sql.mid(i, j - i), QString()});
+            i = j;
+            continue;
+        }
+        if (c.isLetter() || c == '_') {
+            int j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_')) ++j;
+            if (j < n && sql[j] == '$') ++j;     // Left$, Mid$, ...
+            const QString word = sql.mid(i, j - i);
+            out.push_back({Tok::Ident, word, word.toUpper()});
+            i = j;
+            continue;
+        }
+        if (c == '(') { out.push_back({Tok::LParen, "(", QString()}); ++i; continue; }
+        if (c == ')') { out.push_back({Tok::RParen, ")", QString()}); ++i; continue; }
+        if (c == ',') { out.push_back({Tok::Comma, ",", QString()}); ++i; continue; }
+        if (c == '.') { out.push_back({Tok::Dot, ".", QString()}); ++i; continue; }
+        if (c == ';') { ++i; continue; }
+        const QString two = sql.mid(i, 2);
+        if (two == "<>" || two == "<=" || two == ">=" || two == "!=") {
+            out.push_back({Tok::Op, two == "!=" ? "<>" : two, QString()});
+            i += 2;
+            continue;
+        }
+        if (QString("=<>+-*/&\\^").contains(c)) {
+            out.push_back({Tok::Op, QString(c), QString()});
+            ++i;
+            continue;
+        }
+        Syntax(sql);
+    }
+    return out;
+}
+
+const QHash<QString, QString> &FunctionNames()
+{
+    static const QHash<QString, QString> names = {
+        {"LEFT", "jet_left"}, {"LEFT$", "jet_left"}, {"RIGHT", "jet_right"},
+        {"RIGHT$", "jet_right"}, {"MID", "jet_mid"}, {"MID$", "jet_mid"},
+        {"LEN", "jet_len"}, {"VAL", "jet_val"}, {"IIF", "iif"}, {"NZ", "jet_nz"},
+        {"FORMAT", "jet_format"}, {"FORMAT$", "jet_format"}, {"UCASE", "upper"},
+        {"UCASE$", "upper"}, {"LCASE", "lower"}, {"LCASE$", "lower"}, {"TRIM", "trim"},
+        {"TRIM$", "trim"}, {"LTRIM", "ltrim"}, {"LTRIM$", "ltrim"}, {"RTRIM", "rtrim"},
+        {"RTRIM$", "rtrim"}, {"YEAR", "jet_year"}, {"MONTH", "jet_month"}, {"DAY", "jet_day"},
+        {"WEEKDAY", "jet_weekday"}, {"HOUR", "jet_hour"}, {"CSTR", "jet_cstr"},
+        {"CLNG", "jet_clng"}, {"CINT", "jet_clng"}, {"CDBL", "jet_cdbl"}, {"ISNULL", "jet_isnull"},
+        {"FIRST", "min"}, {"LAST", "max"}, {"STDEV", "jet_none"}, {"INSTR", "jet_instr"},
+    };
+    return names;
+}
+
+bool IsKeyword(const Token &t, const char *word)
+{
+    return t.type == Tok::Ident && !t.bracketed && t.upper == QLatin1String(word);
+}
+
+bool IsComparison(const Token &t)
+{
+    if (t.type != Tok::Op) return false;
+    return t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" || t.text == "<="
+           || t.text == ">=";
+}
+
+// The tokens rendered as SQLite text.
+QString Render(const std::vector<Token> &tokens, size_t from, size_t to)
+{
+    QString out;
+    for (size_t i = from; i < to; ++i) {
+        const Token &t = tokens[i];
+        QString piece;
+        switch (t.type) {
+        case Tok::Ident:
+            piece = t.bracketed ? '"' + QString(t.text).replace('"', "\"\"") + '"' : t.text;
+            break;
+        case Tok::String: piece = SqlString(t.text); break;
+        default: piece = t.text;
+        }
+        if (!out.isEmpty() && t.type != Tok::Dot && t.type != Tok::Comma && t.type != Tok::RParen
+            && !(i > from && (tokens[i - 1].type == Tok::Dot || tokens[i - 1].type == Tok::LParen))
+            && !(t.type == Tok::LParen && i > from && tokens[i - 1].type == Tok::Ident
+                 && !tokens[i - 1].bracketed))
+            out += ' ';
+        out += piece;
+    }
+    return out;
+}
+
+size_t MatchingParen(const std::vector<Token> &t, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].type == Tok::LParen) ++depth;
+        if (t[i].type == Tok::RParen && --depth == 0) return i;
+    }
+    DbError::Raise(DbError::SyntaxError, QString());
+}
+
+size_t MatchingParenBack(const std::vector<Token> &t, size_t close)
+{
+    int depth = 0;
+    for (size_t i = close + 1; i-- > 0;) {
+        if (t[i].type == Tok::RParen) ++depth;
+        if (t[i].type == Tok::LParen && --depth == 0) return i;
+    }
+    DbError::Raise(DbError::SyntaxError, QString());
+}
+
+bool IsOperandWord(const Token &t)
+{
+    static const QStringList keywords = {"AND", "OR", "NOT", "LIKE", "BETWEEN", "IS", "IN",
+                                         "SELECT", "FROM", "WHERE", "GROUP", "ORDER", "BY",
+                                         "HAVING", "AS", "ON", "JOIN", "INNER", "LEFT", "RIGHT",
+                                         "PIVOT", "TRANSFORM", "NULL", "DISTINCT", "ESCAPE"};
+    if (t.type == Tok::Number || t.type == Tok::String || t.type == Tok::Expr) return true;
+    if (t.type != Tok::Ident) return false;
+    return t.bracketed || !keywords.contains(t.upper) || t.upper == "NULL";
+}
+
+// The operand that ends at `end` (inclusive): a name (qualified), literal, call or group.
+size_t OperandStart(const std::vector<Token> &t, size_t end)
+{
+    size_t start;
+    if (t[end].type == Tok::RParen) {
+        start = MatchingParenBack(t, end);
+        if (start > 0 && t[start - 1].type == Tok::Ident && !t[start - 1].bracketed
+            && IsOperandWord(t[start - 1]))
+            --start;
+    } else if (IsOperandWord(t[end])) {
+        start = end;
+    } else {
+        DbError::Raise(DbError::SyntaxError, QString());
+    }
+    while (start >= 2 && t[start - 1].type == Tok::Dot && t[start - 2].type == Tok::Ident)
+        start -= 2;
+    return start;
+}
+
+// The operand that begins at `begin`; returns one past its end.
+size_t OperandEnd(const std::vector<Token> &t, size_t begin)
+{
+    if (begin >= t.size()) DbError::Raise(DbError::SyntaxError, QString());
+    size_t i = begin;
+    if (t[i].type == Tok::Op && (t[i].text == "-" || t[i].text == "+")) ++i;
+    if (i >= t.size()) DbError::Raise(DbError::SyntaxError, QString());
+    if (t[i].type == Tok::LParen) return MatchingParen(t, i) + 1;
+    if (!IsOperandWord(t[i])) DbError::Raise(DbError::SyntaxError, QString());
+    while (i + 2 < t.size() && t[i + 1].type == Tok::Dot && t[i + 2].type == Tok::Ident) i += 2;
+    if (i + 1 < t.size() && t[i + 1].type == Tok::LParen && t[i].type == Tok::Ident)
+        return MatchingParen(t, i + 1) + 1;
+    return i + 1;
+}
+
+void Collapse(std::vector<Token> &t, size_t from, size_t to, const QString &text)
+{
+    Token e{Tok::Expr, text, QString()};
+    t.erase(t.begin() + long(from), t.begin() + long(to));
+    t.insert(t.begin() + long(from), e);
+}
+
+// A Jet pattern with only * and ? becomes a LIKE pattern; nullopt when it needs the matcher.
+std::optional<QString> LikePattern(const QString &jet, bool *needsEscape)
+{
+    QString out;
+    *needsEscape = false;
+    for (const QChar c : jet) {
+        if (c == '*') out += '%';
+        else if (c == '?') out += '_';
+        else if (c == '#' || c == '[') return std::nullopt;
+        else if (c == '%' || c == '_' || c == '\\') { out += '\\'; out += c; *needsEscape = true; }
+        else out += c;
+    }
+    return out;
+}
+
+bool StartsWithFormatCall(const std::vector<Token> &t, size_t from, size_t to)
+{
+    size_t i = from;
+    while (i < to && t[i].type == Tok::LParen) ++i;
+    return i < to && t[i].type == Tok::Ident && !t[i].bracketed && t[i].text == "jet_format"
+           && OperandEnd(t, i) + (i - from) == to;
+}
+
+void Structural(std::vector<Token> &t)
+{
+    // Like / Not Like.
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!IsKeyword(t[i], "LIKE")) continue;
+        const bool negated = i > 0 && IsKeyword(t[i - 1], "NOT");
+        const size_t opPos = negated ? i - 1 : i;
+        if (opPos == 0) Syntax(QString());
+        const size_t leftStart = OperandStart(t, opPos - 1);
+        const size_t rightEnd = OperandEnd(t, i + 1);
+        const QString left = Render(t, leftStart, opPos);
+        const QString right = Render(t, i + 1, rightEnd);
+        QString expr;
+        bool escape = false;
+        std::optional<QString> like;
+        if (rightEnd == i + 2 && t[i + 1].type == Tok::String)
+            like = LikePattern(t[i + 1].text, &escape);
+        if (like) {
+            expr = "(" + left + (negated ? " NOT LIKE " : " LIKE ") + SqlString(*like)
+                   + (escape ? " ESCAPE '\\'" : "") + ")";
+        } else {
+            expr = QString(negated ? "(NOT jet_like(%1, %2))" : "jet_like(%1, %2)").arg(right, left);
+        }
+        Collapse(t, leftStart, rightEnd, expr);
+        i = leftStart;
+    }
+    // & joins texts, a Null counting as "".
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].type != Tok::Op || t[i].text != "&") continue;
+        if (i == 0) Syntax(QString());
+        const size_t leftStart = OperandStart(t, i - 1);
+        const size_t rightEnd = OperandEnd(t, i + 1);
+        const QString expr = "jet_cat(" + Render(t, leftStart, i) + ", "
+                             + Render(t, i + 1, rightEnd) + ")";
+        Collapse(t, leftStart, rightEnd, expr);
+        i = leftStart;
+    }
+    // A Format result compared with a bare number compares as a number; a text literal in a
+    // comparison compares without regard to case.
+    for (size_t i = 1; i + 1 < t.size(); ++i) {
+        if (!IsComparison(t[i])) continue;
+        size_t leftStart, rightEnd;
+        try {
+            leftStart = OperandStart(t, i - 1);
+            rightEnd = OperandEnd(t, i + 1);
+        } catch (const MurvexError &) {
+            continue;   // not a simple comparison; SQLite judges it
+        }
+        const bool leftNumber = i - leftStart == 1 && t[leftStart].type == Tok::Number;
+        const bool rightNumber = rightEnd - i == 2 && t[i + 1].type == Tok::Number;
+        if (rightNumber && StartsWithFormatCall(t, leftStart, i)) {
+            Collapse(t, leftStart, i, "CAST(" + Render(t, leftStart, i) + " AS NUMERIC)");
+            i = leftStart + 1;
+            continue;
+        }
+        if (leftNumber && StartsWithFormatCall(t, i + 1, rightEnd)) {
+            Collapse(t, i + 1, rightEnd, "CAST(" + Render(t, i + 1, rightEnd) + " AS NUMERIC)");
+            continue;
+        }
+        if (rightEnd - i == 2 && t[i + 1].type == Tok::String)
+            t[i + 1] = {Tok::Expr, SqlString(t[i + 1].text) + " COLLATE NOCASE", QString()};
+        else if (i - leftStart == 1 && t[leftStart].type == Tok::String)
+            t[leftStart] = {Tok::Expr, SqlString(t[leftStart].text) + " COLLATE NOCASE", QString()};
+    }
+}
+
+// Position of a top-level keyword (paren depth 0) at or after `from`, or npos.
+size_t FindTop(const std::vector<Token> &t, const char *word, size_t from, const char *next = nullptr)
+{
+    int depth = 0;
+    for (size_t i = from; i < t.size(); ++i) {
+        if (t[i].type == Tok::LParen) ++depth;
+        else if (t[i].type == Tok::RParen) --depth;
+        else if (depth == 0 && IsKeyword(t[i], word)
+                 && (!next || (i + 1 < t.size() && IsKeyword(t[i + 1], next))))
+            return i;
+    }
+    return std::string::npos;
+}
+
+int CountTopCommas(const std::vector<Token> &t, size_t from, size_t to)
+{
+    int depth = 0, n = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (t[i].type == Tok::LParen) ++depth;
+        else if (t[i].type == Tok::RParen) --depth;
+        else if (depth == 0 && t[i].type == Tok::Comma) ++n;
+    }
+    return n;
+}
+
+bool HasAggregate(const std::vector<Token> &t, size_t from, size_t to)
+{
+    for (size_t i = from; i + 1 < to; ++i)
+        if (t[i].type == Tok::Ident && !t[i].bracketed && t[i + 1].type == Tok::LParen
+            && QStringList({"COUNT", "SUM", "MIN", "MAX", "AVG", "FIRST", "LAST"}).contains(t[i].upper))
+            return true;
+    return false;
+}
+
+}
+
+TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid)
+{
+    std::vector<Token> t = Lex(jetSql);
+    TranslatedQuery result;
+
+    // Token rewrites.
+    for (size_t i = 0; i < t.size(); ++i) {
+        Token &tok = t[i];
+        if (tok.type != Tok::Ident || tok.bracketed) continue;
+        const bool call = i + 1 < t.size() && t[i + 1].type == Tok::LParen;
+        const bool qualified = i > 0 && t[i - 1].type == Tok::Dot;
+        if (call && !qualified && FunctionNames().contains(tok.upper)) {
+            tok.text = FunctionNames().value(tok.upper);
+            continue;
+        }
+        if (qualified) continue;
+        if (tok.upper == "TRUE") { tok = {Tok::Number, "-1", QString()}; continue; }
+        if (tok.upper == "FALSE") { tok = {Tok::Number, "0", QString()}; continue; }
+        if (tok.upper == "MOD") { tok = {Tok::Op, "%", QString()}; continue; }
+    }
+    for (size_t i = 0; i < t.size(); ++i)
+        if (IsKeyword(t[i], "DISTINCTROW")) t.erase(t.begin() + long(i--));
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].type == Tok::Op && t[i].text == "\\") t[i].text = "/";   // integer division
+
+    // TRANSFORM agg [AS name] SELECT ... PIVOT expr [IN (...)]
+    if (!t.empty() && IsKeyword(t[0], "TRANSFORM")) {
+        const size_t select = FindTop(t, "SELECT", 1);
+        const size_t pivot = FindTop(t, "PIVOT", 1);
+        if (select == std::string::npos || pivot == std::string::npos || pivot < select)
+            Syntax(jetSql);
+        size_t aggEnd = select;
+        QString valueName = "Wert";
+        const size_t as = FindTop(t, "AS", 1);
+        if (as != std::string::npos && as < select) {
+            aggEnd = as;
+            valueName = t[as + 1].text;
+        }
+        std::vector<Token> agg(t.begin() + 1, t.begin() + long(aggEnd));
+        std::vector<Token> pivotExpr(t.begin() + long(pivot) + 1, t.end());
+        QStringList fixed;
+        const size_t in = FindTop(pivotExpr, "IN", 0);
+        if (in != std::string::npos) {
+            for (size_t k = in + 1; k < pivotExpr.size(); ++k)
+                if (pivotExpr[k].type == Tok::String || pivotExpr[k].type == Tok::Number)
+                    fixed << pivotExpr[k].text;
+            pivotExpr.resize(in);
+        }
+        std::vector<Token> body(t.begin() + long(select), t.begin() + long(pivot));
+        const size_t from = FindTop(body, "FROM", 0);
+        if (from == std::string::npos) Syntax(jetSql);
+        const int rowColumns = CountTopCommas(body, 1, from) + 1;
+        Structural(agg);
+        Structural(pivotExpr);
+        Structural(body);
+        const QString pivotSql = "(" + Render(pivotExpr, 0, pivotExpr.size()) + ")";
+        const size_t group = FindTop(body, "GROUP", 0, "BY");
+        const size_t order = FindTop(body, "ORDER", 0, "BY");
+        const size_t having = FindTop(body, "HAVING", 0);
+        if (group == std::string::npos) Syntax(jetSql);
+        const size_t groupEnd = std::min({having, order, body.size()});
+        const QString groupList = Render(body, group + 2, groupEnd);
+        QString sql = Render(body, 0, from) + ", " + pivotSql + " AS \"__pivot\", "
+                      + Render(agg, 0, agg.size()) + " AS \"__value\" " + Render(body, from, group)
+                      + " GROUP BY " + groupList + ", " + pivotSql;
+        if (having != std::string::npos)
+            sql += " " + Render(body, having, order == std::string::npos ? body.size() : order);
+        sql += order != std::string::npos ? " " + Render(body, order, body.size())
+                                          : " ORDER BY " + groupList;
+        result.sql = sql;
+        result.isCrosstab = true;
+        result.crosstab.rowColumns = rowColumns;
+        result.crosstab.pivotColumn = rowColumns;
+        result.crosstab.valueColumn = rowColumns + 1;
+        result.crosstab.valueName = valueName;
+        result.crosstab.fixedColumns = fixed;
+        return result;
+    }
+
+    Structural(t);
+
+    // One table, no join, grouping or DISTINCT: the rows can be changed through the result.
+    if (addRowid && !t.empty() && IsKeyword(t[0], "SELECT")) {
+        const size_t from = FindTop(t, "FROM", 1);
+        bool simple = from != std::string::npos && from + 1 < t.size()
+                      && t[from + 1].type == Tok::Ident
+                      && !(t.size() > 1 && IsKeyword(t[1], "DISTINCT"))
+                      && FindTop(t, "GROUP", 1) == std::string::npos
+                      && FindTop(t, "UNION", 1) == std::string::npos
+                      && !HasAggregate(t, 1, from);
+        if (simple) {
+            size_t after = from + 2;
+            if (after < t.size() && IsKeyword(t[after], "AS")) after += 2;
+            else if (after < t.size() && t[after].type == Tok::Ident && !IsKeyword(t[after], "WHERE")
+                     && !IsKeyword(t[after], "ORDER"))
+                after += 1;
+            simple = after >= t.size() || IsKeyword(t[after], "WHERE") || IsKeyword(t[after], "ORDER");
+        }
+        if (simple) {
+            result.baseTable = t[from + 1].text;
+            result.hasRowid = true;
+            result.sql = "SELECT _rowid_ AS \"__rowid\", " + Render(t, 1, t.size());
+            return result;
+        }
+    }
+    result.sql = Render(t, 0, t.size());
+    return result;
+}
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace dbdetail {
+
+// A cross-tab query: run `sql` (rows grouped by the row columns and the pivot value, the
+// pivot value in column `pivotColumn`, the aggregate in `valueColumn`) and turn the pivot
+// values into columns.
+struct Crosstab {
+    int rowColumns = 0;          // the first result columns are the row headings
+    int pivotColumn = 0;
+    int valueColumn = 0;
+    QString valueName;           // the aggregate's alias ("Anzahl")
+    QStringList fixedColumns;    // PIVOT ... IN (...): the column list, when given
+};
+
+// SQL text in the engine's dialect turned into SQLite SQL.
+struct TranslatedQuery {
+    QString sql;
+    QString baseTable;           // set when the rows come from this one table (updatable)
+    bool hasRowid = false;       // the first result column is the base table's rowid
+    bool isCrosstab = false;
+    Crosstab crosstab;
+};
+
+TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid);
+
+// A Jet Like pattern (* ? # [..] [!..]) matched without regard to case.
+bool JetLike(const QString &pattern, const QString &text);
+
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include "platform/db/DbValue.h"
+#include "platform/db/detail/Connection.h"
+#include "platform/db/detail/JetSql.h"
+#include "platform/db/detail/RowStore.h"
+
+#include <QByteArray>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace dbdetail {
+
+struct ResultColumn {
+    QString name;
+    QByteArray lowerLatin1;   // for fast lookups by name
+    ColKind kind = ColKind::Plain;
+    int baseColumn = -1;      // column of the base table it shows, -1 when computed
+};
+
+class RecordsetImpl {
+public:
+    RecordsetImpl(std::shared_ptr<Connection> conn, const QString &source, int type);
+
+    // Opening.
+    void openTable(const QString &table);
+    void openQuery(const QString &jetSql);
+
+    int columnIndex(const QString &name) const;    // 3265 when unknown
+    int columnIndex(const char *name) const;
+    DbValue value(int column);
+    void setValue(int column, const DbValue &value);
+
+    void setIndex(const QString &name);
+    void seek(const QString &comparison, const DbValue &key);
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void remove();
+
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+    bool eof();
+    bool bof();
+    long recordCount();
+    qint64 bookmark();
+    void setBookmark(qint64 bookmark);
+    qint64 lastModified() const;
+
+    std::shared_ptr<Connection> conn;
+    bool isTable = false;
+    QString indexName;
+    QStringList indexColumns;
+    bool noMatch = false;
+    int editMode = 0;   // 0 none, 1 edit, 2 add
+    std::vector<ResultColumn> columns;
+
+private:
+    void ensureLoaded();
+    void loadTableRows();
+    void checkCurrent();
+    long rowOfRowid(qint64 rowid);
+    qint64 currentRowid();
+    void requireUpdatable() const;
+    qint64 nextCounter();
+    void rereadRow(qint64 rowid, long storeRow);
+    void loadCrosstab(const TranslatedQuery &q);
+    long nextLive(long from) const;
+    long previousLive(long from) const;
+
+    const TableInfo *m_base = nullptr;    // the one table the rows come from, if any
+    QString m_baseName;
+    int m_rowidColumn = -1;               // store column holding the rowid
+    int m_firstColumn = 0;                // store column of result column 0
+    RowStore m_store;
+    bool m_loaded = false;
+    bool m_partial = false;               // the store holds only a row found by Seek
+    long m_pos = 0;                       // -1 before the first row, rows() after the last
+    bool m_bofFlag = false;
+    std::vector<std::optional<DbValue>> m_edit;
+    qint64 m_newCounter = 0;
+    qint64 m_editRowid = 0;
+    qint64 m_lastModified = -1;
+};
+
+}

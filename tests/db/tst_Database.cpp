@@ -1,0 +1,336 @@
+#include "FixtureDb.h"
+#include "TestRunner.h"
+
+#include "platform/db/Db.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+int ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const MurvexError &error) {
+        return error.number();
+    }
+    return 0;
+}
+}
+
+class tst_Database : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { DBEngine::SetWriteProtectedProbe(nullptr); }
+
+    void openFailsWithoutCreatingAnything_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing file") << "missing.mdb" << QByteArray() << 3024;
+        QTest::newRow("no database") << "text.mdb" << QByteArray("just some text, no database")
+                                     << 3343;
+        QTest::newRow("missing folder") << "nofolder/x.mdb" << QByteArray() << 3044;
+    }
+    void openFailsWithoutCreatingAnything()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/" + name;
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        for (bool readOnly : {true, false}) {
+            QCOMPARE(ErrorOf([&] { OpenDatabase(path, false, readOnly); }), error);
+            QCOMPARE(QFile::exists(path), !content.isEmpty());
+        }
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+    }
+
+    void writeProtectedFileOpensOnlyForReading()
+    {
+        FixtureDb fx;
+        fx.insertQso();
+        DBEngine::SetWriteProtectedProbe([&](const QString &p) { return p == fx.path(); });
+        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, false); }), 3051);
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT * FROM tblLogbuch");
+        QCOMPARE(rs.RecordCount(), 1L);
+        QCOMPARE(ErrorOf([&] { rs.Edit(); }), 3027);
+        QCOMPARE(ErrorOf([&] { rs.AddNew(); }), 3027);
+    }
+
+    void seekFindsRowByNamedIndex()
+    {
+        FixtureDb fx;
+        fx.insertQso({{"CallRuft", "DL1AAA"}, {"Dok", "X-99"}});
+        const qint64 second = fx.insertQso({{"CallRuft", "DL2BBB"}, {"Dok", "A-01"}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", second);
+        QVERIFY(!rs.NoMatch());
+        QCOMPARE(rs.Fields("callruft").toString(), QString("DL2BBB"));
+        rs.Seek("=", 4711);
+        QVERIFY(rs.NoMatch());
+        QCOMPARE(ErrorOf([&] { rs.Fields("CallRuft").toString(); }), 3021);
+        // Index "DOK" over the field spelled "Dok"; text keys match without case.
+        rs.SetIndex("DOK");
+        rs.Seek("=", "x-99");
+        QVERIFY(!rs.NoMatch());
+        QCOMPARE(rs.Fields("DOK").toString(), QString("X-99"));
+        QCOMPARE(ErrorOf([&] { rs.SetIndex("NoSuchIndex"); }), 3015);
+        QCOMPARE(ErrorOf([&] { rs.Fields("NoSuchField"); }), 3265);
+    }
+
+    void counterKnownBeforeUpdateAndNeverReused()
+    {
+        FixtureDb fx;
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        rs.AddNew();
+        const qint64 first = rs.Fields("IndexLogbuch").toLongLong();
+        QVERIFY(first > 0);
+        rs.Fields("CallRuft") = "DL1AAA";
+        rs.Update();
+        QCOMPARE(fx.scalar("SELECT IndexLogbuch FROM tblLogbuch").toLongLong(), first);
+        // Deleting the newest row does not free its number.
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", first);
+        rs.Delete();
+        rs.AddNew();
+        const qint64 second = rs.Fields("IndexLogbuch").toLongLong();
+        QVERIFY(second > first);
+        rs.Update();
+        QCOMPARE(fx.scalar("SELECT max(IndexLogbuch) FROM tblLogbuch").toLongLong(), second);
+        QCOMPARE(ErrorOf([&] { rs.AddNew(); rs.Fields("IndexLogbuch") = 5; }), 3164);
+    }
+
+    void nullStaysApartFromEmptyText()
+    {
+        FixtureDb fx;
+        const qint64 id = fx.insertQso({{"QslVia", ""}, {"Bemerkung1", DbValue::Null()},
+                                        {"DatumQslAb", DbValue::Null()}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", id);
+        QVERIFY(rs.Fields("QslVia").Value().isText());
+        QCOMPARE(rs.Fields("QslVia").toString(), QString(""));
+        QVERIFY(rs.Fields("Bemerkung1").isNull());
+        QCOMPARE(rs.Fields("Bemerkung1").toStringOrEmpty(), QString());
+        QCOMPARE(ErrorOf([&] { rs.Fields("Bemerkung1").toString(); }), 94);
+        QCOMPARE(fx.count("tblLogbuch", "DatumQslAb IS NULL"), 1L);
+        Recordset q = db.OpenRecordset(
+            "SELECT * From tblLogbuch WHERE (((QslAb)='N') AND ((DatumQslAb) Is Null));");
+        QCOMPARE(q.RecordCount(), 1L);
+    }
+
+    void datesAndTimesKeepTheProgramsTexts()
+    {
+        FixtureDb fx;
+        const qint64 id = fx.insertQso({{"Datum", "29.02.2000"}, {"Zeit", "23:59:58"},
+                                        {"DatumQslAn", QDate(2001, 1, 2)}});
+        QCOMPARE(fx.scalar("SELECT Datum || ' ' || Zeit || ' ' || DatumQslAn FROM tblLogbuch")
+                     .toString(),
+                 QString("2000-02-29 23:59:58 2001-01-02"));
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", id);
+        QCOMPARE(rs.Fields("Datum").Value().type(), DbValue::Type::Date);
+        QCOMPARE(rs.Fields("Datum").toString(), QString("29.02.2000"));
+        QCOMPARE(rs.Fields("Datum").toDate(), QDate(2000, 2, 29));
+        QCOMPARE(rs.Fields("Zeit").toString(), QString("23:59:58"));
+        QCOMPARE(rs.Fields("DatumQslAn").toString(), QString("02.01.2001"));
+        rs.Edit();
+        QCOMPARE(ErrorOf([&] { rs.Fields("Datum") = "31.02.2000"; rs.Update(); }), 3421);
+        rs.Edit();
+        rs.Fields("SwlModus") = true;
+        rs.Update();
+        QCOMPARE(rs.Fields("SwlModus").toBool(), true);
+        QCOMPARE(fx.scalar("SELECT SwlModus FROM tblLogbuch").toLongLong(), -1LL);
+    }
+
+    void sizedTextsAreEnforced_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("size");
+        QTest::newRow("CallVerkehrtMitSelect") << "CallVerkehrtMitSelect" << 13;
+        QTest::newRow("CallRuftOp") << "CallRuftOp" << 50;
+        QTest::newRow("CallRuftQth") << "CallRuftQth" << 50;
+    }
+    void sizedTextsAreEnforced()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, size);
+        FixtureDb fx;
+        const qint64 id = fx.insertQso();
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", id);
+        rs.Edit();
+        rs.Fields(field) = QString(size, QChar(0xe4));   // umlauts count as one character each
+        rs.Update();
+        rs.Edit();
+        rs.Fields(field) = QString(size + 1, 'X');
+        QCOMPARE(ErrorOf([&] { rs.Update(); }), 3163);
+        QCOMPARE(fx.scalar("SELECT length(" + field + ") FROM tblLogbuch").toLongLong(),
+                 qint64(size));
+        QCOMPARE(db.TableField("tblLogbuch", field).Size, size);
+    }
+
+    void walkSurvivesDeleteThroughSecondOpen()
+    {
+        FixtureDb fx;
+        for (int i = 0; i < 5; ++i)
+            fx.insertQso({{"EigeneStation", i == 2 ? 7 : 1}});
+        Database walkDb = OpenDatabase(fx.path(), false, false);
+        Recordset walk = walkDb.OpenRecordset("tblLogbuch", dbOpenTable);
+        int seen = 0;
+        bool deleted = false;
+        if (walk.RecordCount() > 0) walk.MoveFirst();
+        while (!walk.Eof()) {
+            ++seen;
+            if (!deleted) {
+                // Another open of the same file deletes a row while the walk is open.
+                Database other = OpenDatabase(fx.path(), false, false);
+                other.Execute("DELETE FROM tblStationen");
+                Recordset rs = other.OpenRecordset("tblLogbuch", dbOpenTable);
+                rs.SetIndex("PrimaryKey");
+                rs.Seek("=", 5);
+                rs.Delete();
+                deleted = true;
+            }
+            walk.MoveNext();
+        }
+        QCOMPARE(seen, 5);
+        QCOMPARE(fx.count("tblLogbuch"), 4L);
+    }
+
+    void dynasetRowsCanBeChanged()
+    {
+        FixtureDb fx;
+        fx.insertQso({{"QslAb", "B"}});
+        fx.insertQso({{"QslAb", "B"}, {"DatumQslAb", "01.01.2000"}});
+        fx.insertQso({{"QslAb", "N"}});
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset(
+            "SELECT * From tblLogbuch WHERE (((QslAb)='B') AND ((DatumQslAb) Is Null));");
+        QCOMPARE(rs.RecordCount(), 1L);
+        rs.MoveFirst();
+        rs.Edit();
+        rs.Fields("DatumQslAb") = "14.12.2026";
+        rs.Update();
+        QCOMPARE(rs.Fields("DatumQslAb").toString(), QString("14.12.2026"));
+        QCOMPARE(fx.count("tblLogbuch", "DatumQslAb = '2026-12-14'"), 1L);
+        Recordset grouped = db.OpenRecordset("SELECT QslAb, Count(*) AS n FROM tblLogbuch GROUP BY QslAb");
+        QCOMPARE(ErrorOf([&] { grouped.Edit(); }), 3027);
+    }
+
+    void movingFollowsTheRules()
+    {
+        FixtureDb fx;
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset empty = db.OpenRecordset("SELECT * FROM tblLogbuch");
+        QVERIFY(empty.Eof());
+        QVERIFY(empty.Bof());
+        QCOMPARE(empty.RecordCount(), 0L);
+        QCOMPARE(ErrorOf([&] { empty.MoveFirst(); }), 3021);
+        QCOMPARE(ErrorOf([&] { empty.MoveNext(); }), 3021);
+        fx.insertQso({{"CallRuft", "A"}});
+        fx.insertQso({{"CallRuft", "B"}});
+        fx.insertQso({{"CallRuft", "C"}});
+        Recordset rs = db.OpenRecordset("SELECT * FROM tblLogbuch ORDER BY CallRuft DESC");
+        QCOMPARE(rs.Fields("CallRuft").toString(), QString("C"));
+        rs.MoveLast();
+        QCOMPARE(rs.Fields("CallRuft").toString(), QString("A"));
+        const DbBookmark last = rs.Bookmark();
+        rs.MoveFirst();
+        rs.SetBookmark(last);
+        QCOMPARE(rs.Fields("CallRuft").toString(), QString("A"));
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QCOMPARE(ErrorOf([&] { rs.Fields("CallRuft").Value(); }), 3021);
+    }
+
+    void tableRecordsetAddNewThenLastModified()
+    {
+        FixtureDb fx;
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset("tblMerkzettel", dbOpenTable);
+        QCOMPARE(rs.RecordCount(), 0L);
+        rs.AddNew();
+        rs.Fields("Info") = "Note 1";
+        const qint64 id = rs.Fields("InfoId").toLongLong();
+        rs.Update();
+        rs.SetBookmark(rs.LastModified());
+        QCOMPARE(rs.Fields("InfoId").toLongLong(), id);
+        QCOMPARE(rs.Fields("Info").toString(), QString("Note 1"));
+        QCOMPARE(rs.RecordCount(), 1L);
+        QCOMPARE(ErrorOf([&] { rs.Update(); }), 3020);
+        QCOMPARE(ErrorOf([&] { rs.Fields("Info") = "x"; }), 3020);
+    }
+
+    void missingTableGivesEngineError()
+    {
+        FixtureDb fx;
+        Database db = OpenDatabase(fx.path(), false, true);
+        QCOMPARE(ErrorOf([&] { db.OpenRecordset("tblNothing", dbOpenTable); }), 3078);
+        QCOMPARE(ErrorOf([&] { db.OpenRecordset("SELECT * FROM tblNothing"); }), 3078);
+        QCOMPARE(ErrorOf([&] { db.OpenRecordset("SELECT Unbekannt FROM tblLogbuch"); }), 3061);
+    }
+
+    void transactionRollsBack()
+    {
+        FixtureDb fx;
+        Database db = OpenDatabase(fx.path(), false, false);
+        db.BeginTrans();
+        Recordset rs = db.OpenRecordset("tblMerkzettel", dbOpenTable);
+        rs.AddNew();
+        rs.Fields("Info") = "gone";
+        rs.Update();
+        db.Rollback();
+        QCOMPARE(fx.count("tblMerkzettel"), 0L);
+        db.BeginTrans();
+        db.Execute("INSERT INTO tblMerkzettel (Info) VALUES ('kept')");
+        db.CommitTrans();
+        QCOMPARE(fx.count("tblMerkzettel"), 1L);
+    }
+
+    void schemaChangesReportTheirErrors()
+    {
+        FixtureDb fx;
+        Database db = OpenDatabase(fx.path(), false, false);
+        QCOMPARE(ErrorOf([&] { db.AppendField("tblLogbuch", Database::CreateField("SwlModus", dbBoolean)); }),
+                 3191);
+        QCOMPARE(ErrorOf([&] { db.AppendField("tblNothing", Database::CreateField("X", dbText, 5)); }),
+                 3376);
+        QCOMPARE(ErrorOf([&] { db.DeleteIndex("tblLogbuch", "Nothing"); }), 3265);
+        IndexDef idx = Database::CreateIndex("CallVerkehrtMit");
+        idx.Fields << "CallVerkehrtMit";
+        QCOMPARE(ErrorOf([&] { db.AppendIndex("tblLogbuch", idx); }), 3284);
+        db.DeleteIndex("tblLogbuch", "CallVerkehrtMit");
+        db.AppendIndex("tblLogbuch", idx);
+        FieldDef f = Database::CreateField("Extra", dbText, 5);
+        db.AppendField("tblDoks", f);
+        QCOMPARE(db.TableField("tbldoks", "extra").Size, 5);
+        fx.exec("INSERT INTO tblDoks (Dok) VALUES ('A-01')");
+        Recordset rs = db.OpenRecordset("tblDoks", dbOpenTable);
+        rs.Edit();
+        rs.Fields("Extra") = "123456";
+        QCOMPARE(ErrorOf([&] { rs.Update(); }), 3163);
+    }
+};
+MURVEX_TEST(tst_Database)
+#include "tst_Database.moc"
