@@ -14,10 +14,7 @@
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowFactory.h"
-#if __has_include("startup/clsDaten.h")
 #include "startup/clsDaten.h"
-#define MURVEX_HAS_LOOKUPLISTS 1
-#endif
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -99,13 +96,11 @@ QLabel *frmMain::addLabel(int left, int top, int width, const QString &caption)
 }
 
 QComboBox *frmMain::addCombo(const QString &name, int left, int top, int width,
-                             const QString &toolTip, bool sorted)
+                             const QString &toolTip)
 {
     FormBuilder form(m_client);
     auto *box = form.add<QComboBox>(name, left, top, width, kFieldHeight, QString(), toolTip);
     box->setEditable(false);
-    if (sorted)
-        box->setInsertPolicy(QComboBox::InsertAlphabetically);
     return box;
 }
 
@@ -161,7 +156,8 @@ void frmMain::buildForm()
     txtCallVerkehrtMit =
         addText("txtCallVerkehrtMit", 1560, 2640, 1575, "Rufzeichen der Gegenstation.");
     cbFrequenz = addCombo("cbFrequenz", 1560, 3000, 1575, "Frequenz des Qso's.");
-    cbBetriebsart = addCombo("cbBetriebsart", 1560, 3360, 1575, "Betriebsart des Qso's.", true);
+    // The mode box is sorted (see FormLoad).
+    cbBetriebsart = addCombo("cbBetriebsart", 1560, 3360, 1575, "Betriebsart des Qso's.");
     txtRapport = addText("txtRapport", 1560, 3720, 1095, "Rapport für die rufende Station");
     txtDatum = addText("txtDatum", 1560, 4080, 1095, "Datum in UTC des gehörten Qso's.");
     txtZeit = addText("txtZeit", 1560, 4440, 1095, "Zeit in UTC des gehörten Qso's.");
@@ -385,7 +381,6 @@ void frmMain::FormLoad()
         QsoOrganisationList->setPathDB(Settings().PathDB());
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
-#ifdef MURVEX_HAS_LOOKUPLISTS
         LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);
         LookupLists().LoadComboBoxDok(cbDok);
         LookupLists().LoadComboBoxLocator(cbLocator);
@@ -393,9 +388,8 @@ void frmMain::FormLoad()
         LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
         LookupLists().LoadComboBoxStation(cbStation);
         LookupLists().LoadComboBoxAntenne(cbAntenne);
-#endif
-        if (cbBetriebsart->count() > 1)
-            cbBetriebsart->model()->sort(0);
+        // The mode box lists its entries sorted.
+        cbBetriebsart->model()->sort(0);
         for (QComboBox *box : {cbRufzeichen, cbDok, cbLocator, cbFrequenz, cbBetriebsart,
                                cbStation, cbAntenne})
             box->setCurrentIndex(-1);

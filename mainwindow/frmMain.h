@@ -72,7 +72,7 @@ private:
     void buildForm();
     QLabel *addLabel(int left, int top, int width, const QString &caption);
     QComboBox *addCombo(const QString &name, int left, int top, int width,
-                        const QString &toolTip, bool sorted = false);
+                        const QString &toolTip);
     QLineEdit *addText(const QString &name, int left, int top, int width,
                        const QString &toolTip, bool centred = false);
     void buildStatusBar();

@@ -42,10 +42,13 @@ void clsAfuOrganisationen::fillList(ListView *list, const QString &member, const
                             second.rightAligned ? Qt::AlignRight : Qt::AlignLeft);
             while (!rs.Eof()) {
                 if (points) {
-                    const double value = rs.Fields("Punkte").Value().toDoubleOrZero();
-                    const QString shown = value != 0
-                                              ? QString::number(value)
-                                              : rs.Fields("Mitgliedsnr").toStringOrEmpty();
+                    // Points of 0 mean the row records a member number only.
+                    const QString stored = rs.Fields("Punkte").toStringOrEmpty().trimmed();
+                    bool isNumber = false;
+                    const double value = QString(stored).replace(',', '.').toDouble(&isNumber);
+                    const QString shown = (stored.isEmpty() || (isNumber && value == 0))
+                                              ? rs.Fields("Mitgliedsnr").toStringOrEmpty()
+                                              : stored;
                     list->addRow(ListRow{"IP" + QString::number(rs.Fields("IP").toLongLong()),
                                          {rs.Fields("Org").toString(), shown}});
                 } else {

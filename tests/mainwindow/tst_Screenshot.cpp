@@ -1,22 +1,56 @@
+#include "MainWindowKit.h"
 #include "TestRunner.h"
 
-#include "mainwindow/frmMain.h"
-#include "platform/MsgBox.h"
+#include <QScopeGuard>
+#include <QStatusBar>
 
-#include <QTest>
-
+// The main window with a QSO of the starter logbook: every caption fits its control. With
+// MURVEX_SCREENSHOT set to a file name, the window is also saved there as a picture.
 class tst_Screenshot : public QObject {
     Q_OBJECT
 private slots:
-    void grab()
+    void loadedQsoFitsTheWindow_data()
     {
-        SetMsgBoxHandler([](const MsgBoxCall &call) { qInfo() << call.title << call.text; return int(Vb::Yes); });
-        auto *w = new frmMain;
-        w->show();
-        QTest::qWait(1200);
-        w->grab().save(MURVEX_BINARY_DIR "/mainwindow.png");
-        qInfo() << w->geometry() << w->frameGeometry();
-        delete w;
+        QTest::addColumn<QString>("font");
+        QTest::newRow("platform font") << QString();
+        QTest::newRow("window font of the program") << QString("Liberation Sans");
+    }
+    void loadedQsoFitsTheWindow()
+    {
+        QFETCH(QString, font);
+        const QFont previous = QApplication::font();
+        if (!font.isEmpty())
+            QApplication::setFont(QFont(font, 8));
+        auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
+        MainWindowKit kit;
+        FixtureDb starter(FixtureDb::WithSeed);
+        starter.usePathDB();
+        const qint64 nr = starter.scalar("SELECT min(IndexLogbuch) FROM tblLogbuch").toLongLong();
+        QVERIFY(nr > 0);
+        kit.open();
+        SelectedQsoNr = qint32(nr);
+        kit.window->OpenSelectedQso();
+        QVERIFY(!kit.text("txtCallRuft")->text().isEmpty());
+        QVERIFY(kit.list("lvwQso")->rowCount() > 0);
+
+        for (QLabel *label : kit.window->findChildren<QLabel *>()) {
+            if (label->text().isEmpty() || !label->isVisible())
+                continue;
+            QVERIFY2(label->sizeHint().width() <= label->width() + 1,
+                     qPrintable(label->text() + " is cut off"));
+        }
+        for (QAbstractButton *button : kit.window->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text().remove('&')) <
+                         button->width(),
+                     qPrintable(button->text() + " is cut off"));
+        }
+        const QByteArray target = qgetenv("MURVEX_SCREENSHOT");
+        if (!target.isEmpty() && !font.isEmpty()) {
+            QTest::qWait(1500);
+            kit.window->grab().save(QString::fromLocal8Bit(target));
+        }
     }
 };
 MURVEX_TEST(tst_Screenshot)

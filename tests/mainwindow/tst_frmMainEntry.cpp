@@ -181,6 +181,7 @@ private slots:
         kit.db.insertQso({{"CallRuft", "DL1ABC"}, {"CallSelect", "DL1ABC"}});
         kit.open();
         kit.click("btnNewQso");
+        kit.enter("txtQslVia");
         kit.text("txtCallRuft")->setText("dl1abc ");
         kit.enter("txtCallRuft");
         kit.enter("txtQslVia");

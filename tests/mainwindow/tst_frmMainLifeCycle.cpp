@@ -259,6 +259,10 @@ private slots:
         QCOMPARE(utc->findChild<QLabel *>("lblUtcZeit")->text(), QString("13:45:30"));
         QCOMPARE(utc->findChild<QLabel *>("lblUtcDatum")->text(), QString("14.12.2026"));
         QCOMPARE(utc->size(), QSize(Twips(1710), Twips(675)));
+        // First shown just right of the main window, level with its top.
+        const QRect main = kit.window->frameGeometry();
+        QVERIFY(qAbs(utc->x() - (main.right() + 1 + Twips(100))) <= 1);
+        QVERIFY(qAbs(utc->y() - main.y()) <= 1);
 
         // Minimising closes it, restoring opens it again.
         kit.window->showMinimized();
@@ -299,6 +303,35 @@ private slots:
         QCOMPARE(frmMain::Instance(), kit.window.data());
         WindowFactory::Unregister("frmMain");
         WindowFactory::Unregister("frmUtc");
+    }
+
+    void insertKeySwitchesToOverwriting()
+    {
+        MainWindowKit kit;
+        kit.open();
+        auto *panel = kit.get<QLabel>("pnlInsert");
+        QCOMPARE(panel->text(), QString("EINFG"));
+        QVERIFY(!panel->isEnabled());
+        kit.enter("txtRapport");
+        QLineEdit *report = kit.text("txtRapport");
+        report->setText("59");
+        report->setCursorPosition(0);
+        QTest::keyClick(report, Qt::Key_Insert);
+        QVERIFY(panel->isEnabled());
+        QTest::keyClicks(report, "5");
+        QCOMPARE(report->text(), QString("59"));
+        QTest::keyClicks(report, "7");
+        QCOMPARE(report->text(), QString("57"));
+        QTest::keyClick(report, Qt::Key_Insert);
+        QVERIFY(!panel->isEnabled());
+        report->setCursorPosition(0);
+        QTest::keyClicks(report, "4");
+        QCOMPARE(report->text(), QString("457"));
+        // Without an X server the lock states cannot be read: their panels stay empty.
+        if (QGuiApplication::platformName() == "offscreen") {
+            QCOMPARE(kit.get<QLabel>("pnlCaps")->text(), QString());
+            QCOMPARE(kit.get<QLabel>("pnlNum")->text(), QString());
+        }
     }
 
     void headingClicksSortTheEarlierQsos()

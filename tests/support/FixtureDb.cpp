@@ -1,6 +1,9 @@
 #include "FixtureDb.h"
 
 #include "platform/db/Db.h"
+#include "startup/clsDaten.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
 
 #include <QFile>
 #include <QTest>
@@ -138,5 +141,6 @@ DbValue FixtureDb::scalar(const QString &sql) const
 
 void FixtureDb::usePathDB() const
 {
-    // Filled in once the settings object is merged in.
+    Settings().setPathDB(m_path);
+    LookupLists().setPathDB(m_path);
 }

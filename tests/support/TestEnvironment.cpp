@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 #include "InMemoryCredentialStore.h"
+#include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -50,6 +51,7 @@ void TestEnvironment::ResetProgramState()
     // shared variables at their start values.
     Settings() = clsOptionen();
     WindowPositions() = clsFensterposition();
+    LookupLists() = clsDaten();
     DialogResult = false;
     DialogMode.clear();
     CurrentVorlage.clear();
