@@ -53,6 +53,8 @@ void fillBox(const std::array<QslCode, N> &codes, QComboBox *box)
     box->clear();
     for (const QslCode &code : codes)
         box->addItem(QString::fromUtf8(code.text));
+    // A box shows the first entry it gets; the owner selects the entry itself.
+    box->setCurrentIndex(-1);
 }
 
 // "dd.mm.yyyy" for a date, "" for Null or an empty text.

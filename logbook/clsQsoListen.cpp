@@ -10,7 +10,6 @@
 
 #include <QRegularExpression>
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -85,23 +84,36 @@ void addColumns(ListView &list, Extra extra)
     }
 }
 
-// Fast fixed forms of dates and times (the lists of a whole logbook format millions of them).
-QString digits(const std::initializer_list<std::pair<int, int>> &parts, QChar separator)
+// The date cells "yyyymmdd" and "dd.mm.yyyy" and the time cell "hh:nn". A day the store hands
+// over in its own form "yyyy-mm-dd" is cut apart directly (lists of a whole logbook format
+// millions of them); any other value goes through the date and time conversions.
+void appendDateCells(QStringList &cells, const DbValue &value)
 {
-    QString out;
-    out.reserve(12);
-    bool first = true;
-    for (const auto &[value, width] : parts) {
-        if (!first && separator != QChar())
-            out += separator;
-        first = false;
-        int divisor = 1;
-        for (int i = 1; i < width; ++i)
-            divisor *= 10;
-        for (int v = value; divisor > 0; divisor /= 10)
-            out += QChar(u'0' + (v / divisor) % 10);
+    const QString &stored = value.storedText();
+    if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-' &&
+        stored[7] == u'-') {
+        const QStringView s(stored);
+        QString sortable;
+        sortable.reserve(8);
+        sortable.append(s.mid(0, 4)).append(s.mid(5, 2)).append(s.mid(8, 2));
+        QString shown;
+        shown.reserve(10);
+        shown.append(s.mid(8, 2)).append(u'.').append(s.mid(5, 2)).append(u'.').append(s.mid(0, 4));
+        cells.append(sortable);
+        cells.append(shown);
+        return;
     }
-    return out;
+    const QDate day = value.toDate();
+    cells.append(day.toString(QStringLiteral("yyyyMMdd")));
+    cells.append(day.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QString timeCell(const DbValue &value)
+{
+    const QString &stored = value.storedText();
+    if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':')
+        return stored.left(5);
+    return value.toTime().toString(QStringLiteral("HH:mm"));
 }
 
 // The field positions of the result, looked up once per run.
@@ -122,16 +134,13 @@ int fieldIndex(const Recordset &rs, const QString &name)
 
 ListRow readRow(const Recordset &rs, const Fields &f, Extra extra)
 {
-    const QDate day = rs.Fields(f.datum).toDate();
-    const QTime time = rs.Fields(f.zeit).toTime();
     ListRow row;
     row.key = QStringLiteral("IL") + QString::number(rs.Fields(f.index).toLongLong());
     row.cells.reserve(9);
     row.cells.append(rs.Fields(f.call).toString());
     row.cells.append(rs.Fields(f.via).toStringOrEmpty());
-    row.cells.append(digits({{day.year(), 4}, {day.month(), 2}, {day.day(), 2}}, QChar()));
-    row.cells.append(digits({{day.day(), 2}, {day.month(), 2}, {day.year(), 4}}, u'.'));
-    row.cells.append(digits({{time.hour(), 2}, {time.minute(), 2}}, u':'));
+    appendDateCells(row.cells, rs.Fields(f.datum).Value());
+    row.cells.append(timeCell(rs.Fields(f.zeit).Value()));
     row.cells.append(rs.Fields(f.frequenz).toString());
     row.cells.append(rs.Fields(f.betriebsart).toString());
     switch (extra) {
@@ -244,11 +253,14 @@ void clsQsoListen::LoadListView(ListView *tmpListView)
         if (extra == Extra::RstWorked1200 || extra == Extra::RstWorked1300)
             f.worked = fieldIndex(rs, "CallVerkehrtMit");
 
+        // The dynaset read its rows when it opened: walk exactly that many.
+        const long total = rs.RecordCount();
         filling = true;
-        rows.reserve(size_t(rs.RecordCount()));
-        while (!rs.Eof()) {
+        rows.reserve(size_t(total));
+        for (long i = 0; i < total; ++i) {
+            if (i > 0)
+                rs.MoveNext();
             rows.push_back(readRow(rs, f, extra));
-            rs.MoveNext();
         }
         filling = false;
         const qint32 count = qint32(rows.size());

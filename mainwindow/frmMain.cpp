@@ -30,6 +30,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSet>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -53,8 +54,13 @@ constexpr int kFieldHeight = 315;
 constexpr int kLabelOffset = (kFieldHeight - kLabelHeight) / 2;
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent), CurrentQso(std::make_unique<clsLogbuch>()),
+      CallQsoList(std::make_unique<clsQsoListen>()),
+      QsoOrganisationList(std::make_unique<clsAfuOrganisationen>())
 {
+    // No QSO is loaded until the user starts or opens one.
+    CurrentQso->setQsoNr(-1);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("frmMain");
     // Fixed single border with a minimise button and no maximise button.
@@ -334,6 +340,14 @@ void frmMain::connectCommands()
     command("mnu_Datensicherung", [this] { mnu_Maintenance_Click("Backup"); });
     command("mnu_DatenbankKomprimieren", [this] { mnu_Maintenance_Click("CompressRepair"); });
 
+    // The status rules run on every change of selection, also one made by the program.
+    connect(cbQslAb, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAb_Click);
+    connect(cbQslAn, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAn_Click);
+    // A pick by the user replaces a stored value that the box could not show.
+    for (QComboBox *box : {cbRufzeichen, cbDok, cbLocator, cbStation, cbAntenne, cbFrequenz,
+                           cbBetriebsart})
+        connect(box, &QComboBox::activated, this, [this, box] { m_keepsLoadedValue.remove(box); });
+
     // Commands whose windows do not exist yet stay present and disabled.
     const std::pair<const char *, const char *> windowCommands[] = {
         {"mnu_SearchQso", "frmSearchQso"},
@@ -369,15 +383,12 @@ void frmMain::FormLoad()
         WindowPositions().setMainForm(this);
         WindowPositions().LoadWindowPos(this);
 
-        CallQsoList = std::make_unique<clsQsoListen>();
         CallQsoList->setPathDB(Settings().PathDB());
         CallQsoList->setSearchExtended(true);
         CallQsoList->setShowInfoWhenBlank(false);
         CallQsoList->setGridInLists(Settings().GridInLists());
         CallQsoList->setListType("QsoZumCall");
-        CurrentQso = std::make_unique<clsLogbuch>();
         CurrentQso->setPathDB(Settings().PathDB());
-        QsoOrganisationList = std::make_unique<clsAfuOrganisationen>();
         QsoOrganisationList->setPathDB(Settings().PathDB());
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
@@ -398,14 +409,6 @@ void frmMain::FormLoad()
         QslCodes().LoadComboBoxQslAn(cbQslAn);
         cbQslAb->setCurrentIndex(-1);
         cbQslAn->setCurrentIndex(-1);
-        // The status rules run on every change of selection, also one made by the program.
-        connect(cbQslAb, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAb_Click);
-        connect(cbQslAn, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAn_Click);
-        for (QComboBox *box : {cbRufzeichen, cbDok, cbLocator, cbStation, cbAntenne, cbFrequenz,
-                               cbBetriebsart}) {
-            connect(box, &QComboBox::activated, this,
-                    [this, box] { m_keepsLoadedValue.remove(box); });
-        }
 
         CurrentQso->setQsoNr(-1);
         EndAfterMaintenance = true;

@@ -62,6 +62,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::FocusIn:
+        // Coming back from a popup or another window is no new visit of the field.
+        if (watched == m_focusedField)
+            break;
         if (auto *field = qobject_cast<QLineEdit *>(watched);
             field && field->parentWidget() == m_client)
             FieldGotFocus(field);
@@ -287,6 +290,9 @@ void frmMain::SetFieldColors()
         QPalette palette = field->palette();
         const QColor colour = VbColorToQColor(Settings().Feldfarbe(), palette);
         palette.setColor(QPalette::Base, colour);
+        // A drop-down list without free text paints its face with the button colour.
+        if (qobject_cast<QComboBox *>(field))
+            palette.setColor(QPalette::Button, colour);
         field->setPalette(palette);
     }
 }

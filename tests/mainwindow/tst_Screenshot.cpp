@@ -1,7 +1,6 @@
 #include "MainWindowKit.h"
 #include "TestRunner.h"
 
-#include <QScopeGuard>
 #include <QStatusBar>
 
 // The main window with a QSO of the starter logbook: every caption fits its control. With
@@ -9,19 +8,9 @@
 class tst_Screenshot : public QObject {
     Q_OBJECT
 private slots:
-    void loadedQsoFitsTheWindow_data()
-    {
-        QTest::addColumn<QString>("font");
-        QTest::newRow("platform font") << QString();
-        QTest::newRow("window font of the program") << QString("Liberation Sans");
-    }
+    // With the windows' font of the program (the test runner sets it as the program does).
     void loadedQsoFitsTheWindow()
     {
-        QFETCH(QString, font);
-        const QFont previous = QApplication::font();
-        if (!font.isEmpty())
-            QApplication::setFont(QFont(font, 8));
-        auto restore = qScopeGuard([&] { QApplication::setFont(previous); });
         MainWindowKit kit;
         FixtureDb starter(FixtureDb::WithSeed);
         starter.usePathDB();
@@ -46,10 +35,18 @@ private slots:
                          button->width(),
                      qPrintable(button->text() + " is cut off"));
         }
+        kit.item("mnu_ShowUtc")->trigger();
+        auto *utc = kit.window->findChild<QWidget *>("frmUtc");
+        QVERIFY(utc);
+        for (QLabel *label : utc->findChildren<QLabel *>())
+            QVERIFY2(label->sizeHint().width() <= label->width(),
+                     qPrintable(label->text() + " is cut off"));
+
         const QByteArray target = qgetenv("MURVEX_SCREENSHOT");
-        if (!target.isEmpty() && !font.isEmpty()) {
+        if (!target.isEmpty()) {
             QTest::qWait(1500);
             kit.window->grab().save(QString::fromLocal8Bit(target));
+            utc->grab().save(QString::fromLocal8Bit(target) + ".utc.png");
         }
     }
 };

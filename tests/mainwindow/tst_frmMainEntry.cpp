@@ -1,6 +1,8 @@
 #include "MainWindowKit.h"
 #include "TestRunner.h"
 
+#include <QScopeGuard>
+
 // A user logs a QSO, sees it saved, reopens it from the list of earlier QSOs, changes and
 // duplicates it; every checked field is left with good and bad values on the way.
 class tst_frmMainEntry : public QObject {
@@ -402,6 +404,85 @@ private slots:
         kit.click("btnNewQso");
         QCOMPARE(kit.answers.boxes().size(), 0);
         QVERIFY(kit.text("txtRapport")->text().isEmpty());
+    }
+
+    // The windows that later parts of the program bring, played by doubles that act the way
+    // those dialogs do when they close.
+    void searchTemplateAndPointsDialogs()
+    {
+        MainWindowKit kit;
+        const qint64 nr = kit.db.insertQso({{"CallRuft", "DL7XYZ"}, {"CallSelect", "DL7XYZ"}});
+        qint32 pick = 0;
+        bool confirm = false;
+        auto closingDouble = [&](std::function<void()> onClose) {
+            return [onClose](QWidget *parent) {
+                auto *dialog = new QWidget(parent, Qt::Window);
+                QTimer::singleShot(0, dialog, [dialog, onClose] {
+                    onClose();
+                    dialog->close();
+                });
+                return dialog;
+            };
+        };
+        WindowFactory::Register("frmSearchQso", closingDouble([&] {
+            SelectedQsoNr = pick;
+            DialogResult = confirm;
+        }));
+        WindowFactory::Register("frmField", closingDouble([&] {
+            QCOMPARE(DialogMode, QString("Vorlage"));
+            if (confirm)
+                CurrentVorlage = "Neue Vorlage";
+            DialogResult = confirm;
+        }));
+        WindowFactory::Register("frmOrganisationValue", closingDouble([&] {
+            QCOMPARE(DialogMode, QString("OrganisationValueNew"));
+            const qint64 org = kit.db.insert("tblOrganisationen", {{"Organisation", "AGCW"},
+                                                                  {"Organisationsname", "Gruppe"}});
+            kit.db.insert("tblOrganisationenPunkte", {{"IndexLogbuch", SelectedQsoNr},
+                                                      {"IndexOrganisation", org},
+                                                      {"Punkte", "5"}});
+            DialogResult = true;
+        }));
+        auto cleanup = qScopeGuard([] {
+            for (const char *name : {"frmSearchQso", "frmField", "frmOrganisationValue"})
+                WindowFactory::Unregister(name);
+        });
+        kit.open();
+        QVERIFY(kit.item("mnu_SearchQso")->isEnabled());
+
+        // A cancelled search keeps the edits, and the next New asks again.
+        kit.click("btnNewQso");
+        kit.text("txtRapport")->setText("59");
+        kit.answers.queue(Vb::No);
+        kit.click("btnSearchQso");
+        QCOMPARE(kit.text("txtRapport")->text(), QString("59"));
+        kit.answers.queue(Vb::No);
+        kit.item("mnu_NewQso")->trigger();
+        QCOMPARE(kit.takeTexts(), (QStringList{"Änderungen am aktuellen Qso speichern ???",
+                                               "Änderungen am aktuellen Qso speichern ???"}));
+
+        // A confirmed search opens the picked QSO and allows deleting it.
+        pick = qint32(nr);
+        confirm = true;
+        kit.item("mnu_SearchQso")->trigger();
+        QCOMPARE(kit.text("txtCallRuft")->text(), QString("DL7XYZ"));
+        QVERIFY(kit.item("mnu_DeleteQso")->isEnabled());
+
+        // The template dialog replaces the first remark only when confirmed.
+        confirm = false;
+        kit.click("btnVorlage");
+        QCOMPARE(kit.text("txtBemerkung1")->text(), QString());
+        confirm = true;
+        kit.click("btnVorlage");
+        QCOMPARE(kit.text("txtBemerkung1")->text(), QString("Neue Vorlage"));
+
+        // Points added for the stored QSO show in its list.
+        kit.click("btnAddOrganisation");
+        QCOMPARE(SelectedQsoNr, qint32(nr));
+        ListView *points = kit.list("lvwAfuOrganisationen");
+        QCOMPARE(points->rowCount(), 1);
+        QCOMPARE(points->cell(0, 0), QString("AGCW - Gruppe"));
+        QCOMPARE(points->cell(0, 1), QString("5"));
     }
 
     void organisationPointsNeedAStoredQso()

@@ -2,6 +2,7 @@
 #include "TestRunner.h"
 
 #include "platform/FormBuilder.h"
+#include "logbook/modMaintenance.h"
 #include "platform/SettingsStore.h"
 
 #include <QProgressBar>
@@ -108,6 +109,37 @@ private slots:
         QCOMPARE(frmMain::Instance(), kit.window.data());
     }
 
+    void fieldsTakeTheFieldColour()
+    {
+        MainWindowKit kit;
+        Settings().setFeldfarbe(0x00CCFFFF); // 0x00BBGGRR: a light yellow
+        kit.open();
+        const QColor yellow(0xFF, 0xFF, 0xCC);
+        for (const char *name : {"txtCallRuft", "txtItuZone", "lvwQso", "lvwAfuOrganisationen"})
+            QCOMPARE(kit.get<QWidget>(name)->palette().color(QPalette::Base), yellow);
+        QCOMPARE(kit.box("cbQslAn")->palette().color(QPalette::Button), yellow);
+        QVERIFY(kit.get<QLabel>("lblDok")->palette().color(QPalette::Base) != yellow);
+        QVERIFY(kit.window->palette().color(QPalette::Window) != yellow);
+    }
+
+    void returningFromAnotherWindowIsNoNewVisit()
+    {
+        MainWindowKit kit;
+        kit.db.insertQso({{"CallRuft", "DL1ABC"}, {"CallSelect", "DL1ABC"}});
+        kit.open();
+        kit.click("btnNewQso");
+        QTest::keyClicks(kit.text("txtCallRuft"), "dl1abc");
+        // A window of its own takes the focus and gives it back.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::setActiveWindow(kit.window);
+        kit.text("txtCallRuft")->setFocus(Qt::ActiveWindowFocusReason);
+        kit.enter("txtQslVia");
+        QCOMPARE(kit.text("txtCallRuft")->text(), QString("DL1ABC"));
+        QCOMPARE(kit.list("lvwQso")->rowCount(), 1);
+    }
+
     void storedPositionIsRestored()
     {
         SaveSetting("Fenster\\Position", "frmMainLeft", "1500");
@@ -190,6 +222,35 @@ private slots:
         QCOMPARE(EndAfterMaintenance, endAfter);
         QCOMPARE(DialogMode, QString("Backup"));
         EndAfterMaintenance = true;
+    }
+
+    // The backup dialog reached from the menu brings a fresh main window back.
+    void backupFromTheMenuBringsTheWindowBack()
+    {
+        Maintenance::RegisterWindows();
+        frmMain::RegisterWindows();
+        MainWindowKit kit;
+        kit.open();
+        kit.click("btnNewQso");
+        QVERIFY(kit.item("mnu_Datensicherung")->isEnabled());
+        kit.answers.queue(Vb::Yes);
+        kit.item("mnu_Datensicherung")->trigger();
+        QTRY_VERIFY(!kit.window);
+        QWidget *backup = nullptr;
+        QTRY_VERIFY((backup = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmBackup" && w->isVisible())
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        }()));
+        QTest::mouseClick(backup->findChild<QPushButton *>("btnNichtSichern"), Qt::LeftButton);
+        QTRY_VERIFY(frmMain::Instance());
+        kit.window = frmMain::Instance();
+        QVERIFY(EndAfterMaintenance);
+        QCOMPARE(kit.text("txtCallRuft")->text(), QString());
+        QVERIFY(!kit.item("mnu_SaveQso")->isEnabled());
+        for (const char *name : {"frmMain", "frmUtc", "frmDbUpdate", "frmBackup", "frmCompressRepair"})
+            WindowFactory::Unregister(name);
     }
 
     void refusedMaintenanceCloseKeepsTheRequest()

@@ -1,0 +1,88 @@
+#include "logbook/clsBackupCopy.h"
+
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Hourglass.h"
+#include "platform/MsgBox.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace clsBackupCopy {
+
+namespace {
+QString CanonicalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    // A file that does not exist yet: resolve its folder, keep its name.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return QDir::cleanPath(info.absoluteFilePath());
+    return QDir(folder).filePath(info.fileName());
+}
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return CanonicalPath(a) == CanonicalPath(b);
+}
+
+void CopyDatabase(const QString &source, const QString &target)
+{
+    if (SameFile(source, target))
+        throw MurvexError(kTargetIsDatabase,
+                          QStringLiteral("Die Sicherungsdatei darf nicht die Murvex-Datenbank selbst sein !!!"));
+    if (target.trimmed().isEmpty())
+        throw MurvexError(52, QStringLiteral("Dateiname oder -nummer falsch"));
+    FileOps::Copy(source, target);
+}
+
+bool AskRetry(const MurvexError &error)
+{
+    const QString title = Settings().AppName();
+    switch (error.number()) {
+    case 70:
+        return MsgBox(QStringLiteral("Der Zugriff auf die Murvex-Datenbank wurde verweigert !!!\r\n"
+                                     "Eventuell ist die Datenbank von einem anderen Programm geöffnet."),
+                      Vb::RetryCancel | Vb::Critical, title)
+               == Vb::Retry;
+    case 71:
+        return MsgBox(QStringLiteral("Der Zugriff auf den Ziel-Datenträger wurde verweigert !!!\r\n"
+                                     "Eventuell ist kein Datenträger verfügbar."),
+                      Vb::RetryCancel | Vb::Critical, title)
+               == Vb::Retry;
+    case kTargetIsDatabase:
+        MsgBox(error.description(), Vb::OKOnly | Vb::Critical, title);
+        return false;
+    default:
+        ShowErrorBox(error, title);
+        return false;
+    }
+}
+
+bool CopyWithRetry(const QString &source, const QString &target, Hourglass &hourglass)
+{
+    for (;;) {
+        try {
+            CopyDatabase(source, target);
+            hourglass.restore();
+            return true;
+        } catch (const MurvexError &error) {
+            hourglass.restore();
+            if (!AskRetry(error))
+                return false;
+        } catch (const std::exception &error) {
+            hourglass.restore();
+            ShowErrorBox(error, Settings().AppName());
+            return false;
+        }
+    }
+}
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+class MurvexError;
+class Hourglass;
+
+// The one way the maintenance windows copy the database file: through the file layer, which
+// writes beside the target and replaces it only when the copy is complete, so a failed copy
+// leaves the previous file as it was. A target that is the database file itself is refused.
+namespace clsBackupCopy {
+
+// Error number of the refusal to copy the database onto itself.
+constexpr int kTargetIsDatabase = 32101;
+
+// True when both paths name the same file (symbolic links and "." / ".." resolved; a target
+// that does not exist yet is compared through its folder).
+bool SameFile(const QString &a, const QString &b);
+
+// Copies source to target; throws MurvexError (70 access denied, 71 drive not ready, 76 path
+// not found, kTargetIsDatabase, ...).
+void CopyDatabase(const QString &source, const QString &target);
+
+// Shows the box for a failed file operation: Retry/Cancel for 70 and 71, the refusal text for
+// kTargetIsDatabase, "number, description" otherwise. True when the user chose Retry.
+bool AskRetry(const MurvexError &error);
+
+// Copies with the retry handling of AskRetry; the hourglass goes back to normal before a box.
+// True when the copy was made.
+bool CopyWithRetry(const QString &source, const QString &target, Hourglass &hourglass);
+}

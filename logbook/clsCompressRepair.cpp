@@ -1,0 +1,117 @@
+#include "logbook/clsCompressRepair.h"
+
+#include "logbook/clsBackupCopy.h"
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Hourglass.h"
+#include "platform/MsgBox.h"
+#include "platform/db/DbEngine.h"
+#include "platform/db/DbErrors.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+QString clsCompressRepair::RepairFailureText(int number, const QString &description)
+{
+    return QStringLiteral("Reparatur nicht erfolgreich!\rFehlernummer: ") + QString::number(number)
+           + QStringLiteral("\r") + description;
+}
+
+void clsCompressRepair::DropQueryDefs(const QString &pathDB)
+{
+    // The database closes when it goes out of scope, also after a failed deletion.
+    Database db = OpenDatabase(pathDB, false, false);
+    const QStringList names = db.QueryDefNames();
+    for (const QString &name : names) {
+        db.DeleteQueryDef(name);
+        DBEngine::Idle();
+    }
+    db.Close();
+}
+
+QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path)
+{
+    QList<std::pair<int, QString>> findings;
+    try {
+        const QStringList found = DBEngine::RepairDatabase(path);
+        for (const QString &finding : found)
+            findings.append({DbError::Corrupt, finding});
+    } catch (const MurvexError &error) {
+        findings.append({error.number(), error.description()});
+    }
+    return findings;
+}
+
+void clsCompressRepair::ReportRepairFailure(const QList<std::pair<int, QString>> &findings)
+{
+    for (const auto &[number, description] : findings)
+        MsgBox(RepairFailureText(number, description), Vb::OKOnly, Settings().AppName());
+}
+
+clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QString &safetyCopyPath)
+{
+    clsOptionen &settings = Settings();
+    Hourglass hourglass;
+    settings.setCompressRepairPath(safetyCopyPath);
+
+    // A failure in these steps is reported by number; Retry resumes at the safety copy.
+    auto retry = [&](const std::exception &failure) {
+        hourglass.restore();
+        if (auto *own = dynamic_cast<const MurvexError *>(&failure))
+            return clsBackupCopy::AskRetry(*own);
+        ShowErrorBox(failure, settings.AppName());
+        return false;
+    };
+
+    if (dropQueryDefs) {
+        try {
+            DropQueryDefs(settings.PathDB());
+        } catch (const std::exception &failure) {
+            if (!retry(failure))
+                return Outcome::Stopped;
+        }
+    }
+
+    for (;;) {
+        const QString pathDB = settings.PathDB();
+        const QString temp = TempFileName(pathDB);
+        try {
+            clsBackupCopy::CopyDatabase(pathDB, safetyCopyPath);
+        } catch (const std::exception &failure) {
+            if (retry(failure))
+                continue;
+            return Outcome::Stopped;
+        }
+
+        if (const auto findings = Check(pathDB); !findings.isEmpty()) {
+            hourglass.restore();
+            ReportRepairFailure(findings);
+            return Outcome::RepairFailed;
+        }
+
+        try {
+            if (FileOps::Exists(temp))
+                FileOps::Remove(temp);
+            DBEngine::CompactDatabase(pathDB, temp);
+            if (const auto findings = Check(temp); !findings.isEmpty()) {
+                // A compacted file that does not pass its check never replaces the database.
+                hourglass.restore();
+                ReportRepairFailure(findings);
+                try {
+                    FileOps::Remove(temp);
+                } catch (...) {
+                }
+                return Outcome::RepairFailed;
+            }
+            // Replaces the database in one rename once the compacted data is complete.
+            FileOps::Copy(temp, pathDB);
+            FileOps::Remove(temp);
+        } catch (const std::exception &failure) {
+            if (retry(failure))
+                continue;
+            return Outcome::Stopped;
+        }
+        hourglass.restore();
+        return Outcome::Done;
+    }
+}

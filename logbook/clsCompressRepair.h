@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QList>
+#include <QStringList>
+
+#include <utility>
+
+class MurvexError;
+
+// The work of the repair-and-compact dialog on the database file PathDB: drop the saved
+// queries, make a safety copy, check and reindex the file, compact it into PathDB + ".tmp" and
+// put the compacted file in place of the database. The compacted file replaces the database
+// in one step, and only after its own check passed, so the program is never left without its
+// database file.
+class clsCompressRepair {
+public:
+    enum class Outcome {
+        Done,         // compacted and in place
+        Stopped,      // a failure was reported (or a retry box cancelled); nothing more was done
+        RepairFailed, // the check found faults; they were reported one box each
+    };
+
+    // Runs the work; every failure has been reported when it returns.
+    Outcome Start(bool dropQueryDefs, const QString &safetyCopyPath);
+
+    // The compacted file beside the database.
+    static QString TempFileName(const QString &pathDB) { return pathDB + QStringLiteral(".tmp"); }
+
+    // The box text for one finding of the check.
+    static QString RepairFailureText(int number, const QString &description);
+
+private:
+    static void DropQueryDefs(const QString &pathDB);
+    // Empty when the file is sound; else one (number, description) per finding.
+    static QList<std::pair<int, QString>> Check(const QString &path);
+    static void ReportRepairFailure(const QList<std::pair<int, QString>> &findings);
+};

@@ -1,0 +1,103 @@
+#include "logbook/frmBackup.h"
+
+#include "logbook/clsBackupCopy.h"
+#include "logbook/modMaintenance.h"
+#include "platform/FormBuilder.h"
+#include "platform/Hourglass.h"
+#include "startup/ContextIDs.h"
+#include "startup/clsFensterposition.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+#include "startup/modSelData.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBackup"));
+    setWindowTitle(QStringLiteral("Murvex-Datenbank sichern"));
+    Maintenance::MakeFixedDialog(this, 6345, 2295);
+
+    FormBuilder f(this);
+    Label2 = f.add<QLabel>("Label2", 120, 120, 4455, 495,
+                           "Soll jetzt eine Sicherheitskopie Ihrer Logbuch-Daten angefertigt werden ???");
+    Label1 = f.add<QLabel>("Label1", 120, 720, 4455, 615,
+                           "Mit dieser Sicherheitskopie sind Sie bei einem Systemcrash in der Lage "
+                           "Ihren alten Logbuch-Stand wieder herzustellen.");
+    Label3 = f.add<QLabel>("Label3", 120, 1680, 6135, 255,
+                           "Name und Pfad der Sicherungsdatei (z.Bsp. A:\\Murvex.mdb) :");
+    txtBackupPath = f.add<QLineEdit>("txtBackupPath", 120, 1920, 6135, 285);
+    btnSichern = f.add<QPushButton>("btnSichern", 4800, 120, 1455, 375, "&Sichern");
+    btnNichtSichern = f.add<QPushButton>("btnNichtSichern", 4800, 600, 1455, 375, "&Nicht sichern");
+    Label1->setWordWrap(true);
+    Label2->setWordWrap(true);
+    btnSichern->setDefault(true);
+    btnSichern->setAutoDefault(true);
+
+    connect(btnSichern, &QPushButton::clicked, this, &frmBackup::btnSichern_Click);
+    connect(btnNichtSichern, &QPushButton::clicked, this, &frmBackup::btnNichtSichern_Click);
+    txtBackupPath->installEventFilter(this);
+    AttachHelp(this);
+
+    Form_Load();
+}
+
+void frmBackup::Form_Load()
+{
+    // Each step on its own: a failing step leaves the others to run.
+    try {
+        WindowPositions().CenterForm(this);
+    } catch (...) {
+    }
+    try {
+        Maintenance::SetFieldColors(txtBackupPath);
+    } catch (...) {
+    }
+    try {
+        txtBackupPath->setText(Settings().BackupPath());
+    } catch (...) {
+    }
+    btnSichern->setFocus();
+}
+
+bool frmBackup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtBackupPath && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtBackupPath, [this] { SelData(txtBackupPath); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmBackup::btnSichern_Click()
+{
+    Settings().setBackupPath(txtBackupPath->text());
+    Hourglass hourglass;
+    clsBackupCopy::CopyWithRetry(Settings().PathDB(), txtBackupPath->text(), hourglass);
+    CloseForm();
+}
+
+void frmBackup::btnNichtSichern_Click() { CloseForm(); }
+
+void frmBackup::CloseForm()
+{
+    if (!m_closingDone) {
+        m_closingDone = true;
+        Closing();
+    }
+    QDialog::done(QDialog::Rejected);
+}
+
+void frmBackup::done(int result)
+{
+    // Escape and the window's close box end here too.
+    if (!m_closingDone) {
+        m_closingDone = true;
+        Closing();
+    }
+    QDialog::done(result);
+}
+
+void frmBackup::Closing() { Maintenance::EndOfMaintenance(); }

@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/EndProgram.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/WindowFactory.h"
+
+#include <QFile>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace MaintenanceHelpers {
+
+inline void WriteFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
+inline QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Injects the given error into the first `times` file operations that `match` accepts.
+struct FaultInjector {
+    QList<FileOps::Call> calls;
+    FaultInjector(std::function<bool(const FileOps::Call &)> match, int number, int times = 1)
+    {
+        FileOps::SetFaultHook([this, match, number, times](const FileOps::Call &call)
+                                  -> std::optional<MurvexError> {
+            calls << call;
+            if (match(call) && m_injected < times) {
+                ++m_injected;
+                return MurvexError(number, QStringLiteral("eingespeister Fehler"));
+            }
+            return std::nullopt;
+        });
+    }
+    ~FaultInjector() { FileOps::SetFaultHook(nullptr); }
+    int injected() const { return m_injected; }
+
+private:
+    int m_injected = 0;
+};
+
+// Stands in for the main window: counts how often it is brought back.
+struct MainWindowDouble {
+    int created = 0;
+    QList<QWidget *> windows;
+    MainWindowDouble()
+    {
+        WindowFactory::Register(QStringLiteral("frmMain"), [this](QWidget *parent) {
+            ++created;
+            auto *window = new QWidget(parent);
+            window->setObjectName(QStringLiteral("frmMain"));
+            windows << window;
+            return window;
+        });
+    }
+    ~MainWindowDouble()
+    {
+        WindowFactory::Unregister(QStringLiteral("frmMain"));
+        qDeleteAll(windows);
+    }
+    bool shown() const { return !windows.isEmpty() && windows.last()->isVisible(); }
+};
+
+inline bool IsCopy(const FileOps::Call &call) { return call.kind == FileOps::Call::Copy; }
+}
