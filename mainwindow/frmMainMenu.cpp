@@ -166,6 +166,8 @@ void frmMain::connectMenuCommands()
                     [this, name] { Toolbar_ButtonMenuClick(name); });
         }
     }
+    // The tool bar can be moved but not hidden: the window offers no menu of its bars.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     // A tool bar moved by the user has its layout stored.
     FitToolBarBand();
     m_toolBarPlace = ToolBarPlace();
