@@ -272,6 +272,26 @@ mnu_Info &Info
         QVERIFY(!kit.item("mnu_Terminplaner")->isEnabled());
     }
 
+    void exitFromMenuAndToolBar_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("menu") << "mnu_Exit";
+        QTest::newRow("tool bar") << "btnExit";
+    }
+    void exitFromMenuAndToolBar()
+    {
+        QFETCH(QString, command);
+        MainWindowKit kit;
+        kit.open();
+        kit.answers.queue(Vb::No);
+        kit.item(command)->trigger();
+        QCOMPARE(kit.takeTexts(), QStringList{"Wollen Sie Murvex wirklich beenden ???"});
+        QVERIFY(kit.window);
+        kit.answers.queue(Vb::Yes);
+        kit.item(command)->trigger();
+        QTRY_VERIFY(!kit.window);
+    }
+
     void commandsOfTheirOwn()
     {
         MainWindowKit kit;
