@@ -159,6 +159,36 @@ private slots:
         QCOMPARE(kit.text("txtRapport")->text(), QString("55"));
     }
 
+    void aDeletedQsoStillListedCannotCaptureTheWindow()
+    {
+        MainWindowKit kit;
+        const qint64 sample = kit.db.insertQso({{"CallRuft", "DL1ABC"}, {"CallSelect", "DL1ABC"},
+                                                {"EigenesCall", qint32(kit.call1)}});
+        const qint64 own = kit.db.insertQso({{"CallRuft", "DL1ABC"}, {"CallSelect", "DL1ABC"},
+                                             {"EigenesCall", qint32(kit.call2)},
+                                             {"Rapport", "59"}});
+        kit.open();
+        show(kit, own);
+        kit.answers.queue(Vb::OK);
+        kit.item("mnu_Beispieldaten")->trigger();
+        QCOMPARE(kit.db.count("tblLogbuch"), 1L);
+
+        // The list still shows the sample QSO; opening it finds no row.
+        ListView *earlier = kit.list("lvwQso");
+        QCOMPARE(earlier->rowCount(), 2);
+        const int row = earlier->rowKey(0) == "IL" + QString::number(sample) ? 0 : 1;
+        emit earlier->itemClick(row);
+        kit.answers.queue(Vb::OK);
+        emit earlier->dblClick();
+        QCOMPARE(kit.answers.boxes().last().text, QString("Fehler - Inkonstistenz der Datenbank"));
+
+        // The window goes on with its own QSO, and a change is stored in that QSO's row.
+        kit.type("txtRapport", "57");
+        kit.click("btnSaveQso");
+        QCOMPARE(kit.answers.boxes().size(), 2);
+        QCOMPARE(kit.storedText(own, "Rapport"), QString("57"));
+    }
+
     void sampleDataCancelledStillRefreshesTheCount()
     {
         MainWindowKit kit;
