@@ -1,11 +1,12 @@
 #include "mainwindow/MainMenu.h"
 
+#include "mainwindow/MenuIcons.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -111,28 +112,34 @@ const MenuRow kMenuTree[] = {
 struct ToolRow {
     const char *key;
     const char *toolTip;
-    QStyle::StandardPixmap picture;
+    const char *command; // the menu item whose command the button runs; empty: none
 };
 
-// The tool-bar buttons in order, with their keys and tool tips.
+// The tool-bar buttons in order, with their keys, tool tips and commands.
 const ToolRow kToolBar[] = {
-    {"btnExit", "Murvex beenden", QStyle::SP_DialogCloseButton},
-    {"btnLabelWizard", "Qsl-Label-Assistent", QStyle::SP_FileDialogDetailedView},
-    {"btnDokStand", "DOK-Stand", QStyle::SP_FileDialogInfoView},
-    {"btnFastLog", "Qso-Schnell-Erfassung", QStyle::SP_FileDialogListView},
-    {"btnQslDatabases", "Qsl-Datenbanken", QStyle::SP_DriveCDIcon},
-    {"btnCallbook", "Callbook", QStyle::SP_DirOpenIcon},
-    {"btnOption", "Optionen / Vorgaben einstellen", QStyle::SP_FileDialogContentsView},
-    {"btnStatistikLogbuch", "Logbuch-Statistik", QStyle::SP_ComputerIcon},
-    {"btnLogbuchListe", "Logbuch-Listenansicht", QStyle::SP_FileDialogStart},
-    {"btnFrequenzliste", "Frequenzliste", QStyle::SP_DriveNetIcon},
-    {"btnAfuOrganisationen", "Amateurfunk-Organisationen verwalten", QStyle::SP_DirHomeIcon},
-    {"btnEarthTime", "Weltzeit-Zonen anzeigen", QStyle::SP_DesktopIcon},
-    {"btnUtc", "UTC anzeigen", QStyle::SP_BrowserReload},
-    {"btnMerkzettel", "Merkzettel anzeigen", QStyle::SP_FileIcon},
-    {"btnSchedule", "Terminplaner anzeigen", QStyle::SP_FileDialogToParent},
-    {"btnTipOfTheDay", "Tip des Tages", QStyle::SP_MessageBoxInformation},
-    {"btnHilfeAnzeigen", "Hilfe anzeigen", QStyle::SP_DialogHelpButton},
+    {"btnExit", "Murvex beenden", "mnu_Exit"},
+    {"btnLabelWizard", "Qsl-Label-Assistent", "mnu_QslLabelWizard"},
+    {"btnDokStand", "DOK-Stand", "mnu_DokStand"},
+    {"btnFastLog", "Qso-Schnell-Erfassung", "mnu_QsoSchnellerfassung"},
+    {"btnQslDatabases", "Qsl-Datenbanken", ""},
+    {"btnCallbook", "Callbook", "mnu_Callbook"},
+    {"btnOption", "Optionen / Vorgaben einstellen", "mnu_Option"},
+    {"btnStatistikLogbuch", "Logbuch-Statistik", "mnu_StatistikLogbuch"},
+    {"btnLogbuchListe", "Logbuch-Listenansicht", "mnu_Logbuch"},
+    {"btnFrequenzliste", "Frequenzliste", "mnu_Frequenzliste"},
+    {"btnAfuOrganisationen", "Amateurfunk-Organisationen verwalten", "mnu_Organisationen"},
+    {"btnEarthTime", "Weltzeit-Zonen anzeigen", "mnu_EarthTime"},
+    {"btnUtc", "UTC anzeigen", "mnu_ShowUtc"},
+    {"btnMerkzettel", "Merkzettel anzeigen", "mnu_Merkzettel"},
+    {"btnSchedule", "Terminplaner anzeigen", "mnu_Terminplaner"},
+    {"btnTipOfTheDay", "Tip des Tages", "mnu_TipOfTheDay"},
+    {"btnHilfeAnzeigen", "Hilfe anzeigen", "mnu_HilfeIndex"},
+};
+
+// The drop-down menu of "btnQslDatabases".
+const ToolRow kDropDown[] = {
+    {"btnQslRoutes", "Qsl-Routes starten", "mnu_QslRoutes"},
+    {"btnQrzDatabase", "QRZ!-Database starten", "mnu_QrzDatabase"},
 };
 
 } // namespace
@@ -186,25 +193,30 @@ void MainMenu::buildMenus(QMainWindow *window)
 
 void MainMenu::buildToolBar(QMainWindow *window, QToolBar *toolBar)
 {
-    QStyle *style = window->style();
     for (const ToolRow &row : kToolBar) {
-        auto *action = new QAction(style->standardIcon(row.picture), QString(), window);
+        auto *action = new QAction(ToolBarIcon(row.key), QString(), window);
         action->setObjectName(row.key);
         action->setToolTip(QString::fromUtf8(row.toolTip));
         toolBar->addAction(action);
         if (QWidget *button = toolBar->widgetForAction(action))
             button->setObjectName(row.key);
         m_items.insert(row.key, action);
+        if (*row.command) {
+            m_buttonCommands.insert(row.key, row.command);
+            // The menu item shows the button's picture too.
+            m_items.value(row.command)->setIcon(action->icon());
+        }
     }
     // The QSL databases button opens a drop-down menu of its two programs.
     auto *dropDown = new QMenu(window);
     dropDown->setObjectName("btnQslDatabasesMenu");
-    auto *routes = dropDown->addAction(QStringLiteral("Qsl-Routes starten"));
-    routes->setObjectName("btnQslRoutes");
-    auto *qrz = dropDown->addAction(QStringLiteral("QRZ!-Database starten"));
-    qrz->setObjectName("btnQrzDatabase");
-    m_items.insert("btnQslRoutes", routes);
-    m_items.insert("btnQrzDatabase", qrz);
+    for (const ToolRow &row : kDropDown) {
+        QAction *entry = dropDown->addAction(ToolBarIcon(row.key), QString::fromUtf8(row.toolTip));
+        entry->setObjectName(row.key);
+        m_items.insert(row.key, entry);
+        m_dropDownCommands.insert(row.key, row.command);
+        m_items.value(row.command)->setIcon(entry->icon());
+    }
     QAction *databases = m_items.value("btnQslDatabases");
     databases->setMenu(dropDown);
     if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(databases)))

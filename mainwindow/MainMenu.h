@@ -21,6 +21,10 @@ public:
     QMenu *menu(const QString &name) const { return m_menus.value(name); }
     // The names of every menu item and tool-bar button.
     QList<QString> names() const { return m_items.keys(); }
+    // The menu item whose command a tool-bar button, or an entry of the button's drop-down
+    // menu, runs; empty for any other key.
+    QString buttonCommand(const QString &key) const { return m_buttonCommands.value(key); }
+    QString dropDownCommand(const QString &key) const { return m_dropDownCommands.value(key); }
 
 private:
     void buildMenus(QMainWindow *window);
@@ -28,4 +32,6 @@ private:
 
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;
+    QHash<QString, QString> m_buttonCommands;
+    QHash<QString, QString> m_dropDownCommands;
 };

@@ -52,6 +52,8 @@ constexpr int kLabelHeight = 255;
 constexpr int kFieldHeight = 315;
 // Labels sit centred beside their 315 high fields.
 constexpr int kLabelOffset = (kFieldHeight - kLabelHeight) / 2;
+// The band of the tool bar along the top edge of the client area.
+constexpr int kToolBarHeight = 360;
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
@@ -122,18 +124,27 @@ QLineEdit *frmMain::addText(const QString &name, int left, int top, int width,
 
 void frmMain::buildForm()
 {
-    m_client = new QWidget(this);
+    // The client area keeps the coordinates it was drawn in, the tool bar's band along the
+    // top edge included; that band is the main window's own tool-bar area, so the user can
+    // move the tool bar. The view shows the client area below the band.
+    auto *view = new QWidget(this);
+    view->setObjectName("frmMainView");
+    view->setFixedSize(Twips(9960), Twips(7830 - kToolBarHeight));
+    setCentralWidget(view);
+    m_client = new QWidget(view);
     m_client->setObjectName("frmMainClient");
-    setCentralWidget(m_client);
     FormBuilder form(m_client);
     form.clientSize(9960, 7830);
     m_client->setFixedSize(Twips(9960), Twips(7830));
+    m_client->move(0, -Twips(kToolBarHeight));
 
-    // Tool bar along the top edge.
-    m_toolBar = new QToolBar(m_client);
-    FormBuilder::place(m_toolBar, "Toolbar", 0, 0, 9960, 360);
-    m_toolBar->setMovable(false);
+    // Tool bar docked along the top edge.
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName("Toolbar");
+    m_toolBar->setWindowTitle("Toolbar");
+    m_toolBar->setMovable(true);
     m_toolBar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_menu = std::make_unique<MainMenu>(this, m_toolBar);
 
     // Own station.            name              left  top   width  tool tip
@@ -319,27 +330,6 @@ void frmMain::connectCommands()
     connect(btnVorlage, &QPushButton::clicked, this, &frmMain::btnVorlage_Click);
     connect(btnAddOrganisation, &QPushButton::clicked, this, &frmMain::btnAddOrganisation_Click);
 
-    auto command = [this](const QString &name, std::function<void()> handler) {
-        connect(m_menu->item(name), &QAction::triggered, this, [handler] { handler(); });
-    };
-    command("mnu_NewQso", [this] { btnNewQso_Click(); });
-    command("mnu_SaveQso", [this] { btnSaveQso_Click(); });
-    command("mnu_DuplicateQso", [this] { btnDuplicateQso_Click(); });
-    command("mnu_SearchQso", [this] { btnSearchQso_Click(); });
-    command("mnu_Exit", [this] { close(); });
-    command("btnExit", [this] { close(); });
-    // The two window toggles: a checkable menu item has already switched its mark when it
-    // reports the click, the tool-bar button has not.
-    connect(m_menu->item("mnu_ShowUtc"), &QAction::triggered, this,
-            [this](bool checked) { mnu_ShowUtc_Click(!checked); });
-    command("btnUtc", [this] { mnu_ShowUtc_Click(m_menu->item("mnu_ShowUtc")->isChecked()); });
-    connect(m_menu->item("mnu_Merkzettel"), &QAction::triggered, this,
-            [this](bool checked) { mnu_Merkzettel_Click(!checked); });
-    command("btnMerkzettel",
-            [this] { mnu_Merkzettel_Click(m_menu->item("mnu_Merkzettel")->isChecked()); });
-    command("mnu_Datensicherung", [this] { mnu_Maintenance_Click("Backup"); });
-    command("mnu_DatenbankKomprimieren", [this] { mnu_Maintenance_Click("CompressRepair"); });
-
     // The status rules run on every change of selection, also one made by the program.
     connect(cbQslAb, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAb_Click);
     connect(cbQslAn, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAn_Click);
@@ -348,29 +338,11 @@ void frmMain::connectCommands()
                            cbBetriebsart})
         connect(box, &QComboBox::activated, this, [this, box] { m_keepsLoadedValue.remove(box); });
 
-    // Commands whose windows do not exist yet stay present and disabled.
-    const std::pair<const char *, const char *> windowCommands[] = {
-        {"mnu_SearchQso", "frmSearchQso"},
-        {"mnu_Merkzettel", "frmMerkzettel"},
-        {"btnMerkzettel", "frmMerkzettel"},
-        {"mnu_Datensicherung", "frmBackup"},
-        {"mnu_DatenbankKomprimieren", "frmCompressRepair"},
-    };
-    for (const auto &[item, window] : windowCommands)
-        m_menu->item(item)->setEnabled(WindowFactory::Has(window));
-    btnSearchQso->setEnabled(WindowFactory::Has("frmSearchQso"));
     btnVorlage->setEnabled(WindowFactory::Has("frmField"));
     btnAddOrganisation->setEnabled(WindowFactory::Has("frmOrganisationValue"));
 
-    // The commands of the other menu items come with their windows.
-    const QSet<QString> wired = {"mnu_NewQso", "mnu_SaveQso", "mnu_DuplicateQso",
-                                 "mnu_DeleteQso", "mnu_SearchQso", "mnu_Exit", "btnExit",
-                                 "mnu_ShowUtc", "btnUtc", "mnu_Merkzettel", "btnMerkzettel",
-                                 "mnu_Datensicherung", "mnu_DatenbankKomprimieren"};
-    for (const QString &name : m_menu->names()) {
-        if (!wired.contains(name))
-            m_menu->item(name)->setEnabled(false);
-    }
+    // The menu items and tool-bar buttons (frmMainMenu.cpp).
+    connectMenuCommands();
 }
 
 // ---------------------------------------------------------------------------------------

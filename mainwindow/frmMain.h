@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 class ListView;
@@ -126,6 +128,25 @@ private:
     void mnu_Maintenance_Click(const QString &mode);
     void UpdateKeyPanels();
 
+    // Menu and tool-bar commands (frmMainMenu.cpp).
+    void connectMenuCommands();
+    void RunMenuCommand(const QString &name);
+    void Toolbar_ButtonClick(const QString &key);
+    void Toolbar_ButtonMenuClick(const QString &key);
+    void Toolbar_Change();
+    QString ToolBarPlace() const;
+    void FitToolBarBand();
+    void ShowWindowAndCountLabels(const QString &window);
+    void ListPick(const QString &mode);
+    void mnu_GSQA_Click();
+    void mnu_Option_Click();
+    void mnu_DeleteQso_Click();
+    void ShowNewQsoAfterDelete();
+    void mnu_Beispieldaten_Click();
+    void ShowTextFile(const QString &fileName);
+    void mnu_WWW_Click();
+    void mnu_Kontakt_Click();
+
     // Owned objects.
     std::unique_ptr<clsLogbuch> CurrentQso;
     std::unique_ptr<clsQsoListen> CallQsoList;
@@ -142,6 +163,10 @@ private:
     QWidget *m_focusedField = nullptr;
     bool m_suppressLeaveRules = false;
     bool m_loaded = false;
+    // The command of every menu item by the item's name (the tool bar runs the same ones).
+    QHash<QString, std::function<void()>> m_commands;
+    // The tool bar's place as last stored (area, floating, orientation).
+    QString m_toolBarPlace;
 
     // Controls.
     QWidget *m_client = nullptr;

@@ -132,8 +132,14 @@ void frmMain::GatherQsoFromForm()
 void frmMain::OpenSelectedQso()
 {
     try {
+        // A QSO deleted meanwhile cannot be opened: the window keeps the QSO it shows under
+        // that QSO's own number, so nothing typed later goes to a row that is gone.
+        const qint32 shown = CurrentQso->QsoNr();
         CurrentQso->setQsoNr(SelectedQsoNr);
-        CurrentQso->LoadQso();
+        if (!CurrentQso->LoadQso()) {
+            CurrentQso->setQsoNr(shown);
+            return;
+        }
         ShowQsoInForm();
         CallQsoList->setGridInLists(Settings().GridInLists());
         CallQsoList->setSearchCall(txtCallRuft->text());

@@ -5,6 +5,7 @@
 #include "logbook/modMaintenance.h"
 #include "platform/SettingsStore.h"
 
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
 
@@ -67,8 +68,12 @@ private slots:
         MainWindowKit kit;
         kit.open();
         QWidget *control = kit.get<QWidget>(name);
-        QCOMPARE(control->geometry(), QRect(Twips(twips.x()), Twips(twips.y()),
-                                            Twips(twips.width()), Twips(twips.height())));
+        QRect expected(Twips(twips.x()), Twips(twips.y()), Twips(twips.width()),
+                       Twips(twips.height()));
+        // The tool bar lies in the main window's own tool-bar area, under the menu bar.
+        if (name == "Toolbar")
+            expected.translate(0, kit.window->menuBar()->height());
+        QCOMPARE(control->geometry(), expected);
         QCOMPARE(control->toolTip(), toolTip);
         // Nothing reaches past the window's client area.
         QVERIFY(control->parentWidget()->rect().contains(control->geometry()));

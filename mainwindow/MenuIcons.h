@@ -1,0 +1,7 @@
+#pragma once
+#include <QIcon>
+#include <QString>
+
+// The pictures of the tool-bar buttons (the project's own, compiled in from icons.qrc), by
+// the button's key ("btnUtc", ...). A key without a picture gives a null icon.
+QIcon ToolBarIcon(const QString &key);
