@@ -214,6 +214,7 @@ private slots:
             }
             walk.MoveNext();
         }
+        // Rows already read stay in the walk; it goes on to its end without an error.
         QCOMPARE(seen, 5);
         QCOMPARE(fx.count("tblLogbuch"), 4L);
     }
