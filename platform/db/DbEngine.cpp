@@ -51,13 +51,20 @@ sqlite3 *OpenHandle(const QString &path, bool readOnly)
 
 // The file header tells whether the file is a database at all, and whether it is marked as
 // secured (application id at offset 68, big-endian).
-int ReadHeader(const QString &path)
+int ReadHeader(sqlite3 *db, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        DbError::Raise(QFileInfo(path).isReadable() ? DbError::IoError : DbError::CannotOpenFile,
-                       path);
-    const QByteArray header = file.read(100);
+    QByteArray header(100, '\0');
+    // Read through the file SQLite has open already; fall back to opening it here.
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->xRead(file, header.data(), 100, 0) != SQLITE_OK) {
+        QFile plain(path);
+        if (!plain.open(QIODevice::ReadOnly))
+            DbError::Raise(QFileInfo(path).isReadable() ? DbError::IoError
+                                                         : DbError::CannotOpenFile,
+                           path);
+        header = plain.read(100);
+    }
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         DbError::Raise(DbError::UnrecognizedFormat, path);
     const auto *b = reinterpret_cast<const unsigned char *>(header.constData()) + 68;
@@ -70,7 +77,7 @@ Database OpenDatabase(const QString &path, bool /*exclusive*/, bool readOnly)
     auto conn = std::make_shared<dbdetail::Connection>(db, path, readOnly);
     sqlite3_busy_timeout(db, State().busyTimeout);
     sqlite3_extended_result_codes(db, 1);
-    const int applicationId = ReadHeader(path);
+    const int applicationId = ReadHeader(db, path);
     const auto &probe = State().writeProtected;
     const bool writeProtected = probe ? probe(path) : !QFileInfo(path).isWritable();
     if (!readOnly && (sqlite3_db_readonly(db, "main") == 1 || writeProtected))

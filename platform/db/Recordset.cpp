@@ -456,13 +456,11 @@ void RecordsetImpl::setIndex(const QString &name)
 {
     if (!isTable)
         DbError::Raise(DbError::NotSupported);
-    Stmt stmt = conn->prepare("SELECT name FROM pragma_index_info(?1)");
-    const QByteArray sqlName = IndexSqlName(m_baseName, name).toUtf8();
-    sqlite3_bind_text(stmt, 1, sqlName.constData(), int(sqlName.size()), SQLITE_TRANSIENT);
+    Stmt stmt = conn->prepare("PRAGMA index_info(" + QuoteId(IndexSqlName(m_baseName, name)) + ")");
     QStringList cols;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
     if (rc != SQLITE_DONE)
         conn->raise(rc);
     if (cols.isEmpty())
