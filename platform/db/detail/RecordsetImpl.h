@@ -11,6 +11,12 @@
 
 namespace dbdetail {
 
+// A field name in lower case, for lookups by name without regard to case.
+inline QByteArray LowerLatin1(const QString &name)
+{
+    return name.toLower().toLatin1();
+}
+
 struct ResultColumn {
     QString name;
     QByteArray lowerLatin1;   // for fast lookups by name
