@@ -221,6 +221,10 @@ private slots:
             << sel + "(Frequenz='7 MHz') AND (Betriebsart='SSB') AND (Datum Between #01/01/2000# And #12/31/2001#)" + order
             << id << false << "1 | 3";
 
+        QTest::newRow("groups without case")
+            << "SELECT Left([Locator],2) AS F, Count(*) AS N FROM tblLogbuch WHERE Locator<>'' "
+               "GROUP BY Left([Locator],2) ORDER BY Left([Locator],2) DESC;"
+            << "N" << false << "4 | 1";
         QTest::newRow("True") << "SELECT * FROM tblLogbuch WHERE SwlModus = True" << id << true << "3";
         QTest::newRow("False") << "SELECT * FROM tblLogbuch WHERE ((SwlModus)=False) AND (Frequenz='7 MHz')"
                                << id << true << "1 | 4 | 6";
