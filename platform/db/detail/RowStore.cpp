@@ -6,7 +6,9 @@
 namespace dbdetail {
 
 namespace {
-constexpr size_t kBlock = 1 << 20;
+// Blocks start small (most results are a few rows) and grow for large results.
+constexpr size_t kFirstBlock = 16 << 10;
+constexpr size_t kLargestBlock = 4 << 20;
 }
 
 void RowStore::reset(int columns)
@@ -27,7 +29,9 @@ char *RowStore::reserve(size_t bytes)
     if (m_blocks.empty() || m_used + bytes > m_blockSize) {
         // A new block; the part of the row written so far moves along.
         const size_t partial = m_blocks.empty() ? 0 : m_used - m_rowStart;
-        const size_t size = std::max(kBlock, 2 * (partial + bytes));
+        const size_t grown = m_blocks.empty() ? kFirstBlock
+                                              : std::min(kLargestBlock, 2 * m_blockSize);
+        const size_t size = std::max(grown, 2 * (partial + bytes));
         std::unique_ptr<char[]> block(new char[size]);   // left uninitialised on purpose
         if (partial > 0)
             std::memcpy(block.get(), m_blocks.back().get() + m_rowStart, partial);
