@@ -84,9 +84,9 @@ void addColumns(ListView &list, Extra extra)
     }
 }
 
-// The date cells "yyyymmdd" and "dd.mm.yyyy" and the time cell "hh:nn". A day the store hands
-// over in its own form "yyyy-mm-dd" is cut apart directly (lists of a whole logbook format
-// millions of them); any other value goes through the date and time conversions.
+// The date cells "yyyymmdd" and "dd.mm.yyyy". A day the store hands over in its own form
+// "yyyy-mm-dd" is cut apart directly (lists of a whole logbook format millions of them); any
+// other value goes through the date conversion.
 void appendDateCells(QStringList &cells, const DbValue &value)
 {
     const QString &stored = value.storedText();
@@ -108,6 +108,7 @@ void appendDateCells(QStringList &cells, const DbValue &value)
     cells.append(day.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
+// The time cell "hh:nn", cut from the stored "hh:mm:ss" where it can be.
 QString timeCell(const DbValue &value)
 {
     const QString &stored = value.storedText();
