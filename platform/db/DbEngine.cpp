@@ -2,7 +2,6 @@
 
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
-#include "platform/db/detail/JetFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,25 +49,35 @@ sqlite3 *OpenHandle(const QString &path, bool readOnly)
 }
 }
 
+// The file header tells whether the file is a database at all, and whether it is marked as
+// secured (application id at offset 68, big-endian).
+int ReadHeader(sqlite3 *db, const QString &path)
+{
+    QByteArray header(100, '\0');
+    // Read through the file SQLite has open already; fall back to opening it here.
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->xRead(file, header.data(), 100, 0) != SQLITE_OK) {
+        QFile plain(path);
+        if (!plain.open(QIODevice::ReadOnly))
+            DbError::Raise(QFileInfo(path).isReadable() ? DbError::IoError
+                                                         : DbError::CannotOpenFile,
+                           path);
+        header = plain.read(100);
+    }
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        DbError::Raise(DbError::UnrecognizedFormat, path);
+    const auto *b = reinterpret_cast<const unsigned char *>(header.constData()) + 68;
+    return int((quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3]);
+}
+
 Database OpenDatabase(const QString &path, bool /*exclusive*/, bool readOnly)
 {
     sqlite3 *db = OpenHandle(path, readOnly);
     auto conn = std::make_shared<dbdetail::Connection>(db, path, readOnly);
     sqlite3_busy_timeout(db, State().busyTimeout);
     sqlite3_extended_result_codes(db, 1);
-
-    // Reading the header shows at once whether the file is a database at all.
-    int applicationId = 0;
-    {
-        dbdetail::Stmt stmt = conn->prepare("PRAGMA application_id");
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_ROW) {
-            if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
-                DbError::Raise(DbError::UnrecognizedFormat, path);
-            conn->raise(rc, path);
-        }
-        applicationId = sqlite3_column_int(stmt, 0);
-    }
+    const int applicationId = ReadHeader(db, path);
     const auto &probe = State().writeProtected;
     const bool writeProtected = probe ? probe(path) : !QFileInfo(path).isWritable();
     if (!readOnly && (sqlite3_db_readonly(db, "main") == 1 || writeProtected))
@@ -78,7 +87,6 @@ Database OpenDatabase(const QString &path, bool /*exclusive*/, bool readOnly)
         if (!check || !check())
             DbError::Raise(DbError::InvalidAccount);
     }
-    dbdetail::RegisterJetFunctions(db);
     Database database;
     database.m_conn = conn;
     return database;

@@ -2,7 +2,7 @@
 
 #include "platform/db/DbErrors.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 #include <cstring>
 
@@ -10,27 +10,54 @@ namespace {
 const char *kDateStored = "yyyy-MM-dd";
 const char *kTimeStored = "HH:mm:ss";
 
-// A day given as "dd.mm.yyyy" (also d.m.yyyy) or as the stored "yyyy-mm-dd".
+// Reads `count` digits at `pos`; -1 when one of them is no digit.
+int Digits(const QString &t, int pos, int count)
+{
+    if (pos < 0 || pos + count > t.size()) return -1;
+    int v = 0;
+    for (int i = pos; i < pos + count; ++i) {
+        const ushort c = t[i].unicode();
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// A day given as "dd.mm.yyyy" (also d.m.yyyy) or as the stored "yyyy-mm-dd" (a time of day
+// may follow the stored form).
 QDate ParseDateText(const QString &text)
 {
     const QString t = text.trimmed();
-    static const QRegularExpression german(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4})$)");
-    static const QRegularExpression iso(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T].*)?$)");
-    if (auto m = german.match(t); m.hasMatch())
-        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (auto m = iso.match(t); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return {};
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && (t.size() == 10 || t[10] == ' ' || t[10] == 'T')) {
+        const int y = Digits(t, 0, 4), m = Digits(t, 5, 2), d = Digits(t, 8, 2);
+        return (y < 0 || m < 0 || d < 0) ? QDate() : QDate(y, m, d);
+    }
+    const qsizetype dot1 = t.indexOf('.');
+    const qsizetype dot2 = dot1 < 0 ? -1 : t.indexOf('.', dot1 + 1);
+    if (dot1 < 1 || dot1 > 2 || dot2 - dot1 < 2 || dot2 - dot1 > 3 || t.size() - dot2 - 1 != 4)
+        return {};
+    const int d = Digits(t, 0, int(dot1));
+    const int m = Digits(t, int(dot1 + 1), int(dot2 - dot1 - 1));
+    const int y = Digits(t, int(dot2 + 1), 4);
+    return (y < 0 || m < 0 || d < 0) ? QDate() : QDate(y, m, d);
 }
 
+// A time of day "hh:mm[:ss]" (h may be one digit); a stored date may stand before it.
 QTime ParseTimeText(const QString &text)
 {
-    const QString t = text.trimmed();
-    static const QRegularExpression re(R"(^(?:\d{4}-\d{2}-\d{2}[ T])?(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?$)");
-    if (auto m = re.match(t); m.hasMatch())
-        return QTime(m.captured(1).toInt(), m.captured(2).toInt(),
-                     m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
-    return {};
+    QString t = text.trimmed();
+    if (t.size() > 11 && t[4] == '-' && t[7] == '-' && (t[10] == ' ' || t[10] == 'T'))
+        t = t.mid(11);
+    const QStringList parts = t.split(':');
+    if (parts.size() < 2 || parts.size() > 3) return {};
+    int values[3] = {0, 0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &p = parts[i];
+        if (p.isEmpty() || p.size() > 2) return {};
+        values[i] = Digits(p, 0, int(p.size()));
+        if (values[i] < 0) return {};
+    }
+    return QTime(values[0], values[1], values[2]);
 }
 
 QString GermanNumber(double value)
@@ -75,7 +102,17 @@ QString DbValue::toString() const
     case Type::Int: return QString::number(m_int);
     case Type::Double: return GermanNumber(m_double);
     case Type::Text: return m_text;
-    case Type::Date: return toDate().toString("dd.MM.yyyy");
+    case Type::Date:
+        if (m_text.size() == 10 && m_text[4] == '-' && m_text[7] == '-') {
+            // "yyyy-mm-dd" -> "dd.mm.yyyy" without a round trip through QDate.
+            QString out(10, Qt::Uninitialized);
+            const QChar *src = m_text.constData();
+            QChar *dst = out.data();
+            dst[0] = src[8]; dst[1] = src[9]; dst[2] = '.'; dst[3] = src[5]; dst[4] = src[6];
+            dst[5] = '.'; dst[6] = src[0]; dst[7] = src[1]; dst[8] = src[2]; dst[9] = src[3];
+            return out;
+        }
+        return toDate().toString("dd.MM.yyyy");
     case Type::Time: return m_text;
     case Type::DateTime: {
         const QDateTime dt = toDateTime();

@@ -11,10 +11,6 @@
 namespace dbdetail {
 
 namespace {
-QByteArray LowerLatin1(const QString &name)
-{
-    return name.toLower().toLatin1();
-}
 
 bool EqualsLower(const QByteArray &lower, const char *name)
 {
@@ -47,6 +43,154 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> c, const QString &sourc
     }
 }
 
+// ---- positions, rows and the store ----
+
+bool RecordsetImpl::isDeleted(long r)
+{
+    if (m_keyset && m_slot[size_t(r)] < 0 && !m_deleted[size_t(r)])
+        storeRow(r);
+    return m_deleted[size_t(r)] != 0;
+}
+
+long RecordsetImpl::storeRow(long r)
+{
+    if (!m_keyset)
+        return r;
+    if (m_slot[size_t(r)] >= 0 || m_deleted[size_t(r)])
+        return m_slot[size_t(r)];
+    // Read this row and the next unread ones in one statement (one read of the file). SQLite
+    // hands them back in the order of their ids.
+    constexpr int kBatch = 200;
+    std::vector<std::pair<qint64, long>> wanted;   // id, position
+    wanted.reserve(kBatch);
+    for (long k = r; k < rowCount() && int(wanted.size()) < kBatch; ++k)
+        if (m_slot[size_t(k)] < 0 && !m_deleted[size_t(k)])
+            wanted.emplace_back(m_ids[size_t(k)], k);
+    std::sort(wanted.begin(), wanted.end());
+    if (m_batchSql.isEmpty()) {
+        m_batchSql = m_fetchSql + "IN (?1";
+        for (int i = 2; i <= kBatch; ++i)
+            m_batchSql += ",?" + QString::number(i);
+        m_batchSql += ")";
+        // Rows come by id, in the order of the result: a page cache that holds the whole
+        // table keeps pages from being read again and again.
+        conn->exec("PRAGMA cache_size = -65536");
+    }
+    Stmt stmt = conn->prepare(m_batchSql);
+    for (size_t i = 0; i < wanted.size(); ++i)
+        sqlite3_bind_int64(stmt, int(i) + 1, wanted[i].first);
+    int rc;
+    size_t next = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(stmt, 0);
+        while (next < wanted.size() && wanted[next].first < id)
+            ++next;
+        if (next == wanted.size() || wanted[next].first != id)
+            continue;
+        m_store.append(stmt);
+        m_slot[size_t(wanted[next].second)] = m_store.rows() - 1;
+    }
+    if (rc != SQLITE_DONE)
+        conn->raise(rc);
+    for (const auto &[id, k] : wanted) {
+        if (m_slot[size_t(k)] < 0) {
+            // Deleted through another open of the file since the ids were read.
+            m_deleted[size_t(k)] = 1;
+            ++m_deletedCount;
+        }
+    }
+    return m_slot[size_t(r)];
+}
+
+qint64 RecordsetImpl::rowidAt(long r)
+{
+    if (m_keyset)
+        return m_ids[size_t(r)];
+    return m_store.integer(r, m_rowidColumn);
+}
+
+void RecordsetImpl::markDeleted(long r)
+{
+    if (!m_deleted[size_t(r)]) {
+        m_deleted[size_t(r)] = 1;
+        ++m_deletedCount;
+    }
+}
+
+long RecordsetImpl::appendRow(const std::vector<DbValue> &values, qint64 rowid)
+{
+    m_store.append(values);
+    if (m_keyset) {
+        m_ids.push_back(rowid);
+        m_slot.push_back(m_store.rows() - 1);
+    }
+    m_deleted.push_back(0);
+    return rowCount() - 1;
+}
+
+long RecordsetImpl::nextLive(long from)
+{
+    long r = std::max(from, 0L);
+    while (r < rowCount() && isDeleted(r))
+        ++r;
+    return r;
+}
+
+long RecordsetImpl::previousLive(long from)
+{
+    long r = std::min(from, rowCount() - 1);
+    while (r >= 0 && isDeleted(r))
+        --r;
+    return r;
+}
+
+long RecordsetImpl::rowOfRowid(qint64 rowid)
+{
+    for (long r = 0; r < rowCount(); ++r)
+        if (m_keyset ? m_ids[size_t(r)] == rowid : m_store.integer(r, m_rowidColumn) == rowid)
+            return r;
+    return -1;
+}
+
+// ---- opening ----
+
+void RecordsetImpl::takeColumns(sqlite3_stmt *stmt, int first)
+{
+    const int total = sqlite3_column_count(stmt);
+    for (int i = first; i < total; ++i) {
+        ResultColumn col;
+        col.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        col.lowerLatin1 = LowerLatin1(col.name);
+        col.kind = KindOfDeclType(sqlite3_column_decltype(stmt, i));
+        if (m_base) {
+            const char *table = sqlite3_column_table_name(stmt, i);
+            const char *origin = sqlite3_column_origin_name(stmt, i);
+            if (table && origin
+                && QString::fromUtf8(table).compare(m_baseName, Qt::CaseInsensitive) == 0)
+                col.baseColumn = m_base->findColumn(QString::fromUtf8(origin));
+        }
+        columns.push_back(col);
+    }
+}
+
+void RecordsetImpl::readIds(const QString &sql, const QString &context)
+{
+    Stmt stmt = conn->prepare(sql);
+    m_ids.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        m_ids.push_back(sqlite3_column_int64(stmt, 0));
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        conn->raise(rc, context);
+    }
+    m_keyset = true;
+    m_slot.assign(m_ids.size(), -1);
+    m_deleted.assign(m_ids.size(), 0);
+    m_deletedCount = 0;
+    m_store.reset(int(columns.size()) + 1);
+}
+
 void RecordsetImpl::openTable(const QString &table)
 {
     const TableInfo *info = conn->findTable(table);
@@ -67,6 +211,7 @@ void RecordsetImpl::openTable(const QString &table)
     }
     m_rowidColumn = 0;
     m_firstColumn = 1;
+    m_fetchSql = "SELECT rowid, * FROM " + QuoteId(m_baseName) + " WHERE rowid ";
     m_store.reset(int(columns.size()) + 1);
 }
 
@@ -79,6 +224,7 @@ void RecordsetImpl::openQuery(const QString &jetSql)
             sql = "SELECT * FROM [" + info->name + "]";
     }
     const TranslatedQuery q = TranslateJetSql(sql, true);
+    conn->ensureFunctions();
     if (q.isCrosstab) {
         loadCrosstab(q);
         return;
@@ -88,31 +234,18 @@ void RecordsetImpl::openQuery(const QString &jetSql)
         if (m_base)
             m_baseName = m_base->name;
     }
-    Stmt stmt = conn->prepare(q.sql);
-    const int total = sqlite3_column_count(stmt);
-    m_firstColumn = 0;
-    if (q.hasRowid && m_base) {
+    if (m_base && q.hasRowid) {
         m_rowidColumn = 0;
         m_firstColumn = 1;
     }
-    for (int i = m_firstColumn; i < total; ++i) {
-        ResultColumn col;
-        col.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        col.lowerLatin1 = LowerLatin1(col.name);
-        col.kind = KindOfDeclType(sqlite3_column_decltype(stmt, i));
-        if (m_base) {
-            const char *table = sqlite3_column_table_name(stmt, i);
-            const char *origin = sqlite3_column_origin_name(stmt, i);
-            if (table && origin
-                && QString::fromUtf8(table).compare(m_baseName, Qt::CaseInsensitive) == 0)
-                col.baseColumn = m_base->findColumn(QString::fromUtf8(origin));
-        }
-        columns.push_back(col);
-    }
-    m_store.reset(total);
+    Stmt stmt = conn->prepare(q.sql);
+    takeColumns(stmt, m_firstColumn);
+    m_store.reset(sqlite3_column_count(stmt));
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         m_store.append(stmt);
+        m_deleted.push_back(0);
+    }
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt);
         conn->raise(rc, jetSql);
@@ -121,124 +254,13 @@ void RecordsetImpl::openQuery(const QString &jetSql)
     m_pos = nextLive(0);
 }
 
-void RecordsetImpl::loadCrosstab(const TranslatedQuery &q)
-{
-    Stmt stmt = conn->prepare(q.sql);
-    const Crosstab &ct = q.crosstab;
-    const int rowCols = ct.rowColumns;
-    std::vector<ColKind> rowKinds;
-    for (int i = 0; i < rowCols; ++i) {
-        ResultColumn col;
-        col.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        col.lowerLatin1 = LowerLatin1(col.name);
-        col.kind = KindOfDeclType(sqlite3_column_decltype(stmt, i));
-        rowKinds.push_back(col.kind);
-        columns.push_back(col);
-    }
-    const ColKind pivotKind = KindOfDeclType(sqlite3_column_decltype(stmt, ct.pivotColumn));
-
-    struct Row { std::vector<DbValue> heads; std::map<QString, DbValue> cells; };
-    std::vector<Row> rows;
-    QHash<QString, int> rowIndex;
-    // Pivot headings: key (lower case) -> shown text and sort value.
-    struct Heading { QString text; DbValue sortValue; bool isNull = false; };
-    QHash<QString, Heading> headings;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<DbValue> heads;
-        QString key;
-        for (int i = 0; i < rowCols; ++i) {
-            heads.push_back(Connection::read(stmt, i, rowKinds[i]));
-            key += heads.back().debugText().toLower() + QChar(0x1f);
-        }
-        int r;
-        if (auto it = rowIndex.constFind(key); it != rowIndex.constEnd()) {
-            r = it.value();
-        } else {
-            r = int(rows.size());
-            rowIndex.insert(key, r);
-            rows.push_back({heads, {}});
-        }
-        const DbValue pivot = Connection::read(stmt, ct.pivotColumn, pivotKind);
-        Heading h;
-        if (pivot.isNull()) {
-            h.text = QStringLiteral("<>");
-            h.isNull = true;
-        } else {
-            h.text = pivot.toString();
-            h.sortValue = pivot;
-        }
-        const QString hkey = h.isNull ? QStringLiteral("\x01<>") : h.text.toLower();
-        if (!headings.contains(hkey))
-            headings.insert(hkey, h);
-        rows[r].cells[hkey] = Connection::read(stmt, ct.valueColumn, ColKind::Plain);
-    }
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(stmt);
-        conn->raise(rc, q.sql);
-    }
-
-    QStringList keys;
-    if (!ct.fixedColumns.isEmpty()) {
-        for (const QString &c : ct.fixedColumns)
-            keys << c.toLower();
-        for (const QString &k : keys)
-            if (!headings.contains(k))
-                headings.insert(k, Heading{ct.fixedColumns[keys.indexOf(k)], {}, false});
-    } else {
-        keys = headings.keys();
-        std::sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) {
-            const Heading &ha = headings[a];
-            const Heading &hb = headings[b];
-            if (ha.isNull != hb.isNull) return ha.isNull;
-            const auto numeric = [](const DbValue &v) {
-                return v.type() == DbValue::Type::Int || v.type() == DbValue::Type::Double
-                       || v.type() == DbValue::Type::Bool;
-            };
-            if (numeric(ha.sortValue) && numeric(hb.sortValue))
-                return ha.sortValue.toDouble() < hb.sortValue.toDouble();
-            if ((ha.sortValue.type() == DbValue::Type::Date
-                 || ha.sortValue.type() == DbValue::Type::DateTime)
-                && ha.sortValue.type() == hb.sortValue.type())
-                return ha.sortValue.storedText() < hb.sortValue.storedText();
-            return ha.text.compare(hb.text, Qt::CaseInsensitive) < 0;
-        });
-    }
-    for (const QString &k : keys) {
-        ResultColumn col;
-        col.name = headings[k].text;
-        col.lowerLatin1 = LowerLatin1(col.name);
-        col.kind = ColKind::Plain;
-        columns.push_back(col);
-    }
-    m_store.reset(int(columns.size()));
-    for (const Row &row : rows) {
-        std::vector<DbValue> values = row.heads;
-        for (const QString &k : keys) {
-            auto it = row.cells.find(k);
-            values.push_back(it == row.cells.end() ? DbValue() : it->second);
-        }
-        m_store.append(values);
-    }
-    m_loaded = true;
-    m_pos = nextLive(0);
-}
-
 void RecordsetImpl::loadTableRows()
 {
-    QString sql = "SELECT rowid, * FROM " + QuoteId(m_baseName) + " ORDER BY ";
+    QString sql = "SELECT rowid FROM " + QuoteId(m_baseName) + " ORDER BY ";
     for (const QString &c : std::as_const(indexColumns))
         sql += QuoteId(c) + ", ";
     sql += "rowid";
-    Stmt stmt = conn->prepare(sql);
-    m_store.reset(int(columns.size()) + 1);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        m_store.append(stmt);
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(stmt);
-        conn->raise(rc, m_baseName);
-    }
+    readIds(sql, m_baseName);
     m_loaded = true;
 }
 
@@ -247,60 +269,35 @@ void RecordsetImpl::ensureLoaded()
     if (m_loaded && !m_partial)
         return;
     qint64 keepRowid = -1;
-    bool keep = false;
-    if (m_partial) {
-        keep = true;
-        if (m_pos >= 0 && m_pos < m_store.rows())
-            keepRowid = m_store.integer(m_pos, m_rowidColumn);
-    }
+    const bool keep = m_partial;
+    if (m_partial && m_pos >= 0 && m_pos < m_store.rows())
+        keepRowid = m_store.integer(m_pos, m_rowidColumn);
     loadTableRows();
     m_partial = false;
     if (keep) {
-        m_pos = keepRowid >= 0 ? rowOfRowid(keepRowid) : m_store.rows();
-        if (m_pos < 0) m_pos = m_store.rows();
+        m_pos = keepRowid >= 0 ? rowOfRowid(keepRowid) : rowCount();
+        if (m_pos < 0) m_pos = rowCount();
     } else {
         m_pos = nextLive(0);
     }
 }
 
-long RecordsetImpl::nextLive(long from) const
-{
-    long r = std::max(from, 0L);
-    while (r < m_store.rows() && m_store.deleted(r))
-        ++r;
-    return r;
-}
-
-long RecordsetImpl::previousLive(long from) const
-{
-    long r = std::min(from, m_store.rows() - 1);
-    while (r >= 0 && m_store.deleted(r))
-        --r;
-    return r;
-}
-
-long RecordsetImpl::rowOfRowid(qint64 rowid)
-{
-    for (long r = 0; r < m_store.rows(); ++r)
-        if (m_store.integer(r, m_rowidColumn) == rowid)
-            return r;
-    return -1;
-}
+// ---- reading ----
 
 void RecordsetImpl::checkCurrent()
 {
     if (isTable && !m_loaded)
         ensureLoaded();
-    if (!m_loaded || m_pos < 0 || m_pos >= m_store.rows())
+    if (!m_loaded || m_pos < 0 || m_pos >= (m_partial ? m_store.rows() : rowCount()))
         DbError::Raise(DbError::NoCurrentRecord);
-    if (m_store.deleted(m_pos))
+    if (!m_partial && isDeleted(m_pos))
         DbError::Raise(DbError::RecordDeleted);
 }
 
 qint64 RecordsetImpl::currentRowid()
 {
     checkCurrent();
-    return m_store.integer(m_pos, m_rowidColumn);
+    return m_partial ? m_store.integer(m_pos, m_rowidColumn) : rowidAt(m_pos);
 }
 
 int RecordsetImpl::columnIndex(const QString &name) const
@@ -322,50 +319,50 @@ int RecordsetImpl::columnIndex(const char *name) const
 DbValue RecordsetImpl::value(int column)
 {
     if (editMode != 0) {
-        if (m_edit[column])
-            return *m_edit[column];
+        if (m_edit[size_t(column)])
+            return *m_edit[size_t(column)];
         if (editMode == 2) {
-            if (m_base && columns[column].baseColumn >= 0
-                && columns[column].baseColumn == m_base->counterColumn)
+            if (m_base && columns[size_t(column)].baseColumn >= 0
+                && columns[size_t(column)].baseColumn == m_base->counterColumn)
                 return DbValue(m_newCounter);
             return {};
         }
     }
     checkCurrent();
-    return m_store.value(m_pos, m_firstColumn + column, columns[column].kind);
+    const long row = m_partial ? m_pos : storeRow(m_pos);
+    return m_store.value(row, m_firstColumn + column, columns[size_t(column)].kind);
 }
 
 void RecordsetImpl::setValue(int column, const DbValue &value)
 {
     if (editMode == 0)
         DbError::Raise(DbError::UpdateWithoutEdit);
-    const int base = columns[column].baseColumn;
+    const int base = columns[size_t(column)].baseColumn;
     if (!m_base || base < 0 || base == m_base->counterColumn)
         DbError::Raise(DbError::FieldNotUpdatable);
-    m_edit[column] = value;
+    m_edit[size_t(column)] = value;
 }
+
+// ---- table recordsets: index and seek ----
 
 void RecordsetImpl::setIndex(const QString &name)
 {
     if (!isTable)
         DbError::Raise(DbError::NotSupported);
-    Stmt stmt = conn->prepare("SELECT name FROM pragma_index_info(?1)");
-    const QByteArray sqlName = IndexSqlName(m_baseName, name).toUtf8();
-    sqlite3_bind_text(stmt, 1, sqlName.constData(), int(sqlName.size()), SQLITE_TRANSIENT);
+    Stmt stmt = conn->prepare("PRAGMA index_info(" + QuoteId(IndexSqlName(m_baseName, name)) + ")");
     QStringList cols;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
     if (rc != SQLITE_DONE)
         conn->raise(rc);
     if (cols.isEmpty())
         DbError::Raise(DbError::NotAnIndex, name);
     indexName = name;
     indexColumns = cols;
-    if (m_loaded) {
-        // The order changes: read the rows again in the new order.
+    if (m_loaded && !m_partial) {
+        // The order changes: read the ids again in the new order.
         m_loaded = false;
-        m_partial = false;
         ensureLoaded();
     }
 }
@@ -391,17 +388,24 @@ void RecordsetImpl::seek(const QString &comparison, const DbValue &key)
     Stmt stmt = conn->prepare("SELECT rowid, * FROM " + QuoteId(m_baseName) + " WHERE " + column
                               + " " + op + " ?1 ORDER BY " + order + " LIMIT 1");
     const int keyColumn = m_base->findColumn(indexColumns.first());
-    conn->bind(stmt, 1, key, m_base->columns[keyColumn].kind);
+    conn->bind(stmt, 1, key, m_base->columns[size_t(keyColumn)].kind);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         conn->raise(rc);
     noMatch = rc == SQLITE_DONE;
     if (m_loaded && !m_partial) {
-        m_pos = noMatch ? m_store.rows() : rowOfRowid(sqlite3_column_int64(stmt, 0));
+        if (noMatch) {
+            m_pos = rowCount();
+            return;
+        }
+        const qint64 rowid = sqlite3_column_int64(stmt, 0);
+        m_pos = rowOfRowid(rowid);
         if (m_pos < 0) {
-            // Added by another open of the file since the rows were read.
-            m_store.append(stmt);
-            m_pos = m_store.rows() - 1;
+            // Added by another open of the file since the ids were read.
+            m_ids.push_back(rowid);
+            m_slot.push_back(-1);
+            m_deleted.push_back(0);
+            m_pos = rowCount() - 1;
         }
         return;
     }
@@ -412,6 +416,8 @@ void RecordsetImpl::seek(const QString &comparison, const DbValue &key)
     m_partial = true;
     m_pos = noMatch ? 1 : 0;   // no match: no current row
 }
+
+// ---- changing rows ----
 
 void RecordsetImpl::requireUpdatable() const
 {
@@ -459,15 +465,14 @@ void RecordsetImpl::cancelUpdate()
     m_edit.clear();
 }
 
-void RecordsetImpl::rereadRow(qint64 rowid, long storeRow)
+// Reads a changed or added row anew into the recordset (row -1: append it).
+void RecordsetImpl::rereadRow(qint64 rowid, long row)
 {
-    if (!m_loaded || (m_partial && storeRow < 0))
-        return;
     Stmt stmt = conn->prepare("SELECT * FROM " + QuoteId(m_baseName) + " WHERE rowid = ?1");
     sqlite3_bind_int64(stmt, 1, rowid);
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW)
+    if (sqlite3_step(stmt) != SQLITE_ROW)
         return;
+    const long oldStoreRow = row < 0 ? -1 : (m_partial ? row : storeRow(row));
     std::vector<DbValue> values(size_t(m_store.columns()));
     values[size_t(m_rowidColumn)] = DbValue(rowid);
     for (size_t c = 0; c < columns.size(); ++c) {
@@ -475,14 +480,14 @@ void RecordsetImpl::rereadRow(qint64 rowid, long storeRow)
         if (base >= 0)
             values[size_t(m_firstColumn) + c] =
                 Connection::read(stmt, base, m_base->columns[size_t(base)].kind);
-        else if (storeRow >= 0)
-            values[size_t(m_firstColumn) + c] = m_store.value(storeRow, m_firstColumn + int(c),
-                                                              columns[c].kind);
+        else if (oldStoreRow >= 0)
+            values[size_t(m_firstColumn) + c] =
+                m_store.value(oldStoreRow, m_firstColumn + int(c), columns[c].kind);
     }
-    if (storeRow >= 0)
-        m_store.replace(storeRow, values);
-    else
-        m_store.append(values);
+    if (oldStoreRow >= 0)
+        m_store.replace(oldStoreRow, values);
+    else if (row < 0)
+        appendRow(values, rowid);
 }
 
 void RecordsetImpl::update()
@@ -524,7 +529,7 @@ void RecordsetImpl::update()
         cancelUpdate();
         if (m_loaded && !m_partial) {
             rereadRow(rowid, -1);
-            m_lastModified = isTable ? rowid : m_store.rows() - 1;
+            m_lastModified = isTable ? rowid : rowCount() - 1;
         } else {
             m_lastModified = isTable ? rowid : -1;
         }
@@ -552,10 +557,7 @@ void RecordsetImpl::update()
         }
     }
     cancelUpdate();
-    const long row = (m_pos >= 0 && m_pos < m_store.rows()
-                      && m_store.integer(m_pos, m_rowidColumn) == m_editRowid)
-                         ? m_pos
-                         : rowOfRowid(m_editRowid);
+    const long row = m_partial ? 0 : rowOfRowid(m_editRowid);
     if (row >= 0)
         rereadRow(m_editRowid, row);
     m_lastModified = isTable ? m_editRowid : row;
@@ -571,15 +573,22 @@ void RecordsetImpl::remove()
     sqlite3_bind_int64(stmt, 1, rowid);
     if (conn->run(stmt) == 0)
         DbError::Raise(DbError::RecordDeleted);
-    m_store.setDeleted(m_pos);
+    if (m_partial) {
+        m_store.reset(m_store.columns());
+        m_pos = 1;
+        return;
+    }
+    markDeleted(m_pos);
 }
+
+// ---- moving ----
 
 void RecordsetImpl::moveFirst()
 {
     if (isTable) ensureLoaded();
     cancelUpdate();
     const long r = nextLive(0);
-    if (r >= m_store.rows())
+    if (r >= rowCount())
         DbError::Raise(DbError::NoCurrentRecord);
     m_pos = r;
 }
@@ -588,7 +597,7 @@ void RecordsetImpl::moveNext()
 {
     if (isTable) ensureLoaded();
     cancelUpdate();
-    if (m_pos >= m_store.rows())
+    if (m_pos >= rowCount())
         DbError::Raise(DbError::NoCurrentRecord);
     m_pos = nextLive(m_pos + 1);
 }
@@ -606,7 +615,7 @@ void RecordsetImpl::moveLast()
 {
     if (isTable) ensureLoaded();
     cancelUpdate();
-    const long r = previousLive(m_store.rows() - 1);
+    const long r = previousLive(rowCount() - 1);
     if (r < 0)
         DbError::Raise(DbError::NoCurrentRecord);
     m_pos = r;
@@ -615,7 +624,7 @@ void RecordsetImpl::moveLast()
 bool RecordsetImpl::eof()
 {
     if (isTable) ensureLoaded();
-    return m_pos >= m_store.rows() || recordCount() == 0;
+    return m_pos >= rowCount() || recordCount() == 0;
 }
 
 bool RecordsetImpl::bof()
@@ -627,16 +636,13 @@ bool RecordsetImpl::bof()
 long RecordsetImpl::recordCount()
 {
     if (isTable) ensureLoaded();
-    long n = 0;
-    for (long r = 0; r < m_store.rows(); ++r)
-        if (!m_store.deleted(r)) ++n;
-    return n;
+    return rowCount() - m_deletedCount;
 }
 
 qint64 RecordsetImpl::bookmark()
 {
     checkCurrent();
-    return isTable ? m_store.integer(m_pos, m_rowidColumn) : m_pos;
+    return isTable ? currentRowid() : m_pos;
 }
 
 void RecordsetImpl::setBookmark(qint64 bookmark)
@@ -650,7 +656,7 @@ void RecordsetImpl::setBookmark(qint64 bookmark)
         m_pos = r;
         return;
     }
-    if (bookmark < 0 || bookmark >= m_store.rows())
+    if (bookmark < 0 || bookmark >= rowCount())
         DbError::Raise(DbError::InvalidArgument);
     m_pos = long(bookmark);
 }
@@ -661,7 +667,6 @@ qint64 RecordsetImpl::lastModified() const
         DbError::Raise(DbError::NoCurrentRecord);
     return m_lastModified;
 }
-
 }
 
 using dbdetail::RecordsetImpl;

@@ -4,6 +4,7 @@
 #include "platform/db/Db.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -214,6 +215,7 @@ private slots:
             }
             walk.MoveNext();
         }
+        // Rows already read stay in the walk; it goes on to its end without an error.
         QCOMPARE(seen, 5);
         QCOMPARE(fx.count("tblLogbuch"), 4L);
     }
@@ -330,6 +332,78 @@ private slots:
         rs.Edit();
         rs.Fields("Extra") = "123456";
         QCOMPARE(ErrorOf([&] { rs.Update(); }), 3163);
+    }
+
+    void securedFileOpensOnlyAfterSignOn()
+    {
+        FixtureDb fx;
+        fx.exec("PRAGMA application_id = " + QString::number(DBEngine::kSecuredApplicationId));
+        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, true); }), 3029);
+        DBEngine::SetSecuredOpenCheck([] { return false; });
+        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, false); }), 3029);
+        DBEngine::SetSecuredOpenCheck([] { return true; });
+        QVERIFY(OpenDatabase(fx.path(), false, true).IsOpen());
+        DBEngine::SetSecuredOpenCheck(nullptr);
+    }
+
+    void longTableWalkPassesRowsDeletedMeanwhile()
+    {
+        // More rows than one batch read, so later rows are read after the deletion.
+        FixtureDb fx;
+        QString sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                      "INSERT INTO tblMerkzettel (InfoId, Info) SELECT i, 'Note ' || i FROM n;";
+        fx.exec(sql);
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset walk = db.OpenRecordset("tblMerkzettel", dbOpenTable);
+        walk.SetIndex("InfoId");
+        QCOMPARE(walk.RecordCount(), 500L);
+        walk.MoveFirst();
+        QCOMPARE(walk.Fields("Info").toString(), QString("Note 1"));
+        fx.exec("DELETE FROM tblMerkzettel WHERE InfoId IN (2, 450)");
+        int seen = 0;
+        bool saw450 = false;
+        while (!walk.Eof()) {
+            ++seen;
+            saw450 = saw450 || walk.Fields("InfoId").toInt() == 450;
+            walk.MoveNext();
+        }
+        QVERIFY(!saw450);
+        QVERIFY(seen == 498 || seen == 499);   // row 2 may have been read with the first rows
+        walk.MoveLast();
+        QCOMPARE(walk.Fields("InfoId").toInt(), 500);
+    }
+
+    void repairAndCompact()
+    {
+        FixtureDb fx;
+        fx.insertQso();
+        QCOMPARE(DBEngine::RepairDatabase(fx.path()), QStringList());
+        const QString target = fx.folder() + "compact.mdb";
+        DBEngine::CompactDatabase(fx.path(), target);
+        Database db = OpenDatabase(target, false, true);
+        QCOMPARE(db.OpenRecordset("SELECT * FROM tblLogbuch").RecordCount(), 1L);
+        QCOMPARE(ErrorOf([&] { DBEngine::CompactDatabase(fx.path(), target); }), 3204);
+    }
+
+    void savedQueriesAreViews()
+    {
+        FixtureDb fx;
+        fx.exec("CREATE VIEW qryAlle AS SELECT * FROM tblLogbuch");
+        Database db = OpenDatabase(fx.path(), false, false);
+        QCOMPARE(db.QueryDefNames(), QStringList({"qryAlle"}));
+        db.DeleteQueryDef("QRYALLE");
+        QCOMPARE(db.QueryDefNames(), QStringList());
+        QCOMPARE(ErrorOf([&] { db.DeleteQueryDef("qryAlle"); }), 3265);
+    }
+
+    void emptyFileIsNoDatabase()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.path() + "/empty.mdb");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(ErrorOf([&] { OpenDatabase(f.fileName(), false, false); }), 3343);
+        QCOMPARE(QFileInfo(f.fileName()).size(), 0);
     }
 };
 MURVEX_TEST(tst_Database)

@@ -67,7 +67,8 @@ void Fill(const FixtureDb &fx)
                       {"CqZone", V(q.cq)}, {"ItuZone", V(q.itu)}, {"QslAb", V(q.qslAb)},
                       {"DatumQslAb", V(q.qslAbDate)}, {"QslAn", V(q.qslAn)},
                       {"CallRuftOp", V(q.op)}, {"Bemerkung1", V(q.rem1)},
-                      {"Bemerkung2", V(q.rem2)}});
+                      {"Bemerkung2", V(q.rem2)},
+                      {"SwlModus", QString(q.worked) != "DE0XQZ"}});
 }
 
 // The rows of a recordset as "a;b;c | d;e;f" (Null as "~"), all columns or the named ones.
@@ -219,6 +220,14 @@ private slots:
         QTest::newRow("all criteria joined")
             << sel + "(Frequenz='7 MHz') AND (Betriebsart='SSB') AND (Datum Between #01/01/2000# And #12/31/2001#)" + order
             << id << false << "1 | 3";
+
+        QTest::newRow("groups without case")
+            << "SELECT Left([Locator],2) AS F, Count(*) AS N FROM tblLogbuch WHERE Locator<>'' "
+               "GROUP BY Left([Locator],2) ORDER BY Left([Locator],2) DESC;"
+            << "N" << false << "4 | 1";
+        QTest::newRow("True") << "SELECT * FROM tblLogbuch WHERE SwlModus = True" << id << true << "3";
+        QTest::newRow("False") << "SELECT * FROM tblLogbuch WHERE ((SwlModus)=False) AND (Frequenz='7 MHz')"
+                               << id << true << "1 | 4 | 6";
 
         // Organisations.
         QTest::newRow("organisations")

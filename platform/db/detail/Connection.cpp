@@ -1,6 +1,7 @@
 #include "platform/db/detail/Connection.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/detail/JetFunctions.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -54,6 +55,14 @@ QString IndexSqlName(const QString &table, const QString &index)
 Connection::Connection(sqlite3 *db, QString path, bool readOnly)
     : m_db(db), m_path(std::move(path)), m_readOnly(readOnly)
 {
+}
+
+void Connection::ensureFunctions()
+{
+    if (!m_functions) {
+        RegisterJetFunctions(m_db);
+        m_functions = true;
+    }
 }
 
 Connection::~Connection()
@@ -112,43 +121,44 @@ const TableInfo *Connection::findTable(const QString &table)
     if (auto it = m_tables.constFind(key); it != m_tables.constEnd())
         return it.value().get();
 
-    auto info = std::make_shared<TableInfo>();
-    {
-        Stmt s = prepare("SELECT name FROM sqlite_schema WHERE type='table' AND name=?1 "
-                         "COLLATE NOCASE");
-        const QByteArray name = table.toUtf8();
-        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE)
+    // The columns come from a prepared (never stepped) "SELECT *" on the table: SQLite
+    // answers from its schema without reading any row.
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray select = ("SELECT * FROM " + QuoteId(table)).toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, select.constData(), int(select.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        if (message.startsWith("no such table"))
             return nullptr;
-        if (rc != SQLITE_ROW)
-            raise(rc);
-        info->name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        raise(rc, table);
     }
-    Stmt s = prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)");
+    auto info = std::make_shared<TableInfo>();
+    const int count = sqlite3_column_count(stmt);
+    const char *tableName = count > 0 ? sqlite3_column_table_name(stmt, 0) : nullptr;
+    if (!tableName) {   // a view or an empty result: no table of that name
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    info->name = QString::fromUtf8(tableName);
     const QByteArray name = info->name.toUtf8();
-    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    for (int i = 0; i < count; ++i) {
         ColumnInfo col;
-        col.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
-        const char *type = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
+        const char *origin = sqlite3_column_origin_name(stmt, i);
+        const char *type = sqlite3_column_decltype(stmt, i);
+        col.name = QString::fromUtf8(origin);
         col.declType = QString::fromUtf8(type);
         col.kind = KindOfDeclType(type);
-        col.notNull = sqlite3_column_int(s, 2) != 0;
-        if (sqlite3_column_int(s, 3) == 1) {
-            int autoinc = 0;
-            sqlite3_table_column_metadata(m_db, nullptr, name.constData(),
-                                          col.name.toUtf8().constData(), nullptr, nullptr,
-                                          nullptr, nullptr, &autoinc);
-            col.counter = autoinc != 0;
-        }
+        int notNull = 0, primary = 0, autoinc = 0;
+        sqlite3_table_column_metadata(m_db, nullptr, name.constData(), origin, nullptr, nullptr,
+                                      &notNull, &primary, &autoinc);
+        col.notNull = notNull != 0;
+        col.counter = primary != 0 && autoinc != 0;
         if (col.counter)
             info->counterColumn = int(info->columns.size());
         info->columns.push_back(col);
     }
-    if (rc != SQLITE_DONE)
-        raise(rc);
+    sqlite3_finalize(stmt);
     m_tables.insert(key, info);
     return info.get();
 }

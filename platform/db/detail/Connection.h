@@ -71,6 +71,8 @@ public:
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
 
     void checkWritable() const;   // 3027 when opened read-only
+    // Registers the dialect's functions on first need (table recordsets never need them).
+    void ensureFunctions();
 
     // Binds a value for a column of the given kind, converting the program's text forms.
     void bind(sqlite3_stmt *stmt, int index, const DbValue &value, ColKind kind,
@@ -84,6 +86,7 @@ private:
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;
+    bool m_functions = false;
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // key: lower-case name
 };

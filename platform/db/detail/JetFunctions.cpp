@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 #include <sqlite3.h>
 
 namespace dbdetail {
@@ -31,29 +33,72 @@ bool AnyNull(int argc, sqlite3_value **argv)
     return false;
 }
 
-// A stored date "yyyy-mm-dd[ hh:mm:ss]", a time "hh:mm:ss", or the day's text "dd.mm.yyyy".
-bool ParseDateTime(const QString &s, QDate *date, QTime *time)
+int ByteDigits(const char *s, int n, int pos, int count)
 {
-    static const QRegularExpression iso(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)");
-    static const QRegularExpression de(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)");
-    static const QRegularExpression tm(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)");
-    const QString t = s.trimmed();
-    if (auto m = iso.match(t); m.hasMatch()) {
-        *date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        *time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (pos < 0 || pos + count > n) return -1;
+    int v = 0;
+    for (int i = pos; i < pos + count; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// "hh:mm[:ss]" (h may be one digit) at s[0..n).
+bool ParseTimeBytes(const char *s, int n, QTime *time)
+{
+    const int colon = n > 2 && s[1] == ':' ? 1 : (n > 3 && s[2] == ':' ? 2 : -1);
+    if (colon < 0) return false;
+    const int h = ByteDigits(s, n, 0, colon);
+    const int m = ByteDigits(s, n, colon + 1, 2);
+    int sec = 0;
+    if (n > colon + 3) {
+        if (s[colon + 3] != ':') return false;
+        sec = ByteDigits(s, n, colon + 4, 2);
+        if (n != colon + 6) return false;
+    } else if (n != colon + 3) {
+        return false;
+    }
+    if (h < 0 || m < 0 || sec < 0) return false;
+    *time = QTime(h, m, sec);
+    return time->isValid();
+}
+
+// A stored date "yyyy-mm-dd[ hh:mm:ss]", a time "hh:mm:ss", or the day's text "dd.mm.yyyy".
+bool ParseDateTime(const char *s, int n, QDate *date, QTime *time)
+{
+    while (n > 0 && s[0] == ' ') { ++s; --n; }
+    while (n > 0 && s[n - 1] == ' ') --n;
+    *time = QTime(0, 0);
+    if (n >= 10 && s[4] == '-' && s[7] == '-') {
+        const int y = ByteDigits(s, n, 0, 4), m = ByteDigits(s, n, 5, 2), d = ByteDigits(s, n, 8, 2);
+        if (y < 0 || m < 0 || d < 0) return false;
+        *date = QDate(y, m, d);
+        if (n > 10 && !((s[10] == ' ' || s[10] == 'T') && ParseTimeBytes(s + 11, n - 11, time)))
+            return false;
         return date->isValid();
     }
-    if (auto m = de.match(t); m.hasMatch()) {
-        *date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-        *time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    int dot1 = -1, dot2 = -1, space = n;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == ' ') { space = i; break; }
+        if (s[i] == '.') { if (dot1 < 0) dot1 = i; else if (dot2 < 0) dot2 = i; }
+    }
+    if (dot1 > 0 && dot2 > dot1 + 1 && space - dot2 == 5) {
+        const int d = ByteDigits(s, n, 0, dot1), m = ByteDigits(s, n, dot1 + 1, dot2 - dot1 - 1);
+        const int y = ByteDigits(s, n, dot2 + 1, 4);
+        if (y < 0 || m < 0 || d < 0) return false;
+        *date = QDate(y, m, d);
+        if (space < n && !ParseTimeBytes(s + space + 1, n - space - 1, time)) return false;
         return date->isValid();
     }
-    if (auto m = tm.match(t); m.hasMatch()) {
-        *date = QDate(1899, 12, 30);
-        *time = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        return time->isValid();
-    }
-    return false;
+    *date = QDate(1899, 12, 30);
+    return ParseTimeBytes(s, n, time);
+}
+
+bool ParseDateTime(sqlite3_value *v, QDate *date, QTime *time)
+{
+    return ParseDateTime(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                         sqlite3_value_bytes(v), date, time);
 }
 
 // Week of the year as the engine counts it by default: weeks begin on Sunday and week 1 is
@@ -70,65 +115,91 @@ int JetWeekday(const QDate &d)
     return d.dayOfWeek() % 7 + 1;   // Sunday 1 ... Saturday 7
 }
 
-// Format of a date/time with the engine's pattern letters (yyyy yy q m mm d dd ww w h hh n nn
-// s ss; "\" takes the next character as it stands, "/" and ":" stay).
-QString FormatDate(const QDate &d, const QTime &t, const QString &pattern)
+// A date pattern taken apart once: runs of one pattern letter, and literal texts.
+struct DateToken {
+    char letter;     // 0 for a literal
+    int run;
+    QByteArray literal;
+};
+
+std::vector<DateToken> CompileDatePattern(const QString &pattern)
 {
-    QString out;
+    std::vector<DateToken> tokens;
+    auto literal = [&](const QString &text) {
+        if (!tokens.empty() && tokens.back().letter == 0) tokens.back().literal += text.toUtf8();
+        else tokens.push_back({0, 0, text.toUtf8()});
+    };
     const int n = int(pattern.size());
     for (int i = 0; i < n;) {
         const QChar c = pattern[i];
-        if (c == '\\' && i + 1 < n) { out += pattern[i + 1]; i += 2; continue; }
+        if (c == '\\' && i + 1 < n) { literal(pattern.mid(i + 1, 1)); i += 2; continue; }
         if (c == '"') {
             const int end = int(pattern.indexOf('"', i + 1));
-            if (end < 0) { out += pattern.mid(i + 1); break; }
-            out += pattern.mid(i + 1, end - i - 1);
+            if (end < 0) { literal(pattern.mid(i + 1)); break; }
+            literal(pattern.mid(i + 1, end - i - 1));
             i = end + 1;
             continue;
         }
+        const char l = char(c.toLower().toLatin1());
         int run = 1;
         while (i + run < n && pattern[i + run].toLower() == c.toLower()) ++run;
-        const QChar l = c.toLower();
-        auto pad = [](int v, int w) { return QString("%1").arg(v, w, 10, QChar('0')); };
-        if (l == 'y') {
-            if (run >= 3) out += pad(d.year(), 4);
-            else if (run == 2) out += pad(d.year() % 100, 2);
-            else out += QString::number(d.dayOfYear());
-        } else if (l == 'q') {
-            out += QString::number((d.month() - 1) / 3 + 1).repeated(run);
-        } else if (l == 'm') {
-            if (run == 1) out += QString::number(d.month());
-            else if (run == 2) out += pad(d.month(), 2);
+        if (QByteArray("yqmdwhns").contains(l)) tokens.push_back({l, run, {}});
+        else literal(QString(c).repeated(run));
+        i += run;
+    }
+    return tokens;
+}
+
+// Format of a date/time with the engine's pattern letters (yyyy yy q m mm mmm d dd ww w h hh
+// n nn s ss; "\" takes the next character as it stands, "/" and ":" stay).
+QByteArray FormatDate(const QDate &d, const QTime &t, const std::vector<DateToken> &tokens)
+{
+    QByteArray out;
+    out.reserve(16);
+    auto number = [&](int v, int width) {
+        char buffer[16];
+        const int len = std::snprintf(buffer, sizeof buffer, "%0*d", width, v);
+        out.append(buffer, len);
+    };
+    for (const DateToken &tk : tokens) {
+        const int run = tk.run;
+        switch (tk.letter) {
+        case 0: out += tk.literal; break;
+        case 'y':
+            if (run >= 3) number(d.year(), 4);
+            else if (run == 2) number(d.year() % 100, 2);
+            else number(d.dayOfYear(), 1);
+            break;
+        case 'q':
+            for (int i = 0; i < run; ++i) number((d.month() - 1) / 3 + 1, 1);
+            break;
+        case 'm':
+            if (run <= 2) number(d.month(), run);
             else {
                 static const char *names[] = {"Januar", "Februar", "März", "April", "Mai", "Juni",
                                               "Juli", "August", "September", "Oktober",
                                               "November", "Dezember"};
                 const QString name = QString::fromUtf8(names[d.month() - 1]);
-                out += run == 3 ? name.left(3) : name;
+                out += (run == 3 ? name.left(3) : name).toUtf8();
             }
-        } else if (l == 'd') {
-            if (run == 1) out += QString::number(d.day());
-            else if (run == 2) out += pad(d.day(), 2);
+            break;
+        case 'd':
+            if (run <= 2) number(d.day(), run);
             else {
                 static const char *names[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
                                               "Donnerstag", "Freitag", "Samstag"};
                 const QString name = QString::fromUtf8(names[JetWeekday(d) - 1]);
-                out += run == 3 ? name.left(2) : name;
+                out += (run == 3 ? name.left(2) : name).toUtf8();
             }
-        } else if (l == 'w') {
-            if (run >= 2) out += QString::number(JetWeek(d));
-            else out += QString::number(JetWeekday(d));
-            if (run > 2) out += QString("w").repeated(run - 2);
-        } else if (l == 'h') {
-            out += run >= 2 ? pad(t.hour(), 2) : QString::number(t.hour());
-        } else if (l == 'n') {
-            out += run >= 2 ? pad(t.minute(), 2) : QString::number(t.minute());
-        } else if (l == 's') {
-            out += run >= 2 ? pad(t.second(), 2) : QString::number(t.second());
-        } else {
-            out += QString(c).repeated(run);
+            break;
+        case 'w':
+            number(run >= 2 ? JetWeek(d) : JetWeekday(d), 1);
+            for (int i = 2; i < run; ++i) out += 'w';
+            break;
+        case 'h': number(t.hour(), run >= 2 ? 2 : 1); break;
+        case 'n': number(t.minute(), run >= 2 ? 2 : 1); break;
+        case 's': number(t.second(), run >= 2 ? 2 : 1); break;
         }
-        i += run;
     }
     return out;
 }
@@ -160,12 +231,45 @@ bool IsNumericPattern(const QString &p)
     return re.match(p).hasMatch();
 }
 
+// The pattern argument, taken apart once per statement (SQLite keeps it with the constant).
+struct CompiledPattern {
+    QString text;
+    bool numeric = false;
+    std::vector<DateToken> dateTokens;
+};
+
+void FreePattern(void *p)
+{
+    delete static_cast<CompiledPattern *>(p);
+}
+
 void FnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    const QString pattern = argc > 1 ? Text(argv[1]) : QString();
+    if (argc < 2 || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    auto compile = [&](CompiledPattern &p) {
+        p.text = Text(argv[1]);
+        p.numeric = IsNumericPattern(p.text);
+        if (!p.numeric)
+            p.dateTokens = CompileDatePattern(p.text);
+    };
+    CompiledPattern local;
+    auto *pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 1));
+    if (!pattern) {
+        auto *kept = new CompiledPattern;
+        compile(*kept);
+        sqlite3_set_auxdata(ctx, 1, kept, FreePattern);   // freed at once when not kept
+        pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 1));
+        if (!pattern) {
+            compile(local);
+            pattern = &local;
+        }
+    }
     const int type = sqlite3_value_type(argv[0]);
-    if (IsNumericPattern(pattern)) {
+    if (pattern->numeric) {
         double v = 0;
         bool ok = true;
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) v = sqlite3_value_double(argv[0]);
@@ -174,18 +278,18 @@ void FnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             s.replace(',', '.');
             v = s.toDouble(&ok);
         }
-        if (ok) { ResultText(ctx, FormatNumber(v, pattern)); return; }
-        ResultText(ctx, Text(argv[0]));
+        if (ok) ResultText(ctx, FormatNumber(v, pattern->text));
+        else sqlite3_result_value(ctx, argv[0]);
         return;
     }
-    if (pattern.isEmpty()) { ResultText(ctx, Text(argv[0])); return; }
     QDate d;
     QTime t;
-    if (type == SQLITE_TEXT && ParseDateTime(Text(argv[0]), &d, &t)) {
-        ResultText(ctx, FormatDate(d, t, pattern));
+    if (type == SQLITE_TEXT && ParseDateTime(argv[0], &d, &t)) {
+        const QByteArray out = FormatDate(d, t, pattern->dateTokens);
+        sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
         return;
     }
-    ResultText(ctx, Text(argv[0]));
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 void FnLeft(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -264,7 +368,7 @@ void FnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
     QDate d;
     QTime t;
-    if (!ParseDateTime(Text(argv[0]), &d, &t)) { sqlite3_result_null(ctx); return; }
+    if (!ParseDateTime(argv[0], &d, &t)) { sqlite3_result_null(ctx); return; }
     int v = 0;
     switch (Part) {
     case 0: v = d.year(); break;

@@ -405,6 +405,53 @@ bool HasAggregate(const std::vector<Token> &t, size_t from, size_t to)
     return false;
 }
 
+// Terms of the GROUP BY and ORDER BY lists compare without regard to case, also where they
+// are computed (a column of text is NOCASE already; numbers and stored dates are not changed
+// by it). A bare position ("ORDER BY 1") stays as it is.
+void GroupAndOrderWithoutCase(std::vector<Token> &t)
+{
+    static const char *const ends[] = {"HAVING", "ORDER", "LIMIT", "UNION", "PIVOT", "GROUP"};
+    for (const char *clause : {"GROUP", "ORDER"}) {
+        const size_t start = FindTop(t, clause, 0, "BY");
+        if (start == std::string::npos)
+            continue;
+        size_t end = t.size();
+        for (const char *e : ends) {
+            const size_t p = FindTop(t, e, start + 2);
+            if (p != std::string::npos && p < end)
+                end = p;
+        }
+        // Walk the terms backwards so insertions keep the earlier positions valid.
+        std::vector<std::pair<size_t, size_t>> terms;
+        int depth = 0;
+        size_t termStart = start + 2;
+        for (size_t i = start + 2; i <= end; ++i) {
+            if (i < end && t[i].type == Tok::LParen) ++depth;
+            else if (i < end && t[i].type == Tok::RParen) --depth;
+            if (i == end || (depth == 0 && t[i].type == Tok::Comma)) {
+                terms.emplace_back(termStart, i);
+                termStart = i + 1;
+            }
+        }
+        for (auto it = terms.rbegin(); it != terms.rend(); ++it) {
+            size_t from = it->first, to = it->second;
+            if (to <= from)
+                continue;
+            if (to - from == 1 && t[from].type == Tok::Number)
+                continue;
+            bool hasCollate = false;
+            for (size_t i = from; i < to; ++i)
+                hasCollate = hasCollate || IsKeyword(t[i], "COLLATE");
+            if (hasCollate)
+                continue;
+            size_t at = to;
+            if (IsKeyword(t[to - 1], "ASC") || IsKeyword(t[to - 1], "DESC"))
+                at = to - 1;
+            t.insert(t.begin() + long(at), Token{Tok::Expr, "COLLATE NOCASE", QString()});
+        }
+    }
+}
+
 }
 
 TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid)
@@ -462,6 +509,7 @@ TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid)
         Structural(agg);
         Structural(pivotExpr);
         Structural(body);
+        GroupAndOrderWithoutCase(body);
         const QString pivotSql = "(" + Render(pivotExpr, 0, pivotExpr.size()) + ")";
         const size_t group = FindTop(body, "GROUP", 0, "BY");
         const size_t order = FindTop(body, "ORDER", 0, "BY");
@@ -487,6 +535,7 @@ TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid)
     }
 
     Structural(t);
+    GroupAndOrderWithoutCase(t);
 
     // One table, no join, grouping or DISTINCT: the rows can be changed through the result.
     if (addRowid && !t.empty() && IsKeyword(t[0], "SELECT")) {

@@ -11,6 +11,12 @@
 
 namespace dbdetail {
 
+// A field name in lower case, for lookups by name without regard to case.
+inline QByteArray LowerLatin1(const QString &name)
+{
+    return name.toLower().toLatin1();
+}
+
 struct ResultColumn {
     QString name;
     QByteArray lowerLatin1;   // for fast lookups by name
@@ -66,10 +72,21 @@ private:
     qint64 currentRowid();
     void requireUpdatable() const;
     qint64 nextCounter();
-    void rereadRow(qint64 rowid, long storeRow);
+    void rereadRow(qint64 rowid, long row);
     void loadCrosstab(const TranslatedQuery &q);
-    long nextLive(long from) const;
-    long previousLive(long from) const;
+    void takeColumns(sqlite3_stmt *stmt, int first);
+    void readIds(const QString &sql, const QString &context);
+    long nextLive(long from);
+    long previousLive(long from);
+
+    // Rows are addressed by their position r in the recordset. A keyset recordset holds the
+    // row ids in order and reads a row when it is first reached; the others hold every row.
+    long rowCount() const { return m_keyset ? long(m_ids.size()) : m_store.rows(); }
+    bool isDeleted(long r);
+    long storeRow(long r);            // the row's place in m_store (reads it if needed)
+    qint64 rowidAt(long r);
+    void markDeleted(long r);
+    long appendRow(const std::vector<DbValue> &values, qint64 rowid);
 
     const TableInfo *m_base = nullptr;    // the one table the rows come from, if any
     QString m_baseName;
@@ -78,8 +95,14 @@ private:
     RowStore m_store;
     bool m_loaded = false;
     bool m_partial = false;               // the store holds only a row found by Seek
-    long m_pos = 0;                       // -1 before the first row, rows() after the last
-    bool m_bofFlag = false;
+    bool m_keyset = false;
+    std::vector<qint64> m_ids;
+    std::vector<long> m_slot;             // keyset: store row, -1 not read yet
+    QString m_fetchSql;
+    QString m_batchSql;
+    std::vector<char> m_deleted;          // per position: deleted (here or by another open)
+    long m_deletedCount = 0;
+    long m_pos = 0;                       // -1 before the first row, rowCount() after the last
     std::vector<std::optional<DbValue>> m_edit;
     qint64 m_newCounter = 0;
     qint64 m_editRowid = 0;

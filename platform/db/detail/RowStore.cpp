@@ -1,100 +1,214 @@
 #include "platform/db/detail/RowStore.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace dbdetail {
 
+namespace {
+constexpr size_t kBlock = 1 << 20;
+}
+
 void RowStore::reset(int columns)
 {
     m_columns = columns;
-    m_cells.clear();
-    m_pool.clear();
-    m_rowStart.clear();
+    m_blocks.clear();
+    m_blockSize = 0;
+    m_used = 0;
+    m_rowStart = 0;
+    m_rows.clear();
     m_deleted.clear();
+    m_deletedCount = 0;
+    m_cursorRow = -1;
 }
 
-void RowStore::appendCell(sqlite3_stmt *stmt, int column)
+char *RowStore::reserve(size_t bytes)
 {
-    Cell cell{};
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL: cell.type = CNull; break;
-    case SQLITE_INTEGER:
-        cell.type = CInt;
-        cell.i = sqlite3_column_int64(stmt, column);
-        break;
-    case SQLITE_FLOAT:
-        cell.type = CDouble;
-        cell.d = sqlite3_column_double(stmt, column);
-        break;
-    default: {
-        cell.type = CText;
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        const int size = sqlite3_column_bytes(stmt, column);
-        cell.t.offset = quint32(m_pool.size());
-        cell.t.length = quint32(size);
-        m_pool.append(text ? text : "", size_t(size));
-        break;
+    if (m_blocks.empty() || m_used + bytes > m_blockSize) {
+        // A new block; the part of the row written so far moves along.
+        const size_t partial = m_blocks.empty() ? 0 : m_used - m_rowStart;
+        const size_t size = std::max(kBlock, 2 * (partial + bytes));
+        std::unique_ptr<char[]> block(new char[size]);   // left uninitialised on purpose
+        if (partial > 0)
+            std::memcpy(block.get(), m_blocks.back().get() + m_rowStart, partial);
+        m_blocks.push_back(std::move(block));
+        m_blockSize = size;
+        m_rowStart = 0;
+        m_used = partial;
     }
+    return m_blocks.back().get() + m_used;
+}
+
+void RowStore::put(const void *data, size_t bytes)
+{
+    std::memcpy(reserve(bytes), data, bytes);
+    m_used += bytes;
+}
+
+void RowStore::putText(const char *text, size_t bytes)
+{
+    char *p = reserve(bytes + 5);
+    if (bytes < 255) {
+        p[0] = char(CShortText);
+        p[1] = char(quint8(bytes));
+        if (bytes) std::memcpy(p + 2, text, bytes);
+        m_used += bytes + 2;
+    } else {
+        p[0] = char(CLongText);
+        const quint32 length = quint32(bytes);
+        std::memcpy(p + 1, &length, 4);
+        std::memcpy(p + 5, text, bytes);
+        m_used += bytes + 5;
     }
-    m_cells.push_back(cell);
+}
+
+void RowStore::beginRow()
+{
+    reserve(0);
+    m_rowStart = m_used;
 }
 
 void RowStore::append(sqlite3_stmt *stmt)
 {
-    m_rowStart.push_back(quint32(m_cells.size()));
+    beginRow();
+    for (int c = 0; c < m_columns; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_NULL: {
+            const char tag = char(CNull);
+            put(&tag, 1);
+            break;
+        }
+        case SQLITE_INTEGER: {
+            char buffer[9];
+            buffer[0] = char(CInt);
+            const qint64 v = sqlite3_column_int64(stmt, c);
+            std::memcpy(buffer + 1, &v, 8);
+            put(buffer, 9);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            char buffer[9];
+            buffer[0] = char(CDouble);
+            const double v = sqlite3_column_double(stmt, c);
+            std::memcpy(buffer + 1, &v, 8);
+            put(buffer, 9);
+            break;
+        }
+        default: {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            putText(text ? text : "", size_t(sqlite3_column_bytes(stmt, c)));
+        }
+        }
+    }
+    m_rows.push_back(m_blocks.back().get() + m_rowStart);
     m_deleted.push_back(false);
-    for (int c = 0; c < m_columns; ++c)
-        appendCell(stmt, c);
+}
+
+void RowStore::encodeValues(const std::vector<DbValue> &values)
+{
+    beginRow();
+    for (int c = 0; c < m_columns; ++c) {
+        const DbValue v = c < int(values.size()) ? values[size_t(c)] : DbValue();
+        switch (v.type()) {
+        case DbValue::Type::Null: {
+            const char tag = char(CNull);
+            put(&tag, 1);
+            break;
+        }
+        case DbValue::Type::Bool:
+        case DbValue::Type::Int: {
+            char buffer[9];
+            buffer[0] = char(CInt);
+            const qint64 i = v.toLongLong();
+            std::memcpy(buffer + 1, &i, 8);
+            put(buffer, 9);
+            break;
+        }
+        case DbValue::Type::Double: {
+            char buffer[9];
+            buffer[0] = char(CDouble);
+            const double d = v.toDouble();
+            std::memcpy(buffer + 1, &d, 8);
+            put(buffer, 9);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = v.storedText().toUtf8();
+            putText(utf8.constData(), size_t(utf8.size()));
+        }
+        }
+    }
 }
 
 void RowStore::append(const std::vector<DbValue> &values)
 {
-    m_rowStart.push_back(quint32(m_cells.size()));
+    encodeValues(values);
+    m_rows.push_back(m_blocks.back().get() + m_rowStart);
     m_deleted.push_back(false);
-    appendValues(values);
 }
 
 void RowStore::replace(long row, const std::vector<DbValue> &values)
 {
-    m_rowStart[row] = quint32(m_cells.size());
-    appendValues(values);
+    m_cursorRow = -1;
+    encodeValues(values);
+    m_rows[size_t(row)] = m_blocks.back().get() + m_rowStart;
 }
 
-void RowStore::appendValues(const std::vector<DbValue> &values)
+const char *RowStore::cell(long row, int column) const
 {
-    for (int c = 0; c < m_columns; ++c) {
-        Cell cell{};
-        const DbValue v = c < int(values.size()) ? values[c] : DbValue();
-        switch (v.type()) {
-        case DbValue::Type::Null: cell.type = CNull; break;
-        case DbValue::Type::Bool:
-        case DbValue::Type::Int: cell.type = CInt; cell.i = v.toLongLong(); break;
-        case DbValue::Type::Double: cell.type = CDouble; cell.d = v.toDouble(); break;
-        default: {
-            const QByteArray utf8 = v.storedText().toUtf8();
-            cell.type = CText;
-            cell.t.offset = quint32(m_pool.size());
-            cell.t.length = quint32(utf8.size());
-            m_pool.append(utf8.constData(), size_t(utf8.size()));
-        }
-        }
-        m_cells.push_back(cell);
+    const char *p = m_rows[size_t(row)];
+    int c = 0;
+    if (row == m_cursorRow && column >= m_cursorColumn && m_cursor) {
+        p = m_cursor;
+        c = m_cursorColumn;
     }
+    m_cursorRow = row;
+    for (; c < column; ++c) {
+        switch (quint8(*p)) {
+        case CNull: p += 1; break;
+        case CInt:
+        case CDouble: p += 9; break;
+        case CShortText: p += 2 + quint8(p[1]); break;
+        default: {
+            quint32 length;
+            std::memcpy(&length, p + 1, 4);
+            p += 5 + length;
+        }
+        }
+    }
+    m_cursorColumn = column;
+    m_cursor = p;
+    return p;
 }
 
 DbValue RowStore::value(long row, int column, ColKind kind) const
 {
-    const Cell &cell = m_cells[m_rowStart[row] + column];
-    switch (cell.type) {
+    const char *p = cell(row, column);
+    switch (quint8(*p)) {
     case CNull: return {};
-    case CInt:
-        if (kind == ColKind::Bool) return DbValue(cell.i != 0);
-        return DbValue(cell.i);
-    case CDouble:
-        if (kind == ColKind::Bool) return DbValue(cell.d != 0.0);
-        return DbValue(cell.d);
+    case CInt: {
+        qint64 i;
+        std::memcpy(&i, p + 1, 8);
+        if (kind == ColKind::Bool) return DbValue(i != 0);
+        return DbValue(i);
+    }
+    case CDouble: {
+        double d;
+        std::memcpy(&d, p + 1, 8);
+        if (kind == ColKind::Bool) return DbValue(d != 0.0);
+        return DbValue(d);
+    }
     default: {
-        const QString s = QString::fromUtf8(m_pool.data() + cell.t.offset, cell.t.length);
+        quint32 length;
+        const char *text;
+        if (quint8(*p) == CShortText) {
+            length = quint8(p[1]);
+            text = p + 2;
+        } else {
+            std::memcpy(&length, p + 1, 4);
+            text = p + 5;
+        }
+        const QString s = QString::fromUtf8(text, qsizetype(length));
         switch (kind) {
         case ColKind::Date: return DbValue::FromStored(DbValue::Type::Date, s);
         case ColKind::Time: return DbValue::FromStored(DbValue::Type::Time, s);
@@ -114,8 +228,12 @@ DbValue RowStore::value(long row, int column, ColKind kind) const
 
 qint64 RowStore::integer(long row, int column) const
 {
-    const Cell &cell = m_cells[m_rowStart[row] + column];
-    return cell.type == CInt ? cell.i : 0;
+    const char *p = cell(row, column);
+    if (quint8(*p) != CInt)
+        return 0;
+    qint64 i;
+    std::memcpy(&i, p + 1, 8);
+    return i;
 }
 
 }

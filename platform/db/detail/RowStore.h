@@ -1,21 +1,22 @@
 #pragma once
 #include "platform/db/detail/Connection.h"
 
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace dbdetail {
 
-// The rows of a recordset, read in one go. Cells hold SQLite's own values (texts as UTF-8 in
-// one pool) and become DbValues only when a field is read, so reading large results stays
-// close to the cost of stepping the statement.
+// The rows of a recordset, read in one go. Each row is packed into a few bytes per field in
+// large memory blocks (texts as SQLite's UTF-8, numbers as they are) and becomes DbValues only
+// when a field is read, so reading a large result stays close to the cost of stepping the
+// statement.
 class RowStore {
 public:
     explicit RowStore(int columns = 0) : m_columns(columns) {}
     void reset(int columns);
 
     int columns() const { return m_columns; }
-    long rows() const { return long(m_rowStart.size()); }
+    long rows() const { return long(m_rows.size()); }
 
     // Appends the current row of a statement (its first `columns` result columns).
     void append(sqlite3_stmt *stmt);
@@ -27,27 +28,35 @@ public:
     DbValue value(long row, int column, ColKind kind) const;
     qint64 integer(long row, int column) const;
 
-    bool deleted(long row) const { return m_deleted[row]; }
-    void setDeleted(long row) { m_deleted[row] = true; }
+    bool deleted(long row) const { return m_deleted[size_t(row)]; }
+    void setDeleted(long row)
+    {
+        if (!m_deleted[size_t(row)]) ++m_deletedCount;
+        m_deleted[size_t(row)] = true;
+    }
+    long liveRows() const { return rows() - m_deletedCount; }
 
 private:
-    enum : quint8 { CNull, CInt, CDouble, CText };
-    struct Cell {
-        union {
-            qint64 i;
-            double d;
-            struct { quint32 offset, length; } t;
-        };
-        quint8 type;
-    };
-    void appendCell(sqlite3_stmt *stmt, int column);
-    void appendValues(const std::vector<DbValue> &values);
+    enum : quint8 { CNull, CInt, CDouble, CShortText, CLongText };
+    char *reserve(size_t bytes);            // room for `bytes` more bytes of the current row
+    void put(const void *data, size_t bytes);
+    void putText(const char *text, size_t bytes);
+    const char *cell(long row, int column) const;
+    void beginRow();
+    void encodeValues(const std::vector<DbValue> &values);
 
     int m_columns;
-    std::vector<Cell> m_cells;
-    std::string m_pool;
-    std::vector<quint32> m_rowStart;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockSize = 0;
+    size_t m_used = 0;                      // bytes used in the last block
+    size_t m_rowStart = 0;                  // where the row being written begins in it
+    std::vector<const char *> m_rows;
     std::vector<bool> m_deleted;
+    long m_deletedCount = 0;
+    // Where the last field read lies, so reading a row's fields in order walks it only once.
+    mutable long m_cursorRow = -1;
+    mutable int m_cursorColumn = 0;
+    mutable const char *m_cursor = nullptr;
 };
 
 }

@@ -1,0 +1,436 @@
+// The database layer against the raw SQLite C API on a generated logbook of 100,000 QSOs:
+// open + seek + load one QSO, add one QSO, the call search, a full walk ordered by call, the
+// DOK cross-tab over all districts and the month statistics. Prints the layer/raw ratios.
+#include "platform/db/Db.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kQsos = 100000;
+QString g_path;
+
+QString ReadFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+void Check(int rc, sqlite3 *db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// A logbook with the starter rows and kQsos generated QSOs.
+void MakeLogbook(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    // The sources' data folder, found from this file's place in the tree.
+    const QString data = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../data/";
+    const QString setup = "BEGIN;" + ReadFile(data + "schema.sql") + ReadFile(data + "seed.sql")
+                          + "COMMIT;";
+    Check(sqlite3_exec(db, setup.toUtf8().constData(), nullptr, nullptr, nullptr), db);
+    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt *stmt = nullptr;
+    Check(sqlite3_prepare_v2(db,
+                             "INSERT INTO tblLogbuch (CallRuft, CallSelect, CallRuftOp, CallRuftQth, "
+                             "QslVia, CallVerkehrtMit, CallVerkehrtMitSelect, Frequenz, Betriebsart, "
+                             "Rapport, Datum, Zeit, Bemerkung1, Bemerkung2, Dok, Locator, CqZone, "
+                             "ItuZone, QslAb, QslAn, DatumQslAb, DatumQslAn, QslAbNr, SwlModus, "
+                             "EigenesCall, EigenerDok, EigenerLocator, EigeneStation, EigeneAntenne) "
+                             "VALUES (?1, ?1, 'Op', 'Qth', '', 'DE0XQZ', 'DE0XQZ', ?2, ?3, '59', ?4, "
+                             "?5, 'Bemerkung', '', ?6, ?7, '14', '28', ?8, ?9, NULL, NULL, 0, 0, 1, 1, "
+                             "1, 1, 1)",
+                             -1, &stmt, nullptr),
+          db);
+    const char *prefixes[] = {"DL", "DK", "DJ", "DF", "DH", "OE", "HB9", "F", "G", "I", "ON", "PA"};
+    const char *freqs[] = {"3,5 MHz", "7 MHz", "10 MHz", "14 MHz", "18 MHz", "21 MHz", "28 MHz"};
+    const char *modes[] = {"SSB", "CW", "FM", "RTTY"};
+    const char *districts = "ABCDEFGHIKLMNOPQRSTUVWXY";
+    QRandomGenerator rng(4711);
+    for (int i = 0; i < kQsos; ++i) {
+        const char *prefix = prefixes[rng.bounded(12)];
+        QString call = QString("%1%2%3%4%5").arg(prefix).arg(rng.bounded(10))
+                           .arg(QChar('A' + rng.bounded(26))).arg(QChar('A' + rng.bounded(26)))
+                           .arg(QChar('A' + rng.bounded(26)));
+        const QDate date = QDate(2000, 1, 1).addDays(rng.bounded(9800));
+        const QTime time = QTime(0, 0).addSecs(rng.bounded(86400));
+        QString dok;
+        if (call.startsWith('D') && rng.bounded(2) == 0)
+            dok = QString("%1-%2").arg(QChar(districts[rng.bounded(24)]))
+                      .arg(rng.bounded(1, 4), 2, 10, QChar('0'));
+        const QByteArray c = call.toUtf8(), d = date.toString("yyyy-MM-dd").toUtf8(),
+                         t = time.toString("HH:mm:ss").toUtf8(), k = dok.toUtf8();
+        const QByteArray loc = QString("JO%1%2").arg(rng.bounded(30, 70)).arg("AB").toUtf8();
+        sqlite3_bind_text(stmt, 1, c.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, freqs[rng.bounded(7)], -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, modes[rng.bounded(4)], -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 4, d.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 5, t.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 6, k.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 7, loc.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 8, rng.bounded(3) == 0 ? "N" : "B", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 9, rng.bounded(2) == 0 ? "B" : "K", -1, SQLITE_STATIC);
+        Check(sqlite3_step(stmt), db);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+// ---- raw helpers ----
+sqlite3 *RawOpen(bool readOnly)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db,
+                    readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    return db;
+}
+
+QString RawText(sqlite3_stmt *stmt, int col)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                             sqlite3_column_bytes(stmt, col));
+}
+
+// Runs a query and reads the given columns of every row as texts.
+long RawQuery(const char *sql, std::initializer_list<int> cols)
+{
+    sqlite3 *db = RawOpen(true);
+    sqlite3_stmt *stmt = nullptr;
+    Check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
+    long rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c : cols)
+            benchmark::DoNotOptimize(RawText(stmt, c));
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+long LayerQuery(const QString &sql, std::initializer_list<const char *> fields)
+{
+    Database db = OpenDatabase(g_path, false, true);
+    Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+    long rows = 0;
+    if (rs.RecordCount() > 0)
+        rs.MoveFirst();
+    while (!rs.Eof()) {
+        for (const char *f : fields)
+            benchmark::DoNotOptimize(rs.Fields(f).Value().toStringOrEmpty());
+        ++rows;
+        rs.MoveNext();
+    }
+    return rows;
+}
+
+const char *kLoadFields[] = {"CallRuft", "CallRuftOp", "CallRuftQth", "QslVia", "CallVerkehrtMit",
+                             "Frequenz", "Betriebsart", "Rapport", "Datum", "Zeit", "Bemerkung1",
+                             "Bemerkung2", "Dok", "Locator", "CqZone", "ItuZone", "QslAb", "QslAn",
+                             "DatumQslAb", "DatumQslAn", "QslAbNr", "SwlModus", "EigenesCall",
+                             "EigenerDok", "EigenerLocator", "EigeneStation", "EigeneAntenne"};
+
+// ---- 1. open + seek + load one QSO ----
+void Layer_OpenSeekLoad(benchmark::State &state)
+{
+    int n = 1;
+    for (auto _ : state) {
+        Database db = OpenDatabase(g_path, false, true);
+        Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", n);
+        for (const char *f : kLoadFields)
+            benchmark::DoNotOptimize(rs.Fields(f).Value().toStringOrEmpty());
+        n = (n + 7919) % kQsos + 1;
+    }
+}
+
+void Raw_OpenSeekLoad(benchmark::State &state)
+{
+    int n = 1;
+    for (auto _ : state) {
+        sqlite3 *db = RawOpen(true);
+        sqlite3_stmt *stmt = nullptr;
+        Check(sqlite3_prepare_v2(db, "SELECT * FROM tblLogbuch WHERE IndexLogbuch = ?1", -1,
+                                 &stmt, nullptr),
+              db);
+        sqlite3_bind_int(stmt, 1, n);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 1; c <= 27; ++c)
+                benchmark::DoNotOptimize(RawText(stmt, c));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        n = (n + 7919) % kQsos + 1;
+    }
+}
+
+// ---- 2. add one QSO ----
+void Layer_AddQso(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Database db = OpenDatabase(g_path, false, false);
+        Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        rs.AddNew();
+        benchmark::DoNotOptimize(rs.Fields("IndexLogbuch").toLongLong());
+        rs.Fields("CallRuft") = "DL9ZZZ";
+        rs.Fields("CallSelect") = "DL9ZZZ";
+        rs.Fields("CallVerkehrtMit") = "DE0XQZ";
+        rs.Fields("CallVerkehrtMitSelect") = "DE0XQZ";
+        rs.Fields("Frequenz") = "7 MHz";
+        rs.Fields("Betriebsart") = "SSB";
+        rs.Fields("Rapport") = "59";
+        rs.Fields("Datum") = "14.12.2026";
+        rs.Fields("Zeit") = "12:34:56";
+        rs.Fields("QslAb") = "N";
+        rs.Fields("QslAn") = "K";
+        rs.Fields("QslAbNr") = 0;
+        rs.Fields("SwlModus") = false;
+        rs.Fields("EigenesCall") = 1;
+        rs.Fields("EigenerDok") = 1;
+        rs.Fields("EigenerLocator") = 1;
+        rs.Fields("EigeneStation") = 1;
+        rs.Fields("EigeneAntenne") = 1;
+        rs.Update();
+    }
+}
+
+void Raw_AddQso(benchmark::State &state)
+{
+    for (auto _ : state) {
+        sqlite3 *db = RawOpen(false);
+        sqlite3_stmt *stmt = nullptr;
+        Check(sqlite3_prepare_v2(db,
+                                 "INSERT INTO tblLogbuch (CallRuft, CallSelect, CallVerkehrtMit, "
+                                 "CallVerkehrtMitSelect, Frequenz, Betriebsart, Rapport, Datum, Zeit, "
+                                 "QslAb, QslAn, QslAbNr, SwlModus, EigenesCall, EigenerDok, "
+                                 "EigenerLocator, EigeneStation, EigeneAntenne) VALUES (?1, ?2, ?3, "
+                                 "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)",
+                                 -1, &stmt, nullptr),
+              db);
+        const char *texts[] = {"DL9ZZZ", "DL9ZZZ", "DE0XQZ", "DE0XQZ", "7 MHz", "SSB", "59",
+                               "2026-12-14", "12:34:56", "N", "K"};
+        for (int i = 0; i < 11; ++i)
+            sqlite3_bind_text(stmt, i + 1, texts[i], -1, SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 12, 0);
+        sqlite3_bind_int(stmt, 13, 0);
+        for (int i = 14; i <= 18; ++i)
+            sqlite3_bind_int(stmt, i, 1);
+        Check(sqlite3_step(stmt), db);
+        benchmark::DoNotOptimize(sqlite3_last_insert_rowid(db));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+}
+
+// ---- 3. call search ----
+void Layer_CallSearch(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LayerQuery(
+            "SELECT * From tblLogbuch WHERE ((CallSelect Like 'DL1A*'));",
+            {"IndexLogbuch", "CallRuft", "Datum", "Zeit", "Frequenz", "Betriebsart", "Rapport",
+             "QslAb", "QslAn"}));
+}
+
+void Raw_CallSearch(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawQuery(
+            "SELECT * FROM tblLogbuch WHERE CallSelect LIKE 'DL1A%'", {0, 1, 11, 12, 8, 9, 10, 19, 20}));
+}
+
+// ---- 4. full walk ordered by call: every field of every row ----
+void Layer_FullWalk(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Database db = OpenDatabase(g_path, false, true);
+        Recordset rs = db.OpenRecordset("SELECT * From tblLogbuch ORDER BY CallRuft;");
+        const int fields = rs.FieldCount();
+        if (rs.RecordCount() > 0)
+            rs.MoveFirst();
+        while (!rs.Eof()) {
+            for (int f = 0; f < fields; ++f)
+                benchmark::DoNotOptimize(rs.Fields(f).Value().toStringOrEmpty());
+            rs.MoveNext();
+        }
+    }
+}
+
+void Raw_FullWalk(benchmark::State &state)
+{
+    for (auto _ : state) {
+        sqlite3 *db = RawOpen(true);
+        sqlite3_stmt *stmt = nullptr;
+        Check(sqlite3_prepare_v2(db, "SELECT * FROM tblLogbuch ORDER BY CallRuft", -1, &stmt,
+                                 nullptr),
+              db);
+        const int fields = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int f = 0; f < fields; ++f)
+                benchmark::DoNotOptimize(RawText(stmt, f));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+}
+
+// ---- 5. DOK cross-tab over all districts ----
+void Layer_DokCrosstab(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Database db = OpenDatabase(g_path, false, true);
+        Recordset rs = db.OpenRecordset(
+            "TRANSFORM Count(tblLogbuch.IndexLogbuch) AS [Anzahl] SELECT tblDoks.DOK, tblDoks.Ortskenner "
+            "FROM tblDoks LEFT JOIN tblLogbuch ON tblDoks.DOK = tblLogbuch.DOK "
+            "GROUP BY tblDoks.DOK, tblDoks.Ortskenner ORDER BY tblDoks.DOK PIVOT tblLogbuch.Frequenz;");
+        const int fields = rs.FieldCount();
+        if (rs.RecordCount() > 0)
+            rs.MoveFirst();
+        while (!rs.Eof()) {
+            for (int f = 0; f < fields; ++f)
+                benchmark::DoNotOptimize(rs.Fields(f).Value());
+            rs.MoveNext();
+        }
+    }
+}
+
+void Raw_DokCrosstab(benchmark::State &state)
+{
+    for (auto _ : state) {
+        sqlite3 *db = RawOpen(true);
+        sqlite3_stmt *stmt = nullptr;
+        Check(sqlite3_prepare_v2(db,
+                                 "SELECT d.Dok, d.Ortskenner, l.Frequenz, count(l.IndexLogbuch) "
+                                 "FROM tblDoks d LEFT JOIN tblLogbuch l ON d.Dok = l.Dok "
+                                 "GROUP BY d.Dok, d.Ortskenner, l.Frequenz ORDER BY d.Dok",
+                                 -1, &stmt, nullptr),
+              db);
+        std::map<std::string, std::map<std::string, int>> grid;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const char *dok = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            const char *freq = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2));
+            grid[dok][freq ? freq : "<>"] = sqlite3_column_int(stmt, 3);
+        }
+        benchmark::DoNotOptimize(grid);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+}
+
+// ---- 6. month statistics ----
+void Layer_MonthStatistics(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LayerQuery(
+            "SELECT DISTINCTROW Format(Datum,'yyyy\\/mm') AS Monat, COUNT(tblLogbuch.IndexLogbuch) AS QSO FROM "
+            "tblLogbuch WHERE (((tblLogbuch.Datum) Between #01/01/2000# And #12/31/2026#)) "
+            "GROUP BY Format(Datum,'yyyy\\/mm') ORDER BY Format(Datum,'yyyy\\/mm');",
+            {"Monat", "QSO"}));
+}
+
+void Raw_MonthStatistics(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawQuery(
+            "SELECT strftime('%Y/%m', Datum) AS Monat, count(IndexLogbuch) AS QSO FROM tblLogbuch "
+            "WHERE Datum BETWEEN '2000-01-01' AND '2026-12-31' GROUP BY 1 ORDER BY 1",
+            {0, 1}));
+}
+
+// Records the median time per iteration of every benchmark over its repetitions (the machine
+// may be busy with other work meanwhile).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, std::vector<double>> runs;
+    void ReportRuns(const std::vector<Run> &reported) override
+    {
+        for (const Run &run : reported) {
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
+                continue;
+            runs[run.run_name.function_name].push_back(
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+        }
+        ConsoleReporter::ReportRuns(reported);
+    }
+    double median(const std::string &name)
+    {
+        auto &v = runs[name];
+        if (v.empty())
+            return 0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+};
+
+}
+
+BENCHMARK(Layer_OpenSeekLoad);
+BENCHMARK(Raw_OpenSeekLoad);
+BENCHMARK(Layer_CallSearch);
+BENCHMARK(Raw_CallSearch);
+BENCHMARK(Layer_FullWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_FullWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layer_DokCrosstab)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_DokCrosstab)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layer_MonthStatistics)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_MonthStatistics)->Unit(benchmark::kMillisecond);
+// Last, so that the writes and their flushes to disk do not disturb the reading runs.
+BENCHMARK(Layer_AddQso);
+BENCHMARK(Raw_AddQso);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_path = dir.path() + "/Murvex.mdb";
+    std::printf("Generating a logbook of %d QSOs ...\n", kQsos);
+    MakeLogbook(g_path);
+    // Five repetitions of each benchmark unless the command line says otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    // Repetitions run interleaved in random order, so no side profits from what ran before.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (!given) {
+        args.push_back(repetitions.data());
+        args.push_back(interleave.data());
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nlayer / raw (target: at most 1.5)\n");
+    for (const char *name : {"OpenSeekLoad", "AddQso", "CallSearch", "FullWalk", "DokCrosstab",
+                             "MonthStatistics"}) {
+        const double layer = reporter.median(std::string("Layer_") + name);
+        const double raw = reporter.median(std::string("Raw_") + name);
+        if (layer <= 0 || raw <= 0)
+            continue;
+        std::printf("  %-16s %6.2f   (layer %.3f ms, raw %.3f ms, medians)\n", name, layer / raw,
+                    layer * 1e3, raw * 1e3);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
