@@ -123,7 +123,7 @@ public:
     ListRow read()
     {
         ListRow row;
-        row.key = QStringLiteral("IL") + QString::number(m_rs.Fields(m_index).toLongLong());
+        row.key = rowKey(m_rs.Fields(m_index).toLongLong());
         row.cells.reserve(9);
         row.cells.append(m_rs.Fields(m_call).toString());
         row.cells.append(shared(m_rs.Fields(m_via).toStringOrEmpty()));
@@ -195,6 +195,27 @@ private:
         if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':')
             return shared(stored.left(5));
         return value.toTime().toString(QStringLiteral("HH:mm"));
+    }
+
+    // "IL" and the QSO number, made in one piece.
+    static QString rowKey(qint64 number)
+    {
+        char digits[24];
+        int n = 0;
+        const bool negative = number < 0;
+        quint64 rest = negative ? 0 - quint64(number) : quint64(number);
+        do {
+            digits[n++] = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        QString key;
+        key.reserve(n + 3);
+        key.append(u'I').append(u'L');
+        if (negative)
+            key.append(u'-');
+        while (n > 0)
+            key.append(QLatin1Char(digits[--n]));
+        return key;
     }
 
     const Recordset &m_rs;
@@ -284,14 +305,11 @@ void clsQsoListen::LoadListView(ListView *tmpListView)
 
         RowReader reader(rs, extra);
 
-        // The dynaset read its rows when it opened: walk exactly that many.
-        const long total = rs.RecordCount();
         filling = true;
-        rows.reserve(size_t(total));
-        for (long i = 0; i < total; ++i) {
-            if (i > 0)
-                rs.MoveNext();
+        rows.reserve(size_t(rs.RecordCount()));
+        while (!rs.Eof()) {
             rows.push_back(reader.read());
+            rs.MoveNext();
         }
         filling = false;
         const qint32 count = qint32(rows.size());
