@@ -401,10 +401,14 @@ BENCHMARK(Raw_AddQso);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // MURVEX_BENCH_DB names a file to make (or to reuse when it exists), so runs can be
+    // repeated on the same logbook; otherwise a temporary file is used.
     QTemporaryDir dir;
-    g_path = dir.path() + "/Murvex.mdb";
-    std::printf("Generating a logbook of %d QSOs ...\n", kQsos);
-    MakeLogbook(g_path);
+    g_path = qEnvironmentVariable("MURVEX_BENCH_DB", dir.path() + "/Murvex.mdb");
+    if (!QFile::exists(g_path)) {
+        std::printf("Generating a logbook of %d QSOs ...\n", kQsos);
+        MakeLogbook(g_path);
+    }
     // Five repetitions of each benchmark unless the command line says otherwise.
     std::vector<char *> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";

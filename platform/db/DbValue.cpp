@@ -94,7 +94,14 @@ DbValue::DbValue(const QDateTime &value)
     }
 }
 
-QString DbValue::toString() const
+QString DbValue::toString() &&
+{
+    if (m_type == Type::Text)
+        return std::move(m_text);
+    return static_cast<const DbValue &>(*this).toString();
+}
+
+QString DbValue::toString() const &
 {
     switch (m_type) {
     case Type::Null: DbError::Raise(DbError::InvalidUseOfNull);

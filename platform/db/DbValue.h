@@ -24,6 +24,7 @@ public:
     DbValue(long value) : m_type(Type::Int), m_int(value) {}
     DbValue(double value) : m_type(Type::Double), m_double(value) {}
     DbValue(const QString &value) : m_type(Type::Text), m_text(value) {}
+    DbValue(QString &&value) : m_type(Type::Text), m_text(std::move(value)) {}
     DbValue(const char *value) : m_type(Type::Text), m_text(QString::fromUtf8(value)) {}
     DbValue(QDate value);                      // Null when the date is invalid
     DbValue(QTime value);                      // Null when the time is invalid
@@ -33,11 +34,11 @@ public:
 
     // For the engine layer: a date, time or date-time from its stored text ("yyyy-mm-dd",
     // "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"), taken as it stands; and that stored text back.
-    static DbValue FromStored(Type type, const QString &stored)
+    static DbValue FromStored(Type type, QString stored)
     {
         DbValue v;
         v.m_type = type;
-        v.m_text = stored;
+        v.m_text = std::move(stored);
         return v;
     }
     const QString &storedText() const { return m_text; }
@@ -47,7 +48,8 @@ public:
     bool isText() const { return m_type == Type::Text; }
 
     // Strict readers: Null fails with error 94, an unconvertible value with error 13.
-    QString toString() const;
+    QString toString() const &;
+    QString toString() &&;   // a text value hands its text over without a copy
     qint64 toLongLong() const;
     int toInt() const;
     double toDouble() const;
@@ -57,7 +59,8 @@ public:
     QDateTime toDateTime() const;
 
     // Lenient readers: Null gives "" / 0 / false.
-    QString toStringOrEmpty() const { return isNull() ? QString() : toString(); }
+    QString toStringOrEmpty() const & { return isNull() ? QString() : toString(); }
+    QString toStringOrEmpty() && { return isNull() ? QString() : std::move(*this).toString(); }
     qint64 toLongLongOrZero() const { return isNull() ? 0 : toLongLong(); }
     int toIntOrZero() const { return isNull() ? 0 : toInt(); }
     double toDoubleOrZero() const { return isNull() ? 0.0 : toDouble(); }

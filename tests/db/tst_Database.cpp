@@ -396,6 +396,29 @@ private slots:
         QCOMPARE(ErrorOf([&] { db.DeleteQueryDef("qryAlle"); }), 3265);
     }
 
+    void largeResultsAndLongTextsReadBack()
+    {
+        // Rows spread over several memory blocks, one of them larger than a block by itself.
+        FixtureDb fx;
+        fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO tblMerkzettel (InfoId, Info) SELECT i, printf('Notiz %05d', i) FROM n;"
+                "UPDATE tblMerkzettel SET Info = Info || ' ' || replace(hex(zeroblob(20000)), '00', 'xy') "
+                "WHERE InfoId = 1500;");
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT * FROM tblMerkzettel ORDER BY Info DESC");
+        QCOMPARE(rs.RecordCount(), 3000L);
+        int expected = 3000;
+        while (!rs.Eof()) {
+            const QString info = rs.Fields("Info").toString();
+            QCOMPARE(info.left(11), QString("Notiz %1").arg(expected, 5, 10, QChar('0')));
+            QCOMPARE(info.size(), expected == 1500 ? 11 + 1 + 40000 : 11);
+            QCOMPARE(rs.Fields("InfoId").toInt(), expected);
+            --expected;
+            rs.MoveNext();
+        }
+        QCOMPARE(expected, 0);
+    }
+
     void emptyFileIsNoDatabase()
     {
         QTemporaryDir dir;

@@ -405,9 +405,10 @@ bool HasAggregate(const std::vector<Token> &t, size_t from, size_t to)
     return false;
 }
 
-// Terms of the GROUP BY and ORDER BY lists compare without regard to case, also where they
-// are computed (a column of text is NOCASE already; numbers and stored dates are not changed
-// by it). A bare position ("ORDER BY 1") stays as it is.
+// Terms of the GROUP BY and ORDER BY lists that cut or join texts (Left, Mid, &, ...) compare
+// without regard to case, as the columns of text do already. Other terms stay as they are:
+// Format gives digits, and a term changed here is no longer the same expression as the
+// select column that names it, which SQLite would then compute twice.
 void GroupAndOrderWithoutCase(std::vector<Token> &t)
 {
     static const char *const ends[] = {"HAVING", "ORDER", "LIMIT", "UNION", "PIVOT", "GROUP"};
@@ -439,10 +440,18 @@ void GroupAndOrderWithoutCase(std::vector<Token> &t)
                 continue;
             if (to - from == 1 && t[from].type == Tok::Number)
                 continue;
-            bool hasCollate = false;
-            for (size_t i = from; i < to; ++i)
+            static const QStringList textFunctions = {"jet_left", "jet_right", "jet_mid",
+                                                      "jet_cat", "jet_nz", "trim", "ltrim",
+                                                      "rtrim", "iif", "jet_cstr"};
+            bool hasCollate = false, cutsText = false;
+            for (size_t i = from; i < to; ++i) {
                 hasCollate = hasCollate || IsKeyword(t[i], "COLLATE");
-            if (hasCollate)
+                cutsText = cutsText
+                           || ((t[i].type == Tok::Ident || t[i].type == Tok::Expr)
+                               && (textFunctions.contains(t[i].text)
+                                   || t[i].text.startsWith("jet_cat(")));
+            }
+            if (hasCollate || !cutsText)
                 continue;
             size_t at = to;
             if (IsKeyword(t[to - 1], "ASC") || IsKeyword(t[to - 1], "DESC"))

@@ -6,7 +6,9 @@
 namespace dbdetail {
 
 namespace {
-constexpr size_t kBlock = 1 << 20;
+// Blocks start small (most results are a few rows) and grow for large results.
+constexpr size_t kFirstBlock = 16 << 10;
+constexpr size_t kLargestBlock = 4 << 20;
 }
 
 void RowStore::reset(int columns)
@@ -27,7 +29,9 @@ char *RowStore::reserve(size_t bytes)
     if (m_blocks.empty() || m_used + bytes > m_blockSize) {
         // A new block; the part of the row written so far moves along.
         const size_t partial = m_blocks.empty() ? 0 : m_used - m_rowStart;
-        const size_t size = std::max(kBlock, 2 * (partial + bytes));
+        const size_t grown = m_blocks.empty() ? kFirstBlock
+                                              : std::min(kLargestBlock, 2 * m_blockSize);
+        const size_t size = std::max(grown, 2 * (partial + bytes));
         std::unique_ptr<char[]> block(new char[size]);   // left uninitialised on purpose
         if (partial > 0)
             std::memcpy(block.get(), m_blocks.back().get() + m_rowStart, partial);
@@ -72,7 +76,8 @@ void RowStore::append(sqlite3_stmt *stmt)
 {
     beginRow();
     for (int c = 0; c < m_columns; ++c) {
-        switch (sqlite3_column_type(stmt, c)) {
+        sqlite3_value *v = sqlite3_column_value(stmt, c);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: {
             const char tag = char(CNull);
             put(&tag, 1);
@@ -81,22 +86,22 @@ void RowStore::append(sqlite3_stmt *stmt)
         case SQLITE_INTEGER: {
             char buffer[9];
             buffer[0] = char(CInt);
-            const qint64 v = sqlite3_column_int64(stmt, c);
-            std::memcpy(buffer + 1, &v, 8);
+            const qint64 i = sqlite3_value_int64(v);
+            std::memcpy(buffer + 1, &i, 8);
             put(buffer, 9);
             break;
         }
         case SQLITE_FLOAT: {
             char buffer[9];
             buffer[0] = char(CDouble);
-            const double v = sqlite3_column_double(stmt, c);
-            std::memcpy(buffer + 1, &v, 8);
+            const double d = sqlite3_value_double(v);
+            std::memcpy(buffer + 1, &d, 8);
             put(buffer, 9);
             break;
         }
         default: {
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-            putText(text ? text : "", size_t(sqlite3_column_bytes(stmt, c)));
+            const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            putText(text ? text : "", size_t(sqlite3_value_bytes(v)));
         }
         }
     }
@@ -208,19 +213,20 @@ DbValue RowStore::value(long row, int column, ColKind kind) const
             std::memcpy(&length, p + 1, 4);
             text = p + 5;
         }
-        const QString s = QString::fromUtf8(text, qsizetype(length));
+        QString s = QString::fromUtf8(text, qsizetype(length));
         switch (kind) {
-        case ColKind::Date: return DbValue::FromStored(DbValue::Type::Date, s);
-        case ColKind::Time: return DbValue::FromStored(DbValue::Type::Time, s);
-        case ColKind::DateTime:
-            return DbValue::FromStored(s.size() == 10 ? DbValue::Type::Date
-                                                      : DbValue::Type::DateTime, s);
+        case ColKind::Date: return DbValue::FromStored(DbValue::Type::Date, std::move(s));
+        case ColKind::Time: return DbValue::FromStored(DbValue::Type::Time, std::move(s));
+        case ColKind::DateTime: {
+            const auto type = s.size() == 10 ? DbValue::Type::Date : DbValue::Type::DateTime;
+            return DbValue::FromStored(type, std::move(s));
+        }
         case ColKind::Plain:
             // A computed column (Min/Max of a date, ...) hands a stored day back as a date.
             if (s.size() == 10 && s[4] == '-' && s[7] == '-' && s[0].isDigit() && s[9].isDigit())
-                return DbValue::FromStored(DbValue::Type::Date, s);
-            return DbValue(s);
-        default: return DbValue(s);
+                return DbValue::FromStored(DbValue::Type::Date, std::move(s));
+            return DbValue(std::move(s));
+        default: return DbValue(std::move(s));
         }
     }
     }
