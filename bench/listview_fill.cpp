@@ -13,7 +13,7 @@ std::vector<ListRow> callRows(int count)
     for (int i = 0; i < count; ++i) {
         ListRow row;
         row.key = QStringLiteral("IL") + QString::number(i + 1);
-        row.cells = {QStringLiteral("DL%1ABC").arg(i % 10), QStringLiteral("DL0XX"),
+        row.cells = {QStringLiteral("DL%1ABC").arg((i * 7919) % 100000), QStringLiteral("DL0XX"),
                      QStringLiteral("20240315"), QStringLiteral("15.03.2024"),
                      QStringLiteral("12:34"), QStringLiteral("7 MHz"), QStringLiteral("SSB"),
                      QStringLiteral("Kein Qsl-Eingang")};
@@ -41,7 +41,7 @@ void BM_ModelFillSorted(benchmark::State &state)
     ListView list;
     for (int i = 0; i < 8; ++i)
         list.addColumn(QString::number(i), 900);
-    list.headingClick(3); // "Datum"-like column, ascending
+    list.headingClick(0); // the call column (a first click there sorts descending)
     for (auto _ : state) {
         state.PauseTiming();
         list.clearRows();
@@ -51,7 +51,7 @@ void BM_ModelFillSorted(benchmark::State &state)
         benchmark::DoNotOptimize(list.rowCount());
     }
 }
-BENCHMARK(BM_ModelFillSorted)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelFillSorted)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char **argv)

@@ -40,19 +40,32 @@ qint32 positionOf(const std::array<QslCode, N> &codes, const QString &letter)
     return -1;
 }
 
+// The texts as QStrings made once, so the lists of a whole logbook share them.
+template <size_t N>
+const std::array<QString, N> &textsOf(const std::array<QslCode, N> &codes)
+{
+    static const std::array<QString, N> texts = [&codes] {
+        std::array<QString, N> made;
+        for (size_t i = 0; i < N; ++i)
+            made[i] = QString::fromUtf8(codes[i].text);
+        return made;
+    }();
+    return texts;
+}
+
 template <size_t N>
 QString textOf(const std::array<QslCode, N> &codes, const QString &letter)
 {
     const qint32 position = positionOf(codes, letter);
-    return position < 0 ? QString() : QString::fromUtf8(codes[size_t(position)].text);
+    return position < 0 ? QString() : textsOf(codes)[size_t(position)];
 }
 
 template <size_t N>
 void fillBox(const std::array<QslCode, N> &codes, QComboBox *box)
 {
     box->clear();
-    for (const QslCode &code : codes)
-        box->addItem(QString::fromUtf8(code.text));
+    for (const QString &text : textsOf(codes))
+        box->addItem(text);
     // A box shows the first entry it gets; the owner selects the entry itself.
     box->setCurrentIndex(-1);
 }

@@ -8,7 +8,9 @@
 #include "startup/modEingabe.h"
 #include "startup/modGlobals.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <array>
 #include <vector>
 
@@ -84,43 +86,6 @@ void addColumns(ListView &list, Extra extra)
     }
 }
 
-// The date cells "yyyymmdd" and "dd.mm.yyyy" and the time cell "hh:nn". A day the store hands
-// over in its own form "yyyy-mm-dd" is cut apart directly (lists of a whole logbook format
-// millions of them); any other value goes through the date and time conversions.
-void appendDateCells(QStringList &cells, const DbValue &value)
-{
-    const QString &stored = value.storedText();
-    if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-' &&
-        stored[7] == u'-') {
-        const QStringView s(stored);
-        QString sortable;
-        sortable.reserve(8);
-        sortable.append(s.mid(0, 4)).append(s.mid(5, 2)).append(s.mid(8, 2));
-        QString shown;
-        shown.reserve(10);
-        shown.append(s.mid(8, 2)).append(u'.').append(s.mid(5, 2)).append(u'.').append(s.mid(0, 4));
-        cells.append(sortable);
-        cells.append(shown);
-        return;
-    }
-    const QDate day = value.toDate();
-    cells.append(day.toString(QStringLiteral("yyyyMMdd")));
-    cells.append(day.toString(QStringLiteral("dd.MM.yyyy")));
-}
-
-QString timeCell(const DbValue &value)
-{
-    const QString &stored = value.storedText();
-    if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':')
-        return stored.left(5);
-    return value.toTime().toString(QStringLiteral("HH:mm"));
-}
-
-// The field positions of the result, looked up once per run.
-struct Fields {
-    int index, call, via, datum, zeit, frequenz, betriebsart, qslAn, rapport, worked;
-};
-
 int fieldIndex(const Recordset &rs, const QString &name)
 {
     const QStringList names = rs.FieldNames();
@@ -132,34 +97,134 @@ int fieldIndex(const Recordset &rs, const QString &name)
     return -1;
 }
 
-ListRow readRow(const Recordset &rs, const Fields &f, Extra extra)
-{
-    ListRow row;
-    row.key = QStringLiteral("IL") + QString::number(rs.Fields(f.index).toLongLong());
-    row.cells.reserve(9);
-    row.cells.append(rs.Fields(f.call).toString());
-    row.cells.append(rs.Fields(f.via).toStringOrEmpty());
-    appendDateCells(row.cells, rs.Fields(f.datum).Value());
-    row.cells.append(timeCell(rs.Fields(f.zeit).Value()));
-    row.cells.append(rs.Fields(f.frequenz).toString());
-    row.cells.append(rs.Fields(f.betriebsart).toString());
-    switch (extra) {
-    case Extra::QslStatus:
-        row.cells.append(QslCodes().GetTextQslAn(rs.Fields(f.qslAn).toStringOrEmpty()));
-        break;
-    case Extra::Rst:
-        row.cells.append(rs.Fields(f.rapport).toString());
-        break;
-    case Extra::RstWorked1200:
-    case Extra::RstWorked1300:
-        row.cells.append(rs.Fields(f.rapport).toString());
-        row.cells.append(rs.Fields(f.worked).toString());
-        break;
-    case Extra::None:
-        break;
+// Turns the rows of one result into list rows. Texts that repeat from row to row (bands,
+// modes, reports, days, times, QSL states) are made once and shared by every row showing
+// them, so a list of a whole logbook stays small and quick to fill.
+class RowReader {
+public:
+    RowReader(const Recordset &rs, Extra extra) : m_rs(rs), m_extra(extra)
+    {
+        m_index = fieldIndex(rs, "IndexLogbuch");
+        m_call = fieldIndex(rs, "CallRuft");
+        m_via = fieldIndex(rs, "QslVia");
+        m_datum = fieldIndex(rs, "Datum");
+        m_zeit = fieldIndex(rs, "Zeit");
+        m_frequenz = fieldIndex(rs, "Frequenz");
+        m_betriebsart = fieldIndex(rs, "Betriebsart");
+        if (extra == Extra::QslStatus)
+            m_qslAn = fieldIndex(rs, "QslAn");
+        if (extra != Extra::None && extra != Extra::QslStatus)
+            m_rapport = fieldIndex(rs, "Rapport");
+        if (extra == Extra::RstWorked1200 || extra == Extra::RstWorked1300)
+            m_worked = fieldIndex(rs, "CallVerkehrtMit");
     }
-    return row;
-}
+
+    // The row the recordset stands on.
+    ListRow read()
+    {
+        ListRow row;
+        row.key = rowKey(m_rs.Fields(m_index).toLongLong());
+        row.cells.reserve(9);
+        row.cells.append(m_rs.Fields(m_call).toString());
+        row.cells.append(shared(m_rs.Fields(m_via).toStringOrEmpty()));
+        appendDateCells(row.cells, m_rs.Fields(m_datum).Value());
+        row.cells.append(timeCell(m_rs.Fields(m_zeit).Value()));
+        row.cells.append(shared(m_rs.Fields(m_frequenz).toString()));
+        row.cells.append(shared(m_rs.Fields(m_betriebsart).toString()));
+        switch (m_extra) {
+        case Extra::QslStatus:
+            row.cells.append(
+                shared(QslCodes().GetTextQslAn(m_rs.Fields(m_qslAn).toStringOrEmpty())));
+            break;
+        case Extra::Rst:
+            row.cells.append(shared(m_rs.Fields(m_rapport).toString()));
+            break;
+        case Extra::RstWorked1200:
+        case Extra::RstWorked1300:
+            row.cells.append(shared(m_rs.Fields(m_rapport).toString()));
+            row.cells.append(shared(m_rs.Fields(m_worked).toString()));
+            break;
+        case Extra::None:
+            break;
+        }
+        return row;
+    }
+
+private:
+    QString shared(const QString &text)
+    {
+        const auto it = m_texts.constFind(text);
+        if (it != m_texts.constEnd())
+            return *it;
+        m_texts.insert(text);
+        return text;
+    }
+
+    // "yyyymmdd" and "dd.mm.yyyy". A day in the store's own form "yyyy-mm-dd" is cut apart
+    // directly; any other value goes through the date conversion.
+    void appendDateCells(QStringList &cells, const DbValue &value)
+    {
+        const QString &stored = value.storedText();
+        if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-' &&
+            stored[7] == u'-') {
+            auto it = m_days.constFind(stored);
+            if (it == m_days.constEnd()) {
+                const QStringView s(stored);
+                QString sortable;
+                sortable.reserve(8);
+                sortable.append(s.mid(0, 4)).append(s.mid(5, 2)).append(s.mid(8, 2));
+                QString shown;
+                shown.reserve(10);
+                shown.append(s.mid(8, 2)).append(u'.').append(s.mid(5, 2)).append(u'.').append(
+                    s.mid(0, 4));
+                it = m_days.insert(stored, {sortable, shown});
+            }
+            cells.append(it->first);
+            cells.append(it->second);
+            return;
+        }
+        const QDate day = value.toDate();
+        cells.append(day.toString(QStringLiteral("yyyyMMdd")));
+        cells.append(day.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+
+    // "hh:nn", cut from the stored "hh:mm:ss" where it can be.
+    QString timeCell(const DbValue &value)
+    {
+        const QString &stored = value.storedText();
+        if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':')
+            return shared(stored.left(5));
+        return value.toTime().toString(QStringLiteral("HH:mm"));
+    }
+
+    // "IL" and the QSO number, made in one piece.
+    static QString rowKey(qint64 number)
+    {
+        char digits[24];
+        int n = 0;
+        const bool negative = number < 0;
+        quint64 rest = negative ? 0 - quint64(number) : quint64(number);
+        do {
+            digits[n++] = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        QString key;
+        key.reserve(n + 3);
+        key.append(u'I').append(u'L');
+        if (negative)
+            key.append(u'-');
+        while (n > 0)
+            key.append(QLatin1Char(digits[--n]));
+        return key;
+    }
+
+    const Recordset &m_rs;
+    Extra m_extra;
+    int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
+        m_betriebsart = -1, m_qslAn = -1, m_rapport = -1, m_worked = -1;
+    QSet<QString> m_texts;
+    QHash<QString, std::pair<QString, QString>> m_days;
+};
 }
 
 QString clsQsoListen::Statement() const
@@ -238,29 +303,13 @@ void clsQsoListen::LoadListView(ListView *tmpListView)
         list.setGridLines(m_gridInLists);
         addColumns(list, extra);
 
-        Fields f{};
-        f.index = fieldIndex(rs, "IndexLogbuch");
-        f.call = fieldIndex(rs, "CallRuft");
-        f.via = fieldIndex(rs, "QslVia");
-        f.datum = fieldIndex(rs, "Datum");
-        f.zeit = fieldIndex(rs, "Zeit");
-        f.frequenz = fieldIndex(rs, "Frequenz");
-        f.betriebsart = fieldIndex(rs, "Betriebsart");
-        if (extra == Extra::QslStatus)
-            f.qslAn = fieldIndex(rs, "QslAn");
-        if (extra != Extra::None && extra != Extra::QslStatus)
-            f.rapport = fieldIndex(rs, "Rapport");
-        if (extra == Extra::RstWorked1200 || extra == Extra::RstWorked1300)
-            f.worked = fieldIndex(rs, "CallVerkehrtMit");
+        RowReader reader(rs, extra);
 
-        // The dynaset read its rows when it opened: walk exactly that many.
-        const long total = rs.RecordCount();
         filling = true;
-        rows.reserve(size_t(total));
-        for (long i = 0; i < total; ++i) {
-            if (i > 0)
-                rs.MoveNext();
-            rows.push_back(readRow(rs, f, extra));
+        rows.reserve(size_t(rs.RecordCount()));
+        while (!rs.Eof()) {
+            rows.push_back(reader.read());
+            rs.MoveNext();
         }
         filling = false;
         const qint32 count = qint32(rows.size());

@@ -148,10 +148,17 @@ void ListViewModel::resort()
     if (n < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // One collation key per row, so each comparison is a plain compare of two keys.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(n);
+    for (const ListRow &row : m_rows)
+        keys.push_back(m_collator.sortKey(cellOf(row, m_sortKey)));
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return lessThan(m_rows[size_t(a)], m_rows[size_t(b)]);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
+        const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+        return ascending ? c < 0 : c > 0;
     });
     std::vector<ListRow> sortedRows;
     sortedRows.reserve(n);
