@@ -10,11 +10,9 @@
 #include "startup/modGlobals.h"
 #include "startup/modSelData.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
 {
@@ -40,7 +38,7 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
 
     connect(btnSichern, &QPushButton::clicked, this, &frmBackup::btnSichern_Click);
     connect(btnNichtSichern, &QPushButton::clicked, this, &frmBackup::btnNichtSichern_Click);
-    txtBackupPath->installEventFilter(this);
+    InstallSelData(txtBackupPath);
     AttachHelp(this);
 
     Form_Load();
@@ -62,13 +60,6 @@ void frmBackup::Form_Load()
     } catch (...) {
     }
     btnSichern->setFocus();
-}
-
-bool frmBackup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtBackupPath && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtBackupPath, [this] { SelData(txtBackupPath); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmBackup::btnSichern_Click()

@@ -10,12 +10,10 @@
 #include "startup/modSelData.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 frmCompressRepair::frmCompressRepair(QWidget *parent) : QDialog(parent)
 {
@@ -43,7 +41,7 @@ frmCompressRepair::frmCompressRepair(QWidget *parent) : QDialog(parent)
 
     connect(btnSichern, &QPushButton::clicked, this, &frmCompressRepair::btnSichern_Click);
     connect(btnNichtSichern, &QPushButton::clicked, this, &frmCompressRepair::btnNichtSichern_Click);
-    txtBackupPath->installEventFilter(this);
+    InstallSelData(txtBackupPath);
     AttachHelp(this);
 
     Form_Load();
@@ -69,13 +67,6 @@ void frmCompressRepair::Form_Load()
     } catch (...) {
     }
     btnSichern->setFocus();
-}
-
-bool frmCompressRepair::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtBackupPath && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtBackupPath, [this] { SelData(txtBackupPath); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmCompressRepair::btnSichern_Click()

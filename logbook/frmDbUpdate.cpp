@@ -10,7 +10,6 @@
 #include "startup/modSelData.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace {
 constexpr int kHelpTopic = 180;
@@ -74,7 +72,7 @@ frmDbUpdate::frmDbUpdate(QWidget *parent) : QDialog(parent)
     connect(btnReadme, &QPushButton::clicked, this, &frmDbUpdate::btnReadme_Click);
     connect(btnHelp, &QPushButton::clicked, this, &frmDbUpdate::btnHelp_Click);
     connect(btnSchliessen, &QPushButton::clicked, this, &frmDbUpdate::btnSchliessen_Click);
-    txtBackupPath->installEventFilter(this);
+    InstallSelData(txtBackupPath);
     m_update.setStatusHandler([this](const QString &text) {
         SB->showMessage(text);
         SB->repaint();
@@ -120,13 +118,6 @@ void frmDbUpdate::showEvent(QShowEvent *event)
     }
     if (DialogResult)
         btnSchliessen->setFocus();
-}
-
-bool frmDbUpdate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtBackupPath && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtBackupPath, [this] { SelData(txtBackupPath); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmDbUpdate::keyPressEvent(QKeyEvent *event)
