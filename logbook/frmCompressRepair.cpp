@@ -4,10 +4,8 @@
 #include "logbook/modMaintenance.h"
 #include "platform/FormBuilder.h"
 #include "startup/ContextIDs.h"
-#include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "startup/modSelData.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -29,19 +27,16 @@ frmCompressRepair::frmCompressRepair(QWidget *parent) : QDialog(parent)
                            "Vorher wird eine Sicherheitskopie Ihrer Logbuch-Daten angefertigt.");
     chkDropQueryDefs = f.add<QCheckBox>("chkDropQueryDefs", 120, 1320, 4335, 255,
                                         "Vor Komprimierung temporäre Abfragen löschen");
-    Label3 = f.add<QLabel>("Label3", 120, 1680, 6135, 255,
-                           "Name und Pfad der Sicherungsdatei (z.Bsp. A:\\Murvex.mdb) :");
-    txtBackupPath = f.add<QLineEdit>("txtBackupPath", 120, 1920, 6135, 285);
-    btnSichern = f.add<QPushButton>("btnSichern", 4800, 120, 1455, 375, "&Start !!!");
-    btnNichtSichern = f.add<QPushButton>("btnNichtSichern", 4800, 600, 1455, 375, "&Abbrechen");
+    const auto controls = Maintenance::AddBackupPathControls(f, "&Start !!!", "&Abbrechen");
+    Label3 = controls.label;
+    txtBackupPath = controls.path;
+    btnSichern = controls.start;
+    btnNichtSichern = controls.cancel;
     Label1->setWordWrap(true);
     Label2->setWordWrap(true);
-    btnSichern->setDefault(true);
-    btnSichern->setAutoDefault(true);
 
     connect(btnSichern, &QPushButton::clicked, this, &frmCompressRepair::btnSichern_Click);
     connect(btnNichtSichern, &QPushButton::clicked, this, &frmCompressRepair::btnNichtSichern_Click);
-    InstallSelData(txtBackupPath);
     AttachHelp(this);
 
     Form_Load();
@@ -49,19 +44,8 @@ frmCompressRepair::frmCompressRepair(QWidget *parent) : QDialog(parent)
 
 void frmCompressRepair::Form_Load()
 {
-    // Each step on its own: a failing step leaves the others to run.
-    try {
-        WindowPositions().CenterForm(this);
-    } catch (...) {
-    }
-    try {
-        Maintenance::SetFieldColors(txtBackupPath);
-    } catch (...) {
-    }
-    try {
-        txtBackupPath->setText(Settings().CompressRepairPath());
-    } catch (...) {
-    }
+    Maintenance::LoadBackupPathDialog(this, txtBackupPath,
+                                      [] { return Settings().CompressRepairPath(); });
     try {
         chkDropQueryDefs->setChecked(Settings().DropQueryDefs());
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "logbook/frmDbUpdate.h"
 
 #include "logbook/clsBackupCopy.h"
+#include "logbook/modMaintenance.h"
 #include "platform/FormBuilder.h"
 #include "platform/Hourglass.h"
 #include "platform/Shell.h"
@@ -26,10 +27,7 @@ frmDbUpdate::frmDbUpdate(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDbUpdate"));
     setWindowTitle(QStringLiteral("Murvex-Datenbank-Update"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setProperty("BorderStyle", 3);
-    setFixedSize(Twips(6975), Twips(3735));
+    Maintenance::MakeFixedDialog(this, 6975, 3735);
 
     FormBuilder f(this);
     Label1 = f.add<QLabel>("Label1", 120, 120, 6735, 495,
