@@ -8,7 +8,6 @@
 #include "startup/modGlobals.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,11 +64,8 @@ void frmCompressRepair::btnNichtSichern_Click() { Ending(); }
 void frmCompressRepair::keyPressEvent(QKeyEvent *event)
 {
     // Escape is the cancel button; the window's close box only closes the dialog.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnNichtSichern->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!Maintenance::EscapeClicks(event, btnNichtSichern))
+        QDialog::keyPressEvent(event);
 }
 
 void frmCompressRepair::Ending()

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,11 +119,8 @@ void frmDbUpdate::showEvent(QShowEvent *event)
 
 void frmDbUpdate::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnSchliessen->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!Maintenance::EscapeClicks(event, btnSchliessen))
+        QDialog::keyPressEvent(event);
 }
 
 void frmDbUpdate::chkBackup_Click()

@@ -14,6 +14,7 @@
 #include "startup/modSelData.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,14 @@ void LoadBackupPathDialog(QDialog *dialog, QLineEdit *pathField,
         pathField->setText(path());
     } catch (...) {
     }
+}
+
+bool EscapeClicks(QKeyEvent *event, QPushButton *cancel)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    cancel->click();
+    return true;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 class FormBuilder;
 class QDialog;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,8 @@ BackupPathControls AddBackupPathControls(FormBuilder &form, const char *startCap
 // path() reads. Each step on its own: a failing step leaves the others to run.
 void LoadBackupPathDialog(QDialog *dialog, QLineEdit *pathField,
                           const std::function<QString()> &path);
+// Escape without modifiers clicks the dialog's cancel button; true when it did.
+bool EscapeClicks(QKeyEvent *event, QPushButton *cancel);
 // Makes frmDbUpdate, frmBackup and frmCompressRepair known to the window factory. A window
 // made there deletes itself when it closes (the main window shows the last two without
 // waiting and keeps no pointer to them).
