@@ -112,20 +112,34 @@ QString RawText(sqlite3_stmt *stmt, int col)
                              sqlite3_column_bytes(stmt, col));
 }
 
+// A connection of its own with one prepared statement; both are closed at the end.
+struct RawStatement {
+    RawStatement(bool readOnly, const char *sql) : db(RawOpen(readOnly))
+    {
+        Check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
+    }
+    ~RawStatement()
+    {
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+};
+
 // Runs a query and reads the given columns of every row as texts.
 long RawQuery(const char *sql, std::initializer_list<int> cols)
 {
-    sqlite3 *db = RawOpen(true);
-    sqlite3_stmt *stmt = nullptr;
-    Check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
+    RawStatement q(true, sql);
     long rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         for (int c : cols)
-            benchmark::DoNotOptimize(RawText(stmt, c));
+            benchmark::DoNotOptimize(RawText(q.stmt, c));
         ++rows;
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return rows;
 }
 
@@ -143,6 +157,22 @@ long LayerQuery(const QString &sql, std::initializer_list<const char *> fields)
         rs.MoveNext();
     }
     return rows;
+}
+
+// Runs a query and hands every field of every row to read.
+template <typename Read>
+void LayerWalk(const QString &sql, Read read)
+{
+    Database db = OpenDatabase(g_path, false, true);
+    Recordset rs = db.OpenRecordset(sql);
+    const int fields = rs.FieldCount();
+    if (rs.RecordCount() > 0)
+        rs.MoveFirst();
+    while (!rs.Eof()) {
+        for (int f = 0; f < fields; ++f)
+            read(rs.Fields(f).Value());
+        rs.MoveNext();
+    }
 }
 
 const char *kLoadFields[] = {"CallRuft", "CallRuftOp", "CallRuftQth", "QslVia", "CallVerkehrtMit",
@@ -170,17 +200,13 @@ void Raw_OpenSeekLoad(benchmark::State &state)
 {
     int n = 1;
     for (auto _ : state) {
-        sqlite3 *db = RawOpen(true);
-        sqlite3_stmt *stmt = nullptr;
-        Check(sqlite3_prepare_v2(db, "SELECT * FROM tblLogbuch WHERE IndexLogbuch = ?1", -1,
-                                 &stmt, nullptr),
-              db);
-        sqlite3_bind_int(stmt, 1, n);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 1; c <= 27; ++c)
-                benchmark::DoNotOptimize(RawText(stmt, c));
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
+        {
+            RawStatement q(true, "SELECT * FROM tblLogbuch WHERE IndexLogbuch = ?1");
+            sqlite3_bind_int(q.stmt, 1, n);
+            if (sqlite3_step(q.stmt) == SQLITE_ROW)
+                for (int c = 1; c <= 27; ++c)
+                    benchmark::DoNotOptimize(RawText(q.stmt, c));
+        }
         n = (n + 7919) % kQsos + 1;
     }
 }
@@ -218,28 +244,22 @@ void Layer_AddQso(benchmark::State &state)
 void Raw_AddQso(benchmark::State &state)
 {
     for (auto _ : state) {
-        sqlite3 *db = RawOpen(false);
-        sqlite3_stmt *stmt = nullptr;
-        Check(sqlite3_prepare_v2(db,
-                                 "INSERT INTO tblLogbuch (CallRuft, CallSelect, CallVerkehrtMit, "
-                                 "CallVerkehrtMitSelect, Frequenz, Betriebsart, Rapport, Datum, Zeit, "
-                                 "QslAb, QslAn, QslAbNr, SwlModus, EigenesCall, EigenerDok, "
-                                 "EigenerLocator, EigeneStation, EigeneAntenne) VALUES (?1, ?2, ?3, "
-                                 "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)",
-                                 -1, &stmt, nullptr),
-              db);
+        RawStatement q(false,
+                       "INSERT INTO tblLogbuch (CallRuft, CallSelect, CallVerkehrtMit, "
+                       "CallVerkehrtMitSelect, Frequenz, Betriebsart, Rapport, Datum, Zeit, "
+                       "QslAb, QslAn, QslAbNr, SwlModus, EigenesCall, EigenerDok, "
+                       "EigenerLocator, EigeneStation, EigeneAntenne) VALUES (?1, ?2, ?3, "
+                       "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
         const char *texts[] = {"DL9ZZZ", "DL9ZZZ", "DE0XQZ", "DE0XQZ", "7 MHz", "SSB", "59",
                                "2026-12-14", "12:34:56", "N", "K"};
         for (int i = 0; i < 11; ++i)
-            sqlite3_bind_text(stmt, i + 1, texts[i], -1, SQLITE_STATIC);
-        sqlite3_bind_int(stmt, 12, 0);
-        sqlite3_bind_int(stmt, 13, 0);
+            sqlite3_bind_text(q.stmt, i + 1, texts[i], -1, SQLITE_STATIC);
+        sqlite3_bind_int(q.stmt, 12, 0);
+        sqlite3_bind_int(q.stmt, 13, 0);
         for (int i = 14; i <= 18; ++i)
-            sqlite3_bind_int(stmt, i, 1);
-        Check(sqlite3_step(stmt), db);
-        benchmark::DoNotOptimize(sqlite3_last_insert_rowid(db));
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
+            sqlite3_bind_int(q.stmt, i, 1);
+        Check(sqlite3_step(q.stmt), q.db);
+        benchmark::DoNotOptimize(sqlite3_last_insert_rowid(q.db));
     }
 }
 
@@ -263,77 +283,46 @@ void Raw_CallSearch(benchmark::State &state)
 // ---- 4. full walk ordered by call: every field of every row ----
 void Layer_FullWalk(benchmark::State &state)
 {
-    for (auto _ : state) {
-        Database db = OpenDatabase(g_path, false, true);
-        Recordset rs = db.OpenRecordset("SELECT * From tblLogbuch ORDER BY CallRuft;");
-        const int fields = rs.FieldCount();
-        if (rs.RecordCount() > 0)
-            rs.MoveFirst();
-        while (!rs.Eof()) {
-            for (int f = 0; f < fields; ++f)
-                benchmark::DoNotOptimize(rs.Fields(f).Value().toStringOrEmpty());
-            rs.MoveNext();
-        }
-    }
+    for (auto _ : state)
+        LayerWalk("SELECT * From tblLogbuch ORDER BY CallRuft;",
+                  [](const auto &value) { benchmark::DoNotOptimize(value.toStringOrEmpty()); });
 }
 
 void Raw_FullWalk(benchmark::State &state)
 {
     for (auto _ : state) {
-        sqlite3 *db = RawOpen(true);
-        sqlite3_stmt *stmt = nullptr;
-        Check(sqlite3_prepare_v2(db, "SELECT * FROM tblLogbuch ORDER BY CallRuft", -1, &stmt,
-                                 nullptr),
-              db);
-        const int fields = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
+        RawStatement q(true, "SELECT * FROM tblLogbuch ORDER BY CallRuft");
+        const int fields = sqlite3_column_count(q.stmt);
+        while (sqlite3_step(q.stmt) == SQLITE_ROW)
             for (int f = 0; f < fields; ++f)
-                benchmark::DoNotOptimize(RawText(stmt, f));
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
+                benchmark::DoNotOptimize(RawText(q.stmt, f));
     }
 }
 
 // ---- 5. DOK cross-tab over all districts ----
 void Layer_DokCrosstab(benchmark::State &state)
 {
-    for (auto _ : state) {
-        Database db = OpenDatabase(g_path, false, true);
-        Recordset rs = db.OpenRecordset(
+    for (auto _ : state)
+        LayerWalk(
             "TRANSFORM Count(tblLogbuch.IndexLogbuch) AS [Anzahl] SELECT tblDoks.DOK, tblDoks.Ortskenner "
             "FROM tblDoks LEFT JOIN tblLogbuch ON tblDoks.DOK = tblLogbuch.DOK "
-            "GROUP BY tblDoks.DOK, tblDoks.Ortskenner ORDER BY tblDoks.DOK PIVOT tblLogbuch.Frequenz;");
-        const int fields = rs.FieldCount();
-        if (rs.RecordCount() > 0)
-            rs.MoveFirst();
-        while (!rs.Eof()) {
-            for (int f = 0; f < fields; ++f)
-                benchmark::DoNotOptimize(rs.Fields(f).Value());
-            rs.MoveNext();
-        }
-    }
+            "GROUP BY tblDoks.DOK, tblDoks.Ortskenner ORDER BY tblDoks.DOK PIVOT tblLogbuch.Frequenz;",
+            [](const auto &value) { benchmark::DoNotOptimize(value); });
 }
 
 void Raw_DokCrosstab(benchmark::State &state)
 {
     for (auto _ : state) {
-        sqlite3 *db = RawOpen(true);
-        sqlite3_stmt *stmt = nullptr;
-        Check(sqlite3_prepare_v2(db,
-                                 "SELECT d.Dok, d.Ortskenner, l.Frequenz, count(l.IndexLogbuch) "
-                                 "FROM tblDoks d LEFT JOIN tblLogbuch l ON d.Dok = l.Dok "
-                                 "GROUP BY d.Dok, d.Ortskenner, l.Frequenz ORDER BY d.Dok",
-                                 -1, &stmt, nullptr),
-              db);
+        RawStatement q(true, "SELECT d.Dok, d.Ortskenner, l.Frequenz, count(l.IndexLogbuch) "
+                             "FROM tblDoks d LEFT JOIN tblLogbuch l ON d.Dok = l.Dok "
+                             "GROUP BY d.Dok, d.Ortskenner, l.Frequenz ORDER BY d.Dok");
         std::map<std::string, std::map<std::string, int>> grid;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const char *dok = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-            const char *freq = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2));
-            grid[dok][freq ? freq : "<>"] = sqlite3_column_int(stmt, 3);
+        while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+            const char *dok = reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0));
+            const char *freq = reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 2));
+            grid[dok][freq ? freq : "<>"] = sqlite3_column_int(q.stmt, 3);
         }
         benchmark::DoNotOptimize(grid);
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
     }
 }
 

@@ -5,16 +5,12 @@
 #include "platform/FormBuilder.h"
 #include "platform/Hourglass.h"
 #include "startup/ContextIDs.h"
-#include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "startup/modSelData.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
 {
@@ -28,19 +24,16 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
     Label1 = f.add<QLabel>("Label1", 120, 720, 4455, 615,
                            "Mit dieser Sicherheitskopie sind Sie bei einem Systemcrash in der Lage "
                            "Ihren alten Logbuch-Stand wieder herzustellen.");
-    Label3 = f.add<QLabel>("Label3", 120, 1680, 6135, 255,
-                           "Name und Pfad der Sicherungsdatei (z.Bsp. A:\\Murvex.mdb) :");
-    txtBackupPath = f.add<QLineEdit>("txtBackupPath", 120, 1920, 6135, 285);
-    btnSichern = f.add<QPushButton>("btnSichern", 4800, 120, 1455, 375, "&Sichern");
-    btnNichtSichern = f.add<QPushButton>("btnNichtSichern", 4800, 600, 1455, 375, "&Nicht sichern");
+    const auto controls = Maintenance::AddBackupPathControls(f, "&Sichern", "&Nicht sichern");
+    Label3 = controls.label;
+    txtBackupPath = controls.path;
+    btnSichern = controls.start;
+    btnNichtSichern = controls.cancel;
     Label1->setWordWrap(true);
     Label2->setWordWrap(true);
-    btnSichern->setDefault(true);
-    btnSichern->setAutoDefault(true);
 
     connect(btnSichern, &QPushButton::clicked, this, &frmBackup::btnSichern_Click);
     connect(btnNichtSichern, &QPushButton::clicked, this, &frmBackup::btnNichtSichern_Click);
-    txtBackupPath->installEventFilter(this);
     AttachHelp(this);
 
     Form_Load();
@@ -48,27 +41,8 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
 
 void frmBackup::Form_Load()
 {
-    // Each step on its own: a failing step leaves the others to run.
-    try {
-        WindowPositions().CenterForm(this);
-    } catch (...) {
-    }
-    try {
-        Maintenance::SetFieldColors(txtBackupPath);
-    } catch (...) {
-    }
-    try {
-        txtBackupPath->setText(Settings().BackupPath());
-    } catch (...) {
-    }
+    Maintenance::LoadBackupPathDialog(this, txtBackupPath, [] { return Settings().BackupPath(); });
     btnSichern->setFocus();
-}
-
-bool frmBackup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtBackupPath && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtBackupPath, [this] { SelData(txtBackupPath); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmBackup::btnSichern_Click()

@@ -4,18 +4,13 @@
 #include "logbook/modMaintenance.h"
 #include "platform/FormBuilder.h"
 #include "startup/ContextIDs.h"
-#include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "startup/modSelData.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 frmCompressRepair::frmCompressRepair(QWidget *parent) : QDialog(parent)
 {
@@ -31,19 +26,16 @@ frmCompressRepair::frmCompressRepair(QWidget *parent) : QDialog(parent)
                            "Vorher wird eine Sicherheitskopie Ihrer Logbuch-Daten angefertigt.");
     chkDropQueryDefs = f.add<QCheckBox>("chkDropQueryDefs", 120, 1320, 4335, 255,
                                         "Vor Komprimierung temporäre Abfragen löschen");
-    Label3 = f.add<QLabel>("Label3", 120, 1680, 6135, 255,
-                           "Name und Pfad der Sicherungsdatei (z.Bsp. A:\\Murvex.mdb) :");
-    txtBackupPath = f.add<QLineEdit>("txtBackupPath", 120, 1920, 6135, 285);
-    btnSichern = f.add<QPushButton>("btnSichern", 4800, 120, 1455, 375, "&Start !!!");
-    btnNichtSichern = f.add<QPushButton>("btnNichtSichern", 4800, 600, 1455, 375, "&Abbrechen");
+    const auto controls = Maintenance::AddBackupPathControls(f, "&Start !!!", "&Abbrechen");
+    Label3 = controls.label;
+    txtBackupPath = controls.path;
+    btnSichern = controls.start;
+    btnNichtSichern = controls.cancel;
     Label1->setWordWrap(true);
     Label2->setWordWrap(true);
-    btnSichern->setDefault(true);
-    btnSichern->setAutoDefault(true);
 
     connect(btnSichern, &QPushButton::clicked, this, &frmCompressRepair::btnSichern_Click);
     connect(btnNichtSichern, &QPushButton::clicked, this, &frmCompressRepair::btnNichtSichern_Click);
-    txtBackupPath->installEventFilter(this);
     AttachHelp(this);
 
     Form_Load();
@@ -51,31 +43,13 @@ frmCompressRepair::frmCompressRepair(QWidget *parent) : QDialog(parent)
 
 void frmCompressRepair::Form_Load()
 {
-    // Each step on its own: a failing step leaves the others to run.
-    try {
-        WindowPositions().CenterForm(this);
-    } catch (...) {
-    }
-    try {
-        Maintenance::SetFieldColors(txtBackupPath);
-    } catch (...) {
-    }
-    try {
-        txtBackupPath->setText(Settings().CompressRepairPath());
-    } catch (...) {
-    }
+    Maintenance::LoadBackupPathDialog(this, txtBackupPath,
+                                      [] { return Settings().CompressRepairPath(); });
     try {
         chkDropQueryDefs->setChecked(Settings().DropQueryDefs());
     } catch (...) {
     }
     btnSichern->setFocus();
-}
-
-bool frmCompressRepair::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtBackupPath && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtBackupPath, [this] { SelData(txtBackupPath); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmCompressRepair::btnSichern_Click()
@@ -90,11 +64,8 @@ void frmCompressRepair::btnNichtSichern_Click() { Ending(); }
 void frmCompressRepair::keyPressEvent(QKeyEvent *event)
 {
     // Escape is the cancel button; the window's close box only closes the dialog.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnNichtSichern->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!Maintenance::EscapeClicks(event, btnNichtSichern))
+        QDialog::keyPressEvent(event);
 }
 
 void frmCompressRepair::Ending()

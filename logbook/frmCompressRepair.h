@@ -20,7 +20,6 @@ public:
     void btnNichtSichern_Click();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "logbook/frmDbUpdate.h"
 
 #include "logbook/clsBackupCopy.h"
+#include "logbook/modMaintenance.h"
 #include "platform/FormBuilder.h"
 #include "platform/Hourglass.h"
 #include "platform/Shell.h"
@@ -10,15 +11,12 @@
 #include "startup/modSelData.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace {
 constexpr int kHelpTopic = 180;
@@ -28,10 +26,7 @@ frmDbUpdate::frmDbUpdate(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDbUpdate"));
     setWindowTitle(QStringLiteral("Murvex-Datenbank-Update"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setProperty("BorderStyle", 3);
-    setFixedSize(Twips(6975), Twips(3735));
+    Maintenance::MakeFixedDialog(this, 6975, 3735);
 
     FormBuilder f(this);
     Label1 = f.add<QLabel>("Label1", 120, 120, 6735, 495,
@@ -74,7 +69,7 @@ frmDbUpdate::frmDbUpdate(QWidget *parent) : QDialog(parent)
     connect(btnReadme, &QPushButton::clicked, this, &frmDbUpdate::btnReadme_Click);
     connect(btnHelp, &QPushButton::clicked, this, &frmDbUpdate::btnHelp_Click);
     connect(btnSchliessen, &QPushButton::clicked, this, &frmDbUpdate::btnSchliessen_Click);
-    txtBackupPath->installEventFilter(this);
+    InstallSelData(txtBackupPath);
     m_update.setStatusHandler([this](const QString &text) {
         SB->showMessage(text);
         SB->repaint();
@@ -122,20 +117,10 @@ void frmDbUpdate::showEvent(QShowEvent *event)
         btnSchliessen->setFocus();
 }
 
-bool frmDbUpdate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtBackupPath && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtBackupPath, [this] { SelData(txtBackupPath); });
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmDbUpdate::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnSchliessen->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!Maintenance::EscapeClicks(event, btnSchliessen))
+        QDialog::keyPressEvent(event);
 }
 
 void frmDbUpdate::chkBackup_Click()

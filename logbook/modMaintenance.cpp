@@ -9,10 +9,15 @@
 #include "platform/VbColor.h"
 #include "platform/WindowFactory.h"
 #include "startup/clsOptionen.h"
+#include "startup/clsFensterposition.h"
 #include "startup/modGlobals.h"
+#include "startup/modSelData.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPalette>
 
 namespace Maintenance {
@@ -30,6 +35,46 @@ void SetFieldColors(QLineEdit *field)
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, VbColorToQColor(Settings().Feldfarbe(), palette));
     field->setPalette(palette);
+}
+
+BackupPathControls AddBackupPathControls(FormBuilder &form, const char *startCaption,
+                                         const char *cancelCaption)
+{
+    BackupPathControls controls{};
+    controls.label = form.add<QLabel>("Label3", 120, 1680, 6135, 255,
+                                      "Name und Pfad der Sicherungsdatei (z.Bsp. A:\\Murvex.mdb) :");
+    controls.path = form.add<QLineEdit>("txtBackupPath", 120, 1920, 6135, 285);
+    controls.start = form.add<QPushButton>("btnSichern", 4800, 120, 1455, 375, startCaption);
+    controls.cancel = form.add<QPushButton>("btnNichtSichern", 4800, 600, 1455, 375, cancelCaption);
+    controls.start->setDefault(true);
+    controls.start->setAutoDefault(true);
+    InstallSelData(controls.path);
+    return controls;
+}
+
+void LoadBackupPathDialog(QDialog *dialog, QLineEdit *pathField,
+                          const std::function<QString()> &path)
+{
+    try {
+        WindowPositions().CenterForm(dialog);
+    } catch (...) {
+    }
+    try {
+        SetFieldColors(pathField);
+    } catch (...) {
+    }
+    try {
+        pathField->setText(path());
+    } catch (...) {
+    }
+}
+
+bool EscapeClicks(QKeyEvent *event, QPushButton *cancel)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    cancel->click();
+    return true;
 }
 
 namespace {

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <functional>
+
+class FormBuilder;
 class QDialog;
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QString;
 
 // What the maintenance dialogs share.
 namespace Maintenance {
@@ -9,6 +16,23 @@ namespace Maintenance {
 void MakeFixedDialog(QDialog *dialog, int widthTwips, int heightTwips);
 // The background of an entry field in the colour of the setting Feldfarbe.
 void SetFieldColors(QLineEdit *field);
+// The part frmBackup and frmCompressRepair share: the caption and entry field of the copy's
+// path below the texts, and the start and cancel buttons on the right, start being the
+// default button. The field selects its text on focus.
+struct BackupPathControls {
+    QLabel *label;
+    QLineEdit *path;
+    QPushButton *start;
+    QPushButton *cancel;
+};
+BackupPathControls AddBackupPathControls(FormBuilder &form, const char *startCaption,
+                                         const char *cancelCaption);
+// Loading those dialogs: centred, the path field coloured and filled from the setting that
+// path() reads. Each step on its own: a failing step leaves the others to run.
+void LoadBackupPathDialog(QDialog *dialog, QLineEdit *pathField,
+                          const std::function<QString()> &path);
+// Escape without modifiers clicks the dialog's cancel button; true when it did.
+bool EscapeClicks(QKeyEvent *event, QPushButton *cancel);
 // Makes frmDbUpdate, frmBackup and frmCompressRepair known to the window factory. A window
 // made there deletes itself when it closes (the main window shows the last two without
 // waiting and keeps no pointer to them).

@@ -17,6 +17,39 @@ void ReportInconsistency(const QString &member)
 {
     MsgBox(kInconsistencyText, Vb::Critical, kTitle + member);
 }
+
+// Runs work with the hourglass showing. A database error is shown under the member's title
+// and gives false, as do the refusals work reports itself.
+template <typename Work>
+bool Guarded(const QString &member, Work &&work)
+{
+    Hourglass hourglass;
+    try {
+        return work(hourglass);
+    } catch (const MurvexError &error) {
+        hourglass.restore();
+        ShowErrorBox(error, kTitle + member);
+        return false;
+    }
+}
+
+Recordset OpenOrganisations(Database &db)
+{
+    Recordset rs = db.OpenRecordset("tblOrganisationen", dbOpenTable);
+    rs.SetIndex("IndexOrganisation");
+    return rs;
+}
+
+// Moves rs to the organisation; one that is gone is an inconsistency of the data.
+bool SeekOrganisation(Recordset &rs, qint32 id, Hourglass &hourglass, const QString &member)
+{
+    rs.Seek("=", id);
+    if (!rs.NoMatch())
+        return true;
+    hourglass.restore();
+    ReportInconsistency(member);
+    return false;
+}
 } // namespace
 
 void clsAfuOrganisationen::fillList(ListView *list, const QString &member, const QString &sql,
@@ -98,18 +131,12 @@ void clsAfuOrganisationen::LoadListViewPunkte(ListView *tmpListView)
 
 bool clsAfuOrganisationen::Load()
 {
-    Hourglass hourglass;
-    try {
+    return Guarded("Load", [&](Hourglass &hourglass) {
         Database db = OpenDatabase(m_pathDB, false, true);
-        Recordset rs = db.OpenRecordset("tblOrganisationen", dbOpenTable);
-        rs.SetIndex("IndexOrganisation");
+        Recordset rs = OpenOrganisations(db);
         if (m_organisationId != 0) {
-            rs.Seek("=", m_organisationId);
-            if (rs.NoMatch()) {
-                hourglass.restore();
-                ReportInconsistency("Load");
+            if (!SeekOrganisation(rs, m_organisationId, hourglass, "Load"))
                 return false;
-            }
             const QString organisation = rs.Fields("Organisation").toString();
             const QString name = rs.Fields("Organisationsname").toString();
             m_organisation = organisation;
@@ -119,27 +146,17 @@ bool clsAfuOrganisationen::Load()
             m_organisationName.clear();
         }
         return true;
-    } catch (const MurvexError &error) {
-        hourglass.restore();
-        ShowErrorBox(error, kTitle + "Load");
-        return false;
-    }
+    });
 }
 
 bool clsAfuOrganisationen::Save()
 {
-    Hourglass hourglass;
-    try {
+    return Guarded("Save", [&](Hourglass &hourglass) {
         Database db = OpenDatabase(m_pathDB, false, false);
-        Recordset rs = db.OpenRecordset("tblOrganisationen", dbOpenTable);
-        rs.SetIndex("IndexOrganisation");
+        Recordset rs = OpenOrganisations(db);
         if (m_organisationId != 0) {
-            rs.Seek("=", m_organisationId);
-            if (rs.NoMatch()) {
-                hourglass.restore();
-                ReportInconsistency("Save");
+            if (!SeekOrganisation(rs, m_organisationId, hourglass, "Save"))
                 return false;
-            }
             rs.Edit();
         } else {
             rs.AddNew();
@@ -149,21 +166,15 @@ bool clsAfuOrganisationen::Save()
         m_organisationId = rs.Fields("IndexOrganisation").toInt();
         rs.Update();
         return true;
-    } catch (const MurvexError &error) {
-        hourglass.restore();
-        ShowErrorBox(error, kTitle + "Save");
-        return false;
-    }
+    });
 }
 
 bool clsAfuOrganisationen::Delete()
 {
-    Hourglass hourglass;
-    try {
+    return Guarded("Delete", [&](Hourglass &hourglass) {
         Database db = OpenDatabase(m_pathDB, false, false);
-        Recordset organisations = db.OpenRecordset("tblOrganisationen", dbOpenTable);
+        Recordset organisations = OpenOrganisations(db);
         Recordset points = db.OpenRecordset("tblOrganisationenPunkte", dbOpenTable);
-        organisations.SetIndex("IndexOrganisation");
         points.SetIndex("IndexOrganisation");
         points.Seek("=", m_organisationId);
         if (!points.NoMatch()) {
@@ -173,17 +184,9 @@ bool clsAfuOrganisationen::Delete()
                    Vb::Exclamation, Settings().AppName());
             return false;
         }
-        organisations.Seek("=", m_organisationId);
-        if (organisations.NoMatch()) {
-            hourglass.restore();
-            ReportInconsistency("Delete");
+        if (!SeekOrganisation(organisations, m_organisationId, hourglass, "Delete"))
             return false;
-        }
         organisations.Delete();
         return true;
-    } catch (const MurvexError &error) {
-        hourglass.restore();
-        ShowErrorBox(error, kTitle + "Delete");
-        return false;
-    }
+    });
 }

@@ -13,12 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 const QString kReplaceQuestion = QStringLiteral("Die Datei existiert bereits. Soll sie ersetzt werden ?");
@@ -96,7 +94,7 @@ frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
     connect(btnOutputFile, &QPushButton::clicked, this, &frmOutput::btnOutputFile_Click);
     connect(btnOk, &QPushButton::clicked, this, &frmOutput::btnOk_Click);
     connect(btnAbbrechen, &QPushButton::clicked, this, &frmOutput::btnAbbrechen_Click);
-    m_file->installEventFilter(this);
+    InstallSelData(m_file);
 
     WindowPositions().CenterForm(this);
     SetFieldColors();
@@ -120,14 +118,6 @@ void frmOutput::SetFieldColors()
     const qint32 color = Settings().Feldfarbe();
     paintField(m_format, color);
     paintField(m_file, color);
-}
-
-bool frmOutput::eventFilter(QObject *watched, QEvent *event)
-{
-    // Selecting after the focus has settled keeps a mouse click from undoing the selection.
-    if (watched == m_file && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, m_file, [this] { SelData(m_file); });
-    return QDialog::eventFilter(watched, event);
 }
 
 bool frmOutput::SelectOutputFile()

@@ -17,7 +17,6 @@ public:
     bool SelectOutputFile();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void btnOutputFile_Click();

@@ -1,8 +1,10 @@
 #include "platform/PicturePageSurface.h"
 
-#include <QFontMetricsF>
-
-PicturePageSurface::PicturePageSurface(QSizeF pageTwips) : m_size(pageTwips) { beginPage(); }
+PicturePageSurface::PicturePageSurface(QSizeF pageTwips)
+    : PainterPageSurface(Qt::FlatCap), m_size(pageTwips)
+{
+    beginPage();
+}
 
 PicturePageSurface::~PicturePageSurface() { endPage(); }
 
@@ -29,32 +31,9 @@ QPicture PicturePageSurface::picture(int index) const
     return *m_pages[size_t(index)];
 }
 
-void PicturePageSurface::drawText(double x, double y, const QString &text)
+QPainter *PicturePageSurface::pagePainter()
 {
-    if (!m_painter.isActive())
-        return;
-    const QFont font = twipsFont();
-    m_painter.setFont(font);
-    m_painter.setPen(foreColor());
-    m_painter.drawText(QPointF(x, y + QFontMetricsF(font).ascent()), text);
-}
-
-void PicturePageSurface::drawLine(double x1, double y1, double x2, double y2)
-{
-    if (!m_painter.isActive())
-        return;
-    m_painter.setPen(QPen(foreColor(), drawWidth() * TwipsPerPixel, Qt::SolidLine, Qt::FlatCap));
-    m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-}
-
-void PicturePageSurface::drawBox(double x1, double y1, double x2, double y2)
-{
-    if (!m_painter.isActive())
-        return;
-    m_painter.setPen(QPen(foreColor(), drawWidth() * TwipsPerPixel));
-    m_painter.setBrush(fillColor());
-    m_painter.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
-    m_painter.setBrush(Qt::NoBrush);
+    return m_painter.isActive() ? &m_painter : nullptr;
 }
 
 void PicturePageSurface::startNextPage()

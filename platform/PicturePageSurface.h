@@ -1,13 +1,13 @@
 #pragma once
-#include "platform/PageSurface.h"
+#include "platform/PainterPageSurface.h"
 
-#include <QPainter>
+#include <QPicture>
 #include <memory>
 #include <vector>
 
 // Preview pages: each page is one picture of a fixed size, drawn in twips, that a window plays
 // back at screen scale. Needs no printer.
-class PicturePageSurface : public PageSurface {
+class PicturePageSurface : public PainterPageSurface {
 public:
     explicit PicturePageSurface(QSizeF pageTwips);
     ~PicturePageSurface() override;
@@ -22,9 +22,8 @@ public:
     static constexpr double TwipsPerPixel = 15.0;
 
 protected:
-    void drawText(double x, double y, const QString &text) override;
-    void drawLine(double x1, double y1, double x2, double y2) override;
-    void drawBox(double x1, double y1, double x2, double y2) override;
+    QPainter *pagePainter() override;
+    double penWidth() const override { return drawWidth() * TwipsPerPixel; }
     void startNextPage() override;
     void finishDocument() override;
 
@@ -34,5 +33,4 @@ private:
 
     QSizeF m_size;
     std::vector<std::unique_ptr<QPicture>> m_pages;
-    QPainter m_painter;
 };

@@ -1,6 +1,5 @@
 #include "platform/PrinterPageSurface.h"
 
-#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -25,7 +24,7 @@ PrinterPageSurface::PrinterPageSurface()
 }
 
 PrinterPageSurface::PrinterPageSurface(std::unique_ptr<QPrinter> printer)
-    : m_printer(std::move(printer))
+    : PainterPageSurface(Qt::RoundCap), m_printer(std::move(printer))
 {
 }
 
@@ -88,31 +87,6 @@ double PrinterPageSurface::scaleWidth() const
 double PrinterPageSurface::height() const
 {
     return m_printer->pageLayout().fullRect(QPageLayout::Point).height() * 20;
-}
-
-void PrinterPageSurface::drawText(double x, double y, const QString &text)
-{
-    QPainter &p = painter();
-    const QFont font = twipsFont();
-    p.setFont(font);
-    p.setPen(foreColor());
-    p.drawText(QPointF(x, y + QFontMetricsF(font).ascent()), text);
-}
-
-void PrinterPageSurface::drawLine(double x1, double y1, double x2, double y2)
-{
-    QPainter &p = painter();
-    p.setPen(QPen(foreColor(), penWidth(), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-}
-
-void PrinterPageSurface::drawBox(double x1, double y1, double x2, double y2)
-{
-    QPainter &p = painter();
-    p.setPen(QPen(foreColor(), penWidth()));
-    p.setBrush(fillColor());
-    p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
-    p.setBrush(Qt::NoBrush);
 }
 
 void PrinterPageSurface::startNextPage()

@@ -52,17 +52,18 @@ void RecordingPageSurface::drawText(double x, double y, const QString &text)
 
 void RecordingPageSurface::drawLine(double x1, double y1, double x2, double y2)
 {
-    PageRecord r = record(PageRecord::Line);
-    r.x = x1;
-    r.y = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    m_records << r;
+    recordCorners(PageRecord::Line, x1, y1, x2, y2);
 }
 
 void RecordingPageSurface::drawBox(double x1, double y1, double x2, double y2)
 {
-    PageRecord r = record(PageRecord::Box);
+    recordCorners(PageRecord::Box, x1, y1, x2, y2);
+}
+
+void RecordingPageSurface::recordCorners(PageRecord::Kind kind, double x1, double y1, double x2,
+                                         double y2)
+{
+    PageRecord r = record(kind);
     r.x = x1;
     r.y = y1;
     r.x2 = x2;

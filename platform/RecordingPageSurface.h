@@ -59,6 +59,7 @@ protected:
 
 private:
     PageRecord record(PageRecord::Kind kind) const;
+    void recordCorners(PageRecord::Kind kind, double x1, double y1, double x2, double y2);
 
     double m_scaleWidth;
     double m_height;

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 // Runs one step of a handler; a step that fails is skipped and the next one runs.
@@ -51,8 +50,8 @@ frmAccount::frmAccount(QWidget *parent) : QDialog(parent)
     connect(SF_OK, &QPushButton::clicked, this, &frmAccount::SF_OK_Click);
     // Escape reaches reject(), the same as this button.
     connect(SF_Abbrechen, &QPushButton::clicked, this, &frmAccount::SF_Abbrechen_Click);
-    lblAccount->installEventFilter(this);
-    lblPasswort->installEventFilter(this);
+    InstallSelData(lblAccount);
+    InstallSelData(lblPasswort);
 
     Form_Load();
 }
@@ -82,16 +81,6 @@ bool frmAccount::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return handled;
-}
-
-bool frmAccount::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *field = qobject_cast<QLineEdit *>(watched))
-            // After the focus change has settled, so a mouse click does not undo it.
-            QTimer::singleShot(0, field, [field] { Step([&] { SelData(field); }); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmAccount::SF_OK_Click()

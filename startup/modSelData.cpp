@@ -4,9 +4,11 @@
 #include "startup/modGlobals.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 void SelData(QWidget *field)
 {
@@ -20,4 +22,24 @@ void SelData(QWidget *field)
         plain->selectAll();
     else if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
+}
+
+namespace {
+class SelDataOnFocus : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            auto *field = static_cast<QWidget *>(watched);
+            QTimer::singleShot(0, field, [field] { SelData(field); });
+        }
+        return false;
+    }
+};
+}
+
+void InstallSelData(QWidget *field)
+{
+    static SelDataOnFocus filter;
+    field->installEventFilter(&filter);
 }

@@ -66,6 +66,22 @@ void RowStore::putText(const char *text, size_t bytes)
     }
 }
 
+void RowStore::putNull()
+{
+    const char tag = char(CNull);
+    put(&tag, 1);
+}
+
+template <typename Number>
+void RowStore::putNumber(quint8 tag, Number value)
+{
+    static_assert(sizeof(Number) == 8);
+    char buffer[9];
+    buffer[0] = char(tag);
+    std::memcpy(buffer + 1, &value, 8);
+    put(buffer, 9);
+}
+
 void RowStore::beginRow()
 {
     reserve(0);
@@ -78,27 +94,15 @@ void RowStore::append(sqlite3_stmt *stmt)
     for (int c = 0; c < m_columns; ++c) {
         sqlite3_value *v = sqlite3_column_value(stmt, c);
         switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL: {
-            const char tag = char(CNull);
-            put(&tag, 1);
+        case SQLITE_NULL:
+            putNull();
             break;
-        }
-        case SQLITE_INTEGER: {
-            char buffer[9];
-            buffer[0] = char(CInt);
-            const qint64 i = sqlite3_value_int64(v);
-            std::memcpy(buffer + 1, &i, 8);
-            put(buffer, 9);
+        case SQLITE_INTEGER:
+            putNumber(CInt, qint64(sqlite3_value_int64(v)));
             break;
-        }
-        case SQLITE_FLOAT: {
-            char buffer[9];
-            buffer[0] = char(CDouble);
-            const double d = sqlite3_value_double(v);
-            std::memcpy(buffer + 1, &d, 8);
-            put(buffer, 9);
+        case SQLITE_FLOAT:
+            putNumber(CDouble, sqlite3_value_double(v));
             break;
-        }
         default: {
             const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
             putText(text ? text : "", size_t(sqlite3_value_bytes(v)));
@@ -115,28 +119,16 @@ void RowStore::encodeValues(const std::vector<DbValue> &values)
     for (int c = 0; c < m_columns; ++c) {
         const DbValue v = c < int(values.size()) ? values[size_t(c)] : DbValue();
         switch (v.type()) {
-        case DbValue::Type::Null: {
-            const char tag = char(CNull);
-            put(&tag, 1);
+        case DbValue::Type::Null:
+            putNull();
             break;
-        }
         case DbValue::Type::Bool:
-        case DbValue::Type::Int: {
-            char buffer[9];
-            buffer[0] = char(CInt);
-            const qint64 i = v.toLongLong();
-            std::memcpy(buffer + 1, &i, 8);
-            put(buffer, 9);
+        case DbValue::Type::Int:
+            putNumber(CInt, qint64(v.toLongLong()));
             break;
-        }
-        case DbValue::Type::Double: {
-            char buffer[9];
-            buffer[0] = char(CDouble);
-            const double d = v.toDouble();
-            std::memcpy(buffer + 1, &d, 8);
-            put(buffer, 9);
+        case DbValue::Type::Double:
+            putNumber(CDouble, v.toDouble());
             break;
-        }
         default: {
             const QByteArray utf8 = v.storedText().toUtf8();
             putText(utf8.constData(), size_t(utf8.size()));

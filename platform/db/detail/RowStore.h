@@ -41,6 +41,10 @@ private:
     char *reserve(size_t bytes);            // room for `bytes` more bytes of the current row
     void put(const void *data, size_t bytes);
     void putText(const char *text, size_t bytes);
+    void putNull();
+    // A tag and the eight bytes of a number as they lie in memory.
+    template <typename Number>
+    void putNumber(quint8 tag, Number value);
     const char *cell(long row, int column) const;
     void beginRow();
     void encodeValues(const std::vector<DbValue> &values);

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/PageSurface.h"
+
+#include <QPainter>
+
+// A surface that draws with a QPainter whose units are twips: text, lines and boxes look the
+// same on every such device. The device supplies the painter of the current page and the pen
+// width for the current draw width.
+class PainterPageSurface : public PageSurface {
+protected:
+    explicit PainterPageSurface(Qt::PenCapStyle lineCap) : m_lineCap(lineCap) {}
+
+    // The painter of the current page, or nullptr when nothing is to be drawn.
+    virtual QPainter *pagePainter() = 0;
+    // The draw width as a pen width in twips.
+    virtual double penWidth() const = 0;
+
+    void drawText(double x, double y, const QString &text) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    void drawBox(double x1, double y1, double x2, double y2) override;
+
+    QPainter m_painter;
+
+private:
+    Qt::PenCapStyle m_lineCap;
+};
