@@ -401,8 +401,6 @@ void frmMain::FormLoad()
         ShowQslLabelCount();
         SetSaveCommandsEnabled(false);
         m_menu->item("mnu_DeleteQso")->setEnabled(false);
-    } catch (const MurvexError &error) {
-        ShowErrorBox(error);
     } catch (const std::exception &error) {
         ShowErrorBox(error);
     }

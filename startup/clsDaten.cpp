@@ -51,8 +51,6 @@ void clsDaten::LoadComboBoxJahr(QComboBox *tmpComboBoxJahr)
         tmpComboBoxJahr->clear();
         for (qint64 year = first; year <= current; ++year)
             tmpComboBoxJahr->addItem(QString::number(year));
-    } catch (const MurvexError &error) {
-        ShowErrorBox(error, kClass + "LoadComboBoxJahr");
     } catch (const std::exception &error) {
         ShowErrorBox(error, kClass + "LoadComboBoxJahr");
     }
@@ -76,8 +74,6 @@ void clsDaten::LoadComboBox(QComboBox *box, const QString &table, Source source,
                 box->setItemData(box->count() - 1, rs.Fields(idField).toInt());
             rs.MoveNext();
         }
-    } catch (const MurvexError &error) {
-        ShowErrorBox(error, kClass + member);
     } catch (const std::exception &error) {
         ShowErrorBox(error, kClass + member);
     }
@@ -147,8 +143,6 @@ void clsDaten::setZeitraum(const QString &tmpZeitraum)
         }
         m_datumVon = rs.Fields("DatumVon").toDate();
         m_datumBis = rs.Fields("DatumBis").toDate();
-    } catch (const MurvexError &error) {
-        ShowErrorBox(error, kClass + "Zeitraum Let");
     } catch (const std::exception &error) {
         ShowErrorBox(error, kClass + "Zeitraum Let");
     }

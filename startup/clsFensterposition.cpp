@@ -16,8 +16,6 @@ void Trapped(const QString &member, const std::function<void()> &body)
 {
     try {
         body();
-    } catch (const MurvexError &error) {
-        ShowErrorBox(error, QStringLiteral("clsFensterposition - ") + member);
     } catch (const std::exception &error) {
         ShowErrorBox(error, QStringLiteral("clsFensterposition - ") + member);
     }

@@ -63,8 +63,6 @@ T Trapped(const QString &title, T failed, const std::function<T()> &body)
 {
     try {
         return body();
-    } catch (const MurvexError &error) {
-        ShowErrorBox(error, title);
     } catch (const std::exception &error) {
         ShowErrorBox(error, title);
     }

@@ -149,8 +149,6 @@ void Main()
 {
     try {
         RunStartUp();
-    } catch (const MurvexError &error) {
-        ShowErrorBox(error, kTitle);
     } catch (const std::exception &error) {
         ShowErrorBox(error, kTitle);
     }
