@@ -422,7 +422,7 @@ void frmMain::FormActivate()
     // The tip window is not there yet: nothing to show, and the day is not marked as done.
     if (!WindowFactory::Has("frmTipOfTheDay"))
         return;
-    const QString today = ClockNowLocal().date().toString("dd.MM.yyyy");
+    const QString today = ClockTodayText();
     if (today == Settings().TipOfTheDayTag())
         return;
     Settings().setTipOfTheDayTag(today);

@@ -26,8 +26,6 @@
 #include <QLocale>
 
 namespace {
-QString Today() { return ClockNowLocal().date().toString("dd.MM.yyyy"); }
-
 bool IsPrintable(const QKeyEvent *key)
 {
     return !key->text().isEmpty() && key->text().at(0).isPrint() &&
@@ -221,7 +219,7 @@ void frmMain::cbQslAb_Click()
     if (letter == "B" || letter == "N" || letter == "S")
         txtDatumQslAb->clear();
     else if (letter == "D" || letter == "K")
-        txtDatumQslAb->setText(Today());
+        txtDatumQslAb->setText(ClockTodayText());
 }
 
 void frmMain::cbQslAn_Click()
@@ -230,7 +228,7 @@ void frmMain::cbQslAn_Click()
     if (letter == "K")
         txtDatumQslAn->clear();
     else if (txtDatumQslAn->text().isEmpty())
-        txtDatumQslAn->setText(Today());
+        txtDatumQslAn->setText(ClockTodayText());
 }
 
 bool frmMain::CheckQsoComplete()

@@ -79,7 +79,7 @@ bool SetQslSentDate(const QString &pathDB)
 
         Hourglass hourglass;
         // The computer's own calendar day: the card went out today where the user is.
-        const QString today = ClockNowLocal().date().toString(QStringLiteral("dd.MM.yyyy"));
+        const QString today = ClockTodayText();
         long written = 0;
         rs.MoveFirst();
         while (!rs.Eof()) {
