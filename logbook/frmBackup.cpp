@@ -50,19 +50,10 @@ void frmBackup::btnSichern_Click()
     Settings().setBackupPath(txtBackupPath->text());
     Hourglass hourglass;
     clsBackupCopy::CopyWithRetry(Settings().PathDB(), txtBackupPath->text(), hourglass);
-    CloseForm();
+    done(QDialog::Rejected);
 }
 
-void frmBackup::btnNichtSichern_Click() { CloseForm(); }
-
-void frmBackup::CloseForm()
-{
-    if (!m_closingDone) {
-        m_closingDone = true;
-        Closing();
-    }
-    QDialog::done(QDialog::Rejected);
-}
+void frmBackup::btnNichtSichern_Click() { done(QDialog::Rejected); }
 
 void frmBackup::done(int result)
 {

@@ -23,7 +23,6 @@ protected:
 
 private:
     void Form_Load();
-    void CloseForm();
     // What follows the dialog: the end of the program, or the main window again.
     void Closing();
 
