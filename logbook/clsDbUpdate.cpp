@@ -292,10 +292,7 @@ bool clsDbUpdate::DbUpdate()
             }
         }
         hourglass.restore();
-        if (auto *own = dynamic_cast<const MurvexError *>(&error))
-            ShowErrorBox(*own, settings.AppName() + QStringLiteral(" - DbUpdate"));
-        else
-            ShowErrorBox(error, settings.AppName() + QStringLiteral(" - DbUpdate"));
+        ShowErrorBox(error, settings.AppName() + QStringLiteral(" - DbUpdate"));
         Status(QStringLiteral("Ende DB-Update - nach Fehler !!!!!"));
     }
 
