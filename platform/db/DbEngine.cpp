@@ -47,7 +47,6 @@ sqlite3 *OpenHandle(const QString &path, bool readOnly)
     }
     return db;
 }
-}
 
 // The file header tells whether the file is a database at all, and whether it is marked as
 // secured (application id at offset 68, big-endian).
@@ -69,6 +68,7 @@ int ReadHeader(sqlite3 *db, const QString &path)
         DbError::Raise(DbError::UnrecognizedFormat, path);
     const auto *b = reinterpret_cast<const unsigned char *>(header.constData()) + 68;
     return int((quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3]);
+}
 }
 
 Database OpenDatabase(const QString &path, bool /*exclusive*/, bool readOnly)
