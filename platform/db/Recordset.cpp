@@ -147,7 +147,7 @@ long RecordsetImpl::previousLive(long from)
 long RecordsetImpl::rowOfRowid(qint64 rowid)
 {
     for (long r = 0; r < rowCount(); ++r)
-        if (m_keyset ? m_ids[size_t(r)] == rowid : m_store.integer(r, m_rowidColumn) == rowid)
+        if (rowidAt(r) == rowid)
             return r;
     return -1;
 }
