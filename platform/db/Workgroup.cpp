@@ -37,8 +37,12 @@ public:
         const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
                           | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr)
-            != SQLITE_OK)
+            != SQLITE_OK) {
+            // SQLite hands out a handle even when the open fails; the destructor never runs
+            // for an object whose constructor throws.
+            sqlite3_close_v2(m_db);
             DbError::Raise(DbError::IoError, path);
+        }
         sqlite3_busy_timeout(m_db, 5000);
         m_path = path;
     }
