@@ -87,6 +87,20 @@ struct clsOptionen::Key {
     std::function<void()> fallback = {};
 };
 
+clsOptionen::Key clsOptionen::TextKey(const QString &section, const char *key,
+                                      QString defaultValue, QString &member)
+{
+    return Key{section, QString::fromLatin1(key), [defaultValue] { return defaultValue; },
+               [&member](const QString &v) { member = v; }, [&member] { return member; }};
+}
+
+clsOptionen::Key clsOptionen::FlagKey(const char *key, bool defaultOn, bool &member)
+{
+    return Key{kParameter, QString::fromLatin1(key), [defaultOn] { return Switch(defaultOn); },
+               [&member](const QString &v) { member = IsOn(v); },
+               [&member] { return Switch(member); }};
+}
+
 clsOptionen::clsOptionen()
     : m_appPath(::AppPath()),
       m_appBuildId(QString::number(kVersionMajor) + QString::number(kVersionMinor)
@@ -101,15 +115,6 @@ void clsOptionen::setActualForm(QWidget *form)
 
 std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
 {
-    auto text = [](const QString &section, const char *key, QString defaultValue, QString &member) {
-        return Key{section, QString::fromLatin1(key), [defaultValue] { return defaultValue; },
-                   [&member](const QString &v) { member = v; }, [&member] { return member; }};
-    };
-    auto flag = [](const char *key, bool defaultOn, bool &member) {
-        return Key{kParameter, QString::fromLatin1(key), [defaultOn] { return Switch(defaultOn); },
-                   [&member](const QString &v) { member = IsOn(v); },
-                   [&member] { return Switch(member); }};
-    };
     auto number = [](const char *key, qint32 defaultValue, qint32 &member) {
         return Key{kParameter, QString::fromLatin1(key),
                    [defaultValue] { return QString::number(defaultValue); },
@@ -146,33 +151,33 @@ std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
                  }};
 
     return {
-        text(kJet, "MultiUser", "No", m_multiUser),
-        text(kJet, "SystemDB", m_appPath + "System.mdw", m_systemDB),
-        text(kJet, "Account", kDefaultAccountScrambled, m_account),
+        TextKey(kJet, "MultiUser", "No", m_multiUser),
+        TextKey(kJet, "SystemDB", m_appPath + "System.mdw", m_systemDB),
+        TextKey(kJet, "Account", kDefaultAccountScrambled, m_account),
         password,
-        text(kParameter, "PathDB", m_appPath + "Murvex.mdb", m_pathDB),
-        text(kParameter, "PathBrowser", QString(), m_pathBrowser),
-        text(kParameter, "PathEditor", QString(), m_pathEditor),
-        text(kParameter, "PathCSV", QString(), m_pathCSV),
-        text(kParameter, "PathExport", QString(), m_pathExport),
-        text(kParameter, "PathQslRoutes", QString(), m_pathQslRoutes),
-        text(kParameter, "PathQrzDatabase", QString(), m_pathQrzDatabase),
-        flag("OpenAfterExport", false, m_openAfterExport),
-        flag("TestDruck", true, m_testDruck),
-        flag("FrequenzlisteModal", true, m_frequenzlisteModal),
-        flag("SelectData", true, m_selectData),
-        flag("StartCopyright", true, m_startCopyright),
-        flag("UtcOnTop", false, m_utcOnTop),
-        flag("SaveZeitraum", false, m_saveZeitraum),
-        flag("GridInLists", false, m_gridInLists),
-        flag("QslCounter", false, m_qslCounter),
+        TextKey(kParameter, "PathDB", m_appPath + "Murvex.mdb", m_pathDB),
+        TextKey(kParameter, "PathBrowser", QString(), m_pathBrowser),
+        TextKey(kParameter, "PathEditor", QString(), m_pathEditor),
+        TextKey(kParameter, "PathCSV", QString(), m_pathCSV),
+        TextKey(kParameter, "PathExport", QString(), m_pathExport),
+        TextKey(kParameter, "PathQslRoutes", QString(), m_pathQslRoutes),
+        TextKey(kParameter, "PathQrzDatabase", QString(), m_pathQrzDatabase),
+        FlagKey("OpenAfterExport", false, m_openAfterExport),
+        FlagKey("TestDruck", true, m_testDruck),
+        FlagKey("FrequenzlisteModal", true, m_frequenzlisteModal),
+        FlagKey("SelectData", true, m_selectData),
+        FlagKey("StartCopyright", true, m_startCopyright),
+        FlagKey("UtcOnTop", false, m_utcOnTop),
+        FlagKey("SaveZeitraum", false, m_saveZeitraum),
+        FlagKey("GridInLists", false, m_gridInLists),
+        FlagKey("QslCounter", false, m_qslCounter),
         number("Feldfarbe", kWindowBackground, m_feldfarbe),
-        text(kParameter, "SommerWinter", "Sommerzeit", m_sommerWinter),
+        TextKey(kParameter, "SommerWinter", "Sommerzeit", m_sommerWinter),
         number("AnzahlJahre", 5, m_anzahlJahre),
-        flag("SaveVorlage", false, m_saveVorlage),
-        text(kParameter, "Vorlage", QString(), m_vorlage),
-        flag("SwlModus", true, m_swlModus),
-        flag("UseQsoData", false, m_useQsoData),
+        FlagKey("SaveVorlage", false, m_saveVorlage),
+        TextKey(kParameter, "Vorlage", QString(), m_vorlage),
+        FlagKey("SwlModus", true, m_swlModus),
+        FlagKey("UseQsoData", false, m_useQsoData),
     };
 }
 
@@ -180,21 +185,12 @@ std::vector<clsOptionen::Key> clsOptionen::BackupKeys()
 {
     // Backup copies go to the user's home folder unless the user names another place.
     const QString home = QDir::homePath() + '/';
-    auto text = [](const char *key, QString defaultValue, QString &member) {
-        return Key{kParameter, QString::fromLatin1(key), [defaultValue] { return defaultValue; },
-                   [&member](const QString &v) { member = v; }, [&member] { return member; }};
-    };
-    auto flag = [](const char *key, bool defaultOn, bool &member) {
-        return Key{kParameter, QString::fromLatin1(key), [defaultOn] { return Switch(defaultOn); },
-                   [&member](const QString &v) { member = IsOn(v); },
-                   [&member] { return Switch(member); }};
-    };
     return {
-        text("BackupPath", home + "Murvex.mdb", m_backupPath),
-        text("CompressRepairPath", home + "Murvex-Sicherung vor Komprimieren.mdb",
-             m_compressRepairPath),
-        flag("BackupOnEnd", true, m_backupOnEnd),
-        flag("DropQueryDefs", true, m_dropQueryDefs),
+        TextKey(kParameter, "BackupPath", home + "Murvex.mdb", m_backupPath),
+        TextKey(kParameter, "CompressRepairPath", home + "Murvex-Sicherung vor Komprimieren.mdb",
+                m_compressRepairPath),
+        FlagKey("BackupOnEnd", true, m_backupOnEnd),
+        FlagKey("DropQueryDefs", true, m_dropQueryDefs),
     };
 }
 

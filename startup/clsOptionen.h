@@ -127,6 +127,10 @@ public:
 
 private:
     struct Key;
+    // A plain text key and an on/off key of the parameters, bound to their member.
+    static Key TextKey(const QString &section, const char *key, QString defaultValue,
+                       QString &member);
+    static Key FlagKey(const char *key, bool defaultOn, bool &member);
     std::vector<Key> OptionKeys();
     std::vector<Key> BackupKeys();
     void LoadKeys(const std::vector<Key> &keys, const QString &title);
