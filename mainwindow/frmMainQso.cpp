@@ -142,8 +142,7 @@ void frmMain::OpenSelectedQso()
         }
         ShowQsoInForm();
         CallQsoList->setGridInLists(Settings().GridInLists());
-        CallQsoList->setSearchCall(txtCallRuft->text());
-        CallQsoList->LoadListView(lvwQso);
+        LoadCallQsoList();
         txtDok_LostFocus();
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
         QsoOrganisationList->setQsoNr(CurrentQso->QsoNr());
@@ -242,8 +241,7 @@ void frmMain::btnDuplicateQso_Click()
         txtDatum->setText(date);
         txtZeit->setText(time);
         txtRapport->setFocus();
-        CallQsoList->setSearchCall(txtCallRuft->text());
-        CallQsoList->LoadListView(lvwQso);
+        LoadCallQsoList();
         txtDok_LostFocus();
     } catch (const MurvexError &error) {
         MsgBox(error.description());
