@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QPalette>
 
 namespace Maintenance {
 
@@ -28,13 +27,6 @@ void MakeFixedDialog(QDialog *dialog, int widthTwips, int heightTwips)
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
     dialog->setProperty("BorderStyle", 3);
-}
-
-void SetFieldColors(QLineEdit *field)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, VbColorToQColor(Settings().Feldfarbe(), palette));
-    field->setPalette(palette);
 }
 
 BackupPathControls AddBackupPathControls(FormBuilder &form, const char *startCaption,
@@ -60,7 +52,7 @@ void LoadBackupPathDialog(QDialog *dialog, QLineEdit *pathField,
     } catch (...) {
     }
     try {
-        SetFieldColors(pathField);
+        SetFieldColour(pathField, Settings().Feldfarbe());
     } catch (...) {
     }
     try {

@@ -14,8 +14,6 @@ class QString;
 namespace Maintenance {
 // A fixed dialog without minimise and maximise buttons and without its own task-bar entry.
 void MakeFixedDialog(QDialog *dialog, int widthTwips, int heightTwips);
-// The background of an entry field in the colour of the setting Feldfarbe.
-void SetFieldColors(QLineEdit *field);
 // The part frmBackup and frmCompressRepair share: the caption and entry field of the copy's
 // path below the texts, and the start and cancel buttons on the right, start being the
 // default button. The field selects its text on focus.

@@ -54,13 +54,6 @@ QString dialogFilter(const QString &pairs)
     }
     return entries.join(QLatin1String(";;"));
 }
-
-void paintField(QWidget *field, qint32 windowsColor)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, VbColorToQColor(windowsColor, palette));
-    field->setPalette(palette);
-}
 }
 
 frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
@@ -116,8 +109,8 @@ frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
 void frmOutput::SetFieldColors()
 {
     const qint32 color = Settings().Feldfarbe();
-    paintField(m_format, color);
-    paintField(m_file, color);
+    SetFieldColour(m_format, color);
+    SetFieldColour(m_file, color);
 }
 
 bool frmOutput::SelectOutputFile()
