@@ -38,6 +38,7 @@ Stmt::~Stmt()
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
+    --m_held;
 }
 
 QString QuoteId(const QString &name)
@@ -78,20 +79,22 @@ Stmt Connection::prepare(const QString &sql)
 {
     auto it = m_cache.constFind(sql);
     if (it != m_cache.constEnd())
-        return Stmt(it.value());
+        return Stmt(it.value(), m_heldStatements);
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK)
         raise(rc, sql);
-    if (m_cache.size() > 200) {
+    // A full cache is emptied only while no caller holds one of its statements: a caller
+    // that prepares a second statement while stepping a first one keeps the first valid.
+    if (m_cache.size() > 200 && m_heldStatements == 0) {
         for (sqlite3_stmt *old : std::as_const(m_cache))
             sqlite3_finalize(old);
         m_cache.clear();
     }
     m_cache.insert(sql, stmt);
-    return Stmt(stmt);
+    return Stmt(stmt, m_heldStatements);
 }
 
 long Connection::run(sqlite3_stmt *stmt, const QString &context)

@@ -32,10 +32,11 @@ struct TableInfo {
     int findColumn(const QString &name) const;
 };
 
-// A prepared statement of the connection's cache, reset and unbound when released.
+// A prepared statement of the connection's cache, reset and unbound when released. While
+// one is held, the cache keeps every statement (see Connection::prepare).
 class Stmt {
 public:
-    explicit Stmt(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    Stmt(sqlite3_stmt *stmt, int &held) : m_stmt(stmt), m_held(held) { ++m_held; }
     ~Stmt();
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
@@ -44,6 +45,7 @@ public:
 
 private:
     sqlite3_stmt *m_stmt;
+    int &m_held;
 };
 
 // One open SQLite connection with its statement and schema caches.
@@ -88,6 +90,7 @@ private:
     bool m_readOnly;
     bool m_functions = false;
     QHash<QString, sqlite3_stmt *> m_cache;
+    int m_heldStatements = 0;   // Stmt objects alive now
     QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // key: lower-case name
 };
 
