@@ -31,16 +31,26 @@ QString existingSpelling(const QStringList &names, const QString &wanted)
     return wanted;
 }
 
-// Enters the (possibly nested) group of a section; returns how many groups were entered.
-int enterSection(QSettings &s, const QString &section)
+// The nested group names of a section such as "Engines\\Jet".
+QStringList sectionParts(const QString &section)
+{
+    return QString(section).replace('\\', '/').split('/', Qt::SkipEmptyParts);
+}
+
+// Enters the (possibly nested) groups; returns how many groups were entered.
+int enterGroups(QSettings &s, const QStringList &parts)
 {
     int depth = 0;
-    const QStringList parts = QString(section).replace('\\', '/').split('/', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         s.beginGroup(existingSpelling(s.childGroups(), part));
         ++depth;
     }
     return depth;
+}
+
+int enterSection(QSettings &s, const QString &section)
+{
+    return enterGroups(s, sectionParts(section));
 }
 
 void leave(QSettings &s, int depth)
@@ -81,9 +91,9 @@ void DeleteSetting(const QString &section, const QString &key)
 {
     QSettings &s = store();
     if (key.isEmpty()) {
-        const QStringList parts = QString(section).replace('\\', '/').split('/', Qt::SkipEmptyParts);
+        const QStringList parts = sectionParts(section);
         const QString last = parts.isEmpty() ? QString() : parts.last();
-        const int depth = enterSection(s, QStringList(parts.mid(0, parts.size() - 1)).join('/'));
+        const int depth = enterGroups(s, parts.mid(0, parts.size() - 1));
         s.remove(existingSpelling(s.childGroups(), last));
         leave(s, depth);
     } else {
