@@ -19,8 +19,6 @@ void RowStore::reset(int columns)
     m_used = 0;
     m_rowStart = 0;
     m_rows.clear();
-    m_deleted.clear();
-    m_deletedCount = 0;
     m_cursorRow = -1;
 }
 
@@ -110,7 +108,6 @@ void RowStore::append(sqlite3_stmt *stmt)
         }
     }
     m_rows.push_back(m_blocks.back().get() + m_rowStart);
-    m_deleted.push_back(false);
 }
 
 void RowStore::encodeValues(const std::vector<DbValue> &values)
@@ -141,7 +138,6 @@ void RowStore::append(const std::vector<DbValue> &values)
 {
     encodeValues(values);
     m_rows.push_back(m_blocks.back().get() + m_rowStart);
-    m_deleted.push_back(false);
 }
 
 void RowStore::replace(long row, const std::vector<DbValue> &values)

@@ -28,14 +28,6 @@ public:
     DbValue value(long row, int column, ColKind kind) const;
     qint64 integer(long row, int column) const;
 
-    bool deleted(long row) const { return m_deleted[size_t(row)]; }
-    void setDeleted(long row)
-    {
-        if (!m_deleted[size_t(row)]) ++m_deletedCount;
-        m_deleted[size_t(row)] = true;
-    }
-    long liveRows() const { return rows() - m_deletedCount; }
-
 private:
     enum : quint8 { CNull, CInt, CDouble, CShortText, CLongText };
     char *reserve(size_t bytes);            // room for `bytes` more bytes of the current row
@@ -55,8 +47,6 @@ private:
     size_t m_used = 0;                      // bytes used in the last block
     size_t m_rowStart = 0;                  // where the row being written begins in it
     std::vector<const char *> m_rows;
-    std::vector<bool> m_deleted;
-    long m_deletedCount = 0;
     // Where the last field read lies, so reading a row's fields in order walks it only once.
     mutable long m_cursorRow = -1;
     mutable int m_cursorColumn = 0;
