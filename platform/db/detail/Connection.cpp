@@ -166,14 +166,6 @@ const TableInfo *Connection::findTable(const QString &table)
     return info.get();
 }
 
-const TableInfo &Connection::tableInfo(const QString &table)
-{
-    const TableInfo *info = findTable(table);
-    if (!info)
-        DbError::Raise(DbError::TableNotFound, table);
-    return *info;
-}
-
 void Connection::schemaChanged()
 {
     for (sqlite3_stmt *stmt : std::as_const(m_cache))

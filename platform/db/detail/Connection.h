@@ -65,7 +65,6 @@ public:
     // Runs SQL text without results (may hold several statements).
     void exec(const QString &sql);
 
-    const TableInfo &tableInfo(const QString &table);   // 3078 for a missing table
     const TableInfo *findTable(const QString &table);   // nullptr for a missing table
     void schemaChanged();                               // drops the caches
 
