@@ -15,13 +15,6 @@
 #include <vector>
 
 namespace {
-// A text value inside SQL text: in single quotes, every inner quote doubled.
-QString literal(const QString &value)
-{
-    return QLatin1Char('\'') + QString(value).replace(QLatin1Char('\''), QLatin1String("''")) +
-           QLatin1Char('\'');
-}
-
 // The year filter as bare digits; anything that is not a whole number is refused.
 QString yearDigits(const QString &year)
 {
@@ -238,8 +231,8 @@ QString clsQsoListen::Statement() const
             column = m_searchWorkedCall ? "CallVerkehrtMit" : "CallRuft";
         if (m_searchPrefix)
             return "SELECT * From tblLogbuch WHERE ((" + column + " Like " +
-                   literal(key + "*") + "));";
-        return "SELECT * From tblLogbuch WHERE ((" + column + "=" + literal(key) + "));";
+                   SqlLiteral(key + "*") + "));";
+        return "SELECT * From tblLogbuch WHERE ((" + column + "=" + SqlLiteral(key) + "));";
     }
     if (m_listType == QStringLiteral("QsoSpäterBearbeiten"))
         return "SELECT * FROM tblLogbuch WHERE QslAb='S' ORDER BY CallRuft, Datum, Zeit;";
@@ -249,23 +242,23 @@ QString clsQsoListen::Statement() const
     QString sql = "SELECT * From tblLogbuch ";
     if (m_listType == QLatin1String("QsoZumLocator")) {
         sql += "WHERE (((Left([CallRuft],1))='D') AND ((Left([Locator],4))=" +
-               literal(m_selMittelfeld);
+               SqlLiteral(m_selMittelfeld);
     } else if (m_listType == QLatin1String("QsoZumDok")) {
-        sql += "WHERE (((Left([CallRuft],1))='D') AND ((DOK)=" + literal(m_selDok);
+        sql += "WHERE (((Left([CallRuft],1))='D') AND ((DOK)=" + SqlLiteral(m_selDok);
     } else if (m_listType == QLatin1String("QsoZurZone")) {
         if (m_selZoneType == QLatin1String("Itu"))
-            sql += "WHERE (((ItuZone)=" + literal(QString::number(m_selZone));
+            sql += "WHERE (((ItuZone)=" + SqlLiteral(QString::number(m_selZone));
         else if (m_selZoneType == QLatin1String("Cq"))
-            sql += "WHERE (((CqZone)=" + literal(QString::number(m_selZone));
+            sql += "WHERE (((CqZone)=" + SqlLiteral(QString::number(m_selZone));
         else
             throw MurvexError(5, QStringLiteral("Unbekannte Zonenart \"%1\"").arg(m_selZoneType));
     } else {
         throw MurvexError(5, QStringLiteral("Unbekannte Listenart \"%1\"").arg(m_listType));
     }
     if (!m_selFrequenz.isEmpty())
-        sql += ") AND (Frequenz=" + literal(m_selFrequenz);
+        sql += ") AND (Frequenz=" + SqlLiteral(m_selFrequenz);
     if (!m_selBetriebsart.isEmpty())
-        sql += ") AND (Betriebsart=" + literal(m_selBetriebsart);
+        sql += ") AND (Betriebsart=" + SqlLiteral(m_selBetriebsart);
     if (!m_selJahr.isEmpty())
         sql += ") AND ((Format(Datum,'yyyy'))=" + yearDigits(m_selJahr);
     return sql + "));";

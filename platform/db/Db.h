@@ -24,4 +24,5 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
 #include "platform/db/TableDef.h"

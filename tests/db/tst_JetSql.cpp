@@ -402,6 +402,41 @@ private slots:
             }
         }
     }
+    // Values typed by a user reach SQL only through SqlLiteral; SqlLikeEscape makes the
+    // dialect's wildcards in them match themselves.
+    void valueHelpersKeepTypedTextLiteral_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("escaped");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quote") << "O'BRIEN" << false << "O'BRIEN";
+        QTest::newRow("injection") << "X' OR '1'='1" << false << "";
+        QTest::newRow("star as wildcard") << "A*B" << false << "A*B | A[1]B | AXB";
+        QTest::newRow("star literal") << "A*B" << true << "A*B";
+        QTest::newRow("question literal") << "A?B" << true << "A?B";
+        QTest::newRow("hash literal") << "A#1" << true << "A#1";
+        QTest::newRow("bracket literal") << "A[1]B" << true << "A[1]B";
+        QTest::newRow("percent plain") << "A%" << true << "A%";
+    }
+    void valueHelpersKeepTypedTextLiteral()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, escaped);
+        QFETCH(QString, expected);
+        FixtureDb fx;
+        for (const char *call : {"O'BRIEN", "A*B", "AXB", "A?B", "A#1", "A[1]B", "A%"})
+            fx.insertQso({{"CallRuft", call}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        const QString pattern = escaped ? SqlLikeEscape(typed) : typed;
+        Recordset rs = db.OpenRecordset("SELECT CallRuft FROM tblLogbuch WHERE CallRuft Like " +
+                                        SqlLiteral(pattern) + " ORDER BY CallRuft");
+        QStringList calls;
+        while (!rs.Eof()) {
+            calls << rs.Fields("CallRuft").toString();
+            rs.MoveNext();
+        }
+        QCOMPARE(calls.join(" | "), expected);
+    }
 };
 MURVEX_TEST(tst_JetSql)
 #include "tst_JetSql.moc"
