@@ -274,6 +274,7 @@ private slots:
 
     void tipOfTheDayWaitsForItsWindow()
     {
+        WindowFactory::Unregister("frmTipOfTheDay");
         MainWindowKit kit;
         kit.open();
         QApplication::setActiveWindow(nullptr);
