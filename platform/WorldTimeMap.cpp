@@ -204,10 +204,13 @@ int WorldTimeMap::StripHeight() const { return QFontMetrics(ZoneFont()).height()
 QRect WorldTimeMap::MapArea() const
 {
     // The map keeps the 2:1 shape of its projection; the zone offsets stand above it, the
-    // zone hours below it and the UTC line at the bottom.
+    // zone hours below it and the UTC line under them, the whole block centred. A margin at
+    // each side leaves room for the texts of the date line, which stand on the map's edges.
     const int strip = StripHeight();
-    const int mapWidth = std::min(width(), (height() - 3 * strip) * 2);
-    return {(width() - mapWidth) / 2, strip, mapWidth, mapWidth / 2};
+    const int margin = QFontMetrics(ZoneFont()).horizontalAdvance(QStringLiteral("+12")) / 2 + 3;
+    const int mapWidth = std::max(0, std::min(width() - 2 * margin, (height() - 4 * strip) * 2));
+    const int block = strip + mapWidth / 2 + 3 * strip;
+    return {(width() - mapWidth) / 2, (height() - block) / 2 + strip, mapWidth, mapWidth / 2};
 }
 
 void WorldTimeMap::paintEvent(QPaintEvent *)
@@ -246,28 +249,25 @@ void WorldTimeMap::paintEvent(QPaintEvent *)
     painter.restore();
 
     painter.setPen(palette().color(QPalette::WindowText));
+    const double above = map.top() - strip;
+    const double below = map.bottom() + 1;
     for (const ZoneBand &band : ZoneBands()) {
-        const double left = xOf(band.west);
-        const double right = xOf(band.east);
-        // The half bands at the edges put their texts against the map's edge.
-        Qt::Alignment align = Qt::AlignHCenter;
-        QRectF cell(left, 0, right - left, strip);
-        if (band.west <= -180.0) {
-            align = Qt::AlignLeft;
-            cell.setWidth(3 * cell.width());
-        } else if (band.east >= 180.0) {
-            align = Qt::AlignRight;
-            cell.setLeft(right - 3 * (right - left));
-        }
+        // The halves of the date-line band put their texts on the map's edge.
+        double centre = (xOf(band.west) + xOf(band.east)) / 2;
+        if (band.west <= -180.0)
+            centre = xOf(-180.0);
+        else if (band.east >= 180.0)
+            centre = xOf(180.0);
+        const QRectF cell(centre - 20, 0, 40, strip);
         const QString offset =
             band.offset > 0 ? "+" + QString::number(band.offset) : QString::number(band.offset);
-        painter.drawText(cell.translated(0, 0), align | Qt::AlignVCenter, offset);
-        painter.drawText(cell.translated(0, map.bottom() + 1), align | Qt::AlignVCenter,
+        painter.drawText(cell.translated(0, above), Qt::AlignCenter, offset);
+        painter.drawText(cell.translated(0, below), Qt::AlignCenter,
                          QString::number(ZoneHour(band.offset, utc)));
     }
     QFont bold = this->font();
     bold.setBold(true);
     painter.setFont(bold);
-    painter.drawText(QRect(0, map.bottom() + 1 + strip, width(), height() - map.bottom() - 1 - strip),
-                     Qt::AlignCenter, UtcLine(utc));
+    painter.drawText(QRect(0, map.bottom() + 1 + strip, width(), 2 * strip), Qt::AlignCenter,
+                     UtcLine(utc));
 }

@@ -43,6 +43,7 @@ class tst_CompanionScreenshots : public QObject {
 private slots:
     void windowsShowTheirTexts()
     {
+        Settings().LoadOptionen();
         SetClockOverride(QDateTime(QDate(2026, 12, 14), QTime(13, 45), Qt::UTC));
         SetMemoryStatusProvider([] {
             MemoryStatus status;

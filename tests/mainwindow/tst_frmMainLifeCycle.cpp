@@ -1,4 +1,5 @@
 #include "MainWindowKit.h"
+#include "SettingsFixture.h"
 #include "TestRunner.h"
 
 #include "platform/FormBuilder.h"
@@ -275,6 +276,7 @@ private slots:
     void tipOfTheDayWaitsForItsWindow()
     {
         WindowFactory::Unregister("frmTipOfTheDay");
+        SettingsFixture::Clear();
         MainWindowKit kit;
         kit.open();
         QApplication::setActiveWindow(nullptr);
