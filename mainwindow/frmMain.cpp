@@ -289,6 +289,7 @@ void frmMain::buildForm()
     connect(tmrUtc, &QTimer::timeout, this, &frmMain::UtcTick);
 
     m_keyStates = std::make_unique<KeyStates>();
+    watchFields();
     qApp->installEventFilter(this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
