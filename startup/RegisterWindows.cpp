@@ -4,6 +4,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/WindowFactory.h"
 #include "startup/frmAccount.h"
+#include "statistics/StatistikWindows.h"
 
 void RegisterProgramWindows()
 {
@@ -11,4 +12,5 @@ void RegisterProgramWindows()
                             [](QWidget *parent) { return new frmAccount(parent); });
     Maintenance::RegisterWindows();
     frmMain::RegisterWindows();
+    Statistik::RegisterWindows();
 }
