@@ -5,6 +5,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/WindowFactory.h"
 #include "startup/frmAccount.h"
+#include "statistics/StatistikWindows.h"
 
 void RegisterProgramWindows()
 {
@@ -13,4 +14,5 @@ void RegisterProgramWindows()
     Maintenance::RegisterWindows();
     frmMain::RegisterWindows();
     Dok::RegisterWindows();
+    Statistik::RegisterWindows();
 }
