@@ -1,6 +1,7 @@
 #include "startup/RegisterWindows.h"
 
 #include "logbook/modMaintenance.h"
+#include "logbooklist/LogbookList.h"
 #include "mainwindow/frmMain.h"
 #include "platform/WindowFactory.h"
 #include "startup/frmAccount.h"
@@ -11,4 +12,5 @@ void RegisterProgramWindows()
                             [](QWidget *parent) { return new frmAccount(parent); });
     Maintenance::RegisterWindows();
     frmMain::RegisterWindows();
+    LogbookList::RegisterWindows();
 }
