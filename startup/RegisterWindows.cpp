@@ -2,6 +2,7 @@
 
 #include "dok/DokWindows.h"
 #include "logbook/modMaintenance.h"
+#include "logbooklist/LogbookList.h"
 #include "mainwindow/frmMain.h"
 #include "options/OptionsWindows.h"
 #include "platform/WindowFactory.h"
@@ -15,6 +16,7 @@ void RegisterProgramWindows()
     Maintenance::RegisterWindows();
     frmMain::RegisterWindows();
     Options::RegisterWindows();
+    LogbookList::RegisterWindows();
     Dok::RegisterWindows();
     Statistik::RegisterWindows();
 }

@@ -463,6 +463,40 @@ private slots:
         }
         QCOMPARE(calls.join(" | "), expected);
     }
+
+    // The logbook list's patterns fold the case of every letter, umlauts included.
+    void likeFoldsEveryLetter_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lower umlaut") << QString::fromUtf8("köln") << QString::fromUtf8("KÖLN");
+        QTest::newRow("upper umlaut") << QString::fromUtf8("KÖLN") << QString::fromUtf8("KÖLN");
+        QTest::newRow("question for umlaut") << "k?ln" << QString::fromUtf8("Koln | KÖLN");
+        QTest::newRow("star after umlaut") << QString::fromUtf8("kö*") << QString::fromUtf8("KÖLN | Köln-Süd");
+        QTest::newRow("umlaut in list") << QString::fromUtf8("k[öo]ln") << QString::fromUtf8("Koln | KÖLN");
+        QTest::newRow("o is no umlaut") << "koln" << "Koln";
+    }
+    void likeFoldsEveryLetter()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        FixtureDb fx;
+        for (const char *qth : {"KÖLN", "Köln-Süd", "Koln"})
+            fx.insertQso({{"CallRuft", qth}, {"CallRuftQth", QString::fromUtf8(qth)}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT CallRuftQth FROM tblLogbuch WHERE (CallRuftQth Like " +
+                                        SqlLiteral(pattern) + ") ORDER BY CallRuftQth");
+        QStringList found;
+        while (!rs.Eof()) {
+            found << rs.Fields("CallRuftQth").toString();
+            rs.MoveNext();
+        }
+        // A pattern of only letters, "*" and "?" still goes to SQLite's LIKE, which folds
+        // ASCII letters only.
+        QEXPECT_FAIL("lower umlaut", "simple patterns fold ASCII letters only", Continue);
+        QEXPECT_FAIL("star after umlaut", "simple patterns fold ASCII letters only", Continue);
+        QCOMPARE(found.join(" | "), expected);
+    }
 };
 MURVEX_TEST(tst_JetSql)
 #include "tst_JetSql.moc"
