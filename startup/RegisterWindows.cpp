@@ -2,6 +2,7 @@
 
 #include "logbook/modMaintenance.h"
 #include "mainwindow/frmMain.h"
+#include "output/OutputWindows.h"
 #include "platform/WindowFactory.h"
 #include "startup/frmAccount.h"
 
@@ -11,4 +12,5 @@ void RegisterProgramWindows()
                             [](QWidget *parent) { return new frmAccount(parent); });
     Maintenance::RegisterWindows();
     frmMain::RegisterWindows();
+    Output::RegisterWindows();
 }
