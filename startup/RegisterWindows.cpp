@@ -1,10 +1,12 @@
 #include "startup/RegisterWindows.h"
 
+#include "dok/DokWindows.h"
 #include "logbook/modMaintenance.h"
 #include "mainwindow/frmMain.h"
 #include "output/OutputWindows.h"
 #include "platform/WindowFactory.h"
 #include "startup/frmAccount.h"
+#include "statistics/StatistikWindows.h"
 
 void RegisterProgramWindows()
 {
@@ -13,4 +15,6 @@ void RegisterProgramWindows()
     Maintenance::RegisterWindows();
     frmMain::RegisterWindows();
     Output::RegisterWindows();
+    Dok::RegisterWindows();
+    Statistik::RegisterWindows();
 }

@@ -377,6 +377,32 @@ private slots:
         QCOMPARE(Rows(rs, columns, unordered), expected);
     }
 
+    // The band evaluation joins two text columns: a frequency typed in other letter case
+    // still finds its band, as the engine compares without case. February 2000 gives the
+    // month 2000/02 and the quarter 2000/1, whatever the regional date separator.
+    void statisticsJoinIgnoresCaseAndLabelsFebruary()
+    {
+        FixtureDb fx;
+        fx.exec("INSERT INTO tblFrequenzen VALUES ('7 MHz', '40 m', 3), ('14 MHz', '20 m', 5);");
+        fx.insertQso({{"Frequenz", "7 MHz"}, {"Datum", "14.02.2000"}});
+        fx.insertQso({{"Frequenz", "7 mhz"}, {"Datum", "29.02.2000"}});
+        fx.insertQso({{"Frequenz", "14 MHz"}, {"Datum", "01.03.2000"}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        const QString period = "WHERE (((tblLogbuch.Datum) Between #02/01/2000# And #02/29/2000#)) ";
+        Recordset band = db.OpenRecordset(
+            "SELECT DISTINCTROW tblLogbuch.Frequenz, COUNT(tblLogbuch.IndexLogbuch) AS QSO, "
+            "tblFrequenzen.Band, tblFrequenzen.Sortiertfolge FROM "
+            "tblFrequenzen INNER JOIN tblLogbuch ON tblFrequenzen.Frequenz = tblLogbuch.Frequenz "
+            + period + "GROUP BY tblLogbuch.Frequenz, tblFrequenzen.Band, tblFrequenzen.Sortiertfolge "
+            "ORDER BY tblFrequenzen.Sortiertfolge;");
+        QCOMPARE(Rows(band, "QSO,Band", false), QString("2;40 m"));
+        Recordset month = db.OpenRecordset(
+            "SELECT DISTINCTROW Format(Datum,'yyyy\\/mm') AS Monat, Format(Datum,'yyyy\\/q') AS Quartal, "
+            "COUNT(tblLogbuch.IndexLogbuch) AS QSO FROM tblLogbuch " + period
+            + "GROUP BY Format(Datum,'yyyy\\/mm'), Format(Datum,'yyyy\\/q');");
+        QCOMPARE(Rows(month, "", false), QString("2000/02;2000/1;2"));
+    }
+
     void crosstabNamesItsColumns()
     {
         Database db = OpenDatabase(m_fx->path(), false, true);
@@ -411,7 +437,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("quote") << "O'BRIEN" << false << "O'BRIEN";
         QTest::newRow("injection") << "X' OR '1'='1" << false << "";
-        QTest::newRow("star as wildcard") << "A*B" << false << "A*B | A[1]B | AXB";
+        QTest::newRow("star as wildcard") << "A*B" << false << "A*B | A?B | A[1]B | AXB";
         QTest::newRow("star literal") << "A*B" << true << "A*B";
         QTest::newRow("question literal") << "A?B" << true << "A?B";
         QTest::newRow("hash literal") << "A#1" << true << "A#1";
