@@ -5,6 +5,7 @@
 #include "logbooklist/LogbookList.h"
 #include "mainwindow/frmMain.h"
 #include "options/OptionsWindows.h"
+#include "output/OutputWindows.h"
 #include "platform/WindowFactory.h"
 #include "startup/frmAccount.h"
 #include "statistics/StatistikWindows.h"
@@ -17,6 +18,7 @@ void RegisterProgramWindows()
     frmMain::RegisterWindows();
     Options::RegisterWindows();
     LogbookList::RegisterWindows();
+    Output::RegisterWindows();
     Dok::RegisterWindows();
     Statistik::RegisterWindows();
 }
