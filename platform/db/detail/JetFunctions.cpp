@@ -33,9 +33,11 @@ bool AnyNull(int argc, sqlite3_value **argv)
     return false;
 }
 
+// The number written by `count` digits at s[pos]; -1 when they are no digits or too many for
+// any part of a date or time.
 int ByteDigits(const char *s, int n, int pos, int count)
 {
-    if (pos < 0 || pos + count > n) return -1;
+    if (pos < 0 || count < 1 || count > 4 || pos + count > n) return -1;
     int v = 0;
     for (int i = pos; i < pos + count; ++i) {
         if (s[i] < '0' || s[i] > '9') return -1;
@@ -410,12 +412,14 @@ void FnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
 void FnInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
-    int start = 1;
+    qint64 start = 1;
     int a = 0;
-    if (argc == 3) { start = sqlite3_value_int(argv[0]); a = 1; }
+    if (argc == 3) { start = sqlite3_value_int64(argv[0]); a = 1; }
     const QString hay = Text(argv[a]);
     const QString needle = Text(argv[a + 1]);
-    sqlite3_result_int64(ctx, hay.indexOf(needle, qMax(0, start - 1), Qt::CaseInsensitive) + 1);
+    if (start > hay.size() + 1) { sqlite3_result_int64(ctx, 0); return; }
+    const qsizetype from = start <= 1 ? 0 : qsizetype(start - 1);
+    sqlite3_result_int64(ctx, hay.indexOf(needle, from, Qt::CaseInsensitive) + 1);
 }
 
 void Add(sqlite3 *db, const char *name, int args,
