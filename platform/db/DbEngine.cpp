@@ -1,5 +1,6 @@
 #include "platform/db/DbEngine.h"
 
+#include "platform/FileOps.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/Sqlite.h"
@@ -143,5 +144,29 @@ void CompactDatabase(const QString &source, const QString &target)
     dbdetail::Statement vacuum(db.Handle(), "VACUUM INTO ?1", target);
     vacuum.bindText(1, target);
     vacuum.run();
+}
+
+void CopyDatabase(const QString &source, const QString &target)
+{
+    FileOps::CopyThrough(source, target, [&](const QString &partial) {
+        OpenedFile from = OpenFile(source, true);
+        dbdetail::SqliteHandle to = dbdetail::OpenSqlite(
+            partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, State().busyTimeout);
+        // The new file needs no journal of its own: it is not in place before it is complete.
+        sqlite3_exec(to.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+        sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.db.get(), "main");
+        if (!backup)
+            dbdetail::RaiseSqliteError(to.get(), sqlite3_errcode(to.get()), target);
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            return;
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (die Datei wird von "
+                                                 "einem anderen Programm verwendet)")
+                                      .arg(source));
+        // The source was read and checked when it opened: what fails now is the writing.
+        dbdetail::RaiseSqliteError(nullptr, rc, target);
+    });
 }
 }

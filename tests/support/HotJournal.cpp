@@ -30,9 +30,9 @@ void AddCommittedRows(const QString &path, int rows)
         QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                 "INSERT INTO tblLogbuch (CallRuft, CallSelect, CallVerkehrtMit, Frequenz, "
                 "Betriebsart, Rapport, Datum, Zeit, Bemerkung1, Bemerkung2, QslAb, QslAn, "
-                "QslAbNr, SwlModus, EigenesCall, EigenerDok, EigenerLocator, EigeneStation, "
+                "QslAbNr, EigenesCall, EigenerDok, EigenerLocator, EigeneStation, "
                 "EigeneAntenne) SELECT 'DL' || i, 'DL' || i, 'DE0XQZ', '7 MHz', 'SSB', '59', "
-                "'2000-02-29', '12:00:00', 'committed', hex(randomblob(100)), 'N', 'K', 0, 0, "
+                "'2000-02-29', '12:00:00', 'committed', hex(randomblob(100)), 'N', 'K', 0, "
                 "1, 1, 1, 1, 1 FROM n")
             .arg(rows);
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);

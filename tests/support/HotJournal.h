@@ -5,7 +5,8 @@
 // A database file as a crash in the middle of a write leaves it.
 namespace HotJournal {
 
-// Adds `rows` QSOs whose Bemerkung1 reads "committed" to the logbook at `path` (committed).
+// Adds `rows` QSOs whose Bemerkung1 reads "committed" to the logbook at `path` (committed;
+// only fields that logbooks of every version have).
 void AddCommittedRows(const QString &path, int rows);
 
 // A child process begins to change every QSO row (Bemerkung1 becomes "uncommitted …"),
