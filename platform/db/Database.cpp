@@ -56,7 +56,7 @@ long Database::Execute(const QString &sql)
 {
     Connection &conn = Conn(m_conn);
     conn.checkWritable();
-    const dbdetail::TranslatedQuery q = dbdetail::TranslateJetSql(sql, false);
+    const dbdetail::TranslatedQuery q = conn.translate(sql, false);
     conn.ensureFunctions();
     dbdetail::Stmt stmt = conn.prepare(q.sql);
     return conn.run(stmt, sql);

@@ -223,7 +223,7 @@ void RecordsetImpl::openQuery(const QString &jetSql)
         if (info)
             sql = "SELECT * FROM [" + info->name + "]";
     }
-    const TranslatedQuery q = TranslateJetSql(sql, true);
+    const TranslatedQuery q = conn->translate(sql, true);
     conn->ensureFunctions();
     if (q.isCrosstab) {
         loadCrosstab(q);

@@ -168,6 +168,27 @@ void Connection::schemaChanged()
     m_tables.clear();
 }
 
+bool Connection::isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
+                                   const QString &column)
+{
+    for (const QString &table : qualifier.isEmpty() ? tables : QStringList{qualifier}) {
+        const auto info = findTable(table);
+        const int c = info ? info->findColumn(column) : -1;
+        if (c >= 0)
+            return info->columns[size_t(c)].kind == ColKind::Text && info->columns[size_t(c)].nocase;
+    }
+    return false;
+}
+
+TranslatedQuery Connection::translate(const QString &jetSql, bool addRowid)
+{
+    return TranslateJetSql(jetSql, addRowid,
+                           [this](const QStringList &tables, const QString &qualifier,
+                                  const QString &column) {
+                               return isCaseBlindColumn(tables, qualifier, column);
+                           });
+}
+
 void Connection::checkWritable() const
 {
     if (m_readOnly)

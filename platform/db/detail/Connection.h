@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/DbValue.h"
 #include "platform/db/TableDef.h"
+#include "platform/db/detail/JetSql.h"
 #include "platform/db/detail/Sqlite.h"
 
 #include <QHash>
@@ -82,6 +83,13 @@ public:
     // missing table. A schema change makes new descriptions, the old ones stay valid.
     std::shared_ptr<const TableInfo> findTable(const QString &table);
     void schemaChanged();                               // drops the caches
+    // Whether the column (of the named table, or of the first of `tables` that has it) is a
+    // text column with the NOCASE collation.
+    bool isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
+                           const QString &column);
+    // The dialect's SQL text turned into SQLite SQL, with what the translator needs to know
+    // about this file's tables.
+    TranslatedQuery translate(const QString &jetSql, bool addRowid);
 
     // Maps the connection's last error (or the given result code) to an engine error.
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
