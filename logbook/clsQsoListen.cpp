@@ -1,5 +1,6 @@
 #include "logbook/clsQsoListen.h"
 
+#include "dok/DokNumber.h"
 #include "logbook/clsQslAbAn.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
@@ -244,7 +245,13 @@ QString clsQsoListen::Statement() const
         sql += "WHERE (((Left([CallRuft],1))='D') AND ((Left([Locator],4))=" +
                SqlLiteral(m_selMittelfeld);
     } else if (m_listType == QLatin1String("QsoZumDok")) {
-        sql += "WHERE (((Left([CallRuft],1))='D') AND ((DOK)=" + SqlLiteral(m_selDok);
+        // Every spelling of the DOK counts: its letter in any case and its number as the DOK
+        // award reads it ("B-07", "B-7" and "b-07" are one DOK).
+        const int number = DokNumber(m_selDok);
+        const QString dok = number > 0 && m_selDok.size() >= 2 && m_selDok[1] == u'-'
+                                ? DokNumberCondition(m_selDok[0], number)
+                                : QStringLiteral("(1=0)");
+        sql += "WHERE (((Left([CallRuft],1))='D') AND (" + dok;
     } else if (m_listType == QLatin1String("QsoZurZone")) {
         if (m_selZoneType == QLatin1String("Itu"))
             sql += "WHERE (((ItuZone)=" + SqlLiteral(QString::number(m_selZone));

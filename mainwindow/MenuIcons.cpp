@@ -21,3 +21,9 @@ QIcon ToolBarIcon(const QString &key)
         return QIcon();
     return QIcon(path);
 }
+
+QIcon ClearFilterIcon()
+{
+    RegisterIconResources();
+    return QIcon(QStringLiteral(":/icons/NoFilter.png"));
+}

@@ -5,6 +5,11 @@
 #include "logbook/clsQsoListen.h"
 #include "mainwindow/KeyStates.h"
 #include "mainwindow/MainMenu.h"
+#include "mainwindow/frmCopyright.h"
+#include "mainwindow/frmEarthTime.h"
+#include "mainwindow/frmSchedule.h"
+#include "mainwindow/frmSysinfo.h"
+#include "mainwindow/frmTipOfTheDay.h"
 #include "mainwindow/frmUtc.h"
 #include "options/clsAfuOrganisationen.h"
 #include "platform/Clock.h"
@@ -90,6 +95,14 @@ void frmMain::RegisterWindows()
 {
     WindowFactory::Register("frmMain", [](QWidget *parent) { return new frmMain(parent); });
     WindowFactory::Register("frmUtc", [](QWidget *parent) { return new frmUtc(parent); });
+    WindowFactory::Register("frmCopyright", &frmCopyright::Load);
+    WindowFactory::Register("frmTipOfTheDay",
+                            [](QWidget *parent) { return new frmTipOfTheDay(parent); });
+    WindowFactory::Register("frmSysinfo", [](QWidget *parent) { return new frmSysinfo(parent); });
+    WindowFactory::Register("frmSchedule",
+                            [](QWidget *parent) { return new frmSchedule(parent); });
+    WindowFactory::Register("frmEarthTime",
+                            [](QWidget *parent) { return new frmEarthTime(parent); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -276,6 +289,7 @@ void frmMain::buildForm()
     connect(tmrUtc, &QTimer::timeout, this, &frmMain::UtcTick);
 
     m_keyStates = std::make_unique<KeyStates>();
+    watchFields();
     qApp->installEventFilter(this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -429,6 +443,7 @@ void frmMain::FormActivate()
     if (QWidget *tip = WindowFactory::Create("frmTipOfTheDay", this)) {
         tip->setAttribute(Qt::WA_DeleteOnClose);
         tip->show();
+        m_tipWindow = tip;
     }
 }
 

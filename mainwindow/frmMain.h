@@ -10,6 +10,7 @@
 class ListView;
 class MainMenu;
 class KeyStates;
+class LeaveRules;
 class clsLogbuch;
 class clsQsoListen;
 class clsAfuOrganisationen;
@@ -100,18 +101,15 @@ private:
     void btnAddOrganisation_Click();
 
     // Field entry and checks (frmMainFields.cpp).
+    void watchFields();
     void FieldGotFocus(QLineEdit *field);
-    void FieldLostFocus(QLineEdit *field);
+    bool FieldLostFocus(QLineEdit *field);
     void txtCallRuft_LostFocus();
     void CallSignForm(QLineEdit *field);
-    bool DateRule(QLineEdit *field, bool emptyAllowed);
-    bool TimeRule();
     void txtDok_LostFocus();
-    bool ZoneRule(QLineEdit *field, int upperBound);
     void cbQslAb_Click();
     void cbQslAn_Click();
     QString LookupDokPlace(const QString &dok) const;
-    void RefocusField(QWidget *field);
 
     // The two lists (frmMainLists.cpp). Both sort by a click on a heading themselves.
     void connectLists();
@@ -146,6 +144,7 @@ private:
     void ShowTextFile(const QString &fileName);
     void mnu_WWW_Click();
     void mnu_Kontakt_Click();
+    void mnu_TipOfTheDay_Click();
 
     // Owned objects.
     std::unique_ptr<clsLogbuch> CurrentQso;
@@ -160,8 +159,7 @@ private:
     // Boxes that show no selection because the stored QSO's value is not among their
     // entries; until the user picks an entry, the stored value stays as it was loaded.
     QHash<QComboBox *, bool> m_keepsLoadedValue;
-    QWidget *m_focusedField = nullptr;
-    bool m_suppressLeaveRules = false;
+    LeaveRules *m_rules = nullptr;
     bool m_loaded = false;
     // The command of every menu item by the item's name (the tool bar runs the same ones).
     QHash<QString, std::function<void()>> m_commands;
@@ -192,4 +190,6 @@ private:
     QTimer *tmrUtc = nullptr;
     QPointer<QWidget> m_utcWindow;
     QPointer<QWidget> m_notesWindow;
+    // The tip of the day shown at activation, while it is open.
+    QPointer<QWidget> m_tipWindow;
 };

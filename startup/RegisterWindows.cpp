@@ -1,5 +1,6 @@
 #include "startup/RegisterWindows.h"
 
+#include "dok/DokWindows.h"
 #include "logbook/modMaintenance.h"
 #include "mainwindow/frmMain.h"
 #include "platform/WindowFactory.h"
@@ -12,5 +13,6 @@ void RegisterProgramWindows()
                             [](QWidget *parent) { return new frmAccount(parent); });
     Maintenance::RegisterWindows();
     frmMain::RegisterWindows();
+    Dok::RegisterWindows();
     Statistik::RegisterWindows();
 }

@@ -319,6 +319,15 @@ def draw_qrz_database(c):
     c.paint(line(19.5, 19.5, 28, 28, 4), BROWN)
 
 
+def draw_no_filter(c):
+    funnel = [(3, 4), (25, 4), (17, 15), (17, 26), (11, 29), (11, 15)]
+    c.paint(polygon(funnel), LIGHTBLUE)
+    c.paint(lambda x, y: polygon(funnel)(x, y) and not polygon(
+        [(6, 5.5), (22, 5.5), (15.6, 14.5), (15.6, 25.2), (12.4, 26.8), (12.4, 14.5)])(x, y), INK)
+    c.paint(line(19, 17, 29, 27, 3.4), RED)
+    c.paint(line(29, 17, 19, 27, 3.4), RED)
+
+
 ICONS = {
     "btnExit": draw_exit,
     "btnLabelWizard": draw_label_wizard,
@@ -339,6 +348,7 @@ ICONS = {
     "btnHilfeAnzeigen": draw_help,
     "btnQslRoutes": draw_qsl_routes,
     "btnQrzDatabase": draw_qrz_database,
+    "NoFilter": draw_no_filter,
 }
 
 if __name__ == "__main__":

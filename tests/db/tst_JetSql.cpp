@@ -437,7 +437,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("quote") << "O'BRIEN" << false << "O'BRIEN";
         QTest::newRow("injection") << "X' OR '1'='1" << false << "";
-        QTest::newRow("star as wildcard") << "A*B" << false << "A*B | A[1]B | AXB";
+        QTest::newRow("star as wildcard") << "A*B" << false << "A*B | A?B | A[1]B | AXB";
         QTest::newRow("star literal") << "A*B" << true << "A*B";
         QTest::newRow("question literal") << "A?B" << true << "A?B";
         QTest::newRow("hash literal") << "A#1" << true << "A#1";
