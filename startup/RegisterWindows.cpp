@@ -1,6 +1,7 @@
 #include "startup/RegisterWindows.h"
 
 #include "dok/DokWindows.h"
+#include "frequencylist/FrequenzlisteWindows.h"
 #include "logbook/modMaintenance.h"
 #include "mainwindow/frmMain.h"
 #include "platform/WindowFactory.h"
@@ -15,4 +16,5 @@ void RegisterProgramWindows()
     frmMain::RegisterWindows();
     Dok::RegisterWindows();
     Statistik::RegisterWindows();
+    Frequenzliste::RegisterWindows();
 }
