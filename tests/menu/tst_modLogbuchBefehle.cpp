@@ -4,6 +4,7 @@
 
 #include "mainwindow/modLogbuchBefehle.h"
 #include "platform/Clock.h"
+#include "platform/db/SqlText.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -40,7 +41,7 @@ void AddYearOfPeriods(const FixtureDb &db, const QString &year)
 
 QString Period(const FixtureDb &db, const QString &order, const QString &field)
 {
-    return db.scalar("SELECT " + field + " FROM tblZeitraum WHERE Sortierfolge = '" + order + "'")
+    return db.scalar("SELECT " + field + " FROM tblZeitraum WHERE Sortierfolge = " + SqlLiteral(order))
         .toStringOrEmpty();
 }
 } // namespace
