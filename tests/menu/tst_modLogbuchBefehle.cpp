@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
@@ -134,7 +135,7 @@ private slots:
         QVERIFY(!SetQslSentDate(db.folder() + "Fehlt.mdb"));
         QCOMPARE(answers.boxes().size(), 1);
         QCOMPARE(answers.boxes()[0].icon(), int(Vb::Critical));
-        QVERIFY(answers.boxes()[0].text.startsWith("3024, "));
+        QVERIFY(answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
     }
 
     // --- periods of a new year ------------------------------------------------------------
