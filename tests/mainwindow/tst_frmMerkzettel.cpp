@@ -56,6 +56,7 @@ private slots:
         SelectedInfoId = 0;
         Options::RegisterWindows();
     }
+    void cleanup() { WindowFactory::Unregister("frmField"); }
 
     void firstOpeningStandsBesideTheMainWindow()
     {
