@@ -1,6 +1,7 @@
 #include "startup/RegisterWindows.h"
 
 #include "dok/DokWindows.h"
+#include "frequencylist/FrequenzlisteWindows.h"
 #include "logbook/modMaintenance.h"
 #include "logbooklist/LogbookList.h"
 #include "mainwindow/frmMain.h"
@@ -21,4 +22,5 @@ void RegisterProgramWindows()
     Output::RegisterWindows();
     Dok::RegisterWindows();
     Statistik::RegisterWindows();
+    Frequenzliste::RegisterWindows();
 }
