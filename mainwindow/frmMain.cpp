@@ -5,9 +5,12 @@
 #include "logbook/clsQsoListen.h"
 #include "mainwindow/KeyStates.h"
 #include "mainwindow/MainMenu.h"
+#include "mainwindow/frmCallbook.h"
 #include "mainwindow/frmCopyright.h"
 #include "mainwindow/frmEarthTime.h"
+#include "mainwindow/frmFastLog.h"
 #include "mainwindow/frmSchedule.h"
+#include "mainwindow/frmSearchQso.h"
 #include "mainwindow/frmSysinfo.h"
 #include "mainwindow/frmTipOfTheDay.h"
 #include "mainwindow/frmUtc.h"
@@ -103,6 +106,11 @@ void frmMain::RegisterWindows()
                             [](QWidget *parent) { return new frmSchedule(parent); });
     WindowFactory::Register("frmEarthTime",
                             [](QWidget *parent) { return new frmEarthTime(parent); });
+    WindowFactory::Register("frmFastLog", [](QWidget *parent) { return new frmFastLog(parent); });
+    WindowFactory::Register("frmSearchQso",
+                            [](QWidget *parent) { return new frmSearchQso(parent); });
+    WindowFactory::Register("frmCallbook",
+                            [](QWidget *parent) { return new frmCallbook(parent); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -41,7 +41,7 @@ public:
 
     // The loaded main window, or nullptr while none exists (asking never creates one).
     static frmMain *Instance();
-    // Registers the main window and the UTC window with the window factory.
+    // Registers the main window and the windows beside it with the window factory.
     static void RegisterWindows();
 
     // The progress bar that long operations of other windows show their progress on.
