@@ -67,6 +67,23 @@ void QslLabelSheet::Fill(int labelsPerSheet)
     m_printed.clear();
     try {
         Database db = OpenDatabase(m_pathDB, false, false);
+        // One commit for the whole sheet instead of one per row; whatever ends the fill, the
+        // rows written before are committed, as if each had been saved at once.
+        db.BeginTrans();
+        struct Commit {
+            Database &db;
+            ~Commit()
+            {
+                try {
+                    db.CommitTrans();
+                } catch (...) {
+                    try {
+                        db.Rollback();
+                    } catch (...) {
+                    }
+                }
+            }
+        } commit{db};
         Lookup calls(db, "tblEigeneCalls", "IndexEigenesCall", "EigenesCall");
         Lookup stations(db, "tblStationen", "PrimaryKey", "Station");
         Lookup antennas(db, "tblAntennen", "PrimaryKey", "Antenne");
