@@ -11,6 +11,7 @@ class ListView;
 class MainMenu;
 class KeyStates;
 class clsLogbuch;
+class DokPlaceLookup;
 class clsQsoListen;
 class clsAfuOrganisationen;
 class QAction;
@@ -108,9 +109,9 @@ private:
     bool TimeRule();
     void txtDok_LostFocus();
     bool ZoneRule(QLineEdit *field, int upperBound);
+    void LimitFieldLengths();
     void cbQslAb_Click();
     void cbQslAn_Click();
-    QString LookupDokPlace(const QString &dok) const;
     void RefocusField(QWidget *field);
 
     // The two lists (frmMainLists.cpp). Both sort by a click on a heading themselves.
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<clsLogbuch> CurrentQso;
     std::unique_ptr<clsQsoListen> CallQsoList;
     std::unique_ptr<clsAfuOrganisationen> QsoOrganisationList;
+    std::unique_ptr<DokPlaceLookup> m_dokPlaces;
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<KeyStates> m_keyStates;
 

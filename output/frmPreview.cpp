@@ -1,5 +1,6 @@
 #include "output/frmPreview.h"
 
+#include "platform/Handler.h"
 #include "platform/FormBuilder.h"
 
 #include <QEvent>
@@ -91,8 +92,8 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
         bar->setPageStep(1);
         bar->setValue(1);
     }
-    connect(m_hsb, &QScrollBar::valueChanged, this, &frmPreview::HSB_Change);
-    connect(m_vsb, &QScrollBar::valueChanged, this, &frmPreview::VSB_Change);
+    connect(m_hsb, &QScrollBar::valueChanged, this, Handler(this, &frmPreview::HSB_Change));
+    connect(m_vsb, &QScrollBar::valueChanged, this, Handler(this, &frmPreview::VSB_Change));
 
     const int buttonTop = frameHeight + 330;
     auto *btnFirst = form.add<QPushButton>("btnFirst", 120, buttonTop, 1215, 375, "&Erste Seite");
@@ -104,10 +105,10 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     for (QPushButton *button : {btnFirst, btnPreviuos, btnNext, btnLast})
         button->setAutoDefault(false);
     btnClose->setDefault(true);
-    connect(btnFirst, &QPushButton::clicked, this, &frmPreview::btnFirst_Click);
-    connect(btnPreviuos, &QPushButton::clicked, this, &frmPreview::btnPreviuos_Click);
-    connect(btnNext, &QPushButton::clicked, this, &frmPreview::btnNext_Click);
-    connect(btnLast, &QPushButton::clicked, this, &frmPreview::btnLast_Click);
+    connect(btnFirst, &QPushButton::clicked, this, Handler(this, &frmPreview::btnFirst_Click));
+    connect(btnPreviuos, &QPushButton::clicked, this, Handler(this, &frmPreview::btnPreviuos_Click));
+    connect(btnNext, &QPushButton::clicked, this, Handler(this, &frmPreview::btnNext_Click));
+    connect(btnLast, &QPushButton::clicked, this, Handler(this, &frmPreview::btnLast_Click));
     // Closing unloads the window; Esc does the same through the dialog's reject.
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,7 +1,7 @@
 #include "startup/modMain.h"
 
 #include "logbook/clsVorgaben.h"
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 #include "platform/EndProgram.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"

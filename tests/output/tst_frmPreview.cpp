@@ -1,3 +1,4 @@
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "SampleReport.h"
@@ -248,7 +249,7 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF"));
         QCOMPARE(int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r")
                      + bytes.count("/Type /Page>")),
-                 out.Surface()->page());
+                 clsOutputProbe::Surface(out)->page());
         QVERIFY(bytes.contains("LiberationMono"));
     }
 

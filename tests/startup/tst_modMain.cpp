@@ -3,6 +3,7 @@
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestEnvironment.h"
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "mainwindow/frmMain.h"

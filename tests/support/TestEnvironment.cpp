@@ -6,6 +6,7 @@
 #include "platform/EndProgram.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
+#include "TestAccess.h"
 #include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"

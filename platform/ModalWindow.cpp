@@ -1,4 +1,4 @@
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 
 #include "platform/WindowFactory.h"
 
