@@ -1,7 +1,8 @@
 #include "output/frmPreview.h"
 
-#include "platform/Handler.h"
 #include "platform/FormBuilder.h"
+#include "platform/Handler.h"
+#include "platform/WindowFrame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -62,14 +63,18 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
 
-    // The window covers the screen but for 100 twips on each side.
+    // The window, frame and title bar included, covers the screen but for 100 twips on each
+    // side; the inside is what the frame leaves of it.
     const QRect screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->geometry()
                              : QRect(0, 0, 800, 600);
-    const int clientWidth = ToTwips(screen.width()) - 200;
-    const int clientHeight = ToTwips(screen.height()) - 200;
+    const QMargins frame = ExpectedFrameMargins(this);
+    const int clientWidth =
+        ToTwips(screen.width() - frame.left() - frame.right()) - 200;
+    const int clientHeight =
+        ToTwips(screen.height() - frame.top() - frame.bottom()) - 200;
     setFixedSize(Twips(clientWidth), Twips(clientHeight));
-    move(screen.left() + Twips(100), screen.top() + Twips(100));
+    PlaceFrame(this, screen.topLeft() + QPoint(Twips(100), Twips(100)));
 
     FormBuilder form(this);
     const int frameWidth = clientWidth - kScrollBarSize;

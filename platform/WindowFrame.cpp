@@ -1,5 +1,6 @@
 #include "platform/WindowFrame.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -91,6 +92,20 @@ QMargins FrameMargins(const QWidget *window)
     const QRect inside = window->geometry();
     return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
                     frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+QMargins ExpectedFrameMargins(const QWidget *window)
+{
+    const QMargins own = FrameMargins(window);
+    if (!own.isNull())
+        return own;
+    QList<QWidget *> candidates{QApplication::activeWindow()};
+    candidates << QApplication::topLevelWidgets();
+    for (const QWidget *other : candidates)
+        if (other && other != window && other->isVisible() && !other->isMinimized())
+            if (const QMargins frame = FrameMargins(other); !frame.isNull())
+                return frame;
+    return QMargins();
 }
 
 QPoint FramePosition(const QWidget *window)

@@ -14,6 +14,9 @@ class QWidget;
 
 // The frame's width on each side; 0 while the window is not shown or not framed.
 QMargins FrameMargins(const QWidget *window);
+// The frame a window will get, for a window not framed yet: that of a framed window of the
+// program (the active one first), since the window manager frames them alike; 0 when none is.
+QMargins ExpectedFrameMargins(const QWidget *window);
 // The outer rectangle's top left corner and size.
 QPoint FramePosition(const QWidget *window);
 QSize FrameSize(const QWidget *window);
