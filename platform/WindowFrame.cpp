@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -129,6 +131,22 @@ void PlaceFrame(QWidget *window, const QPoint &framePos)
     PlaceInside(window, framePos);
     if (FrameMargins(window).isNull())
         new FrameKeeper(window, framePos);
+}
+
+void PlaceOnScreen(QWidget *window, const QWidget *over)
+{
+    QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = ExpectedFrameMargins(window);
+    const QSize outer =
+        window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect around = over ? QRect(FramePosition(over), FrameSize(over)) : available;
+    QPoint place = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    place.setX(qMax(available.left(), qMin(place.x(), available.right() + 1 - outer.width())));
+    place.setY(qMax(available.top(), qMin(place.y(), available.bottom() + 1 - outer.height())));
+    PlaceFrame(window, place);
 }
 
 void SetFrameMarginsProvider(FrameMarginsProvider provider) { g_provider = std::move(provider); }

@@ -24,6 +24,10 @@ QSize FrameSize(const QWidget *window);
 // goes there now, and the window moves to the right place as soon as it has its frame.
 void PlaceFrame(QWidget *window, const QPoint &framePos);
 
+// Puts the window centred over `over` (the screen's centre when there is none), moved as far
+// as needed for the whole window, frame included, to stand on the available screen.
+void PlaceOnScreen(QWidget *window, const QWidget *over);
+
 // Seam: tests stand in for a window manager (the frame of a window; nullptr restores the
 // platform's).
 using FrameMarginsProvider = std::function<QMargins(const QWidget *)>;
