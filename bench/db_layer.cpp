@@ -1,12 +1,12 @@
 // The database layer against the raw SQLite C API on a generated logbook of 100,000 QSOs:
 // open + seek + load one QSO, add one QSO, the call search, a full walk ordered by call, the
 // DOK cross-tab over all districts and the month statistics. Prints the layer/raw ratios.
+#include "LogbookGenerator.h"
 #include "platform/db/Db.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,79 +22,12 @@ namespace {
 constexpr int kQsos = 100000;
 QString g_path;
 
-QString ReadFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
 void Check(int rc, sqlite3 *db)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
         std::exit(1);
     }
-}
-
-// A logbook with the starter rows and kQsos generated QSOs.
-void MakeLogbook(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                    nullptr);
-    // The sources' data folder, found from this file's place in the tree.
-    const QString data = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../data/";
-    const QString setup = "BEGIN;" + ReadFile(data + "schema.sql") + ReadFile(data + "seed.sql")
-                          + "COMMIT;";
-    Check(sqlite3_exec(db, setup.toUtf8().constData(), nullptr, nullptr, nullptr), db);
-    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt *stmt = nullptr;
-    Check(sqlite3_prepare_v2(db,
-                             "INSERT INTO tblLogbuch (CallRuft, CallSelect, CallRuftOp, CallRuftQth, "
-                             "QslVia, CallVerkehrtMit, CallVerkehrtMitSelect, Frequenz, Betriebsart, "
-                             "Rapport, Datum, Zeit, Bemerkung1, Bemerkung2, Dok, Locator, CqZone, "
-                             "ItuZone, QslAb, QslAn, DatumQslAb, DatumQslAn, QslAbNr, SwlModus, "
-                             "EigenesCall, EigenerDok, EigenerLocator, EigeneStation, EigeneAntenne) "
-                             "VALUES (?1, ?1, 'Op', 'Qth', '', 'DE0XQZ', 'DE0XQZ', ?2, ?3, '59', ?4, "
-                             "?5, 'Bemerkung', '', ?6, ?7, '14', '28', ?8, ?9, NULL, NULL, 0, 0, 1, 1, "
-                             "1, 1, 1)",
-                             -1, &stmt, nullptr),
-          db);
-    const char *prefixes[] = {"DL", "DK", "DJ", "DF", "DH", "OE", "HB9", "F", "G", "I", "ON", "PA"};
-    const char *freqs[] = {"3,5 MHz", "7 MHz", "10 MHz", "14 MHz", "18 MHz", "21 MHz", "28 MHz"};
-    const char *modes[] = {"SSB", "CW", "FM", "RTTY"};
-    const char *districts = "ABCDEFGHIKLMNOPQRSTUVWXY";
-    QRandomGenerator rng(4711);
-    for (int i = 0; i < kQsos; ++i) {
-        const char *prefix = prefixes[rng.bounded(12)];
-        QString call = QString("%1%2%3%4%5").arg(prefix).arg(rng.bounded(10))
-                           .arg(QChar('A' + rng.bounded(26))).arg(QChar('A' + rng.bounded(26)))
-                           .arg(QChar('A' + rng.bounded(26)));
-        const QDate date = QDate(2000, 1, 1).addDays(rng.bounded(9800));
-        const QTime time = QTime(0, 0).addSecs(rng.bounded(86400));
-        QString dok;
-        if (call.startsWith('D') && rng.bounded(2) == 0)
-            dok = QString("%1-%2").arg(QChar(districts[rng.bounded(24)]))
-                      .arg(rng.bounded(1, 4), 2, 10, QChar('0'));
-        const QByteArray c = call.toUtf8(), d = date.toString("yyyy-MM-dd").toUtf8(),
-                         t = time.toString("HH:mm:ss").toUtf8(), k = dok.toUtf8();
-        const QByteArray loc = QString("JO%1%2").arg(rng.bounded(30, 70)).arg("AB").toUtf8();
-        sqlite3_bind_text(stmt, 1, c.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, freqs[rng.bounded(7)], -1, SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 3, modes[rng.bounded(4)], -1, SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 4, d.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 5, t.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 6, k.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 7, loc.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 8, rng.bounded(3) == 0 ? "N" : "B", -1, SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 9, rng.bounded(2) == 0 ? "B" : "K", -1, SQLITE_STATIC);
-        Check(sqlite3_step(stmt), db);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
 }
 
 // ---- raw helpers ----
@@ -396,7 +329,7 @@ int main(int argc, char **argv)
     g_path = qEnvironmentVariable("MURVEX_BENCH_DB", dir.path() + "/Murvex.mdb");
     if (!QFile::exists(g_path)) {
         std::printf("Generating a logbook of %d QSOs ...\n", kQsos);
-        MakeLogbook(g_path);
+        GenerateLogbook(g_path, kQsos);
     }
     // Five repetitions of each benchmark unless the command line says otherwise.
     std::vector<char *> args(argv, argv + argc);

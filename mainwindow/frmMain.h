@@ -10,6 +10,7 @@
 class ListView;
 class MainMenu;
 class KeyStates;
+class LeaveRules;
 class clsLogbuch;
 class DokPlaceLookup;
 class clsQsoListen;
@@ -41,7 +42,7 @@ public:
 
     // The loaded main window, or nullptr while none exists (asking never creates one).
     static frmMain *Instance();
-    // Registers the main window and the UTC window with the window factory.
+    // Registers the main window and the windows beside it with the window factory.
     static void RegisterWindows();
 
     // The progress bar that long operations of other windows show their progress on.
@@ -101,18 +102,15 @@ private:
     void btnAddOrganisation_Click();
 
     // Field entry and checks (frmMainFields.cpp).
+    void watchFields();
     void FieldGotFocus(QLineEdit *field);
-    void FieldLostFocus(QLineEdit *field);
+    bool FieldLostFocus(QLineEdit *field);
     void txtCallRuft_LostFocus();
     void CallSignForm(QLineEdit *field);
-    bool DateRule(QLineEdit *field, bool emptyAllowed);
-    bool TimeRule();
     void txtDok_LostFocus();
-    bool ZoneRule(QLineEdit *field, int upperBound);
     void LimitFieldLengths();
     void cbQslAb_Click();
     void cbQslAn_Click();
-    void RefocusField(QWidget *field);
 
     // The two lists (frmMainLists.cpp). Both sort by a click on a heading themselves.
     void connectLists();
@@ -147,6 +145,7 @@ private:
     void ShowTextFile(const QString &fileName);
     void mnu_WWW_Click();
     void mnu_Kontakt_Click();
+    void mnu_TipOfTheDay_Click();
 
     // Owned objects.
     std::unique_ptr<clsLogbuch> CurrentQso;
@@ -162,8 +161,7 @@ private:
     // Boxes that show no selection because the stored QSO's value is not among their
     // entries; until the user picks an entry, the stored value stays as it was loaded.
     QHash<QComboBox *, bool> m_keepsLoadedValue;
-    QWidget *m_focusedField = nullptr;
-    bool m_suppressLeaveRules = false;
+    LeaveRules *m_rules = nullptr;
     bool m_loaded = false;
     // The command of every menu item by the item's name (the tool bar runs the same ones).
     QHash<QString, std::function<void()>> m_commands;
@@ -194,4 +192,6 @@ private:
     QTimer *tmrUtc = nullptr;
     QPointer<QWidget> m_utcWindow;
     QPointer<QWidget> m_notesWindow;
+    // The tip of the day shown at activation, while it is open.
+    QPointer<QWidget> m_tipWindow;
 };

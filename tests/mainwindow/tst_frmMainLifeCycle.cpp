@@ -1,4 +1,5 @@
 #include "MainWindowKit.h"
+#include "SettingsFixture.h"
 #include "TestRunner.h"
 
 #include "platform/FormBuilder.h"
@@ -291,6 +292,8 @@ private slots:
 
     void tipOfTheDayWaitsForItsWindow()
     {
+        WindowFactory::Unregister("frmTipOfTheDay");
+        SettingsFixture::Clear();
         MainWindowKit kit;
         kit.open();
         QApplication::setActiveWindow(nullptr);

@@ -1,0 +1,15 @@
+#include "dok/DokWindows.h"
+
+#include "dok/frmDokUpdate.h"
+#include "dok/frmDokVerwaltung.h"
+#include "platform/WindowFactory.h"
+
+namespace Dok {
+void RegisterWindows()
+{
+    WindowFactory::Register(QStringLiteral("frmDokVerwaltung"),
+                            [](QWidget *parent) { return new frmDokVerwaltung(parent); });
+    WindowFactory::Register(QStringLiteral("frmDokUpdate"),
+                            [](QWidget *parent) { return new frmDokUpdate(parent); });
+}
+}
