@@ -2,6 +2,7 @@
 
 #include "platform/Handler.h"
 #include "platform/FormBuilder.h"
+#include "platform/db/Workgroup.h"
 #include "platform/VbColor.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
@@ -46,6 +47,8 @@ frmAccount::frmAccount(QWidget *parent) : QDialog(parent)
 
     // Every character of the password shows as "*".
     lblPasswort->setEchoMode(QLineEdit::Password);
+    // The workgroup tool refuses longer passwords: one limit for both.
+    lblPasswort->setMaxLength(Workgroup::kMaxPasswordLength);
     lblPasswort->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     SF_OK->setDefault(true);
 
