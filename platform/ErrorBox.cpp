@@ -10,6 +10,7 @@ QSet<int> g_toldOnce;
 }
 
 void TellErrorOnlyOnce(int number) { g_toldOnce.insert(number); }
+void ForgetToldErrors() { g_toldOnce.clear(); }
 
 void ShowErrorBox(int number, const QString &description, const QString &title)
 {

@@ -64,8 +64,13 @@ void SignOnToEngine()
 {
     constexpr int kTries = 3;
     const QString accountDialog = QStringLiteral("Den Dialog \"Anmelde-Daten\"");
-    if (UnscrambleText(Settings().Password()).isEmpty())
-        ShowModal(QStringLiteral("frmAccount"), accountDialog);
+    bool cancelled = false;
+    if (UnscrambleText(Settings().Password()).isEmpty()) {
+        int answer = QDialog::Rejected;
+        if (!ShowModalWindow(QStringLiteral("frmAccount"), nullptr, &answer))
+            MissingWindow(QStringLiteral("frmAccount"), accountDialog);
+        cancelled = answer != QDialog::Accepted;
+    }
     for (int attempt = 1;; ++attempt) {
         const QString systemDb = Settings().SystemDB();
         const QString account = UnscrambleText(Settings().Account());
@@ -85,7 +90,7 @@ void SignOnToEngine()
         ShowErrorBox(DbError::InvalidAccount, DbError::Description(DbError::InvalidAccount),
                      Settings().AppName());
         int answer = QDialog::Rejected;
-        if (attempt == kTries
+        if (cancelled || attempt == kTries
             || !ShowModalWindow(QStringLiteral("frmAccount"), nullptr, &answer)
             || answer != QDialog::Accepted) {
             TellErrorOnlyOnce(DbError::InvalidAccount);

@@ -7,6 +7,7 @@
 #include "platform/FileOps.h"
 #include "platform/Help.h"
 #include "TestAccess.h"
+#include "platform/ErrorBox.h"
 #include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
@@ -69,6 +70,7 @@ void TestEnvironment::ResetProgramState()
 
 void TestEnvironment::ResetSeams()
 {
+    ForgetToldErrors();
     SetClockOverride(std::nullopt);
     SetMsgBoxHandler(failUnexpectedBox);
     SetInputBoxHandler([](const InputBoxCall &call) {
