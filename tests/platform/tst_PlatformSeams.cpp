@@ -1,5 +1,6 @@
 #include "InMemoryCredentialStore.h"
 #include "SettingsFixture.h"
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "platform/CredentialStore.h"
@@ -15,6 +16,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QSettings>
@@ -242,6 +244,18 @@ private slots:
         QLineEdit other;
         SetFieldColour(&other, qint32(0x80000005u));
         QCOMPARE(other.palette().color(QPalette::Base), base);
+
+        // A drop-down list without free text shows the colour on its face; an editable one
+        // keeps its button face.
+        QComboBox list;
+        const QColor face = list.palette().color(QPalette::Button);
+        SetFieldColour(&list, 8454143);
+        QCOMPARE(list.palette().color(QPalette::Base), QColor(255, 255, 128));
+        QCOMPARE(list.palette().color(QPalette::Button), QColor(255, 255, 128));
+        QComboBox editable;
+        editable.setEditable(true);
+        SetFieldColour(&editable, 8454143);
+        QCOMPARE(editable.palette().color(QPalette::Button), face);
     }
 };
 MURVEX_TEST(tst_PlatformSeams)
