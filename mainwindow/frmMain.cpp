@@ -5,6 +5,14 @@
 #include "logbook/clsQsoListen.h"
 #include "mainwindow/KeyStates.h"
 #include "mainwindow/MainMenu.h"
+#include "mainwindow/frmCallbook.h"
+#include "mainwindow/frmCopyright.h"
+#include "mainwindow/frmEarthTime.h"
+#include "mainwindow/frmFastLog.h"
+#include "mainwindow/frmSchedule.h"
+#include "mainwindow/frmSearchQso.h"
+#include "mainwindow/frmSysinfo.h"
+#include "mainwindow/frmTipOfTheDay.h"
 #include "mainwindow/frmUtc.h"
 #include "options/clsAfuOrganisationen.h"
 #include "platform/Clock.h"
@@ -90,6 +98,19 @@ void frmMain::RegisterWindows()
 {
     WindowFactory::Register("frmMain", [](QWidget *parent) { return new frmMain(parent); });
     WindowFactory::Register("frmUtc", [](QWidget *parent) { return new frmUtc(parent); });
+    WindowFactory::Register("frmCopyright", &frmCopyright::Load);
+    WindowFactory::Register("frmTipOfTheDay",
+                            [](QWidget *parent) { return new frmTipOfTheDay(parent); });
+    WindowFactory::Register("frmSysinfo", [](QWidget *parent) { return new frmSysinfo(parent); });
+    WindowFactory::Register("frmSchedule",
+                            [](QWidget *parent) { return new frmSchedule(parent); });
+    WindowFactory::Register("frmEarthTime",
+                            [](QWidget *parent) { return new frmEarthTime(parent); });
+    WindowFactory::Register("frmFastLog", [](QWidget *parent) { return new frmFastLog(parent); });
+    WindowFactory::Register("frmSearchQso",
+                            [](QWidget *parent) { return new frmSearchQso(parent); });
+    WindowFactory::Register("frmCallbook",
+                            [](QWidget *parent) { return new frmCallbook(parent); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -430,6 +451,7 @@ void frmMain::FormActivate()
     if (QWidget *tip = WindowFactory::Create("frmTipOfTheDay", this)) {
         tip->setAttribute(Qt::WA_DeleteOnClose);
         tip->show();
+        m_tipWindow = tip;
     }
 }
 

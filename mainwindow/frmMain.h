@@ -41,7 +41,7 @@ public:
 
     // The loaded main window, or nullptr while none exists (asking never creates one).
     static frmMain *Instance();
-    // Registers the main window and the UTC window with the window factory.
+    // Registers the main window and the windows beside it with the window factory.
     static void RegisterWindows();
 
     // The progress bar that long operations of other windows show their progress on.
@@ -144,6 +144,7 @@ private:
     void ShowTextFile(const QString &fileName);
     void mnu_WWW_Click();
     void mnu_Kontakt_Click();
+    void mnu_TipOfTheDay_Click();
 
     // Owned objects.
     std::unique_ptr<clsLogbuch> CurrentQso;
@@ -189,4 +190,6 @@ private:
     QTimer *tmrUtc = nullptr;
     QPointer<QWidget> m_utcWindow;
     QPointer<QWidget> m_notesWindow;
+    // The tip of the day shown at activation, while it is open.
+    QPointer<QWidget> m_tipWindow;
 };

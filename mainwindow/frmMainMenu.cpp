@@ -126,7 +126,7 @@ void frmMain::connectMenuCommands()
         {"mnu_Beispieldaten", [this] { mnu_Beispieldaten_Click(); }},
         {"mnu_HilfeAnzeigen", [] { ShowHelpContents(); }},
         {"mnu_HilfeIndex", [] { ShowHelpIndex(); }},
-        {"mnu_TipOfTheDay", modal("frmTipOfTheDay")},
+        {"mnu_TipOfTheDay", [this] { mnu_TipOfTheDay_Click(); }},
         {"mnu_Sysinfo", modal("frmSysinfo")},
         {"mnu_ShowReadme", [this] { ShowTextFile("Readme.txt"); }},
         {"mnu_Haftung", [this] { ShowTextFile("Haftung.txt"); }},
@@ -348,6 +348,14 @@ void frmMain::mnu_WWW_Click()
         StartProgram(browser, {page});
     else
         OpenWithAssociatedProgram(page);
+}
+
+void frmMain::mnu_TipOfTheDay_Click()
+{
+    // While the tip shown at activation is still open, the command does nothing.
+    if (m_tipWindow)
+        return;
+    ShowModalWindow("frmTipOfTheDay", this);
 }
 
 void frmMain::mnu_Kontakt_Click()

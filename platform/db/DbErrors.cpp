@@ -24,6 +24,10 @@ QString Description(int number, const QString &detail)
          "Aktualisieren nicht möglich. Die Datenbank oder das Objekt ist schreibgeschützt."},
         {InvalidAccount, "Kein gültiges Konto bzw. Kennwort."},
         {DiskFull, "Nicht genügend Speicher auf dem Datenträger."},
+        {InterruptedWrite,
+         "Die Datenbank '|' wurde bei einem Schreibvorgang unterbrochen und muss erst "
+         "wiederhergestellt werden. Das ist nicht möglich, weil die Datei schreibgeschützt ist "
+         "oder Ihnen die Berechtigung fehlt, sie zu ändern."},
         {IoError, "Fehler beim Zugriff auf die Datenbankdatei '|'."},
         {InvalidPath,
          "'|' ist kein zulässiger Pfad. Überprüfen Sie, ob der Pfadname richtig geschrieben "

@@ -40,6 +40,9 @@ enum : int {
     Corrupt = 3049,
     DiskFull = 3035,
     IoError = 3043,
+    // A read-only open of a file whose last write was interrupted (a rollback journal lies
+    // beside it) that cannot be written to roll the journal back.
+    InterruptedWrite = 3800,
 };
 
 // The German description of an engine error; "|" placeholders are filled from `detail`.

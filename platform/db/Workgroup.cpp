@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/db/DbEngine.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/detail/Sqlite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,49 +31,27 @@ constexpr int kAlreadyExists = 3204;
 // One SQLite connection to a file that must exist; closed when it goes out of scope.
 class Handle {
 public:
-    Handle(const QString &path, bool readOnly, bool create = false)
+    Handle(const QString &path, bool readOnly, bool create = false) : m_path(path)
     {
         if (!create && !QFileInfo(path).isFile())
             DbError::Raise(DbError::FileNotFound, path);
-        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
-                          | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr)
-            != SQLITE_OK) {
-            // SQLite hands out a handle even when the open fails; the destructor never runs
-            // for an object whose constructor throws.
-            sqlite3_close_v2(m_db);
-            DbError::Raise(DbError::IoError, path);
-        }
-        sqlite3_busy_timeout(m_db, 5000);
-        m_path = path;
+        m_db = dbdetail::OpenSqlite(path,
+                                    (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                                        | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
+                                    5000);
     }
-    ~Handle() { sqlite3_close_v2(m_db); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
 
-    sqlite3 *db() const { return m_db; }
+    sqlite3 *db() const { return m_db.get(); }
 
     // Runs one statement with text parameters; returns the first column of each row.
     QStringList run(const char *sql, const QStringList &parameters = {}) const
     {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            raise();
-        QList<QByteArray> texts;
-        for (int i = 0; i < parameters.size(); ++i) {
-            texts << parameters[i].toUtf8();
-            sqlite3_bind_text(stmt, i + 1, texts.last().constData(), int(texts.last().size()),
-                              SQLITE_TRANSIENT);
-        }
+        dbdetail::Statement stmt(m_db.get(), QByteArray(sql), m_path);
+        for (int i = 0; i < parameters.size(); ++i)
+            stmt.bindText(i + 1, parameters[i]);
         QStringList rows;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-            rows << QString::fromUtf8(text ? text : "");
-        }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            raise();
+        while (stmt.step())
+            rows << stmt.text(0);
         return rows;
     }
 
@@ -82,19 +61,9 @@ public:
         return rows.isEmpty() ? 0 : rows.first().toInt();
     }
 
-    [[noreturn]] void raise() const
-    {
-        const int rc = sqlite3_errcode(m_db) & 0xff;
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-            DbError::Raise(DbError::UnrecognizedFormat, m_path);
-        if (rc == SQLITE_READONLY)
-            DbError::Raise(DbError::CannotOpenFile, m_path);
-        DbError::Raise(DbError::IoError, m_path);
-    }
-
 private:
-    sqlite3 *m_db = nullptr;
     QString m_path;
+    dbdetail::SqliteHandle m_db;
 };
 
 // Opens a workgroup file and makes sure it is one.

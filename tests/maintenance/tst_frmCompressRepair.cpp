@@ -230,8 +230,8 @@ private slots:
         QCOMPARE(OldSchemaFixture::Views(m_db), m_views);
     }
 
-    // A file the engine cannot read: the query deletion reports it by number; without that step
-    // the repair reports it in its own box. The file is never touched.
+    // A file the engine cannot read: the query deletion or, without that step, the safety
+    // copy (made through the engine) reports it by number. The file is never touched.
     void unreadableDatabase_data()
     {
         QTest::addColumn<bool>("drop");
@@ -250,18 +250,12 @@ private slots:
         start(dialog);
         QCOMPARE(boxes.boxes().size(), 1);
         const MsgBoxCall box = boxes.boxes().first();
-        if (drop) {
-            QVERIFY2(box.text.startsWith("3343, "), qPrintable(box.text));
-            QCOMPARE(box.icon(), int(Vb::Critical));
-            QVERIFY(!QFile::exists(m_copy));
-        } else {
-            QVERIFY2(box.text.startsWith("Reparatur nicht erfolgreich!\rFehlernummer: 3343\r"), qPrintable(box.text));
-            QCOMPARE(box.style, int(Vb::OKOnly));
-            QCOMPARE(box.title, QString("Murvex"));
-            QCOMPARE(ReadFile(m_copy), garbage);
-        }
+        QVERIFY2(box.text.startsWith("3343, "), qPrintable(box.text));
+        QCOMPARE(box.icon(), int(Vb::Critical));
+        QVERIFY(!QFile::exists(m_copy));
         QCOMPARE(ReadFile(m_db), garbage);
         QVERIFY(!QFile::exists(temp()));
+        QVERIFY(QDir(dir()).entryList({"*.part"}).isEmpty());
     }
 
     // Every finding of the check gets its own box; the file is neither compacted nor replaced.

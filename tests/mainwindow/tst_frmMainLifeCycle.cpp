@@ -1,4 +1,5 @@
 #include "MainWindowKit.h"
+#include "SettingsFixture.h"
 #include "TestRunner.h"
 
 #include "platform/FormBuilder.h"
@@ -274,6 +275,8 @@ private slots:
 
     void tipOfTheDayWaitsForItsWindow()
     {
+        WindowFactory::Unregister("frmTipOfTheDay");
+        SettingsFixture::Clear();
         MainWindowKit kit;
         kit.open();
         QApplication::setActiveWindow(nullptr);
