@@ -21,8 +21,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kReplaceQuestion = QStringLiteral("Die Datei existiert bereits. Soll sie ersetzt werden ?");
-
 // Any existing file counts here, hidden ones too: it is about to be replaced.
 bool fileWouldBeReplaced(const QString &path)
 {
@@ -115,6 +113,11 @@ void frmOutput::SetFieldColors()
     SetFieldColour(m_file, color);
 }
 
+QString frmOutput::ReplaceQuestion()
+{
+    return QStringLiteral("Die Datei existiert bereits. Soll sie ersetzt werden ?");
+}
+
 bool frmOutput::SelectOutputFile()
 {
     const int format = m_format->currentIndex();
@@ -139,7 +142,7 @@ bool frmOutput::SelectOutputFile()
         }
         // The save dialog asks before an existing file is replaced; No goes back to it.
         if (fileWouldBeReplaced(*chosen)
-            && MsgBox(kReplaceQuestion, Vb::YesNo | Vb::Exclamation, QStringLiteral("Export"))
+            && MsgBox(ReplaceQuestion(), Vb::YesNo | Vb::Exclamation, QStringLiteral("Export"))
                    != Vb::Yes) {
             start = *chosen;
             continue;
@@ -171,7 +174,7 @@ void frmOutput::btnOk_Click()
     }
     // A typed path to an existing file is replaced only when the user agrees.
     if (path != m_chosenPath && fileWouldBeReplaced(path)
-        && MsgBox(kReplaceQuestion, Vb::YesNo | Vb::Exclamation, QStringLiteral("Export"))
+        && MsgBox(ReplaceQuestion(), Vb::YesNo | Vb::Exclamation, QStringLiteral("Export"))
                != Vb::Yes) {
         m_file->setFocus();
         return;

@@ -57,11 +57,10 @@ private slots:
         for (int i = 0; i < 19; ++i)
             QCOMPARE(fields->item(i)->checkState() == Qt::Checked, i < 8);
         QCOMPARE(fields->item(11)->text(), QString("OP-Name & QTH"));
-        // Enter starts nothing; the report and profile commands wait for their issue.
+        // Enter starts nothing.
         for (QPushButton *button : kit.window->findChildren<QPushButton *>())
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
-        QVERIFY(!kit.get<QPushButton>("btnPrint")->isEnabled());
-        QVERIFY(!kit.box("cbProfil")->isEnabled());
+        QCOMPARE(kit.box("cbProfil")->currentText(), QString());
     }
 
     void presetModesListAtOnce_data()

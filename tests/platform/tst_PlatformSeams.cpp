@@ -193,6 +193,31 @@ private slots:
         QVERIFY(!QFile::exists(path("new.mdb")));
     }
 
+    void wholeWriteReplacesOrKeepsTheFormerFile()
+    {
+        WriteFile(path("p.MLP"), "old");
+        FileOps::WriteWhole(path("p.MLP"), "new contents");
+        QCOMPARE(ReadFile(path("p.MLP")), QByteArray("new contents"));
+        // Failing halfway: the former file stays whole and nothing is left beside it.
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        FileOps::SetFaultHook([](const FileOps::Call &call) -> std::optional<MurvexError> {
+            if (call.kind == FileOps::Call::Write)
+                return MurvexError(61, "Datenträger voll");
+            return std::nullopt;
+        });
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::WriteWhole(path("p.MLP"), "other"));
+        FileOps::SetFaultHook(nullptr);
+        QCOMPARE(ReadFile(path("p.MLP")), QByteArray("new contents"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        // A regular file used as a folder fails for root too.
+        try {
+            FileOps::WriteWhole(path("p.MLP/x.MLP"), "x");
+            QFAIL("no error");
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.number(), 76);
+        }
+    }
+
     void hourglass()
     {
         QVERIFY(!QApplication::overrideCursor());
