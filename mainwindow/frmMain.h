@@ -58,7 +58,7 @@ public:
     bool CheckQsoComplete();
     // A menu item or tool-bar button by its name (mnu_... / btn...).
     QAction *MenuItem(const QString &name) const;
-    // The notes window reports that it was closed by itself.
+    // The notes window reports that the user closed it.
     void MerkzettelClosed();
 
     // One tick of the UTC clock (the timer runs it every second).
@@ -121,6 +121,7 @@ private:
     // The argument tells whether the window is open (the item carries its check mark).
     void mnu_ShowUtc_Click(bool isOpen);
     void mnu_Merkzettel_Click(bool isOpen);
+    void CloseNotesWindow();
     void ShowUtcWindow();
     void UnloadUtcWindow();
     void mnu_Maintenance_Click(const QString &mode);

@@ -74,7 +74,7 @@ void Database::CommitTrans()
 {
     Connection &conn = Conn(m_conn);
     if (conn.transactionDepth == 0)
-        DbError::Raise(3034, QString());
+        DbError::Raise(DbError::NoTransaction);
     --conn.transactionDepth;
     conn.exec(conn.transactionDepth == 0 ? "COMMIT"
                                          : "RELEASE sp" + QString::number(conn.transactionDepth));
@@ -84,7 +84,7 @@ void Database::Rollback()
 {
     Connection &conn = Conn(m_conn);
     if (conn.transactionDepth == 0)
-        DbError::Raise(3034, QString());
+        DbError::Raise(DbError::NoTransaction);
     --conn.transactionDepth;
     if (conn.transactionDepth == 0) {
         conn.exec("ROLLBACK");

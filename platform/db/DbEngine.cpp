@@ -138,7 +138,7 @@ QStringList RepairDatabase(const QString &path)
 void CompactDatabase(const QString &source, const QString &target)
 {
     if (QFileInfo::exists(target))
-        DbError::Raise(3204, target);   // the target exists already
+        DbError::Raise(DbError::AlreadyExists, target);
     Database db = OpenDatabase(source, false, true);
     // Failures name the target: that is the file being written.
     dbdetail::Statement vacuum(db.Handle(), "VACUUM INTO ?1", target);

@@ -7,7 +7,7 @@ namespace DbError {
 QString Description(int number, const QString &detail)
 {
     static const QHash<int, QString> texts = {
-        {6, "Überlauf"},
+        {Overflow, "Überlauf"},
         {TypeMismatch, "Typen unverträglich"},
         {InvalidUseOfNull, "Unzulässige Verwendung von Null"},
         {InvalidArgument, "Ungültiges Argument."},
@@ -47,8 +47,8 @@ QString Description(int number, const QString &detail)
          "Das Feld ist zu klein für die Datenmenge, die Sie hinzufügen wollten. Versuchen "
          "Sie, weniger Daten einzufügen."},
         {FieldNotUpdatable, "Das Feld kann nicht aktualisiert werden."},
-        {3034, "Sie haben versucht, eine Transaktion abzuschließen oder rückgängig zu machen, ohne sie zu beginnen."},
-        {3204, "Die Datenbank '|' existiert bereits."},
+        {NoTransaction, "Sie haben versucht, eine Transaktion abzuschließen oder rückgängig zu machen, ohne sie zu beginnen."},
+        {AlreadyExists, "Die Datenbank '|' existiert bereits."},
         {NotAnIndex, "'|' ist kein Index in dieser Tabelle."},
         {RecordDeleted, "Der Datensatz ist gelöscht."},
         {FieldDefinedTwice, "Das Feld '|' kann nicht mehrmals definiert werden."},

@@ -16,12 +16,8 @@ namespace Workgroup {
 
 namespace {
 
-// Error numbers of the workgroup administration.
-constexpr int kAccountNameInvalid = 3030;
-constexpr int kPasswordInvalid = 3031;
-constexpr int kAccountExists = 3390;
-constexpr int kNotThatKindOfFile = 3343;
-constexpr int kAlreadyExists = 3204;
+// A file that is no workgroup file, or no logbook file where one is expected.
+constexpr int kNotThatKindOfFile = DbError::UnrecognizedFormat;
 
 [[noreturn]] void Fail(int number, const QString &description)
 {
@@ -86,7 +82,7 @@ void InitSodium()
 QString CheckedAccount(const QString &account)
 {
     if (account.trimmed().isEmpty())
-        Fail(kAccountNameInvalid, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(account));
+        Fail(DbError::AccountNameInvalid, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(account));
     return account;
 }
 
@@ -94,7 +90,7 @@ QString CheckedAccount(const QString &account)
 QString HashPassword(const QString &password)
 {
     if (password.isEmpty())
-        Fail(kPasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
+        Fail(DbError::PasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
     InitSodium();
     const QByteArray utf8 = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
@@ -108,7 +104,7 @@ QString HashPassword(const QString &password)
 
 [[noreturn]] void UnknownAccount(const QString &account)
 {
-    Fail(kAccountNameInvalid,
+    Fail(DbError::AccountNameInvalid,
          QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe nicht.").arg(account));
 }
 
@@ -140,7 +136,7 @@ bool SignOnVerified()
 void CreateWorkgroup(const QString &path)
 {
     if (QFileInfo::exists(path))
-        DbError::Raise(kAlreadyExists, path);
+        DbError::Raise(DbError::AlreadyExists, path);
     try {
         Handle handle(path, false, true);
         handle.run("BEGIN");
@@ -163,7 +159,7 @@ void AddAccount(const QString &path, const QString &account, const QString &pass
     const QString hash = HashPassword(password);
     auto handle = OpenWorkgroup(path, false);
     if (!handle->run("SELECT Konto FROM tblKonten WHERE Konto = ?1", {account}).isEmpty())
-        Fail(kAccountExists,
+        Fail(DbError::AccountExists,
              QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe schon.").arg(account));
     handle->run("INSERT INTO tblKonten (Konto, Kennwort) VALUES (?1, ?2)", {account, hash});
 }

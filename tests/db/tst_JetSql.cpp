@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
@@ -474,7 +475,7 @@ private slots:
                 db.OpenRecordset(sql);
                 QFAIL(qPrintable("no error for " + sql));
             } catch (const MurvexError &error) {
-                QCOMPARE(error.number(), 3075);
+                QCOMPARE(error.number(), DbError::SyntaxError);
             }
         }
     }

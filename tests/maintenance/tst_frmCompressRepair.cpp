@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "MaintenanceHelpers.h"
 #include "OldSchemaFixture.h"
 #include "ScriptedResponder.h"
@@ -250,7 +251,7 @@ private slots:
         start(dialog);
         QCOMPARE(boxes.boxes().size(), 1);
         const MsgBoxCall box = boxes.boxes().first();
-        QVERIFY2(box.text.startsWith("3343, "), qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(ErrorBoxStart(DbError::UnrecognizedFormat)), qPrintable(box.text));
         QCOMPARE(box.icon(), int(Vb::Critical));
         QVERIFY(!QFile::exists(m_copy));
         QCOMPARE(ReadFile(m_db), garbage);
@@ -278,7 +279,7 @@ private slots:
         start(dialog);
         QCOMPARE(boxes.boxes().size(), findings.size());
         for (int i = 0; i < findings.size(); ++i)
-            QCOMPARE(boxes.boxes()[i].text, clsCompressRepair::RepairFailureText(3049, findings[i]));
+            QCOMPARE(boxes.boxes()[i].text, clsCompressRepair::RepairFailureText(DbError::Corrupt, findings[i]));
         QVERIFY(QFile::exists(m_copy));
         QVERIFY(!QFile::exists(temp()));
     }

@@ -7,13 +7,13 @@
 #include <QWidget>
 
 // The windows beside the main window (splash and about box, tip of the day, system
-// information, schedule, world time, quick entry, search, callbook) registered with the
+// information, schedule, world time, quick entry, search, callbook, notes pad) registered with the
 // window factory (frmMain registers them with its own) for the life of the object.
 struct CompanionWindows {
     static QStringList Names()
     {
         return {"frmCopyright", "frmTipOfTheDay", "frmSysinfo", "frmSchedule", "frmEarthTime",
-                "frmFastLog",   "frmSearchQso",   "frmCallbook"};
+                "frmFastLog",   "frmSearchQso",   "frmCallbook", "frmMerkzettel"};
     }
     CompanionWindows();
     ~CompanionWindows()

@@ -275,7 +275,7 @@ void Connection::bind(sqlite3_stmt *stmt, int index, const DbValue &value, ColKi
             }
         }
     } catch (const MurvexError &error) {
-        if (error.number() == DbError::TypeMismatch || error.number() == 6)
+        if (error.number() == DbError::TypeMismatch || error.number() == DbError::Overflow)
             ConversionFailed();
         throw;
     }

@@ -64,7 +64,7 @@ void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &c
     if (message.contains("syntax error") || message.contains("incomplete input")
         || message.contains("unrecognized token"))
         DbError::Raise(DbError::SyntaxError, context);
-    throw MurvexError(3000, "Fehler im Datenbankmodul (" + message + ").");
+    throw MurvexError(DbError::EngineFault, "Fehler im Datenbankmodul (" + message + ").");
 }
 
 void CloseSqlite::operator()(sqlite3 *db) const
