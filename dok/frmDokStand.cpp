@@ -1,8 +1,12 @@
 #include "dok/frmDokStand.h"
 
 #include "dok/DokSingleOverview.h"
+#include "dok/DokSingleReport.h"
 #include "dok/clsDokDistrikt.h"
 #include "logbook/clsQsoListen.h"
+#include "mainwindow/MenuIcons.h"
+#include "output/ExportCommand.h"
+#include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/FormBuilder.h"
@@ -15,6 +19,7 @@
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
+#include "output/modOutput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,7 +48,7 @@ QToolButton *ClearButton(FormBuilder &f, const char *name, int left, int top,
 {
     auto *button = f.add<QToolButton>(name, left, top, 315, 315, QString(),
                                       QString::fromUtf8(toolTip), parent);
-    button->setText(QStringLiteral("X"));
+    button->setIcon(ClearFilterIcon());
     return button;
 }
 
@@ -333,9 +338,33 @@ void frmDokStand::ShowDokQsos(int number)
     m_qsoListen->LoadListView(LV);
 }
 
-bool frmDokStand::OutputSingleOverview(const QString &, const QString &, bool)
+bool frmDokStand::OutputSingleOverview(const QString &outputType, const QString &fileName,
+                                       bool /*option: this report has none*/)
 {
-    return false;
+    ReportRun run(outputType, fileName);
+    try {
+        const QString district = districtText();
+        if (district.isEmpty()) {
+            run.End();
+            MsgBox(QString::fromUtf8(kNoDistrictText), Vb::Information,
+                   QStringLiteral("Dok-Stand"));
+            cbDistrikt->setFocus();
+            return false;
+        }
+        const DokSingleReport report(
+            district, {cbFrequenz->currentText(), cbBetriebsart->currentText(),
+                       cbJahr->currentText()});
+        report.Write(run, Settings().PathDB());
+    } catch (const std::exception &error) {
+        ShowErrorBox(error);
+    }
+    return run.End();
 }
 
-void frmDokStand::btnExport_Click() {}
+void frmDokStand::btnExport_Click()
+{
+    RunExportCommand(this, QString::fromUtf8(DokSingleReport::kTitle),
+                     [this](const QString &type, const QString &file) {
+                         return OutputSingleOverview(type, file, OutputOption1);
+                     });
+}

@@ -12,6 +12,7 @@ class MainMenu;
 class KeyStates;
 class LeaveRules;
 class clsLogbuch;
+class DokPlaceLookup;
 class clsQsoListen;
 class clsAfuOrganisationen;
 class QAction;
@@ -41,7 +42,7 @@ public:
 
     // The loaded main window, or nullptr while none exists (asking never creates one).
     static frmMain *Instance();
-    // Registers the main window and the UTC window with the window factory.
+    // Registers the main window and the windows beside it with the window factory.
     static void RegisterWindows();
 
     // The progress bar that long operations of other windows show their progress on.
@@ -58,7 +59,7 @@ public:
     bool CheckQsoComplete();
     // A menu item or tool-bar button by its name (mnu_... / btn...).
     QAction *MenuItem(const QString &name) const;
-    // The notes window reports that it was closed by itself.
+    // The notes window reports that the user closed it.
     void MerkzettelClosed();
 
     // One tick of the UTC clock (the timer runs it every second).
@@ -107,9 +108,9 @@ private:
     void txtCallRuft_LostFocus();
     void CallSignForm(QLineEdit *field);
     void txtDok_LostFocus();
+    void LimitFieldLengths();
     void cbQslAb_Click();
     void cbQslAn_Click();
-    QString LookupDokPlace(const QString &dok) const;
 
     // The two lists (frmMainLists.cpp). Both sort by a click on a heading themselves.
     void connectLists();
@@ -121,6 +122,7 @@ private:
     // The argument tells whether the window is open (the item carries its check mark).
     void mnu_ShowUtc_Click(bool isOpen);
     void mnu_Merkzettel_Click(bool isOpen);
+    void CloseNotesWindow();
     void ShowUtcWindow();
     void UnloadUtcWindow();
     void mnu_Maintenance_Click(const QString &mode);
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<clsLogbuch> CurrentQso;
     std::unique_ptr<clsQsoListen> CallQsoList;
     std::unique_ptr<clsAfuOrganisationen> QsoOrganisationList;
+    std::unique_ptr<DokPlaceLookup> m_dokPlaces;
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<KeyStates> m_keyStates;
 

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/db/DbEngine.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/detail/Sqlite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +16,8 @@ namespace Workgroup {
 
 namespace {
 
-// Error numbers of the workgroup administration.
-constexpr int kAccountNameInvalid = 3030;
-constexpr int kPasswordInvalid = 3031;
-constexpr int kAccountExists = 3390;
-constexpr int kNotThatKindOfFile = 3343;
-constexpr int kAlreadyExists = 3204;
+// A file that is no workgroup file, or no logbook file where one is expected.
+constexpr int kNotThatKindOfFile = DbError::UnrecognizedFormat;
 
 [[noreturn]] void Fail(int number, const QString &description)
 {
@@ -30,49 +27,27 @@ constexpr int kAlreadyExists = 3204;
 // One SQLite connection to a file that must exist; closed when it goes out of scope.
 class Handle {
 public:
-    Handle(const QString &path, bool readOnly, bool create = false)
+    Handle(const QString &path, bool readOnly, bool create = false) : m_path(path)
     {
         if (!create && !QFileInfo(path).isFile())
             DbError::Raise(DbError::FileNotFound, path);
-        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
-                          | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr)
-            != SQLITE_OK) {
-            // SQLite hands out a handle even when the open fails; the destructor never runs
-            // for an object whose constructor throws.
-            sqlite3_close_v2(m_db);
-            DbError::Raise(DbError::IoError, path);
-        }
-        sqlite3_busy_timeout(m_db, 5000);
-        m_path = path;
+        m_db = dbdetail::OpenSqlite(path,
+                                    (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                                        | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
+                                    5000);
     }
-    ~Handle() { sqlite3_close_v2(m_db); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
 
-    sqlite3 *db() const { return m_db; }
+    sqlite3 *db() const { return m_db.get(); }
 
     // Runs one statement with text parameters; returns the first column of each row.
     QStringList run(const char *sql, const QStringList &parameters = {}) const
     {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            raise();
-        QList<QByteArray> texts;
-        for (int i = 0; i < parameters.size(); ++i) {
-            texts << parameters[i].toUtf8();
-            sqlite3_bind_text(stmt, i + 1, texts.last().constData(), int(texts.last().size()),
-                              SQLITE_TRANSIENT);
-        }
+        dbdetail::Statement stmt(m_db.get(), QByteArray(sql), m_path);
+        for (int i = 0; i < parameters.size(); ++i)
+            stmt.bindText(i + 1, parameters[i]);
         QStringList rows;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-            rows << QString::fromUtf8(text ? text : "");
-        }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            raise();
+        while (stmt.step())
+            rows << stmt.text(0);
         return rows;
     }
 
@@ -82,19 +57,9 @@ public:
         return rows.isEmpty() ? 0 : rows.first().toInt();
     }
 
-    [[noreturn]] void raise() const
-    {
-        const int rc = sqlite3_errcode(m_db) & 0xff;
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-            DbError::Raise(DbError::UnrecognizedFormat, m_path);
-        if (rc == SQLITE_READONLY)
-            DbError::Raise(DbError::CannotOpenFile, m_path);
-        DbError::Raise(DbError::IoError, m_path);
-    }
-
 private:
-    sqlite3 *m_db = nullptr;
     QString m_path;
+    dbdetail::SqliteHandle m_db;
 };
 
 // Opens a workgroup file and makes sure it is one.
@@ -117,15 +82,33 @@ void InitSodium()
 QString CheckedAccount(const QString &account)
 {
     if (account.trimmed().isEmpty())
-        Fail(kAccountNameInvalid, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(account));
-    return account;
+        Fail(DbError::AccountNameInvalid, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(account));
+    return account.trimmed();
+}
+
+// Account names compare with full case folding, blanks around them ignored. Files made
+// before kept the names as typed; they are compared the same way.
+QString AccountKey(const QString &account) { return account.trimmed().toCaseFolded(); }
+
+// The stored name and password hash of an account; nullopt when there is none.
+std::optional<std::pair<QString, QString>> FindAccount(const Handle &handle,
+                                                       const QString &account)
+{
+    const QString key = AccountKey(account);
+    const QStringList names = handle.run("SELECT Konto FROM tblKonten");
+    for (const QString &name : names)
+        if (AccountKey(name) == key) {
+            const QStringList hash =
+                handle.run("SELECT Kennwort FROM tblKonten WHERE Konto = ?1", {name});
+            return std::make_pair(name, hash.value(0));
+        }
+    return std::nullopt;
 }
 
 // The Argon2id hash of a password in libsodium's self-describing text form.
 QString HashPassword(const QString &password)
 {
-    if (password.isEmpty())
-        Fail(kPasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
+    CheckNewPassword(password);
     InitSodium();
     const QByteArray utf8 = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
@@ -139,7 +122,7 @@ QString HashPassword(const QString &password)
 
 [[noreturn]] void UnknownAccount(const QString &account)
 {
-    Fail(kAccountNameInvalid,
+    Fail(DbError::AccountNameInvalid,
          QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe nicht.").arg(account));
 }
 
@@ -171,7 +154,7 @@ bool SignOnVerified()
 void CreateWorkgroup(const QString &path)
 {
     if (QFileInfo::exists(path))
-        DbError::Raise(kAlreadyExists, path);
+        DbError::Raise(DbError::AlreadyExists, path);
     try {
         Handle handle(path, false, true);
         handle.run("BEGIN");
@@ -188,33 +171,53 @@ void CreateWorkgroup(const QString &path)
     }
 }
 
+void CheckNewPassword(const QString &password)
+{
+    if (password.trimmed().isEmpty())
+        Fail(DbError::PasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
+    if (password.size() > kMaxPasswordLength)
+        Fail(DbError::PasswordInvalid, QStringLiteral("Das Kennwort darf höchstens %1 Zeichen lang sein.")
+                                   .arg(kMaxPasswordLength));
+}
+
 void AddAccount(const QString &path, const QString &account, const QString &password)
 {
-    CheckedAccount(account);
+    const QString name = CheckedAccount(account);
     const QString hash = HashPassword(password);
     auto handle = OpenWorkgroup(path, false);
-    if (!handle->run("SELECT Konto FROM tblKonten WHERE Konto = ?1", {account}).isEmpty())
-        Fail(kAccountExists,
-             QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe schon.").arg(account));
-    handle->run("INSERT INTO tblKonten (Konto, Kennwort) VALUES (?1, ?2)", {account, hash});
+    if (const auto existing = FindAccount(*handle, name))
+        Fail(DbError::AccountExists, QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe schon.")
+                                 .arg(existing->first));
+    handle->run("INSERT INTO tblKonten (Konto, Kennwort) VALUES (?1, ?2)", {name, hash});
 }
 
-void RemoveAccount(const QString &path, const QString &account)
+QString StoredAccountName(const QString &path, const QString &account)
+{
+    const auto found = FindAccount(*OpenWorkgroup(path, true), account);
+    if (!found)
+        UnknownAccount(account.trimmed());
+    return found->first;
+}
+
+QString RemoveAccount(const QString &path, const QString &account)
 {
     auto handle = OpenWorkgroup(path, false);
-    if (handle->run("DELETE FROM tblKonten WHERE Konto = ?1 RETURNING Konto", {account})
-            .isEmpty())
-        UnknownAccount(account);
+    const auto found = FindAccount(*handle, account);
+    if (!found)
+        UnknownAccount(account.trimmed());
+    handle->run("DELETE FROM tblKonten WHERE Konto = ?1", {found->first});
+    return found->first;
 }
 
-void SetPassword(const QString &path, const QString &account, const QString &password)
+QString SetPassword(const QString &path, const QString &account, const QString &password)
 {
     const QString hash = HashPassword(password);
     auto handle = OpenWorkgroup(path, false);
-    if (handle->run("UPDATE tblKonten SET Kennwort = ?2 WHERE Konto = ?1 RETURNING Konto",
-                    {account, hash})
-            .isEmpty())
-        UnknownAccount(account);
+    const auto found = FindAccount(*handle, account);
+    if (!found)
+        UnknownAccount(account.trimmed());
+    handle->run("UPDATE tblKonten SET Kennwort = ?2 WHERE Konto = ?1", {found->first, hash});
+    return found->first;
 }
 
 QStringList Accounts(const QString &path)
@@ -222,20 +225,37 @@ QStringList Accounts(const QString &path)
     return OpenWorkgroup(path, true)->run("SELECT Konto FROM tblKonten ORDER BY Konto");
 }
 
+bool CheckAccount(const QString &path, const QString &account, const QString &password)
+{
+    if (path.trimmed().isEmpty())
+        DbError::Raise(DbError::InvalidPath, path);
+    if (!QFileInfo::exists(path))
+        DbError::Raise(DbError::FileNotFound, path);
+    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
+        DbError::Raise(DbError::InvalidPath, path);
+    std::unique_ptr<Handle> handle;
+    try {
+        handle = OpenWorkgroup(path, true);
+    } catch (const MurvexError &error) {
+        if (error.number() == kNotThatKindOfFile)
+            throw;
+        // The file is there but cannot be read as a workgroup file.
+        DbError::Raise(DbError::InvalidPath, path);
+    }
+    const auto found = FindAccount(*handle, account);
+    if (!found || password.isEmpty())
+        return false;
+    InitSodium();
+    const QByteArray hash = found->second.toLatin1();
+    const QByteArray utf8 = password.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size()))
+        == 0;
+}
+
 bool VerifyAccount(const QString &path, const QString &account, const QString &password)
 {
     try {
-        auto handle = OpenWorkgroup(path, true);
-        const QStringList hashes =
-            handle->run("SELECT Kennwort FROM tblKonten WHERE Konto = ?1", {account});
-        if (hashes.size() != 1 || password.isEmpty())
-            return false;
-        InitSodium();
-        const QByteArray hash = hashes.first().toLatin1();
-        const QByteArray utf8 = password.toUtf8();
-        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
-                                        quint64(utf8.size()))
-            == 0;
+        return CheckAccount(path, account, password);
     } catch (const MurvexError &) {
         return false;
     }

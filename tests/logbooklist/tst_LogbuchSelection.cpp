@@ -101,9 +101,6 @@ private slots:
         apply(kit, steps);
         QTest::mouseClick(kit.get<QPushButton>("btnQuery"), Qt::LeftButton);
         QVERIFY2(kit.answers.boxes().isEmpty(), qPrintable(kit.takeTexts().join(" | ")));
-        // The layer's simple patterns fold ASCII letters only so far.
-        QEXPECT_FAIL("qth umlaut case", "simple patterns fold ASCII letters only", Abort);
-        QEXPECT_FAIL("qth umlaut star", "simple patterns fold ASCII letters only", Abort);
         QCOMPARE(kit.listed(), kit.numbers(expected));
         if (expected.isEmpty())
             QCOMPARE(kit.list()->cell(0, 0), QString("Keine passenden Qso's gefunden !!!"));

@@ -1,5 +1,6 @@
 #include "InMemoryCredentialStore.h"
 #include "SettingsFixture.h"
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "platform/CredentialStore.h"
@@ -15,6 +16,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QSettings>
@@ -164,6 +166,33 @@ private slots:
         QVERIFY(!FileOps::Exists(path("new.mdb")));
     }
 
+    // The data of a copy or a renamed file is forced to disk before it takes its new name; when
+    // that fails, the old target stays and the file keeps its old name.
+    void dataReachesTheDiskBeforeTheName()
+    {
+        WriteFile(path("src.mdb"), "data");
+        WriteFile(path("target.mdb"), "old");
+        QList<FileOps::Call> syncs;
+        FileOps::SetFaultHook([&](const FileOps::Call &call) -> std::optional<MurvexError> {
+            if (call.kind != FileOps::Call::Sync)
+                return std::nullopt;
+            syncs << call;
+            return MurvexError(70, "Ein-/Ausgabefehler");
+        });
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Copy(path("src.mdb"), path("target.mdb")));
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Rename(path("src.mdb"), path("new.mdb")));
+        FileOps::SetFaultHook(nullptr);
+        QCOMPARE(syncs.size(), 2);
+        QCOMPARE(syncs[0].from, path("target.mdb.part"));
+        QCOMPARE(syncs[0].to, path("target.mdb"));
+        QCOMPARE(syncs[1].from, path("src.mdb"));
+        QCOMPARE(syncs[1].to, path("new.mdb"));
+        QCOMPARE(ReadFile(path("target.mdb")), QByteArray("old"));
+        QVERIFY(!QFile::exists(path("target.mdb.part")));
+        QCOMPARE(ReadFile(path("src.mdb")), QByteArray("data"));
+        QVERIFY(!QFile::exists(path("new.mdb")));
+    }
+
     void wholeWriteReplacesOrKeepsTheFormerFile()
     {
         WriteFile(path("p.MLP"), "old");
@@ -240,6 +269,18 @@ private slots:
         QLineEdit other;
         SetFieldColour(&other, qint32(0x80000005u));
         QCOMPARE(other.palette().color(QPalette::Base), base);
+
+        // A drop-down list without free text shows the colour on its face; an editable one
+        // keeps its button face.
+        QComboBox list;
+        const QColor face = list.palette().color(QPalette::Button);
+        SetFieldColour(&list, 8454143);
+        QCOMPARE(list.palette().color(QPalette::Base), QColor(255, 255, 128));
+        QCOMPARE(list.palette().color(QPalette::Button), QColor(255, 255, 128));
+        QComboBox editable;
+        editable.setEditable(true);
+        SetFieldColour(&editable, 8454143);
+        QCOMPARE(editable.palette().color(QPalette::Button), face);
     }
 };
 MURVEX_TEST(tst_PlatformSeams)

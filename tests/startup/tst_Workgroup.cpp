@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
@@ -13,17 +14,6 @@
 #include <sqlite3.h>
 
 namespace {
-// The error number a call throws, or 0.
-int ErrorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const MurvexError &error) {
-        return error.number();
-    }
-    return 0;
-}
-
 QString StoredHash(const QString &workgroup, const QString &account)
 {
     sqlite3 *db = nullptr;
@@ -103,7 +93,7 @@ private slots:
     {
         // A second account, a new password, a removed account.
         Workgroup::AddAccount(m_workgroup, "Gast", "gast1");
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "gast", "x"); }), 3390);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "gast", "x"); }), DbError::AccountExists);
         Workgroup::SetPassword(m_workgroup, "GAST", "neu");
         QVERIFY(!Workgroup::VerifyAccount(m_workgroup, "Gast", "gast1"));
         QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Gast", "neu"));
@@ -115,16 +105,16 @@ private slots:
     void administrationRefusesBadRequests()
     {
         const QString missing = m_dir.path() + "/Fehlt.mdw";
-        QCOMPARE(ErrorOf([&] { Workgroup::CreateWorkgroup(m_workgroup); }), 3204);
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Leer", ""); }), 3031);
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "  ", "x"); }), 3030);
-        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Gast", "x"); }), 3030);
-        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Admin", ""); }), 3031);
-        QCOMPARE(ErrorOf([&] { Workgroup::RemoveAccount(m_workgroup, "Gast"); }), 3030);
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(missing, "Gast", "x"); }), 3024);
+        QCOMPARE(ErrorOf([&] { Workgroup::CreateWorkgroup(m_workgroup); }), DbError::AlreadyExists);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Leer", ""); }), DbError::PasswordInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "  ", "x"); }), DbError::AccountNameInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Gast", "x"); }), DbError::AccountNameInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Admin", ""); }), DbError::PasswordInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::RemoveAccount(m_workgroup, "Gast"); }), DbError::AccountNameInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(missing, "Gast", "x"); }), DbError::FileNotFound);
         QVERIFY(!QFile::exists(missing));
         FixtureDb logbook(FixtureDb::SchemaOnly);
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(logbook.path(), "Gast", "x"); }), 3343);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(logbook.path(), "Gast", "x"); }), DbError::UnrecognizedFormat);
         // Nothing changed on the way.
         QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Admin", "geheim"));
         // A workgroup in a folder that does not exist leaves nothing behind.
@@ -144,10 +134,10 @@ private slots:
         Workgroup::SetSecured(logbook.path(), false);
         QVERIFY(!Workgroup::IsSecured(logbook.path()));
         // The workgroup file itself is no logbook; a missing file is reported.
-        QCOMPARE(ErrorOf([&] { Workgroup::SetSecured(m_workgroup, true); }), 3343);
+        QCOMPARE(ErrorOf([&] { Workgroup::SetSecured(m_workgroup, true); }), DbError::UnrecognizedFormat);
         QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Admin", "geheim"));
         QCOMPARE(ErrorOf([&] { Workgroup::SetSecured(m_dir.path() + "/Fehlt.mdb", true); }),
-                 3024);
+                 DbError::FileNotFound);
     }
 
     // The engine refuses a secured file until the sign-on is verified, and only then.
@@ -187,7 +177,7 @@ private slots:
                     QVERIFY(rs.RecordCount() > 0);
                 } catch (const MurvexError &error) {
                     QVERIFY2(!opens, error.what());
-                    QCOMPARE(error.number(), 3029);
+                    QCOMPARE(error.number(), DbError::InvalidAccount);
                     QCOMPARE(error.description(), QString("Kein gültiges Konto bzw. Kennwort."));
                 }
             }
@@ -207,7 +197,7 @@ private slots:
         OpenDatabase(secured.path(), false, true);
         // A new sign-on verifies anew.
         Workgroup::SignOn(m_workgroup, "Admin", "geheim");
-        QCOMPARE(ErrorOf([&] { OpenDatabase(secured.path(), false, true); }), 3029);
+        QCOMPARE(ErrorOf([&] { OpenDatabase(secured.path(), false, true); }), DbError::InvalidAccount);
     }
 
     void compactedCopyStaysSecured()
@@ -258,6 +248,86 @@ private slots:
         QCOMPARE(run({"remove", workgroup, "Admin"}), 0);
         QCOMPARE(Workgroup::Accounts(workgroup), QStringList{});
         QCOMPARE(run({"frobnicate"}), 2);
+    }
+
+    // Account names fold case fully (umlauts too) and lose surrounding blanks; a file made
+    // before keeps working; blank passwords and over-long ones are refused.
+    void accountNamesFoldCaseFully()
+    {
+        Workgroup::AddAccount(m_workgroup, "  Jürgen ", "geheim");
+        QCOMPARE(Workgroup::Accounts(m_workgroup), (QStringList{"Admin", "Jürgen"}));
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "JÜRGEN", "x1"); }), 3390);
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, "JÜRGEN", "geheim"));
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, " jürgen", "geheim"));
+        QVERIFY(!Workgroup::VerifyAccount(m_workgroup, "JÜRGEN", "GEHEIM"));
+        QCOMPARE(Workgroup::SetPassword(m_workgroup, "JÜRGEN", "neu"), QString("Jürgen"));
+        QCOMPARE(Workgroup::RemoveAccount(m_workgroup, "jürgen"), QString("Jürgen"));
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Gast", "   "); }), 3031);
+        QCOMPARE(ErrorOf([&] {
+                     Workgroup::AddAccount(m_workgroup, "Gast",
+                                           QString(Workgroup::kMaxPasswordLength + 1, 'x'));
+                 }),
+                 3031);
+        Workgroup::AddAccount(m_workgroup, "Gast", QString(Workgroup::kMaxPasswordLength, 'x'));
+    }
+
+    // The sign-on check tells a missing or unreadable workgroup file from a refused sign-on.
+    void signOnCheckTellsFileFaultsApart()
+    {
+        QVERIFY(Workgroup::CheckAccount(m_workgroup, "admin", "geheim"));
+        QVERIFY(!Workgroup::CheckAccount(m_workgroup, "Admin", "falsch"));
+        QVERIFY(!Workgroup::CheckAccount(m_workgroup, "Niemand", "geheim"));
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(m_dir.path() + "/Fehlt.mdw", "Admin", "geheim"); }),
+                 3024);
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(m_dir.path(), "Admin", "geheim"); }), 3044);
+        const QString garbage = m_dir.path() + "/Kaputt.mdw";
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(garbage, "Admin", "geheim"); }), 3044);
+        try {
+            Workgroup::CheckAccount(m_dir.path() + "/Fehlt.mdw", "Admin", "geheim");
+        } catch (const MurvexError &error) {
+            QVERIFY(error.description().contains("Fehlt.mdw"));
+        }
+    }
+
+    // The tool checks the file and the account before it asks for a password, limits the
+    // password as the dialog does, and names the account as stored.
+    void toolChecksBeforeAsking()
+    {
+        const QString tool = MURVEX_BINARY_DIR "/tools/murvex-workgroup/murvex-workgroup";
+        if (!QFile::exists(tool))
+            QSKIP("murvex-workgroup is not built");
+        auto run = [&](const QStringList &args, const QByteArray &input, QByteArray *out) {
+            QProcess process;
+            process.start(tool, args);
+            process.write(input);
+            process.closeWriteChannel();
+            process.waitForFinished(30000);
+            *out = process.readAllStandardOutput() + process.readAllStandardError();
+            return process.exitCode();
+        };
+        QByteArray out;
+        // No password is read for a missing file: the typed line stays unread.
+        QCOMPARE(run({"add", m_dir.path() + "/Missing.mdw", "X"}, "pw\n", &out), 1);
+        QVERIFY2(out.contains("3024"), out.constData());
+        QCOMPARE(run({"add", m_workgroup, "ADMIN"}, "pw\n", &out), 1);
+        QVERIFY2(out.contains("3390") && out.contains("Admin"), out.constData());
+        QCOMPARE(run({"passwd", m_workgroup, "Niemand"}, "pw\n", &out), 1);
+        QVERIFY2(out.contains("3030"), out.constData());
+        QCOMPARE(run({"passwd", m_workgroup, "ADMIN"},
+                     QByteArray(Workgroup::kMaxPasswordLength + 1, 'x') + "\n", &out), 1);
+        QVERIFY2(out.contains("3031"), out.constData());
+        QCOMPARE(run({"passwd", m_workgroup, "ADMIN"}, "anders\n", &out), 0);
+        QVERIFY2(out.contains("Kennwort von Admin"), out.constData());
+        QCOMPARE(run({"remove", m_workgroup, "admin"}, "", &out), 0);
+        QVERIFY2(out.contains("Konto Admin entfernt"), out.constData());
+        FixtureDb logbook(FixtureDb::SchemaOnly);
+        QCOMPARE(run({"secure", logbook.path()}, "", &out), 0);
+        QCOMPARE(run({"secure", logbook.path()}, "", &out), 0);
+        QVERIFY2(out.contains("ist bereits geschützt"), out.constData());
     }
 };
 MURVEX_TEST(tst_Workgroup)

@@ -6,11 +6,17 @@
 #include "platform/EndProgram.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
+#include "TestAccess.h"
+#include "platform/ErrorBox.h"
 #include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "platform/db/DbEngine.h"
+#include "platform/db/Workgroup.h"
 #include "InMemoryCredentialStore.h"
+#include "logbook/clsQslAbAn.h"
+#include "logbook/clsVorgaben.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
@@ -52,6 +58,12 @@ void TestEnvironment::ResetProgramState()
     Settings() = clsOptionen();
     WindowPositions() = clsFensterposition();
     LookupLists() = clsDaten();
+    NewQsoDefaults() = clsVorgaben();
+    QslCodes() = clsQslAbAn();
+    // The engine-wide sign-on and settings, as before the start-up set them.
+    Workgroup::SignOff();
+    DBEngine::SetBusyTimeout(5000);
+    DBEngine::SetWriteProtectedProbe(nullptr);
     DialogResult = false;
     DialogMode.clear();
     CurrentVorlage.clear();
@@ -68,6 +80,7 @@ void TestEnvironment::ResetProgramState()
 
 void TestEnvironment::ResetSeams()
 {
+    ForgetToldErrors();
     SetClockOverride(std::nullopt);
     SetMsgBoxHandler(failUnexpectedBox);
     SetInputBoxHandler([](const InputBoxCall &call) {
