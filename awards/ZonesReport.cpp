@@ -1,5 +1,6 @@
 #include "awards/ZonesReport.h"
 
+#include "awards/ReportCells.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
 #include "platform/db/Db.h"
@@ -27,19 +28,6 @@ constexpr std::array<ReportColumn, 8> kColumns{{
     {"In Qso mit", 14, "CallVerkehrtMit"},
 }};
 using QsoCells = std::array<QString, kColumns.size()>;
-
-// A field as the report shows it: dates "dd.mm.yyyy", times "hh:nn", Null as an empty cell.
-QString Cell(const Recordset &rs, const char *field)
-{
-    const DbValue value = rs.Fields(field).Value();
-    if (value.isNull())
-        return QString();
-    if (qstrcmp(field, "Datum") == 0)
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    if (qstrcmp(field, "Zeit") == 0)
-        return value.toTime().toString(QStringLiteral("HH:mm"));
-    return value.toString();
-}
 
 } // namespace
 
@@ -70,18 +58,27 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
         Database db = OpenDatabase(pathDB, false, true);
         Recordset rs = db.OpenRecordset(Statement(kind, filters), dbOpenDynaset);
 
-        // The rows once, into the block of their zone, in the order of the query.
-        std::vector<std::vector<QsoCells>> blocks(size_t(kind.count) + 1);
+        // The rows once, each into the block of its zone, in the order of the query.
+        std::vector<QsoCells> rows;
+        std::vector<std::vector<size_t>> blocks(size_t(kind.count) + 1);
         if (!run.Begin())
             return run.End();
+        QList<const char *> fields;
+        for (const ReportColumn &column : kColumns)
+            fields << column.field;
+        fields << "Zone";
+        ReportCells cells(rs, fields);
+        const int zoneCell = int(kColumns.size());
+        rows.reserve(size_t(qMax(0L, rs.RecordCount())));
         for (; !rs.Eof(); rs.MoveNext()) {
-            const auto zone = ZoneNumber(rs.Fields("Zone").toStringOrEmpty(), kind.count);
+            const auto zone = ZoneNumber(cells.Cell(zoneCell), kind.count);
             if (!zone)
                 continue;
-            QsoCells cells;
+            QsoCells row;
             for (size_t i = 0; i < kColumns.size(); ++i)
-                cells[i] = Cell(rs, kColumns[i].field);
-            blocks[size_t(*zone)].push_back(std::move(cells));
+                row[i] = cells.Cell(int(i));
+            blocks[size_t(*zone)].push_back(rows.size());
+            rows.push_back(std::move(row));
         }
         rs.Close();
 
@@ -116,10 +113,10 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
             out.setFontSize(3);
             line();
             out.setFontSize(8);
-            for (const QsoCells &cells : blocks[size_t(zone)]) {
+            for (const size_t row : blocks[size_t(zone)]) {
                 out.ClearLine();
                 for (size_t i = 0; i < kColumns.size(); ++i)
-                    out.AddToLine(cells[i], kColumns[i].width, AlignLeft);
+                    out.AddToLine(rows[row][i], kColumns[i].width, AlignLeft);
                 line();
             }
             out.setFontSize(3);
