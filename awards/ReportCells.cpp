@@ -14,9 +14,12 @@ ReportCells::ReportCells(const Recordset &rs, const QList<const char *> &fields)
         if (column < 0)
             rs.Fields(name); // raises the engine's error for an unknown field
         m_columns << column;
-        m_forms << (name == QLatin1String("Datum")  ? Form::Day
-                    : name == QLatin1String("Zeit") ? Form::Time
-                                                     : Form::Text);
+        static const QStringList repeated = {"Frequenz", "Betriebsart", "Rapport",
+                                             "Mittelfeld", "Zone"};
+        m_forms << (name == QLatin1String("Datum")   ? Form::Day
+                    : name == QLatin1String("Zeit")  ? Form::Time
+                    : repeated.contains(name)         ? Form::Repeated
+                                                      : Form::Text);
     }
 }
 
@@ -28,8 +31,10 @@ QString ReportCells::Cell(int position)
         return m_texts.Day(value).second;
     case Form::Time:
         return m_texts.Time(value);
+    case Form::Repeated:
+        return value.isNull() ? QString() : m_texts.Shared(value.toString());
     case Form::Text:
         break;
     }
-    return value.isNull() ? QString() : m_texts.Shared(value.toString());
+    return value.toStringOrEmpty();
 }
