@@ -315,6 +315,7 @@ private slots:
         QVERIFY(qobject_cast<frmGSQA *>(window));
         delete window;
         WindowFactory::Unregister("frmGSQA");
+        WindowFactory::Unregister("frmZonen");
     }
 };
 MURVEX_TEST(tst_frmGSQA)
