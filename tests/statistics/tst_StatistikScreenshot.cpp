@@ -1,3 +1,4 @@
+#include "CaptionsFit.h"
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
@@ -8,30 +9,8 @@
 #include "statistics/StatistikWindows.h"
 #include "statistics/frmStatistikQso.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
 #include <QTest>
-
-namespace {
-// Every caption of a window fits its control.
-void captionsFit(QWidget *window)
-{
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->text().isEmpty() || label->isHidden())
-            continue;
-        QVERIFY2(label->sizeHint().width() <= label->width() + 1,
-                 qPrintable(label->text() + " is cut off"));
-    }
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (button->isHidden() || button->text().isEmpty())
-            continue;
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text().remove('&')) <
-                     button->width(),
-                 qPrintable(button->text() + " is cut off"));
-    }
-}
-}
 
 // The statistics windows on the starter logbook with a year of QSOs: the windows are
 // registered, and their captions fit. With MURVEX_SCREENSHOT set to a file name prefix, each
@@ -67,7 +46,7 @@ private slots:
         emit auswertung->activated(auswertung->currentIndex());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        captionsFit(&window);
+        VerifyCaptionsFit(&window);
 
         const QString target = QString::fromLocal8Bit(qgetenv("MURVEX_SCREENSHOT"));
         if (target.isEmpty())
