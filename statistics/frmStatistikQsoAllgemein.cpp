@@ -86,9 +86,10 @@ frmStatistikQsoAllgemein::frmStatistikQsoAllgemein(QWidget *parent) : QDialog(pa
         for (QLabel *field : *fields)
             if (field)
                 field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    chkTimestamp = f.add<QCheckBox>("chkTimestamp", 1200, 4320, 3255, 255,
+    // Wider than the 3255 twips of the layout, so the captions fit in this platform's font.
+    chkTimestamp = f.add<QCheckBox>("chkTimestamp", 1200, 4320, 3735, 255,
                                     "Beim Kopieren &Zeitstempel mit ausgeben");
-    chkHtmlTag = f.add<QCheckBox>("chkHtmlTag", 1200, 4560, 3255, 255,
+    chkHtmlTag = f.add<QCheckBox>("chkHtmlTag", 1200, 4560, 3735, 255,
                                   "Beim Kopieren &Html-Tag mit ausgeben");
     btnCopy = f.add<QPushButton>("btnCopy", 1200, 4920, 1215, 375, "&Kopieren");
     btnSchliessen = f.add<QPushButton>("btnSchließen", 2640, 4920, 1215, 375, "&Schließen");

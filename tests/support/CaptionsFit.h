@@ -1,5 +1,7 @@
 #pragma once
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -18,8 +20,11 @@ inline void VerifyCaptionsFit(QWidget *window)
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (button->isHidden() || button->text().isEmpty())
             continue;
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text().remove('&')) <
-                     button->width(),
+        // A check box's or option's caption stands beside its indicator.
+        const bool indicator = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
+        QVERIFY2(indicator ? button->sizeHint().width() <= button->width()
+                           : button->fontMetrics().horizontalAdvance(button->text().remove('&')) <
+                                 button->width(),
                  qPrintable(button->text() + " is cut off"));
     }
     for (QTabBar *tabs : window->findChildren<QTabBar *>())
