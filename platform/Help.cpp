@@ -37,7 +37,8 @@ QTextBrowser *Window(QWidget *owner)
 }
 }
 
-QString HelpPageName(int command, int topic)
+// The file name, beside the contents page, of the page a command opens (empty: the contents).
+static QString HelpPageName(int command, int topic)
 {
     switch (command) {
     case HelpCommand::Context:

@@ -14,9 +14,6 @@ enum Kind { Context = 1, Quit = 2, Contents = 3, Finder = 11 };
 
 void RunHelp(QWidget *owner, const QString &helpFile, int command, int topic);
 
-// The file name, beside the contents page, of the page a command opens (empty: the contents).
-QString HelpPageName(int command, int topic);
-
 // The page a command opens.
 QString HelpPageFor(const QString &helpFile, int command, int topic);
 

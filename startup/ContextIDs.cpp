@@ -6,12 +6,9 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QList>
 #include <QPointer>
 #include <QShortcut>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -96,14 +93,6 @@ QStringList HelpTopicWindows()
 }
 
 int OptionTabHelpTopic(const QString &tabCaption) { return OptionTabTopics().value(tabCaption, 0); }
-
-QList<int> HelpTopicNumbers()
-{
-    QList<int> numbers = WindowTopics().values() + OptionTabTopics().values();
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    return numbers;
-}
 
 void SetHelpContextID(QWidget *widget, int topic)
 {

@@ -1,5 +1,4 @@
 #pragma once
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +23,6 @@ int HelpTopicFor(const QString &windowName);
 // when it is built.
 QStringList HelpTopicWindows();
 int OptionTabHelpTopic(const QString &tabCaption);
-// Every topic number a window or an options tab can open, ascending, each once.
-QList<int> HelpTopicNumbers();
 void AttachHelp(QWidget *window);
 void SetHelpContextID(QWidget *widget, int topic);
 int HelpContextID(const QWidget *widget);

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
+
 // The help set as it is shipped: every topic a window or options tab can open has its own
 // page with text on it, the contents and index pages exist, and no link inside the set is dead.
 class tst_HelpSet : public QObject {
@@ -26,6 +28,20 @@ class tst_HelpSet : public QObject {
         return QString::fromUtf8(file.readAll());
     }
 
+    // Every topic number a window or a tab of the options dialog opens, each once.
+    static QList<int> topicNumbers()
+    {
+        QList<int> numbers;
+        for (const QString &window : HelpTopicWindows())
+            numbers << HelpTopicFor(window);
+        for (const char *tab : {"&Vorgaben", "Op&tionen", "&Pfade", "&Externe Programme",
+                                "&Datensicherung"})
+            numbers << OptionTabHelpTopic(QString::fromUtf8(tab));
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+    }
+
     // The visible text of a page, without tags.
     static QString text(const QString &html)
     {
@@ -38,7 +54,8 @@ private slots:
     void everyTopicOpensItsOwnPage()
     {
         const QString helpFile = m_folder + QStringLiteral("index.html");
-        const QList<int> topics = HelpTopicNumbers();
+        const QList<int> topics = topicNumbers();
+        QVERIFY(!topics.contains(0));
         QVERIFY(topics.size() >= 20);
         QVERIFY(topics.contains(10) && topics.contains(70) && topics.contains(310));
         QSet<QString> pages;
@@ -67,7 +84,7 @@ private slots:
     void contentsListEveryTopicPage()
     {
         const QString contents = read(QStringLiteral("index.html"));
-        for (int topic : HelpTopicNumbers())
+        for (int topic : topicNumbers())
             QVERIFY2(contents.contains(QStringLiteral("href=\"topic-%1.html\"").arg(topic)),
                      qPrintable(QString::number(topic)));
         QVERIFY(contents.contains(QStringLiteral("href=\"erste-schritte.html\"")));
