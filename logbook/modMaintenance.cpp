@@ -23,10 +23,7 @@ namespace Maintenance {
 
 void MakeFixedDialog(QDialog *dialog, int widthTwips, int heightTwips)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
-    dialog->setProperty("BorderStyle", 3);
+    ::MakeFixedDialog(dialog, widthTwips, heightTwips);
 }
 
 BackupPathControls AddBackupPathControls(FormBuilder &form, const char *startCaption,

@@ -21,3 +21,16 @@ QIcon ToolBarIcon(const QString &key)
         return QIcon();
     return QIcon(path);
 }
+
+QIcon ClearFilterIcon()
+{
+    RegisterIconResources();
+    return QIcon(QStringLiteral(":/icons/NoFilter.png"));
+}
+
+QIcon PageOrientationIcon(bool landscape)
+{
+    RegisterIconResources();
+    return QIcon(landscape ? QStringLiteral(":/icons/Landscape.png")
+                           : QStringLiteral(":/icons/Portrait.png"));
+}

@@ -1,10 +1,21 @@
 #include "mainwindow/frmMain.h"
 
+#include "logbook/DokPlaceLookup.h"
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
-#include "mainwindow/KeyStates.h"
+#include "platform/Handler.h"
+#include "platform/KeyStates.h"
 #include "mainwindow/MainMenu.h"
+#include "mainwindow/frmCallbook.h"
+#include "mainwindow/frmCopyright.h"
+#include "mainwindow/frmEarthTime.h"
+#include "mainwindow/frmFastLog.h"
+#include "mainwindow/frmMerkzettel.h"
+#include "mainwindow/frmSchedule.h"
+#include "mainwindow/frmSearchQso.h"
+#include "mainwindow/frmSysinfo.h"
+#include "mainwindow/frmTipOfTheDay.h"
 #include "mainwindow/frmUtc.h"
 #include "options/clsAfuOrganisationen.h"
 #include "platform/Clock.h"
@@ -59,7 +70,8 @@ constexpr int kToolBarHeight = 360;
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), CurrentQso(std::make_unique<clsLogbuch>()),
       CallQsoList(std::make_unique<clsQsoListen>()),
-      QsoOrganisationList(std::make_unique<clsAfuOrganisationen>())
+      QsoOrganisationList(std::make_unique<clsAfuOrganisationen>()),
+      m_dokPlaces(std::make_unique<DokPlaceLookup>())
 {
     // No QSO is loaded until the user starts or opens one.
     CurrentQso->setQsoNr(-1);
@@ -75,11 +87,16 @@ frmMain::frmMain(QWidget *parent)
     buildForm();
     connectCommands();
     connectLists();
+    AttachHelp(this);
     FormLoad();
 }
 
 frmMain::~frmMain()
 {
+    // A notes pad still open goes with the main window, as at the end of the program (it
+    // has no owner that would take it along).
+    if (auto *pad = qobject_cast<frmMerkzettel *>(m_notesWindow.data()))
+        pad->CloseByProgram();
     if (instancePointer() == this)
         instancePointer() = nullptr;
 }
@@ -90,6 +107,21 @@ void frmMain::RegisterWindows()
 {
     WindowFactory::Register("frmMain", [](QWidget *parent) { return new frmMain(parent); });
     WindowFactory::Register("frmUtc", [](QWidget *parent) { return new frmUtc(parent); });
+    WindowFactory::Register("frmCopyright", &frmCopyright::Load);
+    WindowFactory::Register("frmTipOfTheDay",
+                            [](QWidget *parent) { return new frmTipOfTheDay(parent); });
+    WindowFactory::Register("frmSysinfo", [](QWidget *parent) { return new frmSysinfo(parent); });
+    WindowFactory::Register("frmSchedule",
+                            [](QWidget *parent) { return new frmSchedule(parent); });
+    WindowFactory::Register("frmEarthTime",
+                            [](QWidget *parent) { return new frmEarthTime(parent); });
+    WindowFactory::Register("frmFastLog", [](QWidget *parent) { return new frmFastLog(parent); });
+    WindowFactory::Register("frmSearchQso",
+                            [](QWidget *parent) { return new frmSearchQso(parent); });
+    WindowFactory::Register("frmCallbook",
+                            [](QWidget *parent) { return new frmCallbook(parent); });
+    // The notes pad has no owner (see frmMerkzettel).
+    WindowFactory::Register("frmMerkzettel", [](QWidget *) { return new frmMerkzettel; });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -273,9 +305,10 @@ void frmMain::buildForm()
     tmrUtc = new QTimer(this);
     tmrUtc->setObjectName("tmrUtc");
     tmrUtc->setInterval(1000);
-    connect(tmrUtc, &QTimer::timeout, this, &frmMain::UtcTick);
+    connect(tmrUtc, &QTimer::timeout, this, Handler(this, &frmMain::UtcTick));
 
     m_keyStates = std::make_unique<KeyStates>();
+    watchFields();
     qApp->installEventFilter(this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -321,18 +354,19 @@ QAction *frmMain::MenuItem(const QString &name) const { return m_menu->item(name
 void frmMain::connectCommands()
 {
     auto onClick = [this](QToolButton *button, void (frmMain::*handler)()) {
-        connect(button, &QToolButton::clicked, this, handler);
+        connect(button, &QToolButton::clicked, this, Handler(this, handler));
     };
     onClick(btnNewQso, &frmMain::btnNewQso_Click);
     onClick(btnSaveQso, &frmMain::btnSaveQso_Click);
     onClick(btnDuplicateQso, &frmMain::btnDuplicateQso_Click);
     onClick(btnSearchQso, &frmMain::btnSearchQso_Click);
-    connect(btnVorlage, &QPushButton::clicked, this, &frmMain::btnVorlage_Click);
-    connect(btnAddOrganisation, &QPushButton::clicked, this, &frmMain::btnAddOrganisation_Click);
+    connect(btnVorlage, &QPushButton::clicked, this, Handler(this, &frmMain::btnVorlage_Click));
+    connect(btnAddOrganisation, &QPushButton::clicked, this,
+            Handler(this, &frmMain::btnAddOrganisation_Click));
 
     // The status rules run on every change of selection, also one made by the program.
-    connect(cbQslAb, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAb_Click);
-    connect(cbQslAn, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAn_Click);
+    connect(cbQslAb, &QComboBox::currentIndexChanged, this, Handler(this, &frmMain::cbQslAb_Click));
+    connect(cbQslAn, &QComboBox::currentIndexChanged, this, Handler(this, &frmMain::cbQslAn_Click));
     // A pick by the user replaces a stored value that the box could not show.
     for (QComboBox *box : {cbRufzeichen, cbDok, cbLocator, cbStation, cbAntenne, cbFrequenz,
                            cbBetriebsart})
@@ -362,6 +396,8 @@ void frmMain::FormLoad()
         CallQsoList->setListType("QsoZumCall");
         CurrentQso->setPathDB(Settings().PathDB());
         QsoOrganisationList->setPathDB(Settings().PathDB());
+        m_dokPlaces->setPathDB(Settings().PathDB());
+        LimitFieldLengths();
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
         LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);
@@ -373,14 +409,10 @@ void frmMain::FormLoad()
         LookupLists().LoadComboBoxAntenne(cbAntenne);
         // The mode box lists its entries sorted.
         cbBetriebsart->model()->sort(0);
-        for (QComboBox *box : {cbRufzeichen, cbDok, cbLocator, cbFrequenz, cbBetriebsart,
-                               cbStation, cbAntenne})
-            box->setCurrentIndex(-1);
 
+        // The fillers select no entry, so no status rule runs here.
         QslCodes().LoadComboBoxQslAb(cbQslAb);
         QslCodes().LoadComboBoxQslAn(cbQslAn);
-        cbQslAb->setCurrentIndex(-1);
-        cbQslAn->setCurrentIndex(-1);
 
         CurrentQso->setQsoNr(-1);
         EndAfterMaintenance = true;
@@ -429,6 +461,7 @@ void frmMain::FormActivate()
     if (QWidget *tip = WindowFactory::Create("frmTipOfTheDay", this)) {
         tip->setAttribute(Qt::WA_DeleteOnClose);
         tip->show();
+        m_tipWindow = tip;
     }
 }
 
@@ -447,8 +480,7 @@ void frmMain::FormUnload()
     QuitHelp();
     WindowPositions().SaveWindowPos(this);
     UnloadUtcWindow();
-    if (m_notesWindow)
-        m_notesWindow->close();
+    CloseNotesWindow();
     const char *maintenance = nullptr;
     if (DialogMode == "CompressRepair")
         maintenance = "frmCompressRepair";
@@ -546,8 +578,7 @@ void frmMain::mnu_Merkzettel_Click(bool isOpen)
     QAction *item = m_menu->item("mnu_Merkzettel");
     item->setChecked(!isOpen);
     if (isOpen) {
-        if (m_notesWindow)
-            m_notesWindow->close();
+        CloseNotesWindow();
         m_menu->item("btnMerkzettel")->setToolTip("Merkzettel anzeigen");
         Settings().setShowMerkzettel(false);
     } else {
@@ -560,6 +591,15 @@ void frmMain::mnu_Merkzettel_Click(bool isOpen)
     }
 }
 
+void frmMain::CloseNotesWindow()
+{
+    // Closed by the program: the pad leaves the switch and the menu to the caller.
+    if (auto *pad = qobject_cast<frmMerkzettel *>(m_notesWindow.data()))
+        pad->CloseByProgram();
+    else if (m_notesWindow)
+        m_notesWindow->close();
+}
+
 void frmMain::MerkzettelClosed()
 {
     m_menu->item("mnu_Merkzettel")->setChecked(false);
@@ -569,9 +609,16 @@ void frmMain::MerkzettelClosed()
 
 void frmMain::mnu_Maintenance_Click(const QString &mode)
 {
+    // The request lives only as long as the close it asks for: a close refused by the user
+    // leaves the run as it was, so a later plain end does not run the maintenance dialog.
+    const bool endAfter = EndAfterMaintenance;
+    const QString dialogMode = DialogMode;
     EndAfterMaintenance = false;
     DialogMode = mode;
-    close();
+    if (!close()) {
+        EndAfterMaintenance = endAfter;
+        DialogMode = dialogMode;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

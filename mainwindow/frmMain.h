@@ -10,7 +10,9 @@
 class ListView;
 class MainMenu;
 class KeyStates;
+class LeaveRules;
 class clsLogbuch;
+class DokPlaceLookup;
 class clsQsoListen;
 class clsAfuOrganisationen;
 class QAction;
@@ -40,7 +42,7 @@ public:
 
     // The loaded main window, or nullptr while none exists (asking never creates one).
     static frmMain *Instance();
-    // Registers the main window and the UTC window with the window factory.
+    // Registers the main window and the windows beside it with the window factory.
     static void RegisterWindows();
 
     // The progress bar that long operations of other windows show their progress on.
@@ -57,7 +59,7 @@ public:
     bool CheckQsoComplete();
     // A menu item or tool-bar button by its name (mnu_... / btn...).
     QAction *MenuItem(const QString &name) const;
-    // The notes window reports that it was closed by itself.
+    // The notes window reports that the user closed it.
     void MerkzettelClosed();
 
     // One tick of the UTC clock (the timer runs it every second).
@@ -100,18 +102,15 @@ private:
     void btnAddOrganisation_Click();
 
     // Field entry and checks (frmMainFields.cpp).
+    void watchFields();
     void FieldGotFocus(QLineEdit *field);
-    void FieldLostFocus(QLineEdit *field);
+    bool FieldLostFocus(QLineEdit *field);
     void txtCallRuft_LostFocus();
     void CallSignForm(QLineEdit *field);
-    bool DateRule(QLineEdit *field, bool emptyAllowed);
-    bool TimeRule();
     void txtDok_LostFocus();
-    bool ZoneRule(QLineEdit *field, int upperBound);
+    void LimitFieldLengths();
     void cbQslAb_Click();
     void cbQslAn_Click();
-    QString LookupDokPlace(const QString &dok) const;
-    void RefocusField(QWidget *field);
 
     // The two lists (frmMainLists.cpp). Both sort by a click on a heading themselves.
     void connectLists();
@@ -123,6 +122,7 @@ private:
     // The argument tells whether the window is open (the item carries its check mark).
     void mnu_ShowUtc_Click(bool isOpen);
     void mnu_Merkzettel_Click(bool isOpen);
+    void CloseNotesWindow();
     void ShowUtcWindow();
     void UnloadUtcWindow();
     void mnu_Maintenance_Click(const QString &mode);
@@ -146,11 +146,13 @@ private:
     void ShowTextFile(const QString &fileName);
     void mnu_WWW_Click();
     void mnu_Kontakt_Click();
+    void mnu_TipOfTheDay_Click();
 
     // Owned objects.
     std::unique_ptr<clsLogbuch> CurrentQso;
     std::unique_ptr<clsQsoListen> CallQsoList;
     std::unique_ptr<clsAfuOrganisationen> QsoOrganisationList;
+    std::unique_ptr<DokPlaceLookup> m_dokPlaces;
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<KeyStates> m_keyStates;
 
@@ -160,8 +162,7 @@ private:
     // Boxes that show no selection because the stored QSO's value is not among their
     // entries; until the user picks an entry, the stored value stays as it was loaded.
     QHash<QComboBox *, bool> m_keepsLoadedValue;
-    QWidget *m_focusedField = nullptr;
-    bool m_suppressLeaveRules = false;
+    LeaveRules *m_rules = nullptr;
     bool m_loaded = false;
     // The command of every menu item by the item's name (the tool bar runs the same ones).
     QHash<QString, std::function<void()>> m_commands;
@@ -192,4 +193,6 @@ private:
     QTimer *tmrUtc = nullptr;
     QPointer<QWidget> m_utcWindow;
     QPointer<QWidget> m_notesWindow;
+    // The tip of the day shown at activation, while it is open.
+    QPointer<QWidget> m_tipWindow;
 };

@@ -2,16 +2,18 @@
 // two QSL status rules, the DOK place label, the completeness check and the field colour.
 #include "mainwindow/frmMain.h"
 
+#include "logbook/DokPlaceLookup.h"
+#include "logbook/LogbookFieldSizes.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
-#include "mainwindow/KeyStates.h"
+#include "platform/KeyStates.h"
+#include "mainwindow/LeaveRules.h"
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
 #include "platform/VbColor.h"
-#include "platform/db/DbEngine.h"
 #include "startup/clsOptionen.h"
 #include "startup/modEingabe.h"
 #include "startup/modGlobals.h"
@@ -19,11 +21,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace {
 bool IsPrintable(const QKeyEvent *key)
@@ -59,74 +59,55 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             UpdateKeyPanels();
         break;
     }
-    case QEvent::FocusIn:
-        // Coming back from a popup or another window is no new visit of the field.
-        if (watched == m_focusedField)
-            break;
-        if (auto *field = qobject_cast<QLineEdit *>(watched);
-            field && field->parentWidget() == m_client)
-            FieldGotFocus(field);
-        else if (watched == cbQslAn)
-            m_focusedField = cbQslAn;
-        break;
-    case QEvent::FocusOut: {
-        // Leaving the field for another control of the window, not for another window.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
-        if (m_suppressLeaveRules || watched != m_focusedField)
-            break;
-        m_focusedField = nullptr;
-        if (watched == cbQslAn)
-            cbQslAn_Click();
-        else if (auto *field = qobject_cast<QLineEdit *>(watched))
-            FieldLostFocus(field);
-        break;
-    }
     default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
+void frmMain::watchFields()
+{
+    // Every entry field of the client area, each with what leaving it does; the status box of
+    // received cards sets its date when it is left as well.
+    m_rules = new LeaveRules(this);
+    const QList<QLineEdit *> fields = m_client->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+    for (QLineEdit *field : fields)
+        m_rules->Watch(field, [this, field] { return FieldLostFocus(field); },
+                       [this, field] { FieldGotFocus(field); });
+    m_rules->Watch(cbQslAn, [this] {
+        cbQslAn_Click();
+        return true;
+    });
+}
+
 void frmMain::FieldGotFocus(QLineEdit *field)
 {
-    m_focusedField = field;
     if (field == txtCallRuft)
         CallAtFocus = field->text();
     SelData(field);
 }
 
-void frmMain::FieldLostFocus(QLineEdit *field)
+bool frmMain::FieldLostFocus(QLineEdit *field)
 {
     if (field == txtCallRuft)
         txtCallRuft_LostFocus();
     else if (field == txtQslVia || field == txtCallVerkehrtMit)
         CallSignForm(field);
     else if (field == txtDatum)
-        DateRule(field, false);
+        return m_rules->DateRule(field, false);
     else if (field == txtDatumQslAb || field == txtDatumQslAn)
-        DateRule(field, true);
+        return m_rules->DateRule(field, true);
     else if (field == txtZeit)
-        TimeRule();
+        return m_rules->TimeRule(txtZeit);
     else if (field == txtDok)
         txtDok_LostFocus();
     else if (field == txtLocator)
-        txtLocator->setText(txtLocator->text().trimmed().toUpper());
+        LeaveRules::UpperCaseRule(txtLocator);
     else if (field == txtCqZone)
-        ZoneRule(txtCqZone, 40);
+        return m_rules->ZoneRule(txtCqZone, 40);
     else if (field == txtItuZone)
-        ZoneRule(txtItuZone, 75);
-}
-
-void frmMain::RefocusField(QWidget *field)
-{
-    // The focus goes back without running the leave rule of the field it was heading for.
-    m_suppressLeaveRules = true;
-    field->setFocus(Qt::OtherFocusReason);
-    m_suppressLeaveRules = false;
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        FieldGotFocus(edit);
+        return m_rules->ZoneRule(txtItuZone, 75);
+    return true;
 }
 
 void frmMain::txtCallRuft_LostFocus()
@@ -143,74 +124,23 @@ void frmMain::CallSignForm(QLineEdit *field)
     field->setText(FormatCall(field->text().trimmed()));
 }
 
-bool frmMain::DateRule(QLineEdit *field, bool emptyAllowed)
-{
-    if (emptyAllowed && field->text().isEmpty())
-        return true;
-    const ParsedDatum date = ParseDatum(field->text());
-    if (!date.ok()) {
-        RefocusField(field);
-        return false;
-    }
-    field->setText(date.text());
-    return true;
-}
-
-bool frmMain::TimeRule()
-{
-    const ParsedZeit time = ParseZeit(txtZeit->text());
-    if (!time.ok()) {
-        RefocusField(txtZeit);
-        return false;
-    }
-    txtZeit->setText(time.text());
-    return true;
-}
-
 void frmMain::txtDok_LostFocus()
 {
-    txtDok->setText(txtDok->text().trimmed().toUpper());
-    lblDok->setText(LookupDokPlace(txtDok->text()));
+    LeaveRules::UpperCaseRule(txtDok);
+    lblDok->setText(m_dokPlaces->PlaceOf(txtDok->text()));
 }
 
-QString frmMain::LookupDokPlace(const QString &dok) const
+void frmMain::LimitFieldLengths()
 {
-    try {
-        if (dok.trimmed().isEmpty())
-            return QString();
-        Database db = OpenDatabase(Settings().PathDB(), false, true);
-        Recordset doks = db.OpenRecordset("tblDoks", dbOpenTable);
-        doks.SetIndex("PrimaryKey");
-        doks.Seek("=", dok);
-        const QString place = doks.NoMatch() ? QString() : doks.Fields("Ortskenner").toStringOrEmpty();
-        doks.Close();
-        db.Close();
-        return place;
-    } catch (...) {
-        // No place name is all a failure costs here.
-        return QString();
+    // A text field takes no more characters than its field of the logbook holds, so the
+    // engine's refusal of an over-long value cannot arise from typing.
+    const QHash<QString, int> sizes = LogbookTextSizes(Settings().PathDB());
+    for (QLineEdit *field : m_client->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+        const QString name = field->objectName();
+        if (name.startsWith(QLatin1String("txt")))
+            if (const int size = sizes.value(name.mid(3).toLower()); size > 0)
+                field->setMaxLength(size);
     }
-}
-
-bool frmMain::ZoneRule(QLineEdit *field, int upperBound)
-{
-    const QString text = field->text().trimmed();
-    field->setText(text);
-    bool isNumber = false;
-    double value = QLocale().toDouble(text, &isNumber);
-    if (!isNumber)
-        value = QLocale::c().toDouble(text, &isNumber);
-    if (!isNumber || value == 0) {
-        field->clear();
-        return true;
-    }
-    if (value < 1 || value > upperBound) {
-        MsgBox(QString::fromUtf8("Ungültiger Wert !!!"), Vb::OKOnly | Vb::Exclamation,
-               QString::fromUtf8("Eingabeprüfung"));
-        RefocusField(field);
-        return false;
-    }
-    return true;
 }
 
 void frmMain::cbQslAb_Click()
@@ -284,13 +214,6 @@ void frmMain::SetFieldColors()
         txtCallVerkehrtMit, cbFrequenz, cbBetriebsart, txtRapport, txtDatum, txtZeit, cbQslAb,
         txtDatumQslAb, cbQslAn, txtDatumQslAn, txtCallRuftOp, txtCallRuftQth, txtBemerkung1,
         txtBemerkung2, txtDok, txtLocator, txtCqZone, txtItuZone, lvwQso, lvwAfuOrganisationen};
-    for (QWidget *field : fields) {
-        QPalette palette = field->palette();
-        const QColor colour = VbColorToQColor(Settings().Feldfarbe(), palette);
-        palette.setColor(QPalette::Base, colour);
-        // A drop-down list without free text paints its face with the button colour.
-        if (qobject_cast<QComboBox *>(field))
-            palette.setColor(QPalette::Button, colour);
-        field->setPalette(palette);
-    }
+    for (QWidget *field : fields)
+        SetFieldColour(field, Settings().Feldfarbe());
 }

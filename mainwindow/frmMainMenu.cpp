@@ -5,10 +5,11 @@
 
 #include "logbook/clsLogbuch.h"
 #include "mainwindow/MainMenu.h"
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 #include "mainwindow/modLogbuchBefehle.h"
 #include "platform/AppPath.h"
 #include "platform/FormBuilder.h"
+#include "platform/Handler.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
@@ -126,7 +127,7 @@ void frmMain::connectMenuCommands()
         {"mnu_Beispieldaten", [this] { mnu_Beispieldaten_Click(); }},
         {"mnu_HilfeAnzeigen", [] { ShowHelpContents(); }},
         {"mnu_HilfeIndex", [] { ShowHelpIndex(); }},
-        {"mnu_TipOfTheDay", modal("frmTipOfTheDay")},
+        {"mnu_TipOfTheDay", [this] { mnu_TipOfTheDay_Click(); }},
         {"mnu_Sysinfo", modal("frmSysinfo")},
         {"mnu_ShowReadme", [this] { ShowTextFile("Readme.txt"); }},
         {"mnu_Haftung", [this] { ShowTextFile("Haftung.txt"); }},
@@ -171,7 +172,7 @@ void frmMain::connectMenuCommands()
     // A tool bar moved by the user has its layout stored.
     FitToolBarBand();
     m_toolBarPlace = ToolBarPlace();
-    auto changed = [this] { QTimer::singleShot(0, this, &frmMain::Toolbar_Change); };
+    auto changed = [this] { QTimer::singleShot(0, this, Handler(this, &frmMain::Toolbar_Change)); };
     connect(m_toolBar, &QToolBar::topLevelChanged, this, changed);
     connect(m_toolBar, &QToolBar::orientationChanged, this, [this, changed] {
         FitToolBarBand();
@@ -182,14 +183,12 @@ void frmMain::connectMenuCommands()
 
 void frmMain::RunMenuCommand(const QString &name)
 {
-    // The commands leave reporting to the windows and services they call.
+    // The windows and services a command calls report their own failures; whatever still
+    // escapes a command reaches the error box.
     const auto command = m_commands.constFind(name);
     if (command == m_commands.cend() || !Available(name))
         return;
-    try {
-        (*command)();
-    } catch (const std::exception &) {
-    }
+    RunHandler(*command);
 }
 
 void frmMain::Toolbar_ButtonClick(const QString &key)
@@ -348,6 +347,14 @@ void frmMain::mnu_WWW_Click()
         StartProgram(browser, {page});
     else
         OpenWithAssociatedProgram(page);
+}
+
+void frmMain::mnu_TipOfTheDay_Click()
+{
+    // While the tip shown at activation is still open, the command does nothing.
+    if (m_tipWindow)
+        return;
+    ShowModalWindow("frmTipOfTheDay", this);
 }
 
 void frmMain::mnu_Kontakt_Click()

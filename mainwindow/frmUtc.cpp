@@ -1,5 +1,6 @@
 #include "mainwindow/frmUtc.h"
 
+#include "platform/Handler.h"
 #include "platform/FormBuilder.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
@@ -39,7 +40,7 @@ frmUtc::frmUtc(QWidget *parent)
     tmrUtc = new QTimer(this);
     tmrUtc->setObjectName("tmrUtc");
     tmrUtc->setInterval(500);
-    connect(tmrUtc, &QTimer::timeout, this, &frmUtc::DisplayTick);
+    connect(tmrUtc, &QTimer::timeout, this, Handler(this, &frmUtc::DisplayTick));
 
     // First shown just right of the main window, level with its top.
     std::optional<double> left;

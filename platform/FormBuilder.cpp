@@ -1,9 +1,18 @@
 #include "platform/FormBuilder.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+
+void MakeFixedDialog(QDialog *dialog, int widthTwips, int heightTwips)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
+    dialog->setProperty("BorderStyle", 3);
+}
 
 void FormBuilder::clientSize(int widthTwips, int heightTwips)
 {

@@ -8,6 +8,12 @@ constexpr int TwipsPerPixel = 15;
 inline int Twips(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
 inline int ToTwips(int pixels) { return pixels * TwipsPerPixel; }
 
+class QDialog;
+
+// A dialog of fixed size (client area in twips) with a close box, without minimise and
+// maximise buttons and without its own task-bar entry.
+void MakeFixedDialog(QDialog *dialog, int widthTwips, int heightTwips);
+
 // Places controls on a window by twips. Each control gets its objectName, caption and tool tip.
 class FormBuilder {
 public:

@@ -1,6 +1,7 @@
 #include "platform/Help.h"
 
 #include "platform/MsgBox.h"
+#include "platform/WindowFrame.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -29,6 +30,8 @@ QTextBrowser *Window(QWidget *owner)
         g_window->setOpenExternalLinks(true);
         g_window->setWindowTitle(QStringLiteral("Murvex - Hilfe"));
         g_window->resize(640, 480);
+        // The help window stands whole on the screen, over its owner.
+        PlaceOnScreen(g_window, owner);
     }
     return g_window;
 }

@@ -86,8 +86,8 @@ void ListView::setGridLines(bool on)
 void ListView::headingClick(int position)
 {
     int key = position;
-    if (m_dateSortRule && position > 0 && position < columnCount() &&
-        column(position).caption == QLatin1String("Datum"))
+    if (position > 0 && position < columnCount() &&
+        m_sortByLeft.contains(column(position).caption))
         key = position - 1;
     Qt::SortOrder order = Qt::AscendingOrder;
     if (position == m_lastHeading) {
@@ -100,6 +100,14 @@ void ListView::headingClick(int position)
     m_model->setSortKey(key);
     m_model->setSortOrder(order);
     m_model->setSorted(true);
+}
+
+void ListView::setDateSortRule(bool on)
+{
+    const QString date = QStringLiteral("Datum");
+    m_sortByLeft.removeAll(date);
+    if (on)
+        m_sortByLeft.append(date);
 }
 
 int ListView::selectedRow() const

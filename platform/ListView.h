@@ -51,11 +51,16 @@ public:
     // The heading-click rule of every list: sort by the clicked column, ascending, and reverse
     // the order when the same heading is clicked again. The memory of the heading last
     // clicked starts at the first column, so a first click there sorts descending. A heading
-    // "Datum" sorts by the hidden "yyyymmdd" column just before it (unless switched off).
+    // whose text does not sort right ("Datum", and the counts and shares a window names)
+    // sorts by the hidden column just before it ("yyyymmdd", zero-padded numbers).
     void headingClick(int position);
     int lastHeading() const { return m_lastHeading; }
-    void setDateSortRule(bool on) { m_dateSortRule = on; }
-    bool dateSortRule() const { return m_dateSortRule; }
+    // The headings that sort by the column on their left; "Datum" unless the list sets others.
+    void setSortByLeftColumn(const QStringList &headings) { m_sortByLeft = headings; }
+    QStringList sortByLeftColumn() const { return m_sortByLeft; }
+    // Switches the rule for "Datum" off (or on again); the other headings stay as they are.
+    void setDateSortRule(bool on);
+    bool dateSortRule() const { return m_sortByLeft.contains(QLatin1String("Datum")); }
 
     // The row selected, or -1.
     int selectedRow() const;
@@ -75,6 +80,6 @@ private:
 
     ListViewModel *m_model;
     bool m_gridLines = false;
-    bool m_dateSortRule = true;
+    QStringList m_sortByLeft{QStringLiteral("Datum")};
     int m_lastHeading = 0;
 };

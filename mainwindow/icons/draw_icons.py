@@ -319,6 +319,27 @@ def draw_qrz_database(c):
     c.paint(line(19.5, 19.5, 28, 28, 4), BROWN)
 
 
+def draw_no_filter(c):
+    funnel = [(3, 4), (25, 4), (17, 15), (17, 26), (11, 29), (11, 15)]
+    c.paint(polygon(funnel), LIGHTBLUE)
+    c.paint(lambda x, y: polygon(funnel)(x, y) and not polygon(
+        [(6, 5.5), (22, 5.5), (15.6, 14.5), (15.6, 25.2), (12.4, 26.8), (12.4, 14.5)])(x, y), INK)
+    c.paint(line(19, 17, 29, 27, 3.4), RED)
+    c.paint(line(29, 17, 19, 27, 3.4), RED)
+
+
+def draw_portrait(c):
+    page(c, 8, 3, 24, 29)
+    for y in (9, 13, 17, 21):
+        c.paint(line(11, y, 21, y, 1.4), GREY)
+
+
+def draw_landscape(c):
+    page(c, 3, 8, 29, 24)
+    for y in (13, 17, 21):
+        c.paint(line(6, y, 26, y, 1.4), GREY)
+
+
 ICONS = {
     "btnExit": draw_exit,
     "btnLabelWizard": draw_label_wizard,
@@ -339,6 +360,9 @@ ICONS = {
     "btnHilfeAnzeigen": draw_help,
     "btnQslRoutes": draw_qsl_routes,
     "btnQrzDatabase": draw_qrz_database,
+    "NoFilter": draw_no_filter,
+    "Portrait": draw_portrait,
+    "Landscape": draw_landscape,
 }
 
 if __name__ == "__main__":

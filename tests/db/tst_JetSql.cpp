@@ -428,6 +428,32 @@ private slots:
         QCOMPARE(Rows(rs, columns, unordered), expected);
     }
 
+    // The band evaluation joins two text columns: a frequency typed in other letter case
+    // still finds its band, as the engine compares without case. February 2000 gives the
+    // month 2000/02 and the quarter 2000/1, whatever the regional date separator.
+    void statisticsJoinIgnoresCaseAndLabelsFebruary()
+    {
+        FixtureDb fx;
+        fx.exec("INSERT INTO tblFrequenzen VALUES ('7 MHz', '40 m', 3), ('14 MHz', '20 m', 5);");
+        fx.insertQso({{"Frequenz", "7 MHz"}, {"Datum", "14.02.2000"}});
+        fx.insertQso({{"Frequenz", "7 mhz"}, {"Datum", "29.02.2000"}});
+        fx.insertQso({{"Frequenz", "14 MHz"}, {"Datum", "01.03.2000"}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        const QString period = "WHERE (((tblLogbuch.Datum) Between #02/01/2000# And #02/29/2000#)) ";
+        Recordset band = db.OpenRecordset(
+            "SELECT DISTINCTROW tblLogbuch.Frequenz, COUNT(tblLogbuch.IndexLogbuch) AS QSO, "
+            "tblFrequenzen.Band, tblFrequenzen.Sortiertfolge FROM "
+            "tblFrequenzen INNER JOIN tblLogbuch ON tblFrequenzen.Frequenz = tblLogbuch.Frequenz "
+            + period + "GROUP BY tblLogbuch.Frequenz, tblFrequenzen.Band, tblFrequenzen.Sortiertfolge "
+            "ORDER BY tblFrequenzen.Sortiertfolge;");
+        QCOMPARE(Rows(band, "QSO,Band", false), QString("2;40 m"));
+        Recordset month = db.OpenRecordset(
+            "SELECT DISTINCTROW Format(Datum,'yyyy\\/mm') AS Monat, Format(Datum,'yyyy\\/q') AS Quartal, "
+            "COUNT(tblLogbuch.IndexLogbuch) AS QSO FROM tblLogbuch " + period
+            + "GROUP BY Format(Datum,'yyyy\\/mm'), Format(Datum,'yyyy\\/q');");
+        QCOMPARE(Rows(month, "", false), QString("2000/02;2000/1;2"));
+    }
+
     void crosstabNamesItsColumns()
     {
         Database db = OpenDatabase(m_fx->path(), false, true);
@@ -554,6 +580,36 @@ private slots:
         while (plan.step())
             details += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
         QVERIFY2(details.contains("USING INDEX") == indexed, qPrintable(details));
+    }
+
+    // The logbook list's patterns fold the case of every letter, umlauts included.
+    void likeFoldsPlacesOfTheLogbookList_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lower umlaut") << QString::fromUtf8("köln") << QString::fromUtf8("KÖLN");
+        QTest::newRow("upper umlaut") << QString::fromUtf8("KÖLN") << QString::fromUtf8("KÖLN");
+        QTest::newRow("question for umlaut") << "k?ln" << QString::fromUtf8("Koln | KÖLN");
+        QTest::newRow("star after umlaut") << QString::fromUtf8("kö*") << QString::fromUtf8("KÖLN | Köln-Süd");
+        QTest::newRow("umlaut in list") << QString::fromUtf8("k[öo]ln") << QString::fromUtf8("Koln | KÖLN");
+        QTest::newRow("o is no umlaut") << "koln" << "Koln";
+    }
+    void likeFoldsPlacesOfTheLogbookList()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        FixtureDb fx;
+        for (const char *qth : {"KÖLN", "Köln-Süd", "Koln"})
+            fx.insertQso({{"CallRuft", qth}, {"CallRuftQth", QString::fromUtf8(qth)}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT CallRuftQth FROM tblLogbuch WHERE (CallRuftQth Like " +
+                                        SqlLiteral(pattern) + ") ORDER BY CallRuftQth");
+        QStringList found;
+        while (!rs.Eof()) {
+            found << rs.Fields("CallRuftQth").toString();
+            rs.MoveNext();
+        }
+        QCOMPARE(found.join(" | "), expected);
     }
 };
 MURVEX_TEST(tst_JetSql)

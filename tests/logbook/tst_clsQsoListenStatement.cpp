@@ -75,7 +75,10 @@ private slots:
                    "((Format(Datum,'yyyy'))=2024));";
         QTest::newRow("dok, mode only")
             << "QsoZumDok" << "" << "" << "CW" << ""
-            << b + "WHERE (((Left([CallRuft],1))='D') AND ((DOK)='X-99') AND (Betriebsart='CW'));";
+            << b + "WHERE (((Left([CallRuft],1))='D') AND "
+                   "(((((DOK)>='X-') AND ((DOK)<'X.') AND ((Left([DOK],2))='X-')) AND "
+                   "((Val(Mid([DOK],3,2)))=99))) AND "
+                   "(Betriebsart='CW'));";
         QTest::newRow("itu zone") << "QsoZurZone" << "Itu" << "" << "" << ""
                                   << b + "WHERE (((ItuZone)='14'));";
         QTest::newRow("cq zone, year") << "QsoZurZone" << "Cq" << "" << "" << " 1999 "
@@ -83,7 +86,9 @@ private slots:
                                               "((Format(Datum,'yyyy'))=1999));";
         QTest::newRow("quote in a filter")
             << "QsoZumDok" << "" << "14'MHz" << "" << ""
-            << b + "WHERE (((Left([CallRuft],1))='D') AND ((DOK)='X-99') AND "
+            << b + "WHERE (((Left([CallRuft],1))='D') AND "
+                   "(((((DOK)>='X-') AND ((DOK)<'X.') AND ((Left([DOK],2))='X-')) AND "
+                   "((Val(Mid([DOK],3,2)))=99))) AND "
                    "(Frequenz='14''MHz'));";
     }
     void awardLists()

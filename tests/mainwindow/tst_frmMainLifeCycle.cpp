@@ -1,7 +1,10 @@
+#include "CompanionWindows.h"
 #include "MainWindowKit.h"
+#include "SettingsFixture.h"
 #include "TestRunner.h"
 
 #include "platform/FormBuilder.h"
+#include "platform/KeyStates.h"
 #include "logbook/modMaintenance.h"
 #include "platform/SettingsStore.h"
 
@@ -93,7 +96,9 @@ private slots:
         QCOMPARE(kit.box("cbRufzeichen")->count(), 2);
         QCOMPARE(kit.box("cbRufzeichen")->itemData(1).toLongLong(), kit.call2);
         QCOMPARE(kit.box("cbQslAn")->count(), 7);
-        QVERIFY(kit.text("txtCallRuft")->text().isEmpty());
+        // Every field is empty: filling the status boxes stamps no QSL date.
+        for (QLineEdit *field : kit.window->findChildren<QLineEdit *>())
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
         QVERIFY(!kit.get<QToolButton>("btnSaveQso")->isEnabled());
         QVERIFY(!kit.get<QToolButton>("btnDuplicateQso")->isEnabled());
         QVERIFY(kit.get<QToolButton>("btnNewQso")->isEnabled());
@@ -233,7 +238,8 @@ private slots:
     void backupFromTheMenuBringsTheWindowBack()
     {
         Maintenance::RegisterWindows();
-        frmMain::RegisterWindows();
+        // The windows beside the main window are taken away again afterwards.
+        CompanionWindows windows;
         MainWindowKit kit;
         kit.open();
         kit.click("btnNewQso");
@@ -258,22 +264,38 @@ private slots:
             WindowFactory::Unregister(name);
     }
 
-    void refusedMaintenanceCloseKeepsTheRequest()
+    // No to the quit question withdraws the request: a later plain end runs no maintenance
+    // dialog and does not bring the window back.
+    void refusedMaintenanceCloseDropsTheRequest_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("komprimieren") << "mnu_DatenbankKomprimieren";
+        QTest::newRow("Datensicherung") << "mnu_Datensicherung";
+    }
+    void refusedMaintenanceCloseDropsTheRequest()
+    {
+        QFETCH(QString, command);
+        MaintenanceDouble backup("frmBackup");
         MaintenanceDouble repair("frmCompressRepair");
         MainWindowKit kit;
         kit.open();
         kit.answers.queue(Vb::No);
-        kit.item("mnu_DatenbankKomprimieren")->trigger();
+        kit.item(command)->trigger();
         QVERIFY(kit.window);
-        QCOMPARE(DialogMode, QString("CompressRepair"));
-        QVERIFY(!EndAfterMaintenance);
+        QCOMPARE(DialogMode, QString("Backup"));
+        QVERIFY(EndAfterMaintenance);
+        kit.answers.queue(Vb::Yes);
+        kit.item("mnu_Exit")->trigger();
+        QTRY_VERIFY(!kit.window);
         QCOMPARE(repair.created, 0);
-        EndAfterMaintenance = true;
+        QCOMPARE(backup.created, 0);
+        QVERIFY(EndAfterMaintenance);
     }
 
     void tipOfTheDayWaitsForItsWindow()
     {
+        WindowFactory::Unregister("frmTipOfTheDay");
+        SettingsFixture::Clear();
         MainWindowKit kit;
         kit.open();
         QApplication::setActiveWindow(nullptr);
@@ -361,7 +383,7 @@ private slots:
 
     void windowFactoryCreatesTheMainWindow()
     {
-        frmMain::RegisterWindows();
+        CompanionWindows windows;
         MainWindowKit kit;
         QVERIFY(WindowFactory::Has("frmUtc"));
         kit.window = qobject_cast<frmMain *>(WindowFactory::Create("frmMain"));
@@ -398,6 +420,41 @@ private slots:
             QCOMPARE(kit.get<QLabel>("pnlCaps")->text(), QString());
             QCOMPARE(kit.get<QLabel>("pnlNum")->text(), QString());
         }
+    }
+
+    // The lock panels show what the desktop's indicators report, and change with them.
+    void lockPanelsFollowTheIndicators()
+    {
+        struct Indicators : LockIndicators {
+            std::optional<bool> *caps;
+            std::optional<bool> *num;
+            std::optional<bool> state(Key key) const override
+            {
+                return key == Key::CapsLock ? *caps : *num;
+            }
+        };
+        std::optional<bool> caps = true;
+        std::optional<bool> num = false;
+        SetLockIndicatorsFactory([&] {
+            auto indicators = std::make_unique<Indicators>();
+            indicators->caps = &caps;
+            indicators->num = &num;
+            return indicators;
+        });
+        MainWindowKit kit;
+        kit.open();
+        SetLockIndicatorsFactory(nullptr);
+        auto *pnlCaps = kit.get<QLabel>("pnlCaps");
+        auto *pnlNum = kit.get<QLabel>("pnlNum");
+        QCOMPARE(pnlCaps->text(), QString("FEST"));
+        QVERIFY(pnlCaps->isEnabled());
+        QCOMPARE(pnlNum->text(), QString("NUM"));
+        QVERIFY(!pnlNum->isEnabled());
+        caps = false;
+        num = std::nullopt;
+        kit.window->UtcTick();
+        QVERIFY(!pnlCaps->isEnabled());
+        QCOMPARE(pnlNum->text(), QString());
     }
 
     void headingClicksSortTheEarlierQsos()

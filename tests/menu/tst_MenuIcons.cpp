@@ -23,6 +23,7 @@ private slots:
             QVERIFY2(!icon.pixmap(16, 16).isNull(), key);
         }
         QVERIFY(ToolBarIcon("btnGibtEsNicht").isNull());
+        QVERIFY(!ClearFilterIcon().pixmap(16, 16).isNull());
     }
 
     void textFilesLieInTheProgramFolder()

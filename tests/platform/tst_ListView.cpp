@@ -179,6 +179,33 @@ private slots:
         QCOMPARE(keys(list), QString("IL4,IL2,IL3,IL1")); // "01.03.", "01.12.", "02.01.", "15.03."
     }
 
+    // A window names further headings (a count, a share) that sort by the hidden padded
+    // column on their left; a heading not named sorts its own text.
+    void namedHeadingsSortByTheColumnOnTheirLeft()
+    {
+        ListView list;
+        list.setSortByLeftColumn({"Datum", "Qso's"});
+        list.addColumn("Betriebsart", 1600);
+        list.addColumn("AnzQso", 0);
+        list.addColumn("Qso's", 800, Qt::AlignRight);
+        list.addColumn("Rest", 800);
+        std::vector<ListRow> rows;
+        rows.push_back({"SW1", {"CW", "0000000009", "9", "b"}});
+        rows.push_back({"SW2", {"FM", "0000100000", "100.000", "a"}});
+        rows.push_back({"SW3", {"SSB", "0000099999", "99.999", "c"}});
+        list.appendRows(std::move(rows));
+        list.headingClick(2);
+        QCOMPARE(list.sortKey(), 1);
+        QCOMPARE(keys(list), QString("SW1,SW3,SW2"));
+        list.headingClick(2);
+        QCOMPARE(keys(list), QString("SW2,SW3,SW1"));
+        list.headingClick(3);
+        QCOMPARE(list.sortKey(), 3);
+        QVERIFY(list.dateSortRule());
+        list.setDateSortRule(false);
+        QCOMPARE(list.sortByLeftColumn(), QStringList{"Qso's"});
+    }
+
     void headingClickOnTheHeaderSorts()
     {
         ListView list;

@@ -1,0 +1,47 @@
+#include "mainwindow/ProgressBar.h"
+
+#include "mainwindow/frmMain.h"
+
+#include <QProgressBar>
+#include <algorithm>
+#include <limits>
+
+QProgressBar *ProgressBar()
+{
+    frmMain *main = frmMain::Instance();
+    return main ? main->ProgressBar() : nullptr;
+}
+
+namespace {
+int BarValue(qint64 value)
+{
+    return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
+}
+}
+
+ProgressBarRun::ProgressBarRun() : m_bar(ProgressBar()) {}
+
+ProgressBarRun::~ProgressBarRun() { Hide(); }
+
+void ProgressBarRun::Start(qint64 maximum)
+{
+    if (!m_bar)
+        return;
+    m_bar->setRange(0, BarValue(maximum));
+    m_bar->setValue(0);
+    m_bar->show();
+    m_shown = true;
+}
+
+void ProgressBarRun::Step(qint64 value)
+{
+    if (m_bar && m_shown)
+        m_bar->setValue(BarValue(value));
+}
+
+void ProgressBarRun::Hide()
+{
+    if (m_bar && m_shown)
+        m_bar->hide();
+    m_shown = false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <QPointer>
+#include <QtGlobal>
+
+class QProgressBar;
+
+// The main window's progress bar, on which the long runs of other windows (lists, reports)
+// show how far they are; it is hidden while none runs. nullptr while no main window exists
+// (tests, runs without one): a run then simply shows no progress.
+QProgressBar *ProgressBar();
+
+// One run's use of that bar. Start shows it with the range 0 .. maximum, Step moves it, and
+// the bar is hidden again by Hide or when the object ends, whatever the outcome of the run.
+//
+//   ProgressBarRun progress;
+//   progress.Start(rows);
+//   for (qint64 row = 1; ...; ++row)
+//       progress.Step(row);
+class ProgressBarRun {
+public:
+    ProgressBarRun();
+    ~ProgressBarRun();
+    ProgressBarRun(const ProgressBarRun &) = delete;
+    ProgressBarRun &operator=(const ProgressBarRun &) = delete;
+
+    void Start(qint64 maximum);
+    void Step(qint64 value);
+    void Hide();
+
+private:
+    QPointer<QProgressBar> m_bar;
+    bool m_shown = false;
+};

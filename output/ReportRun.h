@@ -1,0 +1,103 @@
+#pragma once
+#include "mainwindow/ProgressBar.h"
+#include "output/clsOutput.h"
+#include "platform/Hourglass.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// The steps that every report of the program shares, around what the report writes itself:
+// the hourglass, one new output object per run set up for its output type, the main window's
+// progress bar, and one clean-up that every outcome passes through. The report tells the run
+// when it has written its last line; the run's result is True only then, and only when the
+// output object never failed (a file or printer that could not be opened or written): once
+// Failed() is true the report stops writing, the result is False and no export is opened.
+//
+// Output types are passed as their code text, "1" text file, "2" HTML file, "3" printer,
+// "4" page preview, "5" semicolon-separated file; the export button gets the code from
+// RunExportCommand (output/ExportCommand.h).
+//
+//   bool frmX::OutputReport(const QString &type, const QString &file)
+//   {
+//       ReportRun run(type, file);            // hourglass on; nothing is written yet
+//       try {
+//           if (nothingChosen)                // checks before any output: False, no file
+//               return run.End();
+//           Database db = OpenDatabase(Settings().PathDB(), false, true);
+//           Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+//           run.Begin();                      // set-up by type, BeginOutput, ClearLine
+//           clsOutput &out = run.Out();
+//           out.setFontSize(14);
+//           out.setFontBold(true);
+//           out.AddToLine("Titel");
+//           out.OutputLine();
+//           ...
+//           run.StartProgress(rs.RecordCount());
+//           for (qint64 row = 1; !rs.Eof() && run.Writing(); ++row, rs.MoveNext()) {
+//               run.Progress(row);
+//               out.AddToLine(rs.Fields("CallRuft").toStringOrEmpty(), 14, AlignLeft);
+//               out.OutputLine();
+//               run.BreakPageIfFull([&] { writeHeading(out); });
+//           }
+//           out.ListTrailer();
+//           out.PageFoot();
+//           run.Complete();                   // written to its end
+//       } catch (const std::exception &error) {
+//           ShowErrorBox(error);              // titled with the application name
+//       }
+//       return run.End();                     // bar hidden, pointer back, EndOutput
+//   }
+class ReportRun {
+public:
+    // A run of output type `typeCode` into `file` (file types only). Shows the hourglass.
+    explicit ReportRun(const QString &typeCode, const QString &file = QString());
+    // Ends the run (End) when the report has not done so.
+    ~ReportRun();
+    ReportRun(const ReportRun &) = delete;
+    ReportRun &operator=(const ReportRun &) = delete;
+
+    // The output type as a number (0 for an unknown code).
+    int Type() const { return m_type; }
+    bool IsPage() const { return m_type == OutputPrinter || m_type == OutputPreview; }
+
+    // Creates the output object and sets it up as every report does: files get the target
+    // file (HTML also the font "Courier New"); printer and preview get A4 in the orientation
+    // given (1 portrait, 2 landscape), margins of 1000 twips left, right and top and 1500 at
+    // the bottom, and the font "Courier New". Then ClearLineAfterOutput, BeginOutput and
+    // ClearLine. Returns Writing().
+    bool Begin(int paperOrientation = 1);
+
+    // The output object of the run; valid after Begin.
+    clsOutput &Out() { return *m_out; }
+
+    // True while the report may go on writing: the output has begun and has not failed.
+    bool Writing() const { return m_out && !m_out->Failed(); }
+
+    // After a line on printer or preview that filled the page: the page foot, a new page and
+    // the report's heading again. True when the page was broken.
+    bool BreakPageIfFull(const std::function<void()> &writeHeading);
+
+    // The main window's progress bar for the rows of the run (range 0 .. rows); it is hidden
+    // again by End.
+    void StartProgress(qint64 rows) { m_progress.Start(rows); }
+    void Progress(qint64 row) { m_progress.Step(row); }
+
+    // The report has written its last line.
+    void Complete() { m_complete = true; }
+
+    // The clean-up of every run: progress bar hidden, normal pointer, EndOutput (a file is
+    // closed, a print job ended, the preview shown modally until the user closes it). A
+    // second call does nothing. True when the run was complete and the output never failed.
+    bool End();
+
+private:
+    int m_type = 0;
+    QString m_file;
+    Hourglass m_hourglass;
+    ProgressBarRun m_progress;
+    std::unique_ptr<clsOutput> m_out;
+    bool m_complete = false;
+    bool m_ended = false;
+    bool m_result = false;
+};

@@ -1,0 +1,470 @@
+#include "platform/ChartControl.h"
+
+#include "platform/Errors.h"
+
+#include <QAreaSeries>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// More rows than this are drawn in groups of neighbouring rows: a chart a few hundred pixels
+// wide cannot show more, and the chart library slows down badly with thousands of items.
+constexpr int kMaxSlots = 600;
+// The depth of the three-dimensional look, in pixels.
+constexpr double kDepthPixels = 6.0;
+// What the axes and margins take from the widget's size (an estimate, for the depth and for
+// how many labels fit).
+constexpr int kFrameWidth = 90;
+constexpr int kFrameHeight = 60;
+
+[[noreturn]] void throwInvalidValue()
+{
+    throw MurvexError(380, "Ungültiger Eigenschaftswert");
+}
+
+QColor ColumnColour(int column)
+{
+    static const QColor colours[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53),
+                                     QColor(0xf6, 0xa6, 0x25), QColor(0x6d, 0x5f, 0xd5),
+                                     QColor(0xbf, 0x59, 0x3e)};
+    return colours[size_t(column) % std::size(colours)];
+}
+
+enum class Kind { Bar, Line, Area, Step };
+
+Kind KindOf(int code)
+{
+    switch (code) {
+    case ChartControl::Bar3d:
+    case ChartControl::Bar2d: return Kind::Bar;
+    case ChartControl::Line3d:
+    case ChartControl::Line2d: return Kind::Line;
+    case ChartControl::Area3d:
+    case ChartControl::Area2d: return Kind::Area;
+    default: return Kind::Step;
+    }
+}
+
+// The rows of one slot, reduced to what a drawing of every row would show there.
+struct SlotValues {
+    double first;   // for lines: the extreme reached first
+    double second;  // and the other one
+    double widest;  // for bars, areas and steps: the value farthest from 0
+};
+
+std::vector<SlotValues> Slots(const std::vector<double> &values, int rowsPerSlot)
+{
+    std::vector<SlotValues> places;
+    const size_t n = values.size();
+    places.reserve(n / size_t(rowsPerSlot) + 1);
+    for (size_t start = 0; start < n; start += size_t(rowsPerSlot)) {
+        const size_t end = std::min(n, start + size_t(rowsPerSlot));
+        size_t lo = start, hi = start, widest = start;
+        for (size_t i = start; i < end; ++i) {
+            if (values[i] < values[lo]) lo = i;
+            if (values[i] > values[hi]) hi = i;
+            if (std::fabs(values[i]) > std::fabs(values[widest])) widest = i;
+        }
+        places.push_back(lo <= hi ? SlotValues{values[lo], values[hi], values[widest]}
+                                 : SlotValues{values[hi], values[lo], values[widest]});
+    }
+    return places;
+}
+
+QList<QPointF> LinePoints(const std::vector<SlotValues> &places, bool grouped)
+{
+    QList<QPointF> points;
+    points.reserve(qsizetype(places.size()) * (grouped ? 2 : 1));
+    for (size_t s = 0; s < places.size(); ++s) {
+        if (grouped) {
+            points << QPointF(double(s) - 0.25, places[s].first)
+                   << QPointF(double(s) + 0.25, places[s].second);
+        } else {
+            points << QPointF(double(s), places[s].widest);
+        }
+    }
+    return points;
+}
+
+// Steps: each value held across its slot, the change at the boundary between two slots.
+QList<QPointF> StepPoints(const std::vector<SlotValues> &places)
+{
+    QList<QPointF> points;
+    points.reserve(qsizetype(places.size()) * 2);
+    for (size_t s = 0; s < places.size(); ++s)
+        points << QPointF(double(s) - 0.5, places[s].widest)
+               << QPointF(double(s) + 0.5, places[s].widest);
+    return points;
+}
+
+QBrush ShadedBrush(const QColor &colour, Kind kind)
+{
+    QLinearGradient gradient = kind == Kind::Bar ? QLinearGradient(0, 0, 1, 0)
+                                                 : QLinearGradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0.0, colour.lighter(150));
+    gradient.setColorAt(0.45, colour);
+    gradient.setColorAt(1.0, colour.darker(150));
+    return QBrush(gradient);
+}
+
+QBarSet *MakeBarSet(const std::vector<SlotValues> &places, const QBrush &brush)
+{
+    auto *set = new QBarSet(QString());
+    QList<qreal> values;
+    values.reserve(qsizetype(places.size()));
+    for (const SlotValues &slot : places)
+        values << slot.widest;
+    set->append(values);
+    set->setPen(Qt::NoPen);
+    set->setBrush(brush);
+    return set;
+}
+
+// The points of a line, the upper edge of an area, or the steps of one data column.
+QList<QPointF> FrontPoints(Kind kind, const std::vector<SlotValues> &places, bool grouped)
+{
+    switch (kind) {
+    case Kind::Step: return StepPoints(places);
+    case Kind::Area: return LinePoints(places, false);
+    default: return LinePoints(places, grouped);
+    }
+}
+
+QList<QPointF> Shifted(QList<QPointF> points, double dx, double dy)
+{
+    for (QPointF &p : points)
+        p += QPointF(dx, dy);
+    return points;
+}
+
+QLineSeries *LineOf(const QList<QPointF> &points)
+{
+    auto *line = new QLineSeries;
+    line->replace(points);
+    return line;
+}
+
+// The front of a line, area or step chart of one data column.
+QAbstractSeries *FrontSeries(Kind kind, const QList<QPointF> &points, const QColor &colour,
+                             bool threeD)
+{
+    if (kind == Kind::Area) {
+        auto *series = new QAreaSeries(LineOf(points));
+        series->setPen(QPen(colour.darker(120), 1));
+        series->setBrush(threeD ? ShadedBrush(colour, kind) : QBrush(colour));
+        return series;
+    }
+    auto *series = LineOf(points);
+    series->setPen(QPen(colour, 2));
+    return series;
+}
+
+// The depth behind a line or steps: a ribbon between the line and its copy moved back by
+// the depth. Behind an area: the area moved back, down to its moved base line.
+QAbstractSeries *DepthSeries(Kind kind, const QList<QPointF> &points, const QColor &colour,
+                             double dx, double dy)
+{
+    const QList<QPointF> back = Shifted(points, dx, dy);
+    QList<QPointF> lower = points;
+    if (kind == Kind::Area)
+        for (qsizetype i = 0; i < lower.size(); ++i)
+            lower[i] = QPointF(back[i].x(), dy);
+    auto *series = new QAreaSeries(LineOf(back), LineOf(lower));
+    const QColor shade = colour.darker(160);
+    series->setPen(QPen(shade, 1));
+    series->setBrush(ShadedBrush(shade, kind));
+    return series;
+}
+}
+
+ChartControl::ChartControl(QWidget *parent) : QWidget(parent)
+{
+    m_chart = new QChart;
+    m_chart->legend()->setVisible(m_showLegend);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    m_view = new QChartView(m_chart, this);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_values.resize(1);
+}
+
+ChartControl::~ChartControl() = default;
+
+void ChartControl::setChartType(int code)
+{
+    if (code < Bar3d || code > Step2d)
+        throwInvalidValue();
+    m_type = code;
+    changed();
+}
+
+void ChartControl::setColumnCount(int count)
+{
+    if (count < 0)
+        throwInvalidValue();
+    m_values.resize(size_t(count), std::vector<double>(m_labels.size(), 0.0));
+    m_column = std::clamp(m_column, 1, std::max(1, count));
+    changed();
+}
+
+void ChartControl::setRowCount(int count)
+{
+    if (count < 0)
+        throwInvalidValue();
+    m_labels.resize(size_t(count));
+    for (std::vector<double> &column : m_values)
+        column.resize(size_t(count), 0.0);
+    m_row = std::clamp(m_row, 1, std::max(1, count));
+    changed();
+}
+
+void ChartControl::setRow(int row)
+{
+    if (row < 1 || row > rowCount())
+        throwInvalidValue();
+    m_row = row;
+}
+
+void ChartControl::setColumn(int column)
+{
+    if (column < 1 || column > columnCount())
+        throwInvalidValue();
+    m_column = column;
+}
+
+void ChartControl::checkCell(int row, int column) const
+{
+    if (row < 1 || row > rowCount() || column < 1 || column > columnCount())
+        throwInvalidValue();
+}
+
+void ChartControl::setData(double value)
+{
+    checkCell(m_row, m_column);
+    m_values[size_t(m_column - 1)][size_t(m_row - 1)] = value;
+    changed();
+}
+
+double ChartControl::data() const { return value(m_row, m_column); }
+
+void ChartControl::setRowLabel(const QString &label)
+{
+    checkCell(m_row, 1);
+    m_labels[size_t(m_row - 1)] = label;
+    changed();
+}
+
+QString ChartControl::rowLabel() const { return label(m_row); }
+
+double ChartControl::value(int row, int column) const
+{
+    checkCell(row, column);
+    return m_values[size_t(column - 1)][size_t(row - 1)];
+}
+
+QString ChartControl::label(int row) const
+{
+    if (row < 1 || row > rowCount())
+        throwInvalidValue();
+    return m_labels[size_t(row - 1)];
+}
+
+void ChartControl::setShowLegend(bool on)
+{
+    m_showLegend = on;
+    m_chart->legend()->setVisible(on);
+}
+
+void ChartControl::clear()
+{
+    setRowCount(0);
+    m_row = 1;
+}
+
+QImage ChartControl::EditCopy()
+{
+    refresh();
+    const QImage picture = m_view->grab().toImage();
+    QGuiApplication::clipboard()->setImage(picture);
+    return picture;
+}
+
+void ChartControl::refresh()
+{
+    if (m_rebuildPending)
+        rebuild();
+}
+
+QAbstractSeries *ChartControl::series()
+{
+    refresh();
+    return m_front;
+}
+
+int ChartControl::slotCount()
+{
+    refresh();
+    return m_slots;
+}
+
+std::vector<std::pair<QString, double>> ChartControl::axisLabels()
+{
+    refresh();
+    return m_axisLabels;
+}
+
+void ChartControl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // How many labels fit and the depth depend on the size.
+    changed();
+}
+
+void ChartControl::changed()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(this, &ChartControl::refresh, Qt::QueuedConnection);
+}
+
+void ChartControl::rebuild()
+{
+    m_rebuildPending = false;
+    m_chart->removeAllSeries();
+    for (QAbstractAxis *axis : m_chart->axes()) {
+        m_chart->removeAxis(axis);
+        delete axis;
+    }
+    m_front = nullptr;
+    m_axisLabels.clear();
+    m_slots = 0;
+    m_chart->legend()->setVisible(m_showLegend);
+
+    const int rows = rowCount();
+    if (rows == 0 || columnCount() == 0)
+        return;
+    const int rowsPerSlot = (rows + kMaxSlots - 1) / kMaxSlots;
+    const bool grouped = rowsPerSlot > 1;
+    m_slots = (rows + rowsPerSlot - 1) / rowsPerSlot;
+
+    // The value axis: from 0 (or below, for negative values) to the highest value.
+    double low = 0.0, high = 0.0;
+    for (const std::vector<double> &column : m_values)
+        for (double v : column) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (low == high)
+        high = low + 1.0;
+    auto *valueAxis = new QValueAxis;
+    valueAxis->setRange(low, high);
+    valueAxis->applyNiceNumbers();
+    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+
+    // The row axis, in slots: labels of a subset of rows that fits the width, each at the
+    // slot of its row. The axis keys its labels by text, so a repeated label gets invisible
+    // characters to stay apart.
+    auto *rowAxis = new QCategoryAxis;
+    rowAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    rowAxis->setRange(-0.5, m_slots - 0.5);
+    rowAxis->setGridLineVisible(false);
+    const QFontMetrics metrics(rowAxis->labelsFont());
+    int labelWidth = 1;
+    for (const QString &text : m_labels)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(text));
+    const int room = std::max(1, (width() - kFrameWidth) / (labelWidth + 12));
+    const int stride = std::max(1, (rows + room - 1) / room);
+    QStringList used;
+    for (int r = 0; r < rows; r += stride) {
+        const double at = double(r / rowsPerSlot);
+        if (!m_axisLabels.empty() && at <= m_axisLabels.back().second)
+            continue;
+        QString text = m_labels[size_t(r)];
+        m_axisLabels.emplace_back(text, at);
+        while (used.contains(text))
+            text += QChar(0x200B);
+        used << text;
+        rowAxis->append(text, at);
+    }
+
+    m_chart->addAxis(rowAxis, Qt::AlignBottom);
+    m_chart->addAxis(valueAxis, Qt::AlignLeft);
+
+    const Kind kind = KindOf(m_type);
+    const bool threeD = isThreeDimensional();
+    // The depth of the three-dimensional look in axis units.
+    const double dx = kDepthPixels * m_slots / std::max(50, width() - kFrameWidth);
+    const double dy = kDepthPixels * (valueAxis->max() - valueAxis->min())
+                      / std::max(50, height() - kFrameHeight);
+    auto place = [&](QAbstractSeries *series, QAbstractAxis *rows, QAbstractAxis *values) {
+        m_chart->addSeries(series);
+        series->attachAxis(rows);
+        series->attachAxis(values);
+    };
+    std::vector<std::vector<SlotValues>> places;
+    for (const std::vector<double> &column : m_values)
+        places.push_back(Slots(column, rowsPerSlot));
+
+    if (kind == Kind::Bar) {
+        auto *front = new QBarSeries;
+        if (threeD) {
+            // The bars' back faces, moved back by the depth: one shaded outline behind all
+            // bars of a data column (a second bar series would take half of each bar's room).
+            const double half = front->barWidth() / 2 / double(places.size());
+            for (size_t c = 0; c < places.size(); ++c) {
+                const double offset = (double(c) + 0.5) * 2 * half - front->barWidth() / 2;
+                QList<QPointF> faces;
+                faces.reserve(qsizetype(places[c].size()) * 4);
+                for (size_t s = 0; s < places[c].size(); ++s) {
+                    const double left = double(s) + offset - half + dx;
+                    const double right = double(s) + offset + half + dx;
+                    const double top = places[c][s].widest + dy;
+                    faces << QPointF(left, dy) << QPointF(left, top) << QPointF(right, top)
+                          << QPointF(right, dy);
+                }
+                const QList<QPointF> floor{{faces.first().x(), dy}, {faces.last().x(), dy}};
+                auto *depth = new QAreaSeries(LineOf(faces), LineOf(floor));
+                const QColor shade = ColumnColour(int(c)).darker(170);
+                depth->setPen(QPen(shade, 1));
+                depth->setBrush(shade);
+                place(depth, rowAxis, valueAxis);
+            }
+        }
+        // All data columns in one bar series, so their bars stand side by side.
+        for (size_t c = 0; c < places.size(); ++c) {
+            const QColor colour = ColumnColour(int(c));
+            front->append(MakeBarSet(places[c], threeD ? ShadedBrush(colour, kind) : QBrush(colour)));
+        }
+        place(front, rowAxis, valueAxis);
+        m_front = front;
+    } else {
+        for (size_t c = 0; c < places.size(); ++c) {
+            const QColor colour = ColumnColour(int(c));
+            const QList<QPointF> points = FrontPoints(kind, places[c], grouped);
+            if (threeD)
+                place(DepthSeries(kind, points, colour, dx, dy), rowAxis, valueAxis);
+            QAbstractSeries *front = FrontSeries(kind, points, colour, threeD);
+            place(front, rowAxis, valueAxis);
+            if (!m_front)
+                m_front = front;
+        }
+    }
+    m_chart->legend()->setVisible(m_showLegend);
+}

@@ -1,0 +1,25 @@
+#include "statistics/StatistikWindows.h"
+
+#include "platform/FormBuilder.h"
+#include "platform/WindowFactory.h"
+#include "statistics/frmStatistikQso.h"
+
+#include <QDialog>
+
+namespace Statistik {
+
+void MakeFixedDialog(QDialog *dialog, int widthTwips, int heightTwips)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
+    dialog->setProperty("BorderStyle", 3);
+}
+
+void RegisterWindows()
+{
+    WindowFactory::Register(QStringLiteral("frmStatistikQso"),
+                            [](QWidget *parent) { return new frmStatistikQso(parent); });
+}
+
+}

@@ -1,0 +1,227 @@
+#include "DokKit.h"
+#include "TestRunner.h"
+
+#include "dok/clsDokImport.h"
+#include "dok/frmDokUpdate.h"
+#include "platform/FormBuilder.h"
+#include "startup/ContextIDs.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+// The DOK update file: cutting a line, and the import through the dialog "Dok-Update".
+class tst_DokImport : public QObject {
+    Q_OBJECT
+
+    static QString UpdateFile() { return Settings().AppPath() + "Dok-Update.txt"; }
+    static void WriteUpdateFile(const QByteArray &bytes)
+    {
+        QFile file(UpdateFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // A record line: district in columns 1-2, code in 3-12, place from 13 on.
+    static QString Line(const QString &district, const QString &code, const QString &place)
+    {
+        return district.leftJustified(2, ' ') + code.leftJustified(10, ' ') + place;
+    }
+    static QString Result(int read, int added, int changed, const QStringList &refused = {})
+    {
+        QString text = QString("Eingabedatei verarbeitet.\r\n\r\n%1 Eingelesene Sätze\r\n"
+                               "%2 Neue Dok's\r\n%3 Geänderte Dok's\r\n")
+                           .arg(read).arg(added).arg(changed);
+        if (!refused.isEmpty())
+            text += QString("\r\nNicht übernommene Zeilen :\r\n") + refused.join("\r\n") + "\r\n";
+        return text;
+    }
+    // Runs the import through the dialog's button; returns the result box's text.
+    static QString RunImport(DokWorld &w, frmDokUpdate &dialog)
+    {
+        w.answers.queue(Vb::OK);
+        dialog.findChild<QPushButton *>("btnImport")->click();
+        if (w.answers.boxes().size() != 1)
+            return "boxes: " + w.takeTexts().join(" / ");
+        const MsgBoxCall box = w.answers.boxes().first();
+        w.answers.clear();
+        if (box.title != QString("Ergebnis Import Dok's") ||
+            box.style != (Vb::OKOnly | Vb::Information))
+            return "box: " + box.title + " " + QString::number(box.style);
+        return box.text;
+    }
+
+private slots:
+    void cutLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("district");
+        QTest::addColumn<QString>("dok");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("full") << "02B-01      Nürnberg" << 2 << "B-01" << QString("Nürnberg");
+        QTest::newRow("padded fields") << " 2  B-01    Nürnberg   " << 2 << "B-01"
+                                       << QString("Nürnberg");
+        QTest::newRow("one digit, blank") << "7 G-01      Köln" << 7 << "G-01" << QString("Köln");
+        QTest::newRow("code from column 1") << "B-01      Nürnberg" << 0 << QString("01      Nü")
+                                            << "rnberg";
+        QTest::newRow("no digit") << "XXB-01" << 0 << "B-01" << "";
+        QTest::newRow("digit then letter") << "2XB-01" << 2 << "B-01" << "";
+        QTest::newRow("short") << "02" << 2 << "" << "";
+        QTest::newRow("empty") << "" << 0 << "" << "";
+        QTest::newRow("place cut at column 99")
+            << "02B-01      " + QString(87, 'x') + "yyy" << 2 << "B-01" << QString(87, 'x');
+        QTest::newRow("code cut at column 12") << "02ABCDEFGHIJKL" << 2 << "ABCDEFGHIJ" << "KL";
+    }
+    void cutLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, district);
+        QFETCH(QString, dok);
+        QFETCH(QString, place);
+        const DokUpdateLine record = CutDokLine(line);
+        QCOMPARE(record.distrikt, district);
+        QCOMPARE(record.dok, dok);
+        QCOMPARE(record.ortskenner, place);
+    }
+
+    void dialog()
+    {
+        DokWorld w;
+        frmDokUpdate dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Dok-Update"));
+        QCOMPARE(dialog.size(), QSize(Twips(6030), Twips(2745)));
+        // The import dialog has no help topic of its own.
+        QCOMPARE(HelpContextID(&dialog), 0);
+        auto *close = dialog.findChild<QPushButton *>("btnSchließen");
+        QVERIFY(close->isDefault());
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // The file's umlauts arrive whether it is written in UTF-8 or in Windows-1252.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = Line("02", "B-03", "Bamberg-Süd") + "\r\n" +
+                             Line("01", "A-02", "Überlingen") + "\r\n";
+        QTest::newRow("UTF-8") << text.toUtf8();
+        QTest::newRow("Windows-1252") << text.toLatin1();
+        QTest::newRow("UTF-8, LF") << QString(text).replace("\r\n", "\n").toUtf8();
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        DokWorld w;
+        WriteUpdateFile(bytes);
+        frmDokUpdate dialog;
+        QCOMPARE(RunImport(w, dialog), Result(2, 2, 0));
+        QVERIFY(w.doks().contains(QString("B-03|Bamberg-Süd|2|0")));
+        QVERIFY(w.doks().contains(QString("A-02|Überlingen|1|0")));
+        QCOMPARE(dialog.findChild<QLabel *>("lblDokName")->text(), QString("A-02"));
+    }
+
+    void commentsOnly()
+    {
+        DokWorld w;
+        const QStringList before = w.doks();
+        WriteUpdateFile(";DOK-Liste\r\n;" + Line("02", "B-09", "Test").toUtf8() + "\r\n");
+        frmDokUpdate dialog;
+        QCOMPARE(RunImport(w, dialog), Result(0, 0, 0));
+        QCOMPARE(w.doks(), before);
+    }
+
+    // Unchanged rows count as read only; a case-only difference and a set NeverChange flag
+    // are rewritten; blank lines are skipped; rows the file does not name stay.
+    void updatesTheCatalogue()
+    {
+        DokWorld w;
+        w.dok("A-05", "Lörrach", 1, true);
+        w.dok("A-06", DbValue::Null(), 1);
+        WriteUpdateFile(QString(";Kopf\r\n" + Line("02", "B-01", "Nürnberg") + "\r\n\r\n   \r\n" +
+                                Line("02", "b-02", "Würzburg") + "\r\n" +
+                                Line("01", "A-05", "Lörrach-Stadt") + "\r\n" +
+                                Line("01", "A-06", "") + "\r\n" +
+                                Line("02", "Z-01", "Sonderstation") + "\r\n")
+                            .toUtf8());
+        frmDokUpdate dialog;
+        QCOMPARE(RunImport(w, dialog), Result(5, 0, 3));
+        QCOMPARE(w.doks(), (QStringList{"A-01|Karlsruhe|1|0", QString("A-05|Lörrach-Stadt|1|-1"),
+                                        "A-06|<Null>|1|0", QString("B-01|Nürnberg|2|0"),
+                                        "Z-01|Sonderstation|2|0", QString("b-02|Würzburg|2|0")}));
+    }
+
+    // A line without a code and a row the table refuses count as read; nothing is written
+    // for them, and the box names their line numbers.
+    void refusedLines()
+    {
+        DokWorld w;
+        w.db.exec("DROP TABLE tblDoks;"
+                  "CREATE TABLE tblDoks (Dok TEXT COLLATE NOCASE,"
+                  " Ortskenner VARCHAR(20) COLLATE NOCASE"
+                  " CONSTRAINT len_Ortskenner CHECK (length(Ortskenner) <= 20),"
+                  " IndexDistrikt INTEGER, NeverChange BOOLEAN DEFAULT 0);"
+                  "CREATE UNIQUE INDEX \"tblDoks.PrimaryKey\" ON tblDoks (Dok);");
+        WriteUpdateFile(QString(";Kopf\r\n" + Line("02", "B-01", "Nürnberg") + "\r\n" +
+                                Line("02", "", "ohne Kürzel") + "\r\n" +
+                                Line("02", "B-02", QString(25, 'x')) + "\r\n" +
+                                Line("02", "B-03", "Bamberg") + "\r\n")
+                            .toUtf8());
+        frmDokUpdate dialog;
+        QCOMPARE(RunImport(w, dialog),
+                 Result(4, 2, 0,
+                        {QString("Zeile 3: kein Dok-Kürzel"),
+                         QString("Zeile 4: 3163, Das Feld ist zu klein für die Datenmenge, die "
+                                 "Sie hinzufügen wollten. Versuchen Sie, weniger Daten "
+                                 "einzufügen.")}));
+        QCOMPARE(w.doks(), (QStringList{QString("B-01|Nürnberg|2|0"), "B-03|Bamberg|2|0"}));
+    }
+
+    void manyRefusedLines()
+    {
+        DokWorld w;
+        QString text;
+        for (int i = 0; i < 22; ++i)
+            text += Line("02", "", "leer") + "\r\n";
+        WriteUpdateFile(text.toUtf8());
+        frmDokUpdate dialog;
+        QStringList refused;
+        for (int i = 1; i <= 20; ++i)
+            refused << QString("Zeile %1: kein Dok-Kürzel").arg(i);
+        refused << QString("…");
+        QCOMPARE(RunImport(w, dialog), Result(22, 0, 0, refused));
+    }
+
+    void missingFile()
+    {
+        DokWorld w;
+        const QStringList before = w.doks();
+        QFile::remove(UpdateFile());
+        frmDokUpdate dialog;
+        w.answers.queue(Vb::OK);
+        dialog.ImportDokFile();
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QCOMPARE(w.answers.boxes()[0].text,
+                 "Die Datei " + UpdateFile() + " kann nicht gelesen werden !!!");
+        QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Information));
+        QCOMPARE(w.doks(), before);
+    }
+
+    void databaseMissing()
+    {
+        DokWorld w;
+        WriteUpdateFile(Line("02", "B-09", "Test").toUtf8());
+        Settings().setPathDB(w.db.folder() + "fehlt.mdb");
+        frmDokUpdate dialog;
+        w.answers.queue(Vb::OK);
+        dialog.ImportDokFile();
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QVERIFY(w.answers.boxes()[0].text.startsWith("3024, "));
+        QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
+    }
+};
+
+MURVEX_TEST(tst_DokImport)
+#include "tst_DokImport.moc"

@@ -1,0 +1,5 @@
+#include "CompanionWindows.h"
+
+#include "mainwindow/frmMain.h"
+
+CompanionWindows::CompanionWindows() { frmMain::RegisterWindows(); }
