@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "TestRunner.h"
 
 #include "../mainwindow/MainWindowKit.h"
@@ -159,7 +160,7 @@ private slots:
         answers.queue(Vb::OK);
         const QString file = m_dir.filePath("nichts.txt");
         QVERIFY(!SquaresReport::Output("1", file, AwardFilters{}, f.db.folder() + "fehlt.mdb"));
-        QVERIFY(answers.boxes()[0].text.startsWith("3024, "));
+        QVERIFY(answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
         QVERIFY(!QFile::exists(file));
     }
 

@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "TestRunner.h"
 
 #include "AwardsFixture.h"
@@ -300,7 +301,7 @@ private slots:
             if (call.title == "Murvex")
                 own << call;
         QCOMPARE(own.size(), 1);
-        QVERIFY(own[0].text.startsWith("3024, "));
+        QVERIFY(own[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
         QCOMPARE(own[0].icon(), int(Vb::Critical));
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(counts(w), QString("/"));

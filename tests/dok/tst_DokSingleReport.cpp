@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "DokStandKit.h"
 #include "TestRunner.h"
 
@@ -281,7 +282,7 @@ private slots:
         const QString file = m_dir.filePath("fehler.txt");
         QVERIFY(!win.form.OutputSingleOverview("1", file));
         QCOMPARE(w.answers.boxes().size(), 1);
-        QVERIFY(w.answers.boxes()[0].text.startsWith("3024, "));
+        QVERIFY(w.answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
         QCOMPARE(w.answers.boxes()[0].title, QCoreApplication::applicationName());
         QVERIFY(!QFile::exists(file));
     }

@@ -6,6 +6,7 @@
 #include "output/modOutput.h"
 #include "platform/RecordingPageSurface.h"
 #include "platform/Shell.h"
+#include "platform/db/SqlText.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -56,8 +57,8 @@ class tst_LogbuchReport : public QObject {
     // columns, a title, two criteria set and two lines of notes.
     static void prepareGolden(LogbookListKit &kit)
     {
-        kit.db.exec("UPDATE tblLogbuch SET Bemerkung1 = '" + QString(longRemark()).replace("'", "''")
-                    + "' WHERE CallRuft = 'DL1ABC'");
+        kit.db.exec("UPDATE tblLogbuch SET Bemerkung1 = " + SqlLiteral(longRemark())
+                    + " WHERE CallRuft = 'DL1ABC'");
         kit.db.exec("UPDATE tblLogbuch SET CqZone = '5' WHERE CallRuft = 'DL9ZZ'");
         kit.db.exec("UPDATE tblLogbuch SET QslVia = NULL WHERE CallRuft = 'EA8AA'");
         kit.open();

@@ -256,13 +256,13 @@ private slots:
     {
         Workgroup::AddAccount(m_workgroup, "  Jürgen ", "geheim");
         QCOMPARE(Workgroup::Accounts(m_workgroup), (QStringList{"Admin", "Jürgen"}));
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "JÜRGEN", "x1"); }), 3390);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "JÜRGEN", "x1"); }), DbError::AccountExists);
         QVERIFY(Workgroup::VerifyAccount(m_workgroup, "JÜRGEN", "geheim"));
         QVERIFY(Workgroup::VerifyAccount(m_workgroup, " jürgen", "geheim"));
         QVERIFY(!Workgroup::VerifyAccount(m_workgroup, "JÜRGEN", "GEHEIM"));
         QCOMPARE(Workgroup::SetPassword(m_workgroup, "JÜRGEN", "neu"), QString("Jürgen"));
         QCOMPARE(Workgroup::RemoveAccount(m_workgroup, "jürgen"), QString("Jürgen"));
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Gast", "   "); }), 3031);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Gast", "   "); }), DbError::PasswordInvalid);
         QCOMPARE(ErrorOf([&] {
                      Workgroup::AddAccount(m_workgroup, "Gast",
                                            QString(Workgroup::kMaxPasswordLength + 1, 'x'));
@@ -278,14 +278,14 @@ private slots:
         QVERIFY(!Workgroup::CheckAccount(m_workgroup, "Admin", "falsch"));
         QVERIFY(!Workgroup::CheckAccount(m_workgroup, "Niemand", "geheim"));
         QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(m_dir.path() + "/Fehlt.mdw", "Admin", "geheim"); }),
-                 3024);
-        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(m_dir.path(), "Admin", "geheim"); }), 3044);
+                 DbError::FileNotFound);
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(m_dir.path(), "Admin", "geheim"); }), DbError::InvalidPath);
         const QString garbage = m_dir.path() + "/Kaputt.mdw";
         QFile file(garbage);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
         file.close();
-        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(garbage, "Admin", "geheim"); }), 3044);
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(garbage, "Admin", "geheim"); }), DbError::InvalidPath);
         try {
             Workgroup::CheckAccount(m_dir.path() + "/Fehlt.mdw", "Admin", "geheim");
         } catch (const MurvexError &error) {

@@ -573,7 +573,7 @@ private slots:
         responder.queue(Vb::OK);
         QVERIFY(!RunMain().ended);
         QCOMPARE(responder.boxes().size(), 1);
-        QVERIFY(responder.boxes()[0].text.startsWith("3024, "));
+        QVERIFY(responder.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
         QVERIFY(responder.boxes()[0].text.contains("Fehlt.mdw"));
     }
 
