@@ -105,7 +105,7 @@ FlexGrid::Cell *FlexGrid::cell(int row, int col)
     return const_cast<Cell *>(std::as_const(*this).cell(row, col));
 }
 
-void FlexGrid::resize(int rows, int cols)
+void FlexGrid::resizeGrid(int rows, int cols)
 {
     rows = qMax(0, rows);
     cols = qMax(0, cols);
@@ -126,8 +126,8 @@ void FlexGrid::resize(int rows, int cols)
     refresh();
 }
 
-void FlexGrid::setRows(int rows) { resize(rows, m_cols); }
-void FlexGrid::setCols(int cols) { resize(m_rows, cols); }
+void FlexGrid::setRows(int rows) { resizeGrid(rows, m_cols); }
+void FlexGrid::setCols(int cols) { resizeGrid(m_rows, cols); }
 
 void FlexGrid::setFixedRows(int rows)
 {
@@ -262,7 +262,7 @@ void FlexGrid::applySizes()
     }
     for (int r = m_fixedRows; r < m_rows; ++r) {
         const int twips = m_rowHeights[size_t(r)];
-        setRowHeight(r - m_fixedRows, twips < 0 ? defaultHeight : Twips(twips));
+        QTableView::setRowHeight(r - m_fixedRows, twips < 0 ? defaultHeight : Twips(twips));
     }
     if (m_fixedCols > 0) {
         const int twips = m_colWidths[0];

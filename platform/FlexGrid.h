@@ -67,7 +67,7 @@ private:
     };
     const Cell *cell(int row, int col) const;
     Cell *cell(int row, int col);
-    void resize(int rows, int cols);
+    void resizeGrid(int rows, int cols);
     // Tells the view that the whole grid changed (once Redraw is on).
     void refresh();
     void applySizes();

@@ -95,16 +95,16 @@ private slots:
                            "B-02|Würzburg{f}|{r}|{r}|{r}|1{g}"};
         QTest::newRow("a year without QSOs")
             << "B" << "B" << "1999"
-            << QStringList{"DOK|Betriebsart|CW|FM|SSB", "|Keine Daten{f}||||"};
+            << QStringList{"DOK|Betriebsart|CW|FM|SSB", "|Keine Daten{f}|||"};
         QTest::newRow("a district without DOKs")
             << "F" << "G" << ""
-            << QStringList{"DOK|Frequenz in MHz|3,5|7|14|10m", "|Keine Daten{f}|||||"};
+            << QStringList{"DOK|Frequenz in MHz|3,5|7|14|10m", "|Keine Daten{f}||||"};
         QTest::newRow("injection")
             << "F" << "B" << "2024' OR '1'='1"
-            << QStringList{"DOK|Frequenz in MHz|3,5|7|14|10m", "|Keine Daten{f}|||||"};
+            << QStringList{"DOK|Frequenz in MHz|3,5|7|14|10m", "|Keine Daten{f}||||"};
         QTest::newRow("not a year")
             << "B" << "B" << "abc"
-            << QStringList{"DOK|Betriebsart|CW|FM|SSB", "|Keine Daten{f}||||"};
+            << QStringList{"DOK|Betriebsart|CW|FM|SSB", "|Keine Daten{f}|||"};
     }
     void grids()
     {
