@@ -223,7 +223,7 @@ void frmDokStand::Form_Load()
     }
     try {
         m_qsoListen = std::make_unique<clsQsoListen>();
-        m_qsoListen->setPathDB(Settings().PathDB());
+        m_qsoListen->setPathDB(Settings().RunPathDB());
         m_qsoListen->setListType(QStringLiteral("QsoZumDok"));
         m_qsoListen->setShowInfoWhenBlank(true);
         m_qsoListen->setGridInLists(Settings().GridInLists());
@@ -231,7 +231,7 @@ void frmDokStand::Form_Load()
     }
     try {
         m_catalogue = std::make_unique<clsDokDistrikt>();
-        m_catalogue->setPathDB(Settings().PathDB());
+        m_catalogue->setPathDB(Settings().RunPathDB());
         m_catalogue->setGridInLists(Settings().GridInLists());
         m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
     } catch (...) {
@@ -241,7 +241,7 @@ void frmDokStand::Form_Load()
     {
         Hourglass hourglass;
         try {
-            count = CountConfirmedDoks(Settings().PathDB());
+            count = CountConfirmedDoks(Settings().RunPathDB());
         } catch (const MurvexError &error) {
             hourglass.restore();
             ShowErrorBox(error);
@@ -299,7 +299,7 @@ void frmDokStand::ShowSingleOverview()
     DokSingleOverview overview;
     try {
         overview = DokSingleOverview::Read(
-            Settings().PathDB(), district[0],
+            Settings().RunPathDB(), district[0],
             {cbFrequenz->currentText(), cbBetriebsart->currentText(), cbJahr->currentText()});
     } catch (const MurvexError &error) {
         hourglass.restore();

@@ -369,13 +369,13 @@ void frmMain::FormLoad()
         WindowPositions().setMainForm(this);
         WindowPositions().LoadWindowPos(this);
 
-        CallQsoList->setPathDB(Settings().PathDB());
+        CallQsoList->setPathDB(Settings().RunPathDB());
         CallQsoList->setSearchExtended(true);
         CallQsoList->setShowInfoWhenBlank(false);
         CallQsoList->setGridInLists(Settings().GridInLists());
         CallQsoList->setListType("QsoZumCall");
-        CurrentQso->setPathDB(Settings().PathDB());
-        QsoOrganisationList->setPathDB(Settings().PathDB());
+        CurrentQso->setPathDB(Settings().RunPathDB());
+        QsoOrganisationList->setPathDB(Settings().RunPathDB());
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
         LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);

@@ -134,7 +134,7 @@ QString frmMain::LookupDokPlace(const QString &dok) const
     try {
         if (dok.trimmed().isEmpty())
             return QString();
-        Database db = OpenDatabase(Settings().PathDB(), false, true);
+        Database db = OpenDatabase(Settings().RunPathDB(), false, true);
         Recordset doks = db.OpenRecordset("tblDoks", dbOpenTable);
         doks.SetIndex("PrimaryKey");
         doks.Seek("=", dok);
