@@ -1,5 +1,7 @@
 // The call list of a whole logbook, from query to model: clsQsoListen::LoadListView with the
-// call-list columns over 100,000 and 1,000,000 QSOs of one station. The list view is not shown.
+// call-list columns over 100,000 and 1,000,000 QSOs of one station, and the search dialog's
+// prefix search "*", which lists every QSO through the Like pattern. The list view is not
+// shown.
 #include "LogbookGenerator.h"
 #include "logbook/clsQsoListen.h"
 #include "platform/ListView.h"
@@ -49,6 +51,35 @@ void BM_CallQueryOnly(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CallQueryOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The search dialog's "*": a prefix search on the calling station as saved, every row a match.
+void BM_PrefixSearchEveryQso(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    clsQsoListen query;
+    query.setPathDB(logbook(rows));
+    query.setListType(QStringLiteral("QsoZumCall"));
+    query.setShowInfoWhenBlank(true);
+    query.setSearchExtended(false);
+    query.setSearchPrefix(true);
+    query.setSearchWorkedCall(false);
+    query.setSearchCall(QStringLiteral("*"));
+    for (auto _ : state) {
+        ListView list;
+        query.LoadListView(&list);
+        if (query.SearchResultCount() != rows)
+            state.SkipWithError("the search does not find every QSO");
+        state.PauseTiming();
+        list.clearRows();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PrefixSearchEveryQso)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK(BM_CallListFromQuery)
     ->Arg(100000)

@@ -2,9 +2,9 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
-#include "platform/FileOps.h"
 #include "platform/Hourglass.h"
 #include "platform/MsgBox.h"
+#include "platform/db/DbEngine.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -41,7 +41,7 @@ void CopyDatabase(const QString &source, const QString &target)
                           QStringLiteral("Die Sicherungsdatei darf nicht die Murvex-Datenbank selbst sein !!!"));
     if (target.trimmed().isEmpty())
         throw MurvexError(52, QStringLiteral("Dateiname oder -nummer falsch"));
-    FileOps::Copy(source, target);
+    DBEngine::CopyDatabase(source, target);
 }
 
 bool AskRetry(const MurvexError &error)

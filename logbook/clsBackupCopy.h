@@ -4,9 +4,11 @@
 class MurvexError;
 class Hourglass;
 
-// The one way the maintenance windows copy the database file: through the file layer, which
-// writes beside the target and replaces it only when the copy is complete, so a failed copy
-// leaves the previous file as it was. A target that is the database file itself is refused.
+// The one way the maintenance windows copy the database file: through the database engine,
+// which copies it as a consistent database (also when a crash left a write unfinished) beside
+// the target and replaces the target only when the copy is complete and on disk, so a failed
+// copy leaves the previous file as it was. A target that is the database file itself is
+// refused.
 namespace clsBackupCopy {
 
 // Error number of the refusal to copy the database onto itself.

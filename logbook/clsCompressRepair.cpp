@@ -103,8 +103,9 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
                 }
                 return Outcome::RepairFailed;
             }
-            // Replaces the database in one rename once the compacted data is complete.
-            FileOps::Copy(temp, pathDB);
+            // Replaces the database in one rename once the compacted data is complete and on
+            // disk.
+            DBEngine::CopyDatabase(temp, pathDB);
             FileOps::Remove(temp);
         } catch (const std::exception &failure) {
             if (retry(failure))

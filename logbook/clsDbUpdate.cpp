@@ -15,10 +15,10 @@
 #include <QFile>
 
 #include <limits>
+#include <vector>
 
 namespace {
 const QString kLogbuch = QStringLiteral("tblLogbuch");
-const QString kDoks = QStringLiteral("tblDoks");
 constexpr int kSelectSize = 13;
 }
 
@@ -108,16 +108,16 @@ void clsDbUpdate::AddField(const QString &table, const QString &field, int type,
     });
 }
 
-void clsDbUpdate::RenewIndex(const QString &field)
+void clsDbUpdate::RenewIndex(const QString &table, const QString &field)
 {
-    Tolerant(kLogbuch, [&] { m_db->DeleteIndex(kLogbuch, field); });
-    Tolerant(kLogbuch, [&] {
+    Tolerant(table, [&] { m_db->DeleteIndex(table, field); });
+    Tolerant(table, [&] {
         IndexDef index = Database::CreateIndex(field);
         index.Fields = QStringList{field};
         index.Unique = false;
         index.Primary = false;
         index.IgnoreNulls = false;
-        m_db->AppendIndex(kLogbuch, index);
+        m_db->AppendIndex(table, index);
     });
 }
 
@@ -166,78 +166,94 @@ void clsDbUpdate::FillBoolean(const QString &table, const QString &field, bool v
     });
 }
 
-void clsDbUpdate::Step204()
+// One action of a version step: what it does, to which field of which table. Its status
+// line and its closing log line follow from what it does.
+struct clsDbUpdate::Action {
+    enum Work { AddField, AllowEmpty, RenewIndex, FillSelect, FillBoolean } work;
+    const char *table;
+    const char *field;
+    int type = 0;                    // AddField: the field's type and text size
+    int size = 0;
+    bool presetProperties = false;   // AddField: not required, empty texts allowed
+    bool value = false;              // FillBoolean: the value of every row
+};
+
+struct clsDbUpdate::Step {
+    qint32 version;                  // runs when the recorded version is lower
+    const char *name;
+    std::vector<Action> actions;
+};
+
+// The schema changes of the program versions after 2.03, in the order they run.
+const std::vector<clsDbUpdate::Step> &clsDbUpdate::Steps()
 {
-    Log(QStringLiteral("Beginne mit Modifikationen für Version 2.04"));
-    Begin();
-    Status(QStringLiteral("Füge Feld CallVerkehrtMitSelect an Tabelle tblLogbuch an"));
-    AddField(kLogbuch, QStringLiteral("CallVerkehrtMitSelect"), dbText, kSelectSize, false);
-    Log(QStringLiteral("Anfügen erfolgreich"));
-    Status(QStringLiteral("Modifiziere Feld CallVerkehrtMitSelect in Tabelle tblLogbuch"));
-    Tolerant(kLogbuch, [&] {
-        m_db->SetFieldProperties(kLogbuch, QStringLiteral("CallVerkehrtMitSelect"), false, true);
-    });
-    Log(QStringLiteral("Modifizieren erfolgreich"));
-    Status(QStringLiteral("Füge Index für Feld CallVerkehrtMit an Tabelle tblLogbuch an"));
-    RenewIndex(QStringLiteral("CallVerkehrtMit"));
-    Log(QStringLiteral("Anfügen erfolgreich"));
-    Status(QStringLiteral("Füge Index für Feld CallVerkehrtMitSelect an Tabelle tblLogbuch an"));
-    RenewIndex(QStringLiteral("CallVerkehrtMitSelect"));
-    Log(QStringLiteral("Anfügen erfolgreich"));
-    Status(QStringLiteral("Füge Daten in Feld CallVerkehrtMitSelect in Tabelle tblLogbuch ein"));
-    FillCallVerkehrtMitSelect();
-    Log(QStringLiteral("Anfügen erfolgreich"));
-    Commit();
-    Log(QStringLiteral("Modifikationen für Version 2.04 beendet"));
-    Log(QString());
+    using A = Action;
+    static const std::vector<Step> steps = {
+        {204, "2.04",
+         {{A::AddField, "tblLogbuch", "CallVerkehrtMitSelect", dbText, kSelectSize},
+          {A::AllowEmpty, "tblLogbuch", "CallVerkehrtMitSelect"},
+          {A::RenewIndex, "tblLogbuch", "CallVerkehrtMit"},
+          {A::RenewIndex, "tblLogbuch", "CallVerkehrtMitSelect"},
+          {A::FillSelect, "tblLogbuch", "CallVerkehrtMitSelect"}}},
+        {205, "2.05",
+         {{A::AddField, "tblLogbuch", "CallRuftOp", dbText, 50, true},
+          {A::AddField, "tblLogbuch", "CallRuftQth", dbText, 50, true}}},
+        {206, "2.06",
+         {{A::AddField, "tblDoks", "NeverChange", dbBoolean},
+          {A::FillBoolean, "tblDoks", "NeverChange", 0, 0, false, false}}},
+        {207, "2.07",
+         {{A::AddField, "tblLogbuch", "SwlModus", dbBoolean},
+          {A::FillBoolean, "tblLogbuch", "SwlModus", 0, 0, false, true}}},
+    };
+    return steps;
 }
 
-void clsDbUpdate::Step205()
+void clsDbUpdate::Run(const Action &action)
 {
-    Log(QStringLiteral("Beginne mit Modifikationen für Version 2.05"));
-    Begin();
-    Status(QStringLiteral("Füge Feld CallRuftOp an Tabelle tblLogbuch an"));
-    AddField(kLogbuch, QStringLiteral("CallRuftOp"), dbText, 50, true);
-    Log(QStringLiteral("Anfügen erfolgreich"));
-    Status(QStringLiteral("Füge Feld CallRuftQth an Tabelle tblLogbuch an"));
-    AddField(kLogbuch, QStringLiteral("CallRuftQth"), dbText, 50, true);
-    Log(QStringLiteral("Anfügen erfolgreich"));
-    Commit();
-    Log(QStringLiteral("Modifikationen für Version 2.05 beendet"));
-    Log(QString());
-}
-
-void clsDbUpdate::Step206()
-{
-    Log(QStringLiteral("Beginne mit Modifikationen für Version 2.06"));
-    Begin();
-    Status(QStringLiteral("Füge Feld NeverChange an Tabelle tblDoks an"));
-    AddField(kDoks, QStringLiteral("NeverChange"), dbBoolean, 0, false);
-    Log(QStringLiteral("Anfügen erfolgreich"));
-    if (!m_fieldExisted) {
-        Status(QStringLiteral("Füge Daten in Feld NeverChange in Tabelle tblDoks ein"));
-        FillBoolean(kDoks, QStringLiteral("NeverChange"), false);
+    const QString table = QString::fromUtf8(action.table);
+    const QString field = QString::fromUtf8(action.field);
+    switch (action.work) {
+    case Action::AddField:
+        Status(QStringLiteral("Füge Feld %1 an Tabelle %2 an").arg(field, table));
+        AddField(table, field, action.type, action.size, action.presetProperties);
         Log(QStringLiteral("Anfügen erfolgreich"));
+        break;
+    case Action::AllowEmpty:
+        Status(QStringLiteral("Modifiziere Feld %1 in Tabelle %2").arg(field, table));
+        Tolerant(table, [&] { m_db->SetFieldProperties(table, field, false, true); });
+        Log(QStringLiteral("Modifizieren erfolgreich"));
+        break;
+    case Action::RenewIndex:
+        Status(QStringLiteral("Füge Index für Feld %1 an Tabelle %2 an").arg(field, table));
+        RenewIndex(table, field);
+        Log(QStringLiteral("Anfügen erfolgreich"));
+        break;
+    case Action::FillSelect:
+    case Action::FillBoolean:
+        // A boolean field that was there already keeps its values; the search field is
+        // derived anew in any case.
+        if (action.work == Action::FillBoolean && m_fieldExisted)
+            break;
+        Status(QStringLiteral("Füge Daten in Feld %1 in Tabelle %2 ein").arg(field, table));
+        if (action.work == Action::FillSelect)
+            FillCallVerkehrtMitSelect();
+        else
+            FillBoolean(table, field, action.value);
+        Log(QStringLiteral("Anfügen erfolgreich"));
+        break;
     }
-    Commit();
-    Log(QStringLiteral("Modifikationen für Version 2.06 beendet"));
-    Log(QString());
 }
 
-void clsDbUpdate::Step207()
+// One version step is one transaction, so a step that stops half way is undone.
+void clsDbUpdate::RunStep(const Step &step)
 {
-    Log(QStringLiteral("Beginne mit Modifikationen für Version 2.07"));
+    const QString name = QString::fromUtf8(step.name);
+    Log(QStringLiteral("Beginne mit Modifikationen für Version ") + name);
     Begin();
-    Status(QStringLiteral("Füge Feld SwlModus an Tabelle tblLogbuch an"));
-    AddField(kLogbuch, QStringLiteral("SwlModus"), dbBoolean, 0, false);
-    Log(QStringLiteral("Anfügen erfolgreich"));
-    if (!m_fieldExisted) {
-        Status(QStringLiteral("Füge Daten in Feld SwlModus in Tabelle tblLogbuch ein"));
-        FillBoolean(kLogbuch, QStringLiteral("SwlModus"), true);
-        Log(QStringLiteral("Anfügen erfolgreich"));
-    }
+    for (const Action &action : step.actions)
+        Run(action);
     Commit();
-    Log(QStringLiteral("Modifikationen für Version 2.07 beendet"));
+    Log(QStringLiteral("Modifikationen für Version ") + name + QStringLiteral(" beendet"));
     Log(QString());
 }
 
@@ -271,14 +287,9 @@ bool clsDbUpdate::DbUpdate()
         Log(QStringLiteral("Datenbank erfolgreich eröffnet : ") + settings.RunPathDB());
         Log(QString());
 
-        if (number < 204)
-            Step204();
-        if (number < 205)
-            Step205();
-        if (number < 206)
-            Step206();
-        if (number < 207)
-            Step207();
+        for (const Step &step : Steps())
+            if (number < step.version)
+                RunStep(step);
 
         Status(QStringLiteral("Ende DB-Update - ohne Fehler"));
     } catch (const std::exception &error) {

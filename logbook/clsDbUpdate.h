@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Database;
 class QFile;
@@ -37,12 +38,14 @@ private:
 
     void Begin();
     void Commit();
-    void Step204();
-    void Step205();
-    void Step206();
-    void Step207();
+    // The version steps 2.04 to 2.07 are one table of actions (clsDbUpdate.cpp).
+    struct Action;
+    struct Step;
+    static const std::vector<Step> &Steps();
+    void RunStep(const Step &step);
+    void Run(const Action &action);
     void AddField(const QString &table, const QString &field, int type, int size, bool presetProperties);
-    void RenewIndex(const QString &field);
+    void RenewIndex(const QString &table, const QString &field);
     void FillCallVerkehrtMitSelect();
     void FillBoolean(const QString &table, const QString &field, bool value);
 

@@ -126,12 +126,35 @@ clsLogbuch::Values readRow(const Recordset &rs)
     return v;
 }
 
-// Positions the table recordset on the row `qsoNr`; false when there is no such row.
-bool seekQso(Recordset &rs, qint32 qsoNr)
+// How an operation reaches its row of tblLogbuch: only a stored row, or also a new one
+// (QsoNr 0, where the recordset stands on no row).
+enum class Reach { Stored, StoredOrNew };
+
+// The one way the record reaches its row: opens the table of the file (read-only when the
+// operation only reads), seeks the row `qsoNr` by the primary key unless it is a new one, and
+// runs `work` on the recordset. A row that is not there shows the inconsistency box. Any
+// error shows the error box titled for `member`. The database and recordset are closed on
+// every way out; the result is false unless `work` gives true.
+bool onRow(const QString &pathDB, qint32 qsoNr, Reach reach, bool readOnly, const char *member,
+           const std::function<bool(Recordset &rs, bool isNew)> &work)
 {
-    rs.SetIndex(kPrimaryKey);
-    rs.Seek(QStringLiteral("="), DbValue(qsoNr));
-    return !rs.NoMatch();
+    try {
+        Database db = OpenDatabase(pathDB, false, readOnly);
+        Recordset rs = db.OpenRecordset(kTable, dbOpenTable);
+        const bool isNew = reach == Reach::StoredOrNew && qsoNr == 0;
+        if (!isNew) {
+            rs.SetIndex(kPrimaryKey);
+            rs.Seek(QStringLiteral("="), DbValue(qsoNr));
+            if (rs.NoMatch()) {
+                showInconsistency(member);
+                return false;
+            }
+        }
+        return work(rs, isNew);
+    } catch (const std::exception &error) {
+        ShowErrorBox(error, title(member));
+        return false;
+    }
 }
 }
 
@@ -158,13 +181,7 @@ qint32 clsLogbuch::CountQslLabel()
 
 bool clsLogbuch::LoadQso()
 {
-    try {
-        Database db = OpenDatabase(m_pathDB, false, true);
-        Recordset rs = db.OpenRecordset(kTable, dbOpenTable);
-        if (!seekQso(rs, m_qsoNr)) {
-            showInconsistency("LoadQso");
-            return false;
-        }
+    return onRow(m_pathDB, m_qsoNr, Reach::Stored, true, "LoadQso", [&](Recordset &rs, bool) {
         // Read the whole row first, so a failing field never leaves a mixture of two QSOs.
         const Values row = readRow(rs);
         m_v = row;
@@ -172,27 +189,17 @@ bool clsLogbuch::LoadQso()
         m_storedNr = m_qsoNr;
         m_isChanged = false;
         return true;
-    } catch (const std::exception &error) {
-        ShowErrorBox(error, title("LoadQso"));
-        return false;
-    }
+    });
 }
 
 bool clsLogbuch::SaveQso()
 {
-    try {
-        Database db = OpenDatabase(m_pathDB, false, false);
-        Recordset rs = db.OpenRecordset(kTable, dbOpenTable);
-        const bool isNew = m_qsoNr == 0;
-        if (isNew) {
+    return onRow(m_pathDB, m_qsoNr, Reach::StoredOrNew, false, "SaveQso",
+                 [&](Recordset &rs, bool isNew) {
+        if (isNew)
             rs.AddNew();
-        } else {
-            if (!seekQso(rs, m_qsoNr)) {
-                showInconsistency("SaveQso");
-                return false;
-            }
+        else
             rs.Edit();
-        }
         // A new row gets every field; a stored row only what this record changed since it
         // last read or wrote that row, so marks that others made meanwhile survive.
         const bool everyField = isNew || m_storedNr != m_qsoNr;
@@ -206,32 +213,19 @@ bool clsLogbuch::SaveQso()
         m_storedNr = newNr;
         m_isChanged = false;
         return true;
-    } catch (const std::exception &error) {
-        ShowErrorBox(error, title("SaveQso"));
-        return false;
-    }
+    });
 }
 
 bool clsLogbuch::DeleteQso()
 {
-    try {
-        Database db = OpenDatabase(m_pathDB, false, false);
-        Recordset rs = db.OpenRecordset(kTable, dbOpenTable);
-        if (m_qsoNr == 0) {
-            m_isChanged = false;
-            return true;
-        }
-        if (!seekQso(rs, m_qsoNr)) {
-            showInconsistency("DeleteQso");
-            return false;
-        }
-        rs.Delete();
+    // The file is opened for writing before the number is looked at, also for a new QSO.
+    return onRow(m_pathDB, m_qsoNr, Reach::StoredOrNew, false, "DeleteQso",
+                 [&](Recordset &rs, bool isNew) {
+        if (!isNew)
+            rs.Delete();
         m_isChanged = false;
         return true;
-    } catch (const std::exception &error) {
-        ShowErrorBox(error, title("DeleteQso"));
-        return false;
-    }
+    });
 }
 
 bool clsLogbuch::NewQso()

@@ -1,11 +1,13 @@
 #include "logbook/clsQsoListen.h"
 
 #include "dok/DokNumber.h"
+#include "logbook/QsoCellTexts.h"
 #include "logbook/clsQslAbAn.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/ListView.h"
 #include "platform/db/Db.h"
+#include "platform/db/DbErrors.h"
 #include "startup/modEingabe.h"
 #include "startup/modGlobals.h"
 
@@ -91,9 +93,7 @@ int fieldIndex(const Recordset &rs, const QString &name)
     return -1;
 }
 
-// Turns the rows of one result into list rows. Texts that repeat from row to row (bands,
-// modes, reports, days, times, QSL states) are made once and shared by every row showing
-// them, so a list of a whole logbook stays small and quick to fill.
+// Turns the rows of one result into list rows, with the repeating texts shared.
 class RowReader {
 public:
     RowReader(const Recordset &rs, Extra extra) : m_rs(rs), m_extra(extra)
@@ -117,26 +117,29 @@ public:
     ListRow read()
     {
         ListRow row;
-        row.key = rowKey(m_rs.Fields(m_index).toLongLong());
+        row.key = QsoCellTexts::RowKey(m_rs.Fields(m_index).toLongLong());
         row.cells.reserve(9);
         row.cells.append(m_rs.Fields(m_call).toString());
-        row.cells.append(shared(m_rs.Fields(m_via).toStringOrEmpty()));
-        appendDateCells(row.cells, m_rs.Fields(m_datum).Value());
-        row.cells.append(timeCell(m_rs.Fields(m_zeit).Value()));
-        row.cells.append(shared(m_rs.Fields(m_frequenz).toString()));
-        row.cells.append(shared(m_rs.Fields(m_betriebsart).toString()));
+        row.cells.append(m_texts.Shared(m_rs.Fields(m_via).toStringOrEmpty()));
+        // Date and time are required here: a Null ends the fill.
+        const auto day = m_texts.Day(required(m_datum));
+        row.cells.append(day.first);
+        row.cells.append(day.second);
+        row.cells.append(m_texts.Time(required(m_zeit)));
+        row.cells.append(m_texts.Shared(m_rs.Fields(m_frequenz).toString()));
+        row.cells.append(m_texts.Shared(m_rs.Fields(m_betriebsart).toString()));
         switch (m_extra) {
         case Extra::QslStatus:
-            row.cells.append(
-                shared(QslCodes().GetTextQslAn(m_rs.Fields(m_qslAn).toStringOrEmpty())));
+            row.cells.append(m_texts.Shared(
+                QslCodes().GetTextQslAn(m_rs.Fields(m_qslAn).toStringOrEmpty())));
             break;
         case Extra::Rst:
-            row.cells.append(shared(m_rs.Fields(m_rapport).toString()));
+            row.cells.append(m_texts.Shared(m_rs.Fields(m_rapport).toString()));
             break;
         case Extra::RstWorked1200:
         case Extra::RstWorked1300:
-            row.cells.append(shared(m_rs.Fields(m_rapport).toString()));
-            row.cells.append(shared(m_rs.Fields(m_worked).toString()));
+            row.cells.append(m_texts.Shared(m_rs.Fields(m_rapport).toString()));
+            row.cells.append(m_texts.Shared(m_rs.Fields(m_worked).toString()));
             break;
         case Extra::None:
             break;
@@ -145,79 +148,19 @@ public:
     }
 
 private:
-    QString shared(const QString &text)
+    DbValue required(int field) const
     {
-        const auto it = m_texts.constFind(text);
-        if (it != m_texts.constEnd())
-            return *it;
-        m_texts.insert(text);
-        return text;
-    }
-
-    // "yyyymmdd" and "dd.mm.yyyy". A day in the store's own form "yyyy-mm-dd" is cut apart
-    // directly; any other value goes through the date conversion.
-    void appendDateCells(QStringList &cells, const DbValue &value)
-    {
-        const QString &stored = value.storedText();
-        if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-' &&
-            stored[7] == u'-') {
-            auto it = m_days.constFind(stored);
-            if (it == m_days.constEnd()) {
-                const QStringView s(stored);
-                QString sortable;
-                sortable.reserve(8);
-                sortable.append(s.mid(0, 4)).append(s.mid(5, 2)).append(s.mid(8, 2));
-                QString shown;
-                shown.reserve(10);
-                shown.append(s.mid(8, 2)).append(u'.').append(s.mid(5, 2)).append(u'.').append(
-                    s.mid(0, 4));
-                it = m_days.insert(stored, {sortable, shown});
-            }
-            cells.append(it->first);
-            cells.append(it->second);
-            return;
-        }
-        const QDate day = value.toDate();
-        cells.append(day.toString(QStringLiteral("yyyyMMdd")));
-        cells.append(day.toString(QStringLiteral("dd.MM.yyyy")));
-    }
-
-    // "hh:nn", cut from the stored "hh:mm:ss" where it can be.
-    QString timeCell(const DbValue &value)
-    {
-        const QString &stored = value.storedText();
-        if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':')
-            return shared(stored.left(5));
-        return value.toTime().toString(QStringLiteral("HH:mm"));
-    }
-
-    // "IL" and the QSO number, made in one piece.
-    static QString rowKey(qint64 number)
-    {
-        char digits[24];
-        int n = 0;
-        const bool negative = number < 0;
-        quint64 rest = negative ? 0 - quint64(number) : quint64(number);
-        do {
-            digits[n++] = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest > 0);
-        QString key;
-        key.reserve(n + 3);
-        key.append(u'I').append(u'L');
-        if (negative)
-            key.append(u'-');
-        while (n > 0)
-            key.append(QLatin1Char(digits[--n]));
-        return key;
+        DbValue value = m_rs.Fields(field).Value();
+        if (value.isNull())
+            DbError::Raise(DbError::InvalidUseOfNull);
+        return value;
     }
 
     const Recordset &m_rs;
     Extra m_extra;
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_qslAn = -1, m_rapport = -1, m_worked = -1;
-    QSet<QString> m_texts;
-    QHash<QString, std::pair<QString, QString>> m_days;
+    QsoCellTexts m_texts;
 };
 }
 

@@ -27,3 +27,10 @@ QIcon ClearFilterIcon()
     RegisterIconResources();
     return QIcon(QStringLiteral(":/icons/NoFilter.png"));
 }
+
+QIcon PageOrientationIcon(bool landscape)
+{
+    RegisterIconResources();
+    return QIcon(landscape ? QStringLiteral(":/icons/Landscape.png")
+                           : QStringLiteral(":/icons/Portrait.png"));
+}

@@ -5,9 +5,13 @@
 #include "logbook/clsQsoListen.h"
 #include "mainwindow/KeyStates.h"
 #include "mainwindow/MainMenu.h"
+#include "mainwindow/frmCallbook.h"
 #include "mainwindow/frmCopyright.h"
 #include "mainwindow/frmEarthTime.h"
+#include "mainwindow/frmFastLog.h"
+#include "mainwindow/frmMerkzettel.h"
 #include "mainwindow/frmSchedule.h"
+#include "mainwindow/frmSearchQso.h"
 #include "mainwindow/frmSysinfo.h"
 #include "mainwindow/frmTipOfTheDay.h"
 #include "mainwindow/frmUtc.h"
@@ -85,6 +89,10 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // A notes pad still open goes with the main window, as at the end of the program (it
+    // has no owner that would take it along).
+    if (auto *pad = qobject_cast<frmMerkzettel *>(m_notesWindow.data()))
+        pad->CloseByProgram();
     if (instancePointer() == this)
         instancePointer() = nullptr;
 }
@@ -103,6 +111,13 @@ void frmMain::RegisterWindows()
                             [](QWidget *parent) { return new frmSchedule(parent); });
     WindowFactory::Register("frmEarthTime",
                             [](QWidget *parent) { return new frmEarthTime(parent); });
+    WindowFactory::Register("frmFastLog", [](QWidget *parent) { return new frmFastLog(parent); });
+    WindowFactory::Register("frmSearchQso",
+                            [](QWidget *parent) { return new frmSearchQso(parent); });
+    WindowFactory::Register("frmCallbook",
+                            [](QWidget *parent) { return new frmCallbook(parent); });
+    // The notes pad has no owner (see frmMerkzettel).
+    WindowFactory::Register("frmMerkzettel", [](QWidget *) { return new frmMerkzettel; });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -462,8 +477,7 @@ void frmMain::FormUnload()
     QuitHelp();
     WindowPositions().SaveWindowPos(this);
     UnloadUtcWindow();
-    if (m_notesWindow)
-        m_notesWindow->close();
+    CloseNotesWindow();
     const char *maintenance = nullptr;
     if (DialogMode == "CompressRepair")
         maintenance = "frmCompressRepair";
@@ -561,8 +575,7 @@ void frmMain::mnu_Merkzettel_Click(bool isOpen)
     QAction *item = m_menu->item("mnu_Merkzettel");
     item->setChecked(!isOpen);
     if (isOpen) {
-        if (m_notesWindow)
-            m_notesWindow->close();
+        CloseNotesWindow();
         m_menu->item("btnMerkzettel")->setToolTip("Merkzettel anzeigen");
         Settings().setShowMerkzettel(false);
     } else {
@@ -573,6 +586,15 @@ void frmMain::mnu_Merkzettel_Click(bool isOpen)
         m_menu->item("btnMerkzettel")->setToolTip(QString::fromUtf8("Merkzettel schließen"));
         Settings().setShowMerkzettel(true);
     }
+}
+
+void frmMain::CloseNotesWindow()
+{
+    // Closed by the program: the pad leaves the switch and the menu to the caller.
+    if (auto *pad = qobject_cast<frmMerkzettel *>(m_notesWindow.data()))
+        pad->CloseByProgram();
+    else if (m_notesWindow)
+        m_notesWindow->close();
 }
 
 void frmMain::MerkzettelClosed()

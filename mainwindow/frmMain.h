@@ -41,7 +41,7 @@ public:
 
     // The loaded main window, or nullptr while none exists (asking never creates one).
     static frmMain *Instance();
-    // Registers the main window and the UTC window with the window factory.
+    // Registers the main window and the windows beside it with the window factory.
     static void RegisterWindows();
 
     // The progress bar that long operations of other windows show their progress on.
@@ -58,7 +58,7 @@ public:
     bool CheckQsoComplete();
     // A menu item or tool-bar button by its name (mnu_... / btn...).
     QAction *MenuItem(const QString &name) const;
-    // The notes window reports that it was closed by itself.
+    // The notes window reports that the user closed it.
     void MerkzettelClosed();
 
     // One tick of the UTC clock (the timer runs it every second).
@@ -124,6 +124,7 @@ private:
     // The argument tells whether the window is open (the item carries its check mark).
     void mnu_ShowUtc_Click(bool isOpen);
     void mnu_Merkzettel_Click(bool isOpen);
+    void CloseNotesWindow();
     void ShowUtcWindow();
     void UnloadUtcWindow();
     void mnu_Maintenance_Click(const QString &mode);

@@ -204,9 +204,8 @@ void frmOption::BuildPageOptionen(QWidget *page)
     f.add<QLabel>("Label12", 120, 2520, 2895, 255, "Anzahl Jahre in Jahreslisten :");
     txtJahre = f.add<QLineEdit>("txtJahre", 2280, 2520, 1335, 285);
     txtJahre->setAlignment(Qt::AlignRight);
-    udJahre = f.add<UpDown>("udJahre", 3600, 2520, 240, 285);
-    udJahre->setBuddy(txtJahre);
-    udJahre->setRange(1, 20);
+    udJahre = new UpDown(txtJahre, 1, 1, 20, page);
+    FormBuilder::place(udJahre, "udJahre", 3600, 2520, 240, 285);
 
     f.add<QLabel>("Label4_2", 120, 2880, 1815, 255, "Farbe für Datenfelder :");
     lblFeldfarbe = Bordered(f.add<QLabel>("lblFeldfarbe", 2280, 2880, 1095, 255, "Farbmuster",

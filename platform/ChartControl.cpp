@@ -99,7 +99,7 @@ QList<QPointF> LinePoints(const std::vector<SlotValues> &places, bool grouped)
     return points;
 }
 
-// Steps: each value held across its slot, the change at the boundary between two places.
+// Steps: each value held across its slot, the change at the boundary between two slots.
 QList<QPointF> StepPoints(const std::vector<SlotValues> &places)
 {
     QList<QPointF> points;
@@ -134,23 +134,59 @@ QBarSet *MakeBarSet(const std::vector<SlotValues> &places, const QBrush &brush)
     return set;
 }
 
-// One line, area or step series of one data column; `depth` makes the darker copy drawn
-// behind the front.
-QAbstractSeries *MakeSeries(Kind kind, const std::vector<SlotValues> &places, bool grouped,
-                            const QColor &colour, bool threeD, bool depth)
+// The points of a line, the upper edge of an area, or the steps of one data column.
+QList<QPointF> FrontPoints(Kind kind, const std::vector<SlotValues> &places, bool grouped)
 {
-    const QColor shade = colour.darker(170);
+    switch (kind) {
+    case Kind::Step: return StepPoints(places);
+    case Kind::Area: return LinePoints(places, false);
+    default: return LinePoints(places, grouped);
+    }
+}
+
+QList<QPointF> Shifted(QList<QPointF> points, double dx, double dy)
+{
+    for (QPointF &p : points)
+        p += QPointF(dx, dy);
+    return points;
+}
+
+QLineSeries *LineOf(const QList<QPointF> &points)
+{
+    auto *line = new QLineSeries;
+    line->replace(points);
+    return line;
+}
+
+// The front of a line, area or step chart of one data column.
+QAbstractSeries *FrontSeries(Kind kind, const QList<QPointF> &points, const QColor &colour,
+                             bool threeD)
+{
     if (kind == Kind::Area) {
-        auto *upper = new QLineSeries;
-        upper->replace(LinePoints(places, false));
-        auto *series = new QAreaSeries(upper);
-        series->setPen(QPen(depth ? shade : colour.darker(120), 1));
-        series->setBrush(depth ? QBrush(shade) : threeD ? ShadedBrush(colour, kind) : QBrush(colour));
+        auto *series = new QAreaSeries(LineOf(points));
+        series->setPen(QPen(colour.darker(120), 1));
+        series->setBrush(threeD ? ShadedBrush(colour, kind) : QBrush(colour));
         return series;
     }
-    auto *series = new QLineSeries;
-    series->replace(kind == Kind::Step ? StepPoints(places) : LinePoints(places, grouped));
-    series->setPen(QPen(depth ? shade : colour, threeD ? 3 : 2));
+    auto *series = LineOf(points);
+    series->setPen(QPen(colour, 2));
+    return series;
+}
+
+// The depth behind a line or steps: a ribbon between the line and its copy moved back by
+// the depth. Behind an area: the area moved back, down to its moved base line.
+QAbstractSeries *DepthSeries(Kind kind, const QList<QPointF> &points, const QColor &colour,
+                             double dx, double dy)
+{
+    const QList<QPointF> back = Shifted(points, dx, dy);
+    QList<QPointF> lower = points;
+    if (kind == Kind::Area)
+        for (qsizetype i = 0; i < lower.size(); ++i)
+            lower[i] = QPointF(back[i].x(), dy);
+    auto *series = new QAreaSeries(LineOf(back), LineOf(lower));
+    const QColor shade = colour.darker(160);
+    series->setPen(QPen(shade, 1));
+    series->setBrush(ShadedBrush(shade, kind));
     return series;
 }
 }
@@ -342,7 +378,7 @@ void ChartControl::rebuild()
     valueAxis->applyNiceNumbers();
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
 
-    // The row axis, in places: labels of a subset of rows that fits the width, each at the
+    // The row axis, in slots: labels of a subset of rows that fits the width, each at the
     // slot of its row. The axis keys its labels by text, so a repeated label gets invisible
     // characters to stay apart.
     auto *rowAxis = new QCategoryAxis;
@@ -373,54 +409,61 @@ void ChartControl::rebuild()
 
     const Kind kind = KindOf(m_type);
     const bool threeD = isThreeDimensional();
-    QValueAxis *depthRows = nullptr, *depthValues = nullptr;
-    if (threeD) {
-        // The copy behind the front is drawn on hidden axes shifted by the depth, so it shows
-        // up and to the right of the front.
-        const double plotWidth = std::max(50, width() - kFrameWidth);
-        const double plotHeight = std::max(50, height() - kFrameHeight);
-        const double dx = kDepthPixels * m_slots / plotWidth;
-        const double dy = kDepthPixels * (valueAxis->max() - valueAxis->min()) / plotHeight;
-        depthRows = new QValueAxis;
-        depthRows->setRange(rowAxis->min() - dx, rowAxis->max() - dx);
-        depthValues = new QValueAxis;
-        depthValues->setRange(valueAxis->min() - dy, valueAxis->max() - dy);
-        for (QValueAxis *axis : {depthRows, depthValues})
-            axis->setVisible(false);
-        m_chart->addAxis(depthRows, Qt::AlignBottom);
-        m_chart->addAxis(depthValues, Qt::AlignLeft);
-    }
-
-    auto place = [&](QAbstractSeries *series, bool depth) {
+    // The depth of the three-dimensional look in axis units.
+    const double dx = kDepthPixels * m_slots / std::max(50, width() - kFrameWidth);
+    const double dy = kDepthPixels * (valueAxis->max() - valueAxis->min())
+                      / std::max(50, height() - kFrameHeight);
+    auto place = [&](QAbstractSeries *series, QAbstractAxis *rows, QAbstractAxis *values) {
         m_chart->addSeries(series);
-        series->attachAxis(depth ? static_cast<QAbstractAxis *>(depthRows) : rowAxis);
-        series->attachAxis(depth ? depthValues : valueAxis);
-        if (!depth && !m_front)
-            m_front = series;
+        series->attachAxis(rows);
+        series->attachAxis(values);
     };
     std::vector<std::vector<SlotValues>> places;
     for (const std::vector<double> &column : m_values)
         places.push_back(Slots(column, rowsPerSlot));
+
     if (kind == Kind::Bar) {
-        // All data columns in one bar series, so their bars stand side by side.
-        for (bool depth : {true, false}) {
-            if (depth && !threeD)
-                continue;
-            auto *series = new QBarSeries;
+        auto *front = new QBarSeries;
+        if (threeD) {
+            // The bars' back faces, moved back by the depth: one shaded outline behind all
+            // bars of a data column (a second bar series would take half of each bar's room).
+            const double half = front->barWidth() / 2 / double(places.size());
             for (size_t c = 0; c < places.size(); ++c) {
-                const QColor colour = ColumnColour(int(c));
-                series->append(MakeBarSet(places[c], depth    ? QBrush(colour.darker(170))
-                                                    : threeD ? ShadedBrush(colour, kind)
-                                                             : QBrush(colour)));
+                const double offset = (double(c) + 0.5) * 2 * half - front->barWidth() / 2;
+                QList<QPointF> faces;
+                faces.reserve(qsizetype(places[c].size()) * 4);
+                for (size_t s = 0; s < places[c].size(); ++s) {
+                    const double left = double(s) + offset - half + dx;
+                    const double right = double(s) + offset + half + dx;
+                    const double top = places[c][s].widest + dy;
+                    faces << QPointF(left, dy) << QPointF(left, top) << QPointF(right, top)
+                          << QPointF(right, dy);
+                }
+                const QList<QPointF> floor{{faces.first().x(), dy}, {faces.last().x(), dy}};
+                auto *depth = new QAreaSeries(LineOf(faces), LineOf(floor));
+                const QColor shade = ColumnColour(int(c)).darker(170);
+                depth->setPen(QPen(shade, 1));
+                depth->setBrush(shade);
+                place(depth, rowAxis, valueAxis);
             }
-            place(series, depth);
         }
+        // All data columns in one bar series, so their bars stand side by side.
+        for (size_t c = 0; c < places.size(); ++c) {
+            const QColor colour = ColumnColour(int(c));
+            front->append(MakeBarSet(places[c], threeD ? ShadedBrush(colour, kind) : QBrush(colour)));
+        }
+        place(front, rowAxis, valueAxis);
+        m_front = front;
     } else {
         for (size_t c = 0; c < places.size(); ++c) {
             const QColor colour = ColumnColour(int(c));
+            const QList<QPointF> points = FrontPoints(kind, places[c], grouped);
             if (threeD)
-                place(MakeSeries(kind, places[c], grouped, colour, true, true), true);
-            place(MakeSeries(kind, places[c], grouped, colour, threeD, false), false);
+                place(DepthSeries(kind, points, colour, dx, dy), rowAxis, valueAxis);
+            QAbstractSeries *front = FrontSeries(kind, points, colour, threeD);
+            place(front, rowAxis, valueAxis);
+            if (!m_front)
+                m_front = front;
         }
     }
     m_chart->legend()->setVisible(m_showLegend);

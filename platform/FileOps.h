@@ -11,7 +11,14 @@ class MurvexError;
 namespace FileOps {
 // Copies a file; an existing target is replaced only once the copy is complete.
 void Copy(const QString &from, const QString &to);
-// Renames (moves) a file; an existing target is an error.
+// A copy whose content `write` makes: it fills the new, empty file beside the target (the
+// target's name + ".part"). The new file is forced to disk and then replaces the target in
+// one rename, so a failed or interrupted copy never costs the old target. The fault hook
+// sees it as a copy.
+void CopyThrough(const QString &from, const QString &to,
+                 const std::function<void(const QString &partial)> &write);
+// Renames (moves) a file; an existing target is an error. The file is on disk under its new
+// name when this returns.
 void Rename(const QString &from, const QString &to);
 // Removes a file.
 void Remove(const QString &path);
@@ -20,7 +27,8 @@ bool Exists(const QString &path);
 // Seam: a fault hook asked before each operation; an error it returns is thrown instead of
 // doing the operation (tests run as root, where file permissions cannot make a copy fail).
 struct Call {
-    enum Kind { Copy, Rename, Remove } kind;
+    // Sync: the data of `from` is forced to disk before it takes the name `to`.
+    enum Kind { Copy, Rename, Remove, Sync } kind;
     QString from;
     QString to; // empty for Remove
 };

@@ -22,6 +22,11 @@ public:
     // surface does not take is refused with a MurvexError.
     virtual void setOrientation(int orientation);
     virtual void setPaperSize(int paperSize);
+    // Positions count from the corner of the sheet instead of the printable area's corner
+    // (labels sit on the sheet where the sheet's maker put them). The preview and the recorder
+    // count from the corner anyway.
+    virtual void setFullPage(bool fullPage) { m_fullPage = fullPage; }
+    bool fullPage() const { return m_fullPage; }
     // Starts the document; a device that cannot start throws PageDeviceError.
     virtual void beginDocument() {}
 
@@ -94,6 +99,7 @@ private:
     QColor m_fillColor = Qt::black;
     int m_drawWidth = 1;
     int m_page = 1;
+    bool m_fullPage = false;
 };
 
 // The device behind a surface failed (no printer, the printer refused the job).

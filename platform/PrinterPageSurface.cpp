@@ -51,6 +51,12 @@ void PrinterPageSurface::setPaperSize(int paperSize)
         throw MurvexError(380, "Ungültiger Eigenschaftswert");
 }
 
+void PrinterPageSurface::setFullPage(bool fullPage)
+{
+    PageSurface::setFullPage(fullPage);
+    m_printer->setFullPage(fullPage);
+}
+
 void PrinterPageSurface::beginDocument() { painter(); }
 
 QPainter &PrinterPageSurface::painter()

@@ -16,6 +16,7 @@ public:
 
     void setOrientation(int orientation) override;
     void setPaperSize(int paperSize) override;
+    void setFullPage(bool fullPage) override;
     void beginDocument() override;
 
     double scaleWidth() const override;

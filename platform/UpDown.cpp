@@ -2,45 +2,35 @@
 
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-UpDown::UpDown(QWidget *parent) : QWidget(parent)
+UpDown::UpDown(QLineEdit *buddy, int increment, int minimum, int maximum, QWidget *parent)
+    : QWidget(parent), m_buddy(buddy), m_increment(increment), m_minimum(minimum),
+      m_maximum(maximum), m_up(new QToolButton(this)), m_down(new QToolButton(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_up = new QToolButton(this);
-    m_down = new QToolButton(this);
     m_up->setObjectName(QStringLiteral("up"));
     m_down->setObjectName(QStringLiteral("down"));
-    for (QToolButton *arrow : {m_up, m_down}) {
-        arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        arrow->setAutoRepeat(true);
-        arrow->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(arrow);
-    }
     m_up->setArrowType(Qt::UpArrow);
     m_down->setArrowType(Qt::DownArrow);
-    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
-}
-
-void UpDown::setRange(int minimum, int maximum)
-{
-    m_minimum = minimum;
-    m_maximum = maximum;
-    m_value = qBound(minimum, m_value, maximum);
-}
-
-void UpDown::step(int direction)
-{
-    if (m_buddy) {
-        bool ok = false;
-        const int typed = m_buddy->text().trimmed().toInt(&ok);
-        if (ok)
-            m_value = typed;
+    for (QToolButton *arrow : {m_up, m_down}) {
+        arrow->setAutoRepeat(true);
+        arrow->setFocusPolicy(Qt::NoFocus);
     }
-    m_value = qBound(m_minimum, m_value + direction, m_maximum);
-    if (m_buddy)
-        m_buddy->setText(QString::number(m_value));
+    connect(m_up, &QToolButton::clicked, this, &UpDown::stepUp);
+    connect(m_down, &QToolButton::clicked, this, &UpDown::stepDown);
+}
+
+void UpDown::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int upper = height() / 2;
+    m_up->setGeometry(0, 0, width(), upper);
+    m_down->setGeometry(0, upper, width(), height() - upper);
+}
+
+void UpDown::step(int delta)
+{
+    bool ok = false;
+    const int current = m_buddy->text().trimmed().toInt(&ok);
+    const int from = ok ? qBound(m_minimum, current, m_maximum) : m_minimum;
+    m_buddy->setText(QString::number(qBound(m_minimum, from + delta, m_maximum)));
 }

@@ -4,26 +4,28 @@
 class QLineEdit;
 class QToolButton;
 
-// An up-down control: two arrow buttons, no field of its own. Each arrow steps the whole number
-// in its buddy field by one within a range, and writes it back as decimal text; a buddy text
-// that is no number steps from the control's last value.
+// An up-down arrow pair bound to the text field beside it: each arrow steps the whole number in
+// the field by the increment, kept within the bounds. A field that holds no whole number steps
+// from the lower bound. The field itself still takes whatever is typed.
 class UpDown : public QWidget {
     Q_OBJECT
 public:
-    explicit UpDown(QWidget *parent = nullptr);
+    UpDown(QLineEdit *buddy, int increment, int minimum, int maximum, QWidget *parent = nullptr);
 
-    void setBuddy(QLineEdit *buddy) { m_buddy = buddy; }
-    void setRange(int minimum, int maximum);
-    int value() const { return m_value; }
+    QLineEdit *buddy() const { return m_buddy; }
+    void stepUp() { step(m_increment); }
+    void stepDown() { step(-m_increment); }
 
-    // One step up (+1) or down (-1), as a click on an arrow.
-    void step(int direction);
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QLineEdit *m_buddy = nullptr;
-    QToolButton *m_up = nullptr;
-    QToolButton *m_down = nullptr;
-    int m_minimum = 0;
-    int m_maximum = 100;
-    int m_value = 0;
+    void step(int delta);
+
+    QLineEdit *m_buddy;
+    int m_increment;
+    int m_minimum;
+    int m_maximum;
+    QToolButton *m_up;
+    QToolButton *m_down;
 };

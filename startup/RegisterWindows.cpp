@@ -1,9 +1,12 @@
 #include "startup/RegisterWindows.h"
 
 #include "dok/DokWindows.h"
+#include "frequencylist/FrequenzlisteWindows.h"
 #include "logbook/modMaintenance.h"
+#include "logbooklist/LogbookList.h"
 #include "mainwindow/frmMain.h"
 #include "options/OptionsWindows.h"
+#include "output/OutputWindows.h"
 #include "platform/WindowFactory.h"
 #include "startup/frmAccount.h"
 #include "statistics/StatistikWindows.h"
@@ -15,6 +18,9 @@ void RegisterProgramWindows()
     Maintenance::RegisterWindows();
     frmMain::RegisterWindows();
     Options::RegisterWindows();
+    LogbookList::RegisterWindows();
+    Output::RegisterWindows();
     Dok::RegisterWindows();
     Statistik::RegisterWindows();
+    Frequenzliste::RegisterWindows();
 }

@@ -328,6 +328,18 @@ def draw_no_filter(c):
     c.paint(line(29, 17, 19, 27, 3.4), RED)
 
 
+def draw_portrait(c):
+    page(c, 8, 3, 24, 29)
+    for y in (9, 13, 17, 21):
+        c.paint(line(11, y, 21, y, 1.4), GREY)
+
+
+def draw_landscape(c):
+    page(c, 3, 8, 29, 24)
+    for y in (13, 17, 21):
+        c.paint(line(6, y, 26, y, 1.4), GREY)
+
+
 ICONS = {
     "btnExit": draw_exit,
     "btnLabelWizard": draw_label_wizard,
@@ -349,6 +361,8 @@ ICONS = {
     "btnQslRoutes": draw_qsl_routes,
     "btnQrzDatabase": draw_qrz_database,
     "NoFilter": draw_no_filter,
+    "Portrait": draw_portrait,
+    "Landscape": draw_landscape,
 }
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@ dark enough for the pale yellow texts that the splash window writes over it. The
 from platform/worldmap/land-110m.txt (Natural Earth, public domain).
 imgLight0.png, imgLight1.png (32 x 32): an unlit light bulb and a lit one with rays, in the
 style of the tool-bar pictures (mainwindow/icons/draw_icons.py, whose canvas is reused).
+btnClose.png, btnMerkerNew.png, btnMerkerEdit.png, btnMerkerDelete.png (32 x 32): the tool bar
+of the notes pad: close the pad, new, edit and delete a note.
 
 Run it from the repository's top folder after changing a picture; the PNG files are committed
 and compiled into the program through mainwindow/resources.qrc. Standard library only.
@@ -170,12 +172,56 @@ def draw_bulb(c, lit):
     c.paint(icons.line(15, 11, 17, 11, 1), filament)
 
 
+def note(c):
+    c.paint(icons.polygon([(5, 4), (24, 4), (24, 18), (17, 25), (5, 25)]), icons.YELLOW)
+    c.paint(icons.polygon([(24, 18), (17, 18), (17, 25)]), icons.ORANGE)
+    c.paint(icons.line(9, 9, 20, 9, 1.4), icons.BROWN)
+    c.paint(icons.line(9, 14, 20, 14, 1.4), icons.BROWN)
+
+
+def draw_close(c):
+    c.paint(icons.rect(4, 6, 28, 27), icons.PAPER)
+    c.paint(icons.rect(4, 6, 28, 11), icons.BLUE)
+    c.paint(icons.frame(4, 6, 28, 27, 1.3), icons.INK)
+    c.paint(icons.line(11, 15, 21, 24, 2.4), icons.RED)
+    c.paint(icons.line(21, 15, 11, 24, 2.4), icons.RED)
+
+
+def draw_merker_new(c):
+    note(c)
+    c.paint(icons.circle(23, 23, 7), icons.GREEN)
+    c.paint(icons.line(23, 19, 23, 27, 2.2), icons.WHITE)
+    c.paint(icons.line(19, 23, 27, 23, 2.2), icons.WHITE)
+
+
+def draw_merker_edit(c):
+    note(c)
+    c.paint(icons.line(14, 28, 28, 14, 4.5), icons.ORANGE)
+    c.paint(icons.line(26.5, 15.5, 28.5, 13.5, 4.5), icons.RED)
+    c.paint(icons.polygon([(11, 30), (12.5, 25.5), (15.5, 28.5)]), icons.INK)
+
+
+def draw_merker_delete(c):
+    note(c)
+    c.paint(icons.rect(17, 17, 29, 30), icons.GREY)
+    c.paint(icons.rect(15.5, 15, 30.5, 17.5), icons.INK)
+    for x in (20, 23, 26):
+        c.paint(icons.line(x, 19.5, x, 28, 1.2), icons.INK)
+
+
 def main():
     for name, lit in (("imgLight0.png", False), ("imgLight1.png", True)):
         c = icons.Canvas()
         draw_bulb(c, lit)
         c.png(os.path.join(HERE, name))
-    draw_logo(os.path.join(HERE, "STARTUPLOGO.png"))
+    for name, draw in (("btnClose.png", draw_close), ("btnMerkerNew.png", draw_merker_new),
+                       ("btnMerkerEdit.png", draw_merker_edit),
+                       ("btnMerkerDelete.png", draw_merker_delete)):
+        c = icons.Canvas()
+        draw(c)
+        c.png(os.path.join(HERE, name))
+    if "--icons-only" not in sys.argv:
+        draw_logo(os.path.join(HERE, "STARTUPLOGO.png"))
 
 
 if __name__ == "__main__":

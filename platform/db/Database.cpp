@@ -56,7 +56,7 @@ long Database::Execute(const QString &sql)
 {
     Connection &conn = Conn(m_conn);
     conn.checkWritable();
-    const dbdetail::TranslatedQuery q = dbdetail::TranslateJetSql(sql, false);
+    const dbdetail::TranslatedQuery q = conn.translate(sql, false);
     conn.ensureFunctions();
     dbdetail::Stmt stmt = conn.prepare(q.sql);
     return conn.run(stmt, sql);
@@ -74,7 +74,7 @@ void Database::CommitTrans()
 {
     Connection &conn = Conn(m_conn);
     if (conn.transactionDepth == 0)
-        DbError::Raise(3034, QString());
+        DbError::Raise(DbError::NoTransaction);
     --conn.transactionDepth;
     conn.exec(conn.transactionDepth == 0 ? "COMMIT"
                                          : "RELEASE sp" + QString::number(conn.transactionDepth));
@@ -84,7 +84,7 @@ void Database::Rollback()
 {
     Connection &conn = Conn(m_conn);
     if (conn.transactionDepth == 0)
-        DbError::Raise(3034, QString());
+        DbError::Raise(DbError::NoTransaction);
     --conn.transactionDepth;
     if (conn.transactionDepth == 0) {
         conn.exec("ROLLBACK");
@@ -115,7 +115,7 @@ bool Database::HasTable(const QString &table) const
 QList<FieldDef> Database::Fields(const QString &table) const
 {
     Connection &conn = Conn(m_conn);
-    const dbdetail::TableInfo *info = conn.findTable(table);
+    const auto info = conn.findTable(table);
     if (!info)
         DbError::Raise(DbError::ItemNotFound);
     // Text sizes live in the table's CHECK constraints "len_<field>".
@@ -168,7 +168,7 @@ FieldDef Database::TableField(const QString &table, const QString &field) const
 QList<IndexDef> Database::Indexes(const QString &table) const
 {
     Connection &conn = Conn(m_conn);
-    const dbdetail::TableInfo *info = conn.findTable(table);
+    const auto info = conn.findTable(table);
     if (!info)
         DbError::Raise(DbError::ItemNotFound);
     dbdetail::Stmt stmt = conn.prepare(
@@ -217,7 +217,7 @@ void Database::AppendField(const QString &table, const FieldDef &field)
 {
     Connection &conn = Conn(m_conn);
     conn.checkWritable();
-    const dbdetail::TableInfo *info = conn.findTable(table);
+    const auto info = conn.findTable(table);
     if (!info)
         DbError::Raise(DbError::TableDoesNotExist, table);
     if (info->findColumn(field.Name) >= 0)
@@ -250,7 +250,7 @@ void Database::AppendIndex(const QString &table, const IndexDef &index)
 {
     Connection &conn = Conn(m_conn);
     conn.checkWritable();
-    const dbdetail::TableInfo *info = conn.findTable(table);
+    const auto info = conn.findTable(table);
     if (!info)
         DbError::Raise(DbError::TableDoesNotExist, table);
     for (const IndexDef &existing : Indexes(info->name))
@@ -278,7 +278,7 @@ void Database::DeleteIndex(const QString &table, const QString &indexName)
 {
     Connection &conn = Conn(m_conn);
     conn.checkWritable();
-    const dbdetail::TableInfo *info = conn.findTable(table);
+    const auto info = conn.findTable(table);
     if (!info)
         DbError::Raise(DbError::ItemNotFound);
     bool found = false;

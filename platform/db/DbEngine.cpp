@@ -1,7 +1,9 @@
 #include "platform/db/DbEngine.h"
 
+#include "platform/FileOps.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
+#include "platform/db/detail/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +26,8 @@ EngineState &State()
     return state;
 }
 
-// Opens the file with SQLite, never creating it. Returns the handle or raises.
-sqlite3 *OpenHandle(const QString &path, bool readOnly)
+// Opens the file with SQLite, never creating it.
+dbdetail::SqliteHandle OpenHandle(const QString &path, bool readOnly)
 {
     const QFileInfo info(path);
     if (path.trimmed().isEmpty() || info.isDir())
@@ -35,60 +37,70 @@ sqlite3 *OpenHandle(const QString &path, bool readOnly)
             DbError::Raise(DbError::InvalidPath, path);
         DbError::Raise(DbError::FileNotFound, path);
     }
-    sqlite3 *db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
-                      | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        if (!readOnly && (rc & 0xff) == SQLITE_CANTOPEN)
-            DbError::Raise(DbError::CannotOpenFile, path);
-        DbError::Raise(DbError::IoError, path);
-    }
-    return db;
+    // SQLite takes an empty file for an empty database; no logbook is empty.
+    if (info.size() == 0)
+        DbError::Raise(DbError::UnrecognizedFormat, path);
+    return dbdetail::OpenSqlite(path,
+                                (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                                    | SQLITE_OPEN_NOMUTEX,
+                                State().busyTimeout);
 }
 
-// The file header tells whether the file is a database at all, and whether it is marked as
-// secured (application id at offset 68, big-endian).
-int ReadHeader(sqlite3 *db, const QString &path)
+bool WriteProtected(const QString &path)
 {
-    QByteArray header(100, '\0');
-    // Read through the file SQLite has open already; fall back to opening it here.
-    sqlite3_file *file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods || file->pMethods->xRead(file, header.data(), 100, 0) != SQLITE_OK) {
-        QFile plain(path);
-        if (!plain.open(QIODevice::ReadOnly))
-            DbError::Raise(QFileInfo(path).isReadable() ? DbError::IoError
-                                                         : DbError::CannotOpenFile,
-                           path);
-        header = plain.read(100);
+    const auto &probe = State().writeProtected;
+    return probe ? probe(path) : !QFileInfo(path).isWritable();
+}
+
+// The first read of a file: its header's application id, which marks a secured logbook. The
+// read also finds out whether the file is a database at all (3343) and whether a write was
+// interrupted there (a hot rollback journal, InterruptedWrite on a read-only handle).
+int ReadApplicationId(sqlite3 *db, const QString &path)
+{
+    dbdetail::Statement stmt(db, "PRAGMA application_id", path);
+    return stmt.step() ? sqlite3_column_int(stmt, 0) : 0;
+}
+
+struct OpenedFile {
+    dbdetail::SqliteHandle db;
+    int applicationId = 0;
+};
+
+OpenedFile OpenFile(const QString &path, bool readOnly)
+{
+    OpenedFile file{OpenHandle(path, readOnly)};
+    try {
+        file.applicationId = ReadApplicationId(file.db.get(), path);
+        return file;
+    } catch (const MurvexError &error) {
+        if (!readOnly || error.number() != DbError::InterruptedWrite)
+            throw;
     }
-    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
-        DbError::Raise(DbError::UnrecognizedFormat, path);
-    const auto *b = reinterpret_cast<const unsigned char *>(header.constData()) + 68;
-    return int((quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3]);
+    // A write of an earlier run was cut off and left its journal: a read-only handle cannot
+    // roll it back. One open for writing does (its first read restores the file), and the
+    // read-only open goes on. A file that cannot be written stays unreadable until it can.
+    file.db.reset();
+    if (WriteProtected(path))
+        DbError::Raise(DbError::InterruptedWrite, path);
+    ReadApplicationId(OpenHandle(path, false).get(), path);
+    file.db = OpenHandle(path, true);
+    file.applicationId = ReadApplicationId(file.db.get(), path);
+    return file;
 }
 }
 
 Database OpenDatabase(const QString &path, bool /*exclusive*/, bool readOnly)
 {
-    sqlite3 *db = OpenHandle(path, readOnly);
-    auto conn = std::make_shared<dbdetail::Connection>(db, path, readOnly);
-    sqlite3_busy_timeout(db, State().busyTimeout);
-    sqlite3_extended_result_codes(db, 1);
-    const int applicationId = ReadHeader(db, path);
-    const auto &probe = State().writeProtected;
-    const bool writeProtected = probe ? probe(path) : !QFileInfo(path).isWritable();
-    if (!readOnly && (sqlite3_db_readonly(db, "main") == 1 || writeProtected))
+    OpenedFile file = OpenFile(path, readOnly);
+    if (!readOnly && (sqlite3_db_readonly(file.db.get(), "main") == 1 || WriteProtected(path)))
         DbError::Raise(DbError::CannotOpenFile, path);
-    if (applicationId == DBEngine::kSecuredApplicationId) {
+    if (file.applicationId == DBEngine::kSecuredApplicationId) {
         const auto &check = State().securedCheck;
         if (!check || !check())
             DbError::Raise(DbError::InvalidAccount);
     }
     Database database;
-    database.m_conn = conn;
+    database.m_conn = std::make_shared<dbdetail::Connection>(std::move(file.db), path, readOnly);
     return database;
 }
 
@@ -108,20 +120,12 @@ QStringList RepairDatabase(const QString &path)
     Database db = OpenDatabase(path, false, false);
     QStringList findings;
     {
-        sqlite3_stmt *raw = nullptr;
-        if (sqlite3_prepare_v2(db.Handle(), "PRAGMA integrity_check", -1, &raw, nullptr)
-            != SQLITE_OK)
-            DbError::Raise(DbError::Corrupt, path);
-        int rc;
-        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            const QString line =
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)));
+        dbdetail::Statement check(db.Handle(), "PRAGMA integrity_check", path);
+        while (check.step()) {
+            const QString line = check.text(0);
             if (line != "ok")
                 findings << line;
         }
-        sqlite3_finalize(raw);
-        if (rc != SQLITE_DONE)
-            DbError::Raise(DbError::Corrupt, path);
     }
     char *message = nullptr;
     const int rc = sqlite3_exec(db.Handle(), "REINDEX", nullptr, nullptr, &message);
@@ -134,16 +138,35 @@ QStringList RepairDatabase(const QString &path)
 void CompactDatabase(const QString &source, const QString &target)
 {
     if (QFileInfo::exists(target))
-        DbError::Raise(3204, target);   // the target exists already
+        DbError::Raise(DbError::AlreadyExists, target);
     Database db = OpenDatabase(source, false, true);
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db.Handle(), "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK)
-        DbError::Raise(DbError::IoError, source);
-    const QByteArray file = QFile::encodeName(target);
-    sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        DbError::Raise(DbError::IoError, target);
+    // Failures name the target: that is the file being written.
+    dbdetail::Statement vacuum(db.Handle(), "VACUUM INTO ?1", target);
+    vacuum.bindText(1, target);
+    vacuum.run();
+}
+
+void CopyDatabase(const QString &source, const QString &target)
+{
+    FileOps::CopyThrough(source, target, [&](const QString &partial) {
+        OpenedFile from = OpenFile(source, true);
+        dbdetail::SqliteHandle to = dbdetail::OpenSqlite(
+            partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, State().busyTimeout);
+        // The new file needs no journal of its own: it is not in place before it is complete.
+        sqlite3_exec(to.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+        sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.db.get(), "main");
+        if (!backup)
+            dbdetail::RaiseSqliteError(to.get(), sqlite3_errcode(to.get()), target);
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            return;
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (die Datei wird von "
+                                                 "einem anderen Programm verwendet)")
+                                      .arg(source));
+        // The source was read and checked when it opened: what fails now is the writing.
+        dbdetail::RaiseSqliteError(nullptr, rc, target);
+    });
 }
 }

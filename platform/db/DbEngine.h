@@ -32,6 +32,12 @@ void SetSecuredOpenCheck(SecuredOpenCheck check);
 QStringList RepairDatabase(const QString &path);
 // Writes a compacted copy of `source` to `target` (which must not exist).
 void CompactDatabase(const QString &source, const QString &target);
+// Copies a database file through SQLite's online backup into a file beside `target`, which
+// is forced to disk and then replaces `target` in one rename (FileOps::CopyThrough). The
+// copy is always a consistent database: a write of an earlier run that was cut off is rolled
+// back first. Failures: 53 no source, 70 the file is in use or cannot be read, 76 no target
+// folder, engine errors for a file that is no database.
+void CopyDatabase(const QString &source, const QString &target);
 // Nothing to wait for with this engine; kept for callers that let the engine catch up.
 inline void Idle() {}
 

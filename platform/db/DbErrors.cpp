@@ -7,7 +7,7 @@ namespace DbError {
 QString Description(int number, const QString &detail)
 {
     static const QHash<int, QString> texts = {
-        {6, "Überlauf"},
+        {Overflow, "Überlauf"},
         {TypeMismatch, "Typen unverträglich"},
         {InvalidUseOfNull, "Unzulässige Verwendung von Null"},
         {InvalidArgument, "Ungültiges Argument."},
@@ -24,6 +24,10 @@ QString Description(int number, const QString &detail)
          "Aktualisieren nicht möglich. Die Datenbank oder das Objekt ist schreibgeschützt."},
         {InvalidAccount, "Kein gültiges Konto bzw. Kennwort."},
         {DiskFull, "Nicht genügend Speicher auf dem Datenträger."},
+        {InterruptedWrite,
+         "Die Datenbank '|' wurde bei einem Schreibvorgang unterbrochen und muss erst "
+         "wiederhergestellt werden. Das ist nicht möglich, weil die Datei schreibgeschützt ist "
+         "oder Ihnen die Berechtigung fehlt, sie zu ändern."},
         {IoError, "Fehler beim Zugriff auf die Datenbankdatei '|'."},
         {InvalidPath,
          "'|' ist kein zulässiger Pfad. Überprüfen Sie, ob der Pfadname richtig geschrieben "
@@ -43,8 +47,8 @@ QString Description(int number, const QString &detail)
          "Das Feld ist zu klein für die Datenmenge, die Sie hinzufügen wollten. Versuchen "
          "Sie, weniger Daten einzufügen."},
         {FieldNotUpdatable, "Das Feld kann nicht aktualisiert werden."},
-        {3034, "Sie haben versucht, eine Transaktion abzuschließen oder rückgängig zu machen, ohne sie zu beginnen."},
-        {3204, "Die Datenbank '|' existiert bereits."},
+        {NoTransaction, "Sie haben versucht, eine Transaktion abzuschließen oder rückgängig zu machen, ohne sie zu beginnen."},
+        {AlreadyExists, "Die Datenbank '|' existiert bereits."},
         {NotAnIndex, "'|' ist kein Index in dieser Tabelle."},
         {RecordDeleted, "Der Datensatz ist gelöscht."},
         {FieldDefinedTwice, "Das Feld '|' kann nicht mehrmals definiert werden."},

@@ -7,6 +7,7 @@
 // well-known meaning; every error carries a German description.
 namespace DbError {
 enum : int {
+    Overflow = 6,                 // "Überlauf"
     TypeMismatch = 13,            // "Typen unverträglich"
     InvalidUseOfNull = 94,        // "Unzulässige Verwendung von Null"
     InvalidArgument = 3001,
@@ -16,6 +17,11 @@ enum : int {
     FileNotFound = 3024,
     ReadOnlyObject = 3027,
     InvalidAccount = 3029,
+    AccountNameInvalid = 3030,    // workgroup: no such account, or no valid name
+    PasswordInvalid = 3031,       // workgroup: an empty password
+    AccountExists = 3390,         // workgroup: the account exists already
+    NoTransaction = 3034,         // commit or rollback without a transaction
+    AlreadyExists = 3204,         // the file to be made exists already
     InvalidPath = 3044,
     FileLocked = 3050,            // the file is locked by another program
     CannotOpenFile = 3051,        // opened for writing but the file is write-protected
@@ -40,6 +46,10 @@ enum : int {
     Corrupt = 3049,
     DiskFull = 3035,
     IoError = 3043,
+    EngineFault = 3000,           // any other failure of SQLite, with its own message
+    // A read-only open of a file whose last write was interrupted (a rollback journal lies
+    // beside it) that cannot be written to roll the journal back.
+    InterruptedWrite = 3800,
 };
 
 // The German description of an engine error; "|" placeholders are filled from `detail`.

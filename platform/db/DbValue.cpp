@@ -157,7 +157,7 @@ int DbValue::toInt() const
 {
     const qint64 v = toLongLong();
     if (v < INT32_MIN || v > INT32_MAX)
-        DbError::Raise(6);
+        DbError::Raise(DbError::Overflow);
     return static_cast<int>(v);
 }
 

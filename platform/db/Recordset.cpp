@@ -193,7 +193,7 @@ void RecordsetImpl::readIds(const QString &sql, const QString &context)
 
 void RecordsetImpl::openTable(const QString &table)
 {
-    const TableInfo *info = conn->findTable(table);
+    const auto info = conn->findTable(table);
     if (!info) {
         // A table recordset on SQL text or on a saved query is not possible.
         DbError::Raise(table.contains(' ') ? DbError::InvalidArgument : DbError::TableNotFound,
@@ -219,11 +219,11 @@ void RecordsetImpl::openQuery(const QString &jetSql)
 {
     QString sql = jetSql;
     if (auto m = TableNameOnly().match(jetSql); m.hasMatch()) {
-        const TableInfo *info = conn->findTable(m.captured(1));
+        const auto info = conn->findTable(m.captured(1));
         if (info)
             sql = "SELECT * FROM [" + info->name + "]";
     }
-    const TranslatedQuery q = TranslateJetSql(sql, true);
+    const TranslatedQuery q = conn->translate(sql, true);
     conn->ensureFunctions();
     if (q.isCrosstab) {
         loadCrosstab(q);

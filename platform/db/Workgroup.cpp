@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/db/DbEngine.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/detail/Sqlite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +16,8 @@ namespace Workgroup {
 
 namespace {
 
-// Error numbers of the workgroup administration.
-constexpr int kAccountNameInvalid = 3030;
-constexpr int kPasswordInvalid = 3031;
-constexpr int kAccountExists = 3390;
-constexpr int kNotThatKindOfFile = 3343;
-constexpr int kAlreadyExists = 3204;
+// A file that is no workgroup file, or no logbook file where one is expected.
+constexpr int kNotThatKindOfFile = DbError::UnrecognizedFormat;
 
 [[noreturn]] void Fail(int number, const QString &description)
 {
@@ -30,49 +27,27 @@ constexpr int kAlreadyExists = 3204;
 // One SQLite connection to a file that must exist; closed when it goes out of scope.
 class Handle {
 public:
-    Handle(const QString &path, bool readOnly, bool create = false)
+    Handle(const QString &path, bool readOnly, bool create = false) : m_path(path)
     {
         if (!create && !QFileInfo(path).isFile())
             DbError::Raise(DbError::FileNotFound, path);
-        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
-                          | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr)
-            != SQLITE_OK) {
-            // SQLite hands out a handle even when the open fails; the destructor never runs
-            // for an object whose constructor throws.
-            sqlite3_close_v2(m_db);
-            DbError::Raise(DbError::IoError, path);
-        }
-        sqlite3_busy_timeout(m_db, 5000);
-        m_path = path;
+        m_db = dbdetail::OpenSqlite(path,
+                                    (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                                        | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
+                                    5000);
     }
-    ~Handle() { sqlite3_close_v2(m_db); }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
 
-    sqlite3 *db() const { return m_db; }
+    sqlite3 *db() const { return m_db.get(); }
 
     // Runs one statement with text parameters; returns the first column of each row.
     QStringList run(const char *sql, const QStringList &parameters = {}) const
     {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            raise();
-        QList<QByteArray> texts;
-        for (int i = 0; i < parameters.size(); ++i) {
-            texts << parameters[i].toUtf8();
-            sqlite3_bind_text(stmt, i + 1, texts.last().constData(), int(texts.last().size()),
-                              SQLITE_TRANSIENT);
-        }
+        dbdetail::Statement stmt(m_db.get(), QByteArray(sql), m_path);
+        for (int i = 0; i < parameters.size(); ++i)
+            stmt.bindText(i + 1, parameters[i]);
         QStringList rows;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-            rows << QString::fromUtf8(text ? text : "");
-        }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            raise();
+        while (stmt.step())
+            rows << stmt.text(0);
         return rows;
     }
 
@@ -82,19 +57,9 @@ public:
         return rows.isEmpty() ? 0 : rows.first().toInt();
     }
 
-    [[noreturn]] void raise() const
-    {
-        const int rc = sqlite3_errcode(m_db) & 0xff;
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-            DbError::Raise(DbError::UnrecognizedFormat, m_path);
-        if (rc == SQLITE_READONLY)
-            DbError::Raise(DbError::CannotOpenFile, m_path);
-        DbError::Raise(DbError::IoError, m_path);
-    }
-
 private:
-    sqlite3 *m_db = nullptr;
     QString m_path;
+    dbdetail::SqliteHandle m_db;
 };
 
 // Opens a workgroup file and makes sure it is one.
@@ -117,7 +82,7 @@ void InitSodium()
 QString CheckedAccount(const QString &account)
 {
     if (account.trimmed().isEmpty())
-        Fail(kAccountNameInvalid, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(account));
+        Fail(DbError::AccountNameInvalid, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(account));
     return account;
 }
 
@@ -125,7 +90,7 @@ QString CheckedAccount(const QString &account)
 QString HashPassword(const QString &password)
 {
     if (password.isEmpty())
-        Fail(kPasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
+        Fail(DbError::PasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
     InitSodium();
     const QByteArray utf8 = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
@@ -139,7 +104,7 @@ QString HashPassword(const QString &password)
 
 [[noreturn]] void UnknownAccount(const QString &account)
 {
-    Fail(kAccountNameInvalid,
+    Fail(DbError::AccountNameInvalid,
          QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe nicht.").arg(account));
 }
 
@@ -171,7 +136,7 @@ bool SignOnVerified()
 void CreateWorkgroup(const QString &path)
 {
     if (QFileInfo::exists(path))
-        DbError::Raise(kAlreadyExists, path);
+        DbError::Raise(DbError::AlreadyExists, path);
     try {
         Handle handle(path, false, true);
         handle.run("BEGIN");
@@ -194,7 +159,7 @@ void AddAccount(const QString &path, const QString &account, const QString &pass
     const QString hash = HashPassword(password);
     auto handle = OpenWorkgroup(path, false);
     if (!handle->run("SELECT Konto FROM tblKonten WHERE Konto = ?1", {account}).isEmpty())
-        Fail(kAccountExists,
+        Fail(DbError::AccountExists,
              QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe schon.").arg(account));
     handle->run("INSERT INTO tblKonten (Konto, Kennwort) VALUES (?1, ?2)", {account, hash});
 }

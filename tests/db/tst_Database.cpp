@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
@@ -6,18 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
-namespace {
-int ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const MurvexError &error) {
-        return error.number();
-    }
-    return 0;
-}
-}
 
 class tst_Database : public QObject {
     Q_OBJECT
@@ -29,10 +18,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("error");
-        QTest::newRow("missing file") << "missing.mdb" << QByteArray() << 3024;
+        QTest::newRow("missing file") << "missing.mdb" << QByteArray() << int(DbError::FileNotFound);
         QTest::newRow("no database") << "text.mdb" << QByteArray("just some text, no database")
-                                     << 3343;
-        QTest::newRow("missing folder") << "nofolder/x.mdb" << QByteArray() << 3044;
+                                     << int(DbError::UnrecognizedFormat);
+        QTest::newRow("missing folder") << "nofolder/x.mdb" << QByteArray() << int(DbError::InvalidPath);
     }
     void openFailsWithoutCreatingAnything()
     {
@@ -62,12 +51,12 @@ private slots:
         FixtureDb fx;
         fx.insertQso();
         DBEngine::SetWriteProtectedProbe([&](const QString &p) { return p == fx.path(); });
-        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, false); }), 3051);
+        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, false); }), DbError::CannotOpenFile);
         Database db = OpenDatabase(fx.path(), false, true);
         Recordset rs = db.OpenRecordset("SELECT * FROM tblLogbuch");
         QCOMPARE(rs.RecordCount(), 1L);
-        QCOMPARE(ErrorOf([&] { rs.Edit(); }), 3027);
-        QCOMPARE(ErrorOf([&] { rs.AddNew(); }), 3027);
+        QCOMPARE(ErrorOf([&] { rs.Edit(); }), DbError::ReadOnlyObject);
+        QCOMPARE(ErrorOf([&] { rs.AddNew(); }), DbError::ReadOnlyObject);
     }
 
     void seekFindsRowByNamedIndex()
@@ -83,14 +72,14 @@ private slots:
         QCOMPARE(rs.Fields("callruft").toString(), QString("DL2BBB"));
         rs.Seek("=", 4711);
         QVERIFY(rs.NoMatch());
-        QCOMPARE(ErrorOf([&] { rs.Fields("CallRuft").toString(); }), 3021);
+        QCOMPARE(ErrorOf([&] { rs.Fields("CallRuft").toString(); }), DbError::NoCurrentRecord);
         // Index "DOK" over the field spelled "Dok"; text keys match without case.
         rs.SetIndex("DOK");
         rs.Seek("=", "x-99");
         QVERIFY(!rs.NoMatch());
         QCOMPARE(rs.Fields("DOK").toString(), QString("X-99"));
-        QCOMPARE(ErrorOf([&] { rs.SetIndex("NoSuchIndex"); }), 3015);
-        QCOMPARE(ErrorOf([&] { rs.Fields("NoSuchField"); }), 3265);
+        QCOMPARE(ErrorOf([&] { rs.SetIndex("NoSuchIndex"); }), DbError::NotAnIndex);
+        QCOMPARE(ErrorOf([&] { rs.Fields("NoSuchField"); }), DbError::ItemNotFound);
     }
 
     void counterKnownBeforeUpdateAndNeverReused()
@@ -113,7 +102,7 @@ private slots:
         QVERIFY(second > first);
         rs.Update();
         QCOMPARE(fx.scalar("SELECT max(IndexLogbuch) FROM tblLogbuch").toLongLong(), second);
-        QCOMPARE(ErrorOf([&] { rs.AddNew(); rs.Fields("IndexLogbuch") = 5; }), 3164);
+        QCOMPARE(ErrorOf([&] { rs.AddNew(); rs.Fields("IndexLogbuch") = 5; }), DbError::FieldNotUpdatable);
     }
 
     void nullStaysApartFromEmptyText()
@@ -129,7 +118,7 @@ private slots:
         QCOMPARE(rs.Fields("QslVia").toString(), QString(""));
         QVERIFY(rs.Fields("Bemerkung1").isNull());
         QCOMPARE(rs.Fields("Bemerkung1").toStringOrEmpty(), QString());
-        QCOMPARE(ErrorOf([&] { rs.Fields("Bemerkung1").toString(); }), 94);
+        QCOMPARE(ErrorOf([&] { rs.Fields("Bemerkung1").toString(); }), DbError::InvalidUseOfNull);
         QCOMPARE(fx.count("tblLogbuch", "DatumQslAb IS NULL"), 1L);
         Recordset q = db.OpenRecordset(
             "SELECT * From tblLogbuch WHERE (((QslAb)='N') AND ((DatumQslAb) Is Null));");
@@ -154,7 +143,7 @@ private slots:
         QCOMPARE(rs.Fields("Zeit").toString(), QString("23:59:58"));
         QCOMPARE(rs.Fields("DatumQslAn").toString(), QString("02.01.2001"));
         rs.Edit();
-        QCOMPARE(ErrorOf([&] { rs.Fields("Datum") = "31.02.2000"; rs.Update(); }), 3421);
+        QCOMPARE(ErrorOf([&] { rs.Fields("Datum") = "31.02.2000"; rs.Update(); }), DbError::ConversionError);
         rs.Edit();
         rs.Fields("SwlModus") = true;
         rs.Update();
@@ -185,7 +174,7 @@ private slots:
         rs.Update();
         rs.Edit();
         rs.Fields(field) = QString(size + 1, 'X');
-        QCOMPARE(ErrorOf([&] { rs.Update(); }), 3163);
+        QCOMPARE(ErrorOf([&] { rs.Update(); }), DbError::FieldTooSmall);
         QCOMPARE(fx.scalar("SELECT length(" + field + ") FROM tblLogbuch").toLongLong(),
                  qint64(size));
         QCOMPARE(db.TableField("tblLogbuch", field).Size, size);
@@ -237,7 +226,7 @@ private slots:
         QCOMPARE(rs.Fields("DatumQslAb").toString(), QString("14.12.2026"));
         QCOMPARE(fx.count("tblLogbuch", "DatumQslAb = '2026-12-14'"), 1L);
         Recordset grouped = db.OpenRecordset("SELECT QslAb, Count(*) AS n FROM tblLogbuch GROUP BY QslAb");
-        QCOMPARE(ErrorOf([&] { grouped.Edit(); }), 3027);
+        QCOMPARE(ErrorOf([&] { grouped.Edit(); }), DbError::ReadOnlyObject);
     }
 
     void movingFollowsTheRules()
@@ -248,8 +237,8 @@ private slots:
         QVERIFY(empty.Eof());
         QVERIFY(empty.Bof());
         QCOMPARE(empty.RecordCount(), 0L);
-        QCOMPARE(ErrorOf([&] { empty.MoveFirst(); }), 3021);
-        QCOMPARE(ErrorOf([&] { empty.MoveNext(); }), 3021);
+        QCOMPARE(ErrorOf([&] { empty.MoveFirst(); }), DbError::NoCurrentRecord);
+        QCOMPARE(ErrorOf([&] { empty.MoveNext(); }), DbError::NoCurrentRecord);
         fx.insertQso({{"CallRuft", "A"}});
         fx.insertQso({{"CallRuft", "B"}});
         fx.insertQso({{"CallRuft", "C"}});
@@ -263,7 +252,7 @@ private slots:
         QCOMPARE(rs.Fields("CallRuft").toString(), QString("A"));
         rs.MoveNext();
         QVERIFY(rs.Eof());
-        QCOMPARE(ErrorOf([&] { rs.Fields("CallRuft").Value(); }), 3021);
+        QCOMPARE(ErrorOf([&] { rs.Fields("CallRuft").Value(); }), DbError::NoCurrentRecord);
     }
 
     void tableRecordsetAddNewThenLastModified()
@@ -280,17 +269,17 @@ private slots:
         QCOMPARE(rs.Fields("InfoId").toLongLong(), id);
         QCOMPARE(rs.Fields("Info").toString(), QString("Note 1"));
         QCOMPARE(rs.RecordCount(), 1L);
-        QCOMPARE(ErrorOf([&] { rs.Update(); }), 3020);
-        QCOMPARE(ErrorOf([&] { rs.Fields("Info") = "x"; }), 3020);
+        QCOMPARE(ErrorOf([&] { rs.Update(); }), DbError::UpdateWithoutEdit);
+        QCOMPARE(ErrorOf([&] { rs.Fields("Info") = "x"; }), DbError::UpdateWithoutEdit);
     }
 
     void missingTableGivesEngineError()
     {
         FixtureDb fx;
         Database db = OpenDatabase(fx.path(), false, true);
-        QCOMPARE(ErrorOf([&] { db.OpenRecordset("tblNothing", dbOpenTable); }), 3078);
-        QCOMPARE(ErrorOf([&] { db.OpenRecordset("SELECT * FROM tblNothing"); }), 3078);
-        QCOMPARE(ErrorOf([&] { db.OpenRecordset("SELECT Unbekannt FROM tblLogbuch"); }), 3061);
+        QCOMPARE(ErrorOf([&] { db.OpenRecordset("tblNothing", dbOpenTable); }), DbError::TableNotFound);
+        QCOMPARE(ErrorOf([&] { db.OpenRecordset("SELECT * FROM tblNothing"); }), DbError::TableNotFound);
+        QCOMPARE(ErrorOf([&] { db.OpenRecordset("SELECT Unbekannt FROM tblLogbuch"); }), DbError::TooFewParameters);
     }
 
     void transactionRollsBack()
@@ -315,13 +304,13 @@ private slots:
         FixtureDb fx;
         Database db = OpenDatabase(fx.path(), false, false);
         QCOMPARE(ErrorOf([&] { db.AppendField("tblLogbuch", Database::CreateField("SwlModus", dbBoolean)); }),
-                 3191);
+                 DbError::FieldDefinedTwice);
         QCOMPARE(ErrorOf([&] { db.AppendField("tblNothing", Database::CreateField("X", dbText, 5)); }),
-                 3376);
-        QCOMPARE(ErrorOf([&] { db.DeleteIndex("tblLogbuch", "Nothing"); }), 3265);
+                 DbError::TableDoesNotExist);
+        QCOMPARE(ErrorOf([&] { db.DeleteIndex("tblLogbuch", "Nothing"); }), DbError::ItemNotFound);
         IndexDef idx = Database::CreateIndex("CallVerkehrtMit");
         idx.Fields << "CallVerkehrtMit";
-        QCOMPARE(ErrorOf([&] { db.AppendIndex("tblLogbuch", idx); }), 3284);
+        QCOMPARE(ErrorOf([&] { db.AppendIndex("tblLogbuch", idx); }), DbError::IndexExists);
         db.DeleteIndex("tblLogbuch", "CallVerkehrtMit");
         db.AppendIndex("tblLogbuch", idx);
         FieldDef f = Database::CreateField("Extra", dbText, 5);
@@ -331,16 +320,16 @@ private slots:
         Recordset rs = db.OpenRecordset("tblDoks", dbOpenTable);
         rs.Edit();
         rs.Fields("Extra") = "123456";
-        QCOMPARE(ErrorOf([&] { rs.Update(); }), 3163);
+        QCOMPARE(ErrorOf([&] { rs.Update(); }), DbError::FieldTooSmall);
     }
 
     void securedFileOpensOnlyAfterSignOn()
     {
         FixtureDb fx;
         fx.exec("PRAGMA application_id = " + QString::number(DBEngine::kSecuredApplicationId));
-        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, true); }), 3029);
+        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, true); }), DbError::InvalidAccount);
         DBEngine::SetSecuredOpenCheck([] { return false; });
-        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, false); }), 3029);
+        QCOMPARE(ErrorOf([&] { OpenDatabase(fx.path(), false, false); }), DbError::InvalidAccount);
         DBEngine::SetSecuredOpenCheck([] { return true; });
         QVERIFY(OpenDatabase(fx.path(), false, true).IsOpen());
         DBEngine::SetSecuredOpenCheck(nullptr);
@@ -382,7 +371,7 @@ private slots:
         DBEngine::CompactDatabase(fx.path(), target);
         Database db = OpenDatabase(target, false, true);
         QCOMPARE(db.OpenRecordset("SELECT * FROM tblLogbuch").RecordCount(), 1L);
-        QCOMPARE(ErrorOf([&] { DBEngine::CompactDatabase(fx.path(), target); }), 3204);
+        QCOMPARE(ErrorOf([&] { DBEngine::CompactDatabase(fx.path(), target); }), DbError::AlreadyExists);
     }
 
     void savedQueriesAreViews()
@@ -393,7 +382,7 @@ private slots:
         QCOMPARE(db.QueryDefNames(), QStringList({"qryAlle"}));
         db.DeleteQueryDef("QRYALLE");
         QCOMPARE(db.QueryDefNames(), QStringList());
-        QCOMPARE(ErrorOf([&] { db.DeleteQueryDef("qryAlle"); }), 3265);
+        QCOMPARE(ErrorOf([&] { db.DeleteQueryDef("qryAlle"); }), DbError::ItemNotFound);
     }
 
     void largeResultsAndLongTextsReadBack()
@@ -425,7 +414,7 @@ private slots:
         QFile f(dir.path() + "/empty.mdb");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QCOMPARE(ErrorOf([&] { OpenDatabase(f.fileName(), false, false); }), 3343);
+        QCOMPARE(ErrorOf([&] { OpenDatabase(f.fileName(), false, false); }), DbError::UnrecognizedFormat);
         QCOMPARE(QFileInfo(f.fileName()).size(), 0);
     }
 };

@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "TestRunner.h"
 
 #include "platform/db/DbValue.h"
@@ -61,14 +62,14 @@ private slots:
         } catch (const MurvexError &e) {
             error = e.number();
         }
-        QCOMPARE(error, date.isValid() ? 0 : 13);
+        QCOMPARE(error, date.isValid() ? 0 : DbError::TypeMismatch);
         error = 0;
         try {
             QCOMPARE(v.toTime(), time);
         } catch (const MurvexError &e) {
             error = e.number();
         }
-        QCOMPARE(error, time.isValid() ? 0 : 13);
+        QCOMPARE(error, time.isValid() ? 0 : DbError::TypeMismatch);
     }
 
     void nullIsNotEmpty()
@@ -85,7 +86,7 @@ private slots:
                 read();
                 QFAIL("Null was read without an error");
             } catch (const MurvexError &e) {
-                QCOMPARE(e.number(), 94);
+                QCOMPARE(e.number(), DbError::InvalidUseOfNull);
             }
         }
         QVERIFY(DbValue(QDate()).isNull());
@@ -103,7 +104,7 @@ private slots:
             DbValue(qint64(1) << 40).toInt();
             QFAIL("no overflow");
         } catch (const MurvexError &e) {
-            QCOMPARE(e.number(), 6);
+            QCOMPARE(e.number(), DbError::Overflow);
         }
     }
 };

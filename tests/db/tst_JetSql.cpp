@@ -1,10 +1,13 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
 #include "platform/db/Db.h"
+#include "platform/db/detail/Connection.h"
 
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 
 // The SQL texts that the program runs, each against a small fixture with the rows the
 // original engine returns for it.
@@ -156,6 +159,22 @@ private slots:
             << "SELECT * From tblLogbuch WHERE ((CallRuft Like 'DL%*'));" << id << true << "";
         QTest::newRow("typed _ is plain")
             << "SELECT * From tblLogbuch WHERE ((CallRuft Like 'DL_ABC*'));" << id << true << "";
+        // Like takes whole expressions on both sides: & and + join before it compares.
+        QTest::newRow("Like key & '*'")
+            << "SELECT * From tblLogbuch WHERE ((CallSelect Like 'DL' & '*'));" << id << true
+            << "1 | 2 | 4 | 6 | 7";
+        QTest::newRow("Like key + '*'")
+            << "SELECT * From tblLogbuch WHERE ((CallSelect Like 'DL' + '*'));" << id << true
+            << "1 | 2 | 4 | 6 | 7";
+        QTest::newRow("Like pattern from a column")
+            << "SELECT * From tblLogbuch WHERE ((CallSelect Like Left([CallVerkehrtMit],1) & '*'));"
+            << id << true << "1 | 2 | 4 | 5 | 6 | 7";
+        QTest::newRow("Like joined text on the left")
+            << "SELECT * From tblLogbuch WHERE ((Left(CallRuft,2) & Dok Like 'dla-0*'));" << id
+            << true << "1 | 2 | 4 | 7";
+        QTest::newRow("Not Like joined")
+            << "SELECT * From tblLogbuch WHERE ((CallSelect Not Like 'D' & '*'));" << id << true
+            << "3";
         QTest::newRow("quote in key")
             << "SELECT * From tblLogbuch WHERE ((CallRuft='O''X'));" << id << true << "";
 
@@ -225,6 +244,38 @@ private slots:
             << "SELECT Left([Locator],2) AS F, Count(*) AS N FROM tblLogbuch WHERE Locator<>'' "
                "GROUP BY Left([Locator],2) ORDER BY Left([Locator],2) DESC;"
             << "N" << false << "4 | 1";
+        // Two texts compare without regard to case also when neither is a column or literal.
+        QTest::newRow("cut texts compare without case")
+            << "SELECT * FROM tblLogbuch WHERE Left([Locator],2)=Left([Rapport],0) & 'JO'"
+            << id << true << "1 | 2 | 5 | 6";
+        QTest::newRow("cut texts unequal without case")
+            << "SELECT * FROM tblLogbuch WHERE Left([Locator],2)<>Left('jo',2) AND Locator<>''"
+            << id << true << "3";
+        QTest::newRow("HAVING without case")
+            << "SELECT Left([Locator],2) AS F, Count(*) AS N FROM tblLogbuch WHERE Locator<>'' "
+               "GROUP BY Left([Locator],2) HAVING Max(Left([Locator],2))=Left('JOX',2);"
+            << "N" << false << "4";
+        QTest::newRow("+ joins texts")
+            << "SELECT CallRuft + '/' + Frequenz AS X FROM tblLogbuch WHERE IndexLogbuch = 5"
+            << "X" << false << "DF5XX/3,5 MHz";
+        QTest::newRow("+ with Null")
+            << "SELECT Locator + 'x' AS X FROM tblLogbuch WHERE IndexLogbuch = 7" << "X" << false
+            << "~";
+        QTest::newRow("+ adds numbers")
+            << "SELECT Sortiertfolge + 1 * 2 AS X FROM tblFrequenzen WHERE Frequenz = '7 MHz'"
+            << "X" << false << "5";
+        QTest::newRow("- after + keeps its order")
+            << "SELECT 10 - Sortiertfolge + 1 AS X FROM tblFrequenzen WHERE Frequenz = '7 MHz'"
+            << "X" << false << "8";
+        QTest::newRow("hh:mm is hours and minutes")
+            << "SELECT Format(Zeit,'hh:mm') AS X FROM tblLogbuch WHERE IndexLogbuch = 1" << "X"
+            << false << "10:15";
+        QTest::newRow("h:mm")
+            << "SELECT Format(Zeit,'h:mm') AS X FROM tblLogbuch WHERE IndexLogbuch = 4" << "X"
+            << false << "6:00";
+        QTest::newRow("mm alone is the month")
+            << "SELECT Format(Datum,'mm') AS X FROM tblLogbuch WHERE IndexLogbuch = 4" << "X"
+            << false << "03";
         QTest::newRow("True") << "SELECT * FROM tblLogbuch WHERE SwlModus = True" << id << true << "3";
         QTest::newRow("False") << "SELECT * FROM tblLogbuch WHERE ((SwlModus)=False) AND (Frequenz='7 MHz')"
                                << id << true << "1 | 4 | 6";
@@ -424,7 +475,7 @@ private slots:
                 db.OpenRecordset(sql);
                 QFAIL(qPrintable("no error for " + sql));
             } catch (const MurvexError &error) {
-                QCOMPARE(error.number(), 3075);
+                QCOMPARE(error.number(), DbError::SyntaxError);
             }
         }
     }
@@ -462,6 +513,103 @@ private slots:
             rs.MoveNext();
         }
         QCOMPARE(calls.join(" | "), expected);
+    }
+
+    // One rule for every Like pattern: letters match without regard to case beyond ASCII too,
+    // "?" stands for one character, and a character outside ASCII is never an ASCII letter.
+    void likeFoldsEveryLetter_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("umlaut prefix") << "ä*" << "ÄRGER | ärger";
+        QTest::newRow("accent prefix") << "É*" << "Émile | émile";
+        QTest::newRow("umlaut inside") << "*MÜHLE" << "Ölmühle";
+        QTest::newRow("? is one character") << "?rger" << "ÄRGER | ärger";
+        QTest::newRow("? beyond the first plane") << "?[x]" << QString::fromUcs4(U"\U0001D11Ex");
+        QTest::newRow("set without case") << "[ö]*" << "Ölmühle";
+        QTest::newRow("ASCII prefix") << "kel*" << "Kelvin";
+        QTest::newRow("sharp s stays itself") << "stra*e" << "Straße";
+    }
+    void likeFoldsEveryLetter()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        FixtureDb fx;
+        const QStringList names = {"ÄRGER", "ärger", "Émile", "émile", "Ölmühle", "Straße",
+                                   "Kelvin", QString::fromUcs4(U"\u212Aelvin"),
+                                   QString::fromUcs4(U"\U0001D11Ex")};
+        for (const QString &name : names)
+            fx.insertQso({{"CallRuftOp", name}, {"CallVerkehrtMitSelect", name.left(13)}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        // Once on a column without an index, once on one with an index (the prefix range).
+        for (const char *column : {"CallRuftOp", "CallVerkehrtMitSelect"}) {
+            Recordset rs = db.OpenRecordset(QString("SELECT CallRuftOp FROM tblLogbuch WHERE %1 Like ")
+                                                .arg(column)
+                                            + SqlLiteral(pattern) + " ORDER BY IndexLogbuch");
+            QStringList found;
+            while (!rs.Eof()) {
+                found << rs.Fields("CallRuftOp").toString();
+                rs.MoveNext();
+            }
+            QCOMPARE(found.join(" | "), expected);
+        }
+    }
+
+    // A pattern with a fixed beginning on an indexed column reads through the index.
+    void likePrefixUsesTheIndex_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("prefix") << "CallVerkehrtMitSelect Like 'DL1*'" << true;
+        QTest::newRow("prefix, lower case") << "CallVerkehrtMitSelect Like 'dl1?b*'" << true;
+        QTest::newRow("DOK prefix") << "Dok Like 'A-*'" << true;
+        QTest::newRow("starts with a wildcard") << "CallVerkehrtMitSelect Like '*1'" << false;
+        QTest::newRow("non-ASCII prefix") << "CallVerkehrtMitSelect Like 'Ä*'" << false;
+        QTest::newRow("negated") << "CallVerkehrtMitSelect Not Like 'DL1*'" << false;
+    }
+    void likePrefixUsesTheIndex()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, indexed);
+        dbdetail::Connection conn(dbdetail::OpenSqlite(m_fx->path(), SQLITE_OPEN_READONLY, 1000),
+                                  m_fx->path(), true);
+        conn.ensureFunctions();
+        const QString sql = conn.translate("SELECT * FROM tblLogbuch WHERE " + where, true).sql;
+        dbdetail::Stmt plan = conn.prepare("EXPLAIN QUERY PLAN " + sql);
+        QString details;
+        while (plan.step())
+            details += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
+        QVERIFY2(details.contains("USING INDEX") == indexed, qPrintable(details));
+    }
+
+    // The logbook list's patterns fold the case of every letter, umlauts included.
+    void likeFoldsPlacesOfTheLogbookList_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lower umlaut") << QString::fromUtf8("köln") << QString::fromUtf8("KÖLN");
+        QTest::newRow("upper umlaut") << QString::fromUtf8("KÖLN") << QString::fromUtf8("KÖLN");
+        QTest::newRow("question for umlaut") << "k?ln" << QString::fromUtf8("Koln | KÖLN");
+        QTest::newRow("star after umlaut") << QString::fromUtf8("kö*") << QString::fromUtf8("KÖLN | Köln-Süd");
+        QTest::newRow("umlaut in list") << QString::fromUtf8("k[öo]ln") << QString::fromUtf8("Koln | KÖLN");
+        QTest::newRow("o is no umlaut") << "koln" << "Koln";
+    }
+    void likeFoldsPlacesOfTheLogbookList()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        FixtureDb fx;
+        for (const char *qth : {"KÖLN", "Köln-Süd", "Koln"})
+            fx.insertQso({{"CallRuft", qth}, {"CallRuftQth", QString::fromUtf8(qth)}});
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT CallRuftQth FROM tblLogbuch WHERE (CallRuftQth Like " +
+                                        SqlLiteral(pattern) + ") ORDER BY CallRuftQth");
+        QStringList found;
+        while (!rs.Eof()) {
+            found << rs.Fields("CallRuftQth").toString();
+            rs.MoveNext();
+        }
+        QCOMPARE(found.join(" | "), expected);
     }
 };
 MURVEX_TEST(tst_JetSql)

@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(answers.boxes().size(), 1);
         QCOMPARE(answers.boxes()[0].title, QString("clsDaten - LoadComboBoxFrequenz"));
         QCOMPARE(answers.boxes()[0].icon(), int(Vb::Critical));
-        QVERIFY(answers.boxes()[0].text.startsWith("3044, "));
+        QVERIFY(answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::InvalidPath)));
         // The year list needs no database.
         lists.setAnzahlJahre(2);
         lists.LoadComboBoxJahr(&box);
@@ -103,7 +104,7 @@ private slots:
         QComboBox box;
         lists.LoadComboBoxBetriebsart(&box);
         QCOMPARE(answers.boxes().size(), 1);
-        QVERIFY(answers.boxes()[0].text.startsWith("94, "));
+        QVERIFY(answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::InvalidUseOfNull)));
         QCOMPARE(box.count(), 1);
     }
 
@@ -206,7 +207,7 @@ private slots:
         lists.setPathDB(fx.path());
         lists.setZeitraum("Halb");
         QCOMPARE(answers.boxes().value(0).title, QString("clsDaten - Zeitraum Let"));
-        QVERIFY(answers.boxes().value(0).text.startsWith("94, "));
+        QVERIFY(answers.boxes().value(0).text.startsWith(ErrorBoxStart(DbError::InvalidUseOfNull)));
         QCOMPARE(lists.DatumVon(), QDate(2000, 1, 1));     // taken before the failure
         QCOMPARE(lists.DatumBis(), QDate(1899, 12, 30));   // keeps its old value
     }

@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "TestRunner.h"
 
 #include "FixtureDb.h"
@@ -279,7 +280,7 @@ private slots:
         QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes().first().title, QString("clsLogbuch - LoadQso"));
         QCOMPARE(boxes.boxes().first().icon(), int(Vb::Critical));
-        QVERIFY(boxes.boxes().first().text.startsWith("94, "));
+        QVERIFY(boxes.boxes().first().text.startsWith(ErrorBoxStart(DbError::InvalidUseOfNull)));
         // Nothing of the failed row was taken over.
         QCOMPARE(members(q), before);
         QVERIFY(q.IsChanged());
@@ -505,7 +506,7 @@ private slots:
         QCOMPARE(boxes.boxes().size(), 2);
         QCOMPARE(boxes.boxes().at(0).title, QString("clsLogbuch - SaveQso"));
         QCOMPARE(boxes.boxes().at(1).title, QString("clsLogbuch - LoadQso"));
-        QVERIFY(boxes.boxes().at(0).text.startsWith("3024, "));
+        QVERIFY(boxes.boxes().at(0).text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
     }
 };
 MURVEX_TEST(tst_clsLogbuch)

@@ -1,4 +1,6 @@
 #pragma once
+#include "OldSchemaFixture.h"
+
 #include "platform/EndProgram.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
@@ -23,6 +25,23 @@ inline QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A small logbook file whose note holds `marker`: the backup tests tell copies apart by it.
+inline bool WriteLogbook(const QString &path, const QString &marker)
+{
+    QFile::remove(path);
+    return OldSchemaFixture::Create(path, 207)
+           && OldSchemaFixture::AddRow(path, "tblMerkzettel", {{"Info", marker}}) != -1;
+}
+
+// The marker of a logbook file made by WriteLogbook, "<missing>" when there is none.
+inline QString ReadLogbook(const QString &path)
+{
+    if (!QFile::exists(path))
+        return QStringLiteral("<missing>");
+    const QVariantList notes = OldSchemaFixture::Column(path, "tblMerkzettel", "Info", "InfoId");
+    return notes.size() == 1 ? notes.first().toString() : QStringLiteral("<missing>");
 }
 
 // Injects the given error into the first `times` file operations that `match` accepts.

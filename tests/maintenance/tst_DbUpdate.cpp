@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "OldSchemaFixture.h"
 #include "ScriptedResponder.h"
 #include "TestEnvironment.h"
@@ -161,8 +162,8 @@ private slots:
         QTest::newRow("2.03") << "2.03" << 203 << 0;
         QTest::newRow("2.07") << "2.07" << 207 << 0;
         QTest::newRow("2.1") << "2.1" << 21 << 0;
-        QTest::newRow("letters") << "zwei" << 0 << 13;
-        QTest::newRow("empty") << "" << 0 << 13;
+        QTest::newRow("letters") << "zwei" << 0 << int(DbError::TypeMismatch);
+        QTest::newRow("empty") << "" << 0 << int(DbError::TypeMismatch);
         QTest::newRow("overflow") << "99.999.999.999" << 0 << 6;
     }
     void versionNumber()
@@ -387,7 +388,7 @@ private slots:
         boxes.queue(Vb::OK);
         clsDbUpdate update;
         QVERIFY(!run(update));
-        QVERIFY(boxes.boxes().first().text.startsWith("3024, "));
+        QVERIFY(boxes.boxes().first().text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
         QCOMPARE(logOf(update), head("2.05").mid(0, 4) + Lines{kEndFailed});
         QVERIFY(!QFile::exists(m_db));
     }

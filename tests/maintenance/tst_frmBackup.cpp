@@ -37,7 +37,7 @@ private slots:
         m_db = dir() + "Murvex.mdb";
         m_target = dir() + "Sicherung.mdb";
         QFile::remove(m_target);
-        WriteFile(m_db, "current logbook");
+        QVERIFY(WriteLogbook(m_db, "current logbook"));
         Settings().setRunPathDB(m_db);
         Settings().setBackupPath(m_target);
         EndAfterMaintenance = true;
@@ -95,21 +95,21 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ProgramEnded, close(dialog));
             QCOMPARE(main.created, 0);
         }
-        QCOMPARE(ReadFile(m_target) == "current logbook", how == "btnSichern");
+        QCOMPARE(ReadLogbook(m_target) == "current logbook", how == "btnSichern");
     }
 
     void copyReplacesExistingTargetAndKeepsTypedPathInMemoryOnly()
     {
-        WriteFile(m_target, "old backup");
+        QVERIFY(WriteLogbook(m_target, "old backup"));
         const QString typed = dir() + "Neu.mdb";
-        WriteFile(typed, "old backup");
+        QVERIFY(WriteLogbook(typed, "old backup"));
         EndAfterMaintenance = false;
         MainWindowDouble main;
         frmBackup dialog;
         dialog.findChild<QLineEdit *>("txtBackupPath")->setText(typed);
         dialog.btnSichern_Click();
-        QCOMPARE(ReadFile(typed), QByteArray("current logbook"));
-        QCOMPARE(ReadFile(m_db), QByteArray("current logbook"));
+        QCOMPARE(ReadLogbook(typed), QString("current logbook"));
+        QCOMPARE(ReadLogbook(m_db), QString("current logbook"));
         QCOMPARE(Settings().BackupPath(), typed);
         QVERIFY(!QFile::exists(typed + ".part"));
     }
@@ -134,7 +134,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, text);
         QFETCH(bool, retry);
-        WriteFile(m_target, "old backup");
+        QVERIFY(WriteLogbook(m_target, "old backup"));
         FaultInjector fault(IsCopy, number, 2);
         ScriptedResponder boxes;
         boxes.queue(Vb::Retry);
@@ -150,7 +150,7 @@ private slots:
             QCOMPARE(box.icon(), int(Vb::Critical));
             QCOMPARE(box.buttons(), int(Vb::RetryCancel));
         }
-        QCOMPARE(ReadFile(m_target), retry ? QByteArray("current logbook") : QByteArray("old backup"));
+        QCOMPARE(ReadLogbook(m_target), retry ? QString("current logbook") : QString("old backup"));
         QCOMPARE(main.created, 1); // the dialog closed after the copy, made or not
     }
 
@@ -218,7 +218,7 @@ private slots:
                  QString("Die Sicherungsdatei darf nicht die Murvex-Datenbank selbst sein !!!"));
         QCOMPARE(boxes.boxes().first().title, QString("Murvex"));
         QCOMPARE(boxes.boxes().first().style, int(Vb::Critical | Vb::OKOnly));
-        QCOMPARE(ReadFile(m_db), QByteArray("current logbook"));
+        QCOMPARE(ReadLogbook(m_db), QString("current logbook"));
     }
 };
 MURVEX_TEST(tst_frmBackup)

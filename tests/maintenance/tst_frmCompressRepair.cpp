@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "MaintenanceHelpers.h"
 #include "OldSchemaFixture.h"
 #include "ScriptedResponder.h"
@@ -230,8 +231,8 @@ private slots:
         QCOMPARE(OldSchemaFixture::Views(m_db), m_views);
     }
 
-    // A file the engine cannot read: the query deletion reports it by number; without that step
-    // the repair reports it in its own box. The file is never touched.
+    // A file the engine cannot read: the query deletion or, without that step, the safety
+    // copy (made through the engine) reports it by number. The file is never touched.
     void unreadableDatabase_data()
     {
         QTest::addColumn<bool>("drop");
@@ -250,18 +251,12 @@ private slots:
         start(dialog);
         QCOMPARE(boxes.boxes().size(), 1);
         const MsgBoxCall box = boxes.boxes().first();
-        if (drop) {
-            QVERIFY2(box.text.startsWith("3343, "), qPrintable(box.text));
-            QCOMPARE(box.icon(), int(Vb::Critical));
-            QVERIFY(!QFile::exists(m_copy));
-        } else {
-            QVERIFY2(box.text.startsWith("Reparatur nicht erfolgreich!\rFehlernummer: 3343\r"), qPrintable(box.text));
-            QCOMPARE(box.style, int(Vb::OKOnly));
-            QCOMPARE(box.title, QString("Murvex"));
-            QCOMPARE(ReadFile(m_copy), garbage);
-        }
+        QVERIFY2(box.text.startsWith(ErrorBoxStart(DbError::UnrecognizedFormat)), qPrintable(box.text));
+        QCOMPARE(box.icon(), int(Vb::Critical));
+        QVERIFY(!QFile::exists(m_copy));
         QCOMPARE(ReadFile(m_db), garbage);
         QVERIFY(!QFile::exists(temp()));
+        QVERIFY(QDir(dir()).entryList({"*.part"}).isEmpty());
     }
 
     // Every finding of the check gets its own box; the file is neither compacted nor replaced.
@@ -284,7 +279,7 @@ private slots:
         start(dialog);
         QCOMPARE(boxes.boxes().size(), findings.size());
         for (int i = 0; i < findings.size(); ++i)
-            QCOMPARE(boxes.boxes()[i].text, clsCompressRepair::RepairFailureText(3049, findings[i]));
+            QCOMPARE(boxes.boxes()[i].text, clsCompressRepair::RepairFailureText(DbError::Corrupt, findings[i]));
         QVERIFY(QFile::exists(m_copy));
         QVERIFY(!QFile::exists(temp()));
     }

@@ -148,13 +148,17 @@ private slots:
     void backupBeforeTheUpdate()
     {
         Settings().setLastVersion("2.05");
-        const QByteArray before = ReadFile(m_db);
+        const QStringList before = OldSchemaFixture::Columns(m_db, "tblLogbuch");
+        QVERIFY(!before.contains("SwlModus"));
         frmDbUpdate dialog;
         child<QCheckBox>(dialog, "chkBackup")->click();
         const QString target = dir() + "vorher.mdb";
         child<QLineEdit>(dialog, "txtBackupPath")->setText(target);
         child<QPushButton>(dialog, "btnUpdate")->click();
-        QCOMPARE(ReadFile(target), before);
+        // The copy holds the file as it was before the update.
+        QCOMPARE(OldSchemaFixture::Columns(target, "tblLogbuch"), before);
+        QCOMPARE(OldSchemaFixture::IntegrityCheck(target), QStringList{"ok"});
+        QVERIFY(OldSchemaFixture::Columns(m_db, "tblLogbuch").contains("SwlModus"));
         QCOMPARE(Settings().BackupPath(), target);
         QVERIFY(DialogResult);
     }

@@ -6,13 +6,14 @@
 #include <QTimer>
 #include <QWidget>
 
-// The splash and about box, tip of the day, system information, schedule and world-time
-// windows registered with the window factory (frmMain registers them with its own) for the
-// life of the object.
+// The windows beside the main window (splash and about box, tip of the day, system
+// information, schedule, world time, quick entry, search, callbook, notes pad) registered with the
+// window factory (frmMain registers them with its own) for the life of the object.
 struct CompanionWindows {
     static QStringList Names()
     {
-        return {"frmCopyright", "frmTipOfTheDay", "frmSysinfo", "frmSchedule", "frmEarthTime"};
+        return {"frmCopyright", "frmTipOfTheDay", "frmSysinfo", "frmSchedule", "frmEarthTime",
+                "frmFastLog",   "frmSearchQso",   "frmCallbook", "frmMerkzettel"};
     }
     CompanionWindows();
     ~CompanionWindows()

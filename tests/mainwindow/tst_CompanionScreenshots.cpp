@@ -2,16 +2,20 @@
 #include "TestRunner.h"
 
 #include "mainwindow/frmCopyright.h"
+#include "mainwindow/frmCallbook.h"
 #include "mainwindow/frmEarthTime.h"
+#include "mainwindow/frmFastLog.h"
+#include "mainwindow/frmMerkzettel.h"
 #include "mainwindow/frmSchedule.h"
+#include "mainwindow/frmSearchQso.h"
 #include "mainwindow/frmSysinfo.h"
 #include "mainwindow/frmTipOfTheDay.h"
 #include "platform/MemoryStatus.h"
 
 #include <QDir>
+#include <QStyle>
 
-// Every caption of the splash window, the tip of the day, the system information, the
-// schedule and the world-time window fits its control. With MURVEX_SCREENSHOT_DIR set, each
+// Every caption of the windows beside the main window fits its control. With MURVEX_SCREENSHOT_DIR set, each
 // window is also saved there as a picture.
 class tst_CompanionScreenshots : public QObject {
     Q_OBJECT
@@ -28,10 +32,16 @@ class tst_CompanionScreenshots : public QObject {
                                 QString::number(label->width())));
         }
         for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (!button->isVisible() || button->text().isEmpty())
+            // Tool-bar buttons show their pictures only.
+            if (!button->isVisible() || button->text().isEmpty() ||
+                qobject_cast<QToolButton *>(button))
                 continue;
-            QVERIFY2(button->sizeHint().width() <= button->width() + 24,
-                     qPrintable(button->text() + " is cut off"));
+            // A push button needs room for its text, a check box for its box and text.
+            int needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&'));
+            if (!qobject_cast<QPushButton *>(button))
+                needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                          button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+            QVERIFY2(needed <= button->width() + 1, qPrintable(button->text() + " is cut off"));
         }
         const QString folder = qEnvironmentVariable("MURVEX_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
@@ -69,6 +79,23 @@ private slots:
         Check(&schedule);
         frmEarthTime earthTime;
         Check(&earthTime);
+
+        FixtureDb starter(FixtureDb::WithSeed);
+        starter.usePathDB();
+        starter.insert("tblMerkzettel", {{"Info", "QSL-Karten zur Post bringen"}});
+        UtcDate = "14.12.2026";
+        UtcTime = "13:45:00";
+        frmFastLog fastLog;
+        Check(&fastLog);
+        frmSearchQso search;
+        search.findChild<QLineEdit *>("txtSearchCall")->setText("*");
+        search.btnSearch_Click();
+        Check(&search);
+        frmCallbook callbook;
+        Check(&callbook);
+        auto *pad = new frmMerkzettel;
+        Check(pad);
+        pad->CloseByProgram();
         SetMemoryStatusProvider(nullptr);
         SetClockOverride(std::nullopt);
     }

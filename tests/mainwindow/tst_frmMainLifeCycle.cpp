@@ -1,3 +1,4 @@
+#include "CompanionWindows.h"
 #include "MainWindowKit.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
@@ -234,7 +235,8 @@ private slots:
     void backupFromTheMenuBringsTheWindowBack()
     {
         Maintenance::RegisterWindows();
-        frmMain::RegisterWindows();
+        // The windows beside the main window are taken away again afterwards.
+        CompanionWindows windows;
         MainWindowKit kit;
         kit.open();
         kit.click("btnNewQso");
@@ -364,7 +366,7 @@ private slots:
 
     void windowFactoryCreatesTheMainWindow()
     {
-        frmMain::RegisterWindows();
+        CompanionWindows windows;
         MainWindowKit kit;
         QVERIFY(WindowFactory::Has("frmUtc"));
         kit.window = qobject_cast<frmMain *>(WindowFactory::Create("frmMain"));

@@ -204,6 +204,9 @@ private slots:
         QTest::newRow("btnEarthTime") << "btnEarthTime" << "frmEarthTime";
         QTest::newRow("btnSchedule") << "btnSchedule" << "frmSchedule";
         QTest::newRow("mnu_TipOfTheDay") << "mnu_TipOfTheDay" << "frmTipOfTheDay";
+        QTest::newRow("mnu_Callbook") << "mnu_Callbook" << "frmCallbook";
+        QTest::newRow("btnCallbook") << "btnCallbook" << "frmCallbook";
+        QTest::newRow("mnu_QsoSchnellerfassung") << "mnu_QsoSchnellerfassung" << "frmFastLog";
     }
     void commandsOpenTheWindows()
     {

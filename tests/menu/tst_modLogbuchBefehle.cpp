@@ -1,9 +1,11 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
 #include "mainwindow/modLogbuchBefehle.h"
 #include "platform/Clock.h"
+#include "platform/db/SqlText.h"
 
 #include <QProgressBar>
 #include <QTest>
@@ -40,7 +42,7 @@ void AddYearOfPeriods(const FixtureDb &db, const QString &year)
 
 QString Period(const FixtureDb &db, const QString &order, const QString &field)
 {
-    return db.scalar("SELECT " + field + " FROM tblZeitraum WHERE Sortierfolge = '" + order + "'")
+    return db.scalar("SELECT " + field + " FROM tblZeitraum WHERE Sortierfolge = " + SqlLiteral(order))
         .toStringOrEmpty();
 }
 } // namespace
@@ -133,7 +135,7 @@ private slots:
         QVERIFY(!SetQslSentDate(db.folder() + "Fehlt.mdb"));
         QCOMPARE(answers.boxes().size(), 1);
         QCOMPARE(answers.boxes()[0].icon(), int(Vb::Critical));
-        QVERIFY(answers.boxes()[0].text.startsWith("3024, "));
+        QVERIFY(answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
     }
 
     // --- periods of a new year ------------------------------------------------------------

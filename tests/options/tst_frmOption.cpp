@@ -272,13 +272,14 @@ private slots:
         Settings().setAnzahlJahre(19);
         Dialog d;
         UpDown *arrows = d.get<UpDown>("udJahre");
-        arrows->step(1);
+        QCOMPARE(arrows->buddy(), d.text("txtJahre"));
+        arrows->stepUp();
         QCOMPARE(d.text("txtJahre")->text(), QString("20"));
-        arrows->step(1);
+        arrows->stepUp();
         QCOMPARE(d.text("txtJahre")->text(), QString("20"));
         d.text("txtJahre")->setText("2");
-        arrows->step(-1);
-        arrows->step(-1);
+        arrows->stepDown();
+        arrows->stepDown();
         QCOMPARE(d.text("txtJahre")->text(), QString("1"));
         d.text("txtJahre")->setText("50");
         QCOMPARE(d.text("txtJahre")->text(), QString("50"));

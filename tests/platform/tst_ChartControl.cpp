@@ -65,15 +65,13 @@ private slots:
         QAbstractSeries *front = chart.series();
         QVERIFY(front);
         QCOMPARE(int(front->type()), kind);
-        // The depth look is a darker copy drawn behind the front, on hidden shifted axes.
+        // The depth look is drawn behind the front: the bars' back faces, or a shaded
+        // ribbon behind a line, steps or an area.
         const QList<QAbstractSeries *> all = chart.chart()->series();
         QCOMPARE(all.size(), threeD ? 2 : 1);
         QCOMPARE(all.last(), front);
-        if (threeD) {
-            QCOMPARE(int(all.first()->type()), kind);
-            for (QAbstractAxis *axis : all.first()->attachedAxes())
-                QVERIFY(!axis->isVisible());
-        }
+        if (threeD)
+            QCOMPARE(int(all.first()->type()), int(QAbstractSeries::SeriesTypeArea));
         if (kind == int(QAbstractSeries::SeriesTypeBar)) {
             QBarSet *set = qobject_cast<QBarSeries *>(front)->barSets().value(0);
             QCOMPARE(set->count(), 3);

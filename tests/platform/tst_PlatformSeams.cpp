@@ -164,6 +164,33 @@ private slots:
         QVERIFY(!FileOps::Exists(path("new.mdb")));
     }
 
+    // The data of a copy or a renamed file is forced to disk before it takes its new name; when
+    // that fails, the old target stays and the file keeps its old name.
+    void dataReachesTheDiskBeforeTheName()
+    {
+        WriteFile(path("src.mdb"), "data");
+        WriteFile(path("target.mdb"), "old");
+        QList<FileOps::Call> syncs;
+        FileOps::SetFaultHook([&](const FileOps::Call &call) -> std::optional<MurvexError> {
+            if (call.kind != FileOps::Call::Sync)
+                return std::nullopt;
+            syncs << call;
+            return MurvexError(70, "Ein-/Ausgabefehler");
+        });
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Copy(path("src.mdb"), path("target.mdb")));
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Rename(path("src.mdb"), path("new.mdb")));
+        FileOps::SetFaultHook(nullptr);
+        QCOMPARE(syncs.size(), 2);
+        QCOMPARE(syncs[0].from, path("target.mdb.part"));
+        QCOMPARE(syncs[0].to, path("target.mdb"));
+        QCOMPARE(syncs[1].from, path("src.mdb"));
+        QCOMPARE(syncs[1].to, path("new.mdb"));
+        QCOMPARE(ReadFile(path("target.mdb")), QByteArray("old"));
+        QVERIFY(!QFile::exists(path("target.mdb.part")));
+        QCOMPARE(ReadFile(path("src.mdb")), QByteArray("data"));
+        QVERIFY(!QFile::exists(path("new.mdb")));
+    }
+
     void hourglass()
     {
         QVERIFY(!QApplication::overrideCursor());

@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
@@ -13,17 +14,6 @@
 #include <sqlite3.h>
 
 namespace {
-// The error number a call throws, or 0.
-int ErrorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const MurvexError &error) {
-        return error.number();
-    }
-    return 0;
-}
-
 QString StoredHash(const QString &workgroup, const QString &account)
 {
     sqlite3 *db = nullptr;
@@ -103,7 +93,7 @@ private slots:
     {
         // A second account, a new password, a removed account.
         Workgroup::AddAccount(m_workgroup, "Gast", "gast1");
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "gast", "x"); }), 3390);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "gast", "x"); }), DbError::AccountExists);
         Workgroup::SetPassword(m_workgroup, "GAST", "neu");
         QVERIFY(!Workgroup::VerifyAccount(m_workgroup, "Gast", "gast1"));
         QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Gast", "neu"));
@@ -115,16 +105,16 @@ private slots:
     void administrationRefusesBadRequests()
     {
         const QString missing = m_dir.path() + "/Fehlt.mdw";
-        QCOMPARE(ErrorOf([&] { Workgroup::CreateWorkgroup(m_workgroup); }), 3204);
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Leer", ""); }), 3031);
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "  ", "x"); }), 3030);
-        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Gast", "x"); }), 3030);
-        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Admin", ""); }), 3031);
-        QCOMPARE(ErrorOf([&] { Workgroup::RemoveAccount(m_workgroup, "Gast"); }), 3030);
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(missing, "Gast", "x"); }), 3024);
+        QCOMPARE(ErrorOf([&] { Workgroup::CreateWorkgroup(m_workgroup); }), DbError::AlreadyExists);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Leer", ""); }), DbError::PasswordInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "  ", "x"); }), DbError::AccountNameInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Gast", "x"); }), DbError::AccountNameInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::SetPassword(m_workgroup, "Admin", ""); }), DbError::PasswordInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::RemoveAccount(m_workgroup, "Gast"); }), DbError::AccountNameInvalid);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(missing, "Gast", "x"); }), DbError::FileNotFound);
         QVERIFY(!QFile::exists(missing));
         FixtureDb logbook(FixtureDb::SchemaOnly);
-        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(logbook.path(), "Gast", "x"); }), 3343);
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(logbook.path(), "Gast", "x"); }), DbError::UnrecognizedFormat);
         // Nothing changed on the way.
         QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Admin", "geheim"));
         // A workgroup in a folder that does not exist leaves nothing behind.
@@ -144,10 +134,10 @@ private slots:
         Workgroup::SetSecured(logbook.path(), false);
         QVERIFY(!Workgroup::IsSecured(logbook.path()));
         // The workgroup file itself is no logbook; a missing file is reported.
-        QCOMPARE(ErrorOf([&] { Workgroup::SetSecured(m_workgroup, true); }), 3343);
+        QCOMPARE(ErrorOf([&] { Workgroup::SetSecured(m_workgroup, true); }), DbError::UnrecognizedFormat);
         QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Admin", "geheim"));
         QCOMPARE(ErrorOf([&] { Workgroup::SetSecured(m_dir.path() + "/Fehlt.mdb", true); }),
-                 3024);
+                 DbError::FileNotFound);
     }
 
     // The engine refuses a secured file until the sign-on is verified, and only then.
@@ -187,7 +177,7 @@ private slots:
                     QVERIFY(rs.RecordCount() > 0);
                 } catch (const MurvexError &error) {
                     QVERIFY2(!opens, error.what());
-                    QCOMPARE(error.number(), 3029);
+                    QCOMPARE(error.number(), DbError::InvalidAccount);
                     QCOMPARE(error.description(), QString("Kein gültiges Konto bzw. Kennwort."));
                 }
             }
@@ -207,7 +197,7 @@ private slots:
         OpenDatabase(secured.path(), false, true);
         // A new sign-on verifies anew.
         Workgroup::SignOn(m_workgroup, "Admin", "geheim");
-        QCOMPARE(ErrorOf([&] { OpenDatabase(secured.path(), false, true); }), 3029);
+        QCOMPARE(ErrorOf([&] { OpenDatabase(secured.path(), false, true); }), DbError::InvalidAccount);
     }
 
     void compactedCopyStaysSecured()

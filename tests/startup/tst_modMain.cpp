@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "InMemoryCredentialStore.h"
 #include "ScriptedResponder.h"
@@ -457,7 +458,7 @@ private slots:
         const RunResult result = RunMain();
         QVERIFY(!result.ended);
         QCOMPARE(responder.boxes().size(), 1);
-        QCOMPARE(responder.boxes()[0].text, QString("3024, Datei 'x' nicht gefunden."));
+        QCOMPARE(responder.boxes()[0].text, ErrorBoxStart(DbError::FileNotFound) + "Datei 'x' nicht gefunden.");
         QCOMPARE(responder.boxes()[0].title, QString("modMain - Main"));
         QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
     }
@@ -504,7 +505,7 @@ private slots:
         QCOMPARE(opensWithError(m_db->path()), 0);
         // The marked one opens after a verified sign-on only, every time.
         for (int attempt = 0; attempt < 2; ++attempt)
-            QCOMPARE(opensWithError(secured.path()), securedOpens ? 0 : 3029);
+            QCOMPARE(opensWithError(secured.path()), securedOpens ? 0 : DbError::InvalidAccount);
     }
 
     // Where an open fails, the window that opened reports it in the usual error box.
@@ -525,7 +526,7 @@ private slots:
         const RunResult result = RunMain();
         QVERIFY(result.ended);
         QCOMPARE(responder.boxes().size(), 1);
-        QCOMPARE(responder.boxes()[0].text, QString("3029, Kein gültiges Konto bzw. Kennwort."));
+        QCOMPARE(responder.boxes()[0].text, ErrorBoxStart(DbError::InvalidAccount) + "Kein gültiges Konto bzw. Kennwort.");
         QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
     }
 
@@ -553,7 +554,7 @@ private slots:
         QVERIFY(asked);
         QCOMPARE(m_windows, QStringList{"frmMain"});
         QCOMPARE(DBEngine::DefaultPassword(), confirm ? QString("geheim") : QString());
-        QCOMPARE(opensWithError(m_db->path()), confirm ? 0 : 3029);
+        QCOMPARE(opensWithError(m_db->path()), confirm ? 0 : DbError::InvalidAccount);
         // Nothing was stored: neither in the settings file nor in the credential store.
         QCOMPARE(GetSetting(kJet, "Password", "<absent>"), QString(""));
         QVERIFY(m_credentials->secrets.isEmpty());

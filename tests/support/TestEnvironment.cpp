@@ -10,7 +10,11 @@
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "platform/db/DbEngine.h"
+#include "platform/db/Workgroup.h"
 #include "InMemoryCredentialStore.h"
+#include "logbook/clsQslAbAn.h"
+#include "logbook/clsVorgaben.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
@@ -52,6 +56,12 @@ void TestEnvironment::ResetProgramState()
     Settings() = clsOptionen();
     WindowPositions() = clsFensterposition();
     LookupLists() = clsDaten();
+    NewQsoDefaults() = clsVorgaben();
+    QslCodes() = clsQslAbAn();
+    // The engine-wide sign-on and settings, as before the start-up set them.
+    Workgroup::SignOff();
+    DBEngine::SetBusyTimeout(5000);
+    DBEngine::SetWriteProtectedProbe(nullptr);
     DialogResult = false;
     DialogMode.clear();
     CurrentVorlage.clear();

@@ -11,8 +11,9 @@ public:
 
     // Resets the seams between test functions (settings file emptied, clock restored).
     static void ResetSeams();
-    // New settings and window-position objects (empty, as before their first load) and the
-    // shared variables at their start values; done for every test class.
+    // Every program-wide object made anew (settings, window positions, lookup lists, defaults
+    // for new QSOs, QSL vocabulary; empty, as before their first load), the engine without
+    // sign-on, and the shared variables at their start values; done for every test class.
     static void ResetProgramState();
 
 private:

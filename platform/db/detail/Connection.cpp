@@ -3,7 +3,6 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/JetFunctions.h"
 
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace dbdetail {
@@ -32,13 +31,18 @@ int TableInfo::findColumn(const QString &name) const
     return -1;
 }
 
+Stmt::Stmt(std::shared_ptr<CachedStatement> entry) : m_entry(std::move(entry))
+{
+    m_entry->lent = true;
+}
+
 Stmt::~Stmt()
 {
-    if (m_stmt) {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
+    if (m_entry) {
+        sqlite3_reset(m_entry->statement);
+        sqlite3_clear_bindings(m_entry->statement);
+        m_entry->lent = false;
     }
-    --m_held;
 }
 
 QString QuoteId(const QString &name)
@@ -53,48 +57,40 @@ QString IndexSqlName(const QString &table, const QString &index)
     return table + "." + index;
 }
 
-Connection::Connection(sqlite3 *db, QString path, bool readOnly)
-    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly)
+Connection::Connection(SqliteHandle db, QString path, bool readOnly)
+    : m_db(std::move(db)), m_path(std::move(path)), m_readOnly(readOnly)
 {
 }
 
 void Connection::ensureFunctions()
 {
     if (!m_functions) {
-        RegisterJetFunctions(m_db);
+        RegisterJetFunctions(db());
         m_functions = true;
     }
 }
 
 Connection::~Connection()
 {
-    for (sqlite3_stmt *stmt : std::as_const(m_cache))
-        sqlite3_finalize(stmt);
+    m_cache.clear();
     if (transactionDepth > 0)
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(m_db);
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Stmt Connection::prepare(const QString &sql)
 {
     auto it = m_cache.constFind(sql);
-    if (it != m_cache.constEnd())
-        return Stmt(it.value(), m_heldStatements);
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        raise(rc, sql);
-    // A full cache is emptied only while no caller holds one of its statements: a caller
-    // that prepares a second statement while stepping a first one keeps the first valid.
-    if (m_cache.size() > 200 && m_heldStatements == 0) {
-        for (sqlite3_stmt *old : std::as_const(m_cache))
-            sqlite3_finalize(old);
-        m_cache.clear();
+    if (it != m_cache.constEnd() && !it.value()->lent)
+        return Stmt(it.value());
+    auto entry = std::make_shared<CachedStatement>(
+        CachedStatement{Statement(db(), sql.toUtf8(), m_path, SQLITE_PREPARE_PERSISTENT), false});
+    if (it == m_cache.constEnd()) {
+        // A full cache starts again; statements that callers hold live on with them.
+        if (m_cache.size() > 200)
+            m_cache.clear();
+        m_cache.insert(sql, entry);
     }
-    m_cache.insert(sql, stmt);
-    return Stmt(stmt, m_heldStatements);
+    return Stmt(std::move(entry));
 }
 
 long Connection::run(sqlite3_stmt *stmt, const QString &context)
@@ -106,72 +102,91 @@ long Connection::run(sqlite3_stmt *stmt, const QString &context)
         sqlite3_reset(stmt);
         raise(rc, context);
     }
-    return static_cast<long>(sqlite3_changes(m_db));
+    return static_cast<long>(sqlite3_changes(db()));
 }
 
 void Connection::exec(const QString &sql)
 {
     char *message = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(db(), sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK)
         raise(rc, sql);
 }
 
-const TableInfo *Connection::findTable(const QString &table)
+std::shared_ptr<const TableInfo> Connection::findTable(const QString &table)
 {
     const QString key = table.toLower();
     if (auto it = m_tables.constFind(key); it != m_tables.constEnd())
-        return it.value().get();
+        return it.value();
 
     // The columns come from a prepared (never stepped) "SELECT *" on the table: SQLite
     // answers from its schema without reading any row.
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray select = ("SELECT * FROM " + QuoteId(table)).toUtf8();
-    const int rc = sqlite3_prepare_v2(m_db, select.constData(), int(select.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_finalize(stmt);
-        if (message.startsWith("no such table"))
+    Statement stmt;
+    try {
+        stmt = Statement(db(), ("SELECT * FROM " + QuoteId(table)).toUtf8(), m_path);
+    } catch (const MurvexError &error) {
+        if (error.number() == DbError::TableNotFound)
             return nullptr;
-        raise(rc, table);
+        throw;
     }
+    sqlite3_stmt *raw = stmt;
     auto info = std::make_shared<TableInfo>();
-    const int count = sqlite3_column_count(stmt);
-    const char *tableName = count > 0 ? sqlite3_column_table_name(stmt, 0) : nullptr;
-    if (!tableName) {   // a view or an empty result: no table of that name
-        sqlite3_finalize(stmt);
+    const int count = sqlite3_column_count(raw);
+    const char *tableName = count > 0 ? sqlite3_column_table_name(raw, 0) : nullptr;
+    if (!tableName)   // a view or an empty result: no table of that name
         return nullptr;
-    }
     info->name = QString::fromUtf8(tableName);
     const QByteArray name = info->name.toUtf8();
     for (int i = 0; i < count; ++i) {
         ColumnInfo col;
-        const char *origin = sqlite3_column_origin_name(stmt, i);
-        const char *type = sqlite3_column_decltype(stmt, i);
+        const char *origin = sqlite3_column_origin_name(raw, i);
+        const char *type = sqlite3_column_decltype(raw, i);
         col.name = QString::fromUtf8(origin);
         col.declType = QString::fromUtf8(type);
         col.kind = KindOfDeclType(type);
+        const char *collation = nullptr;
         int notNull = 0, primary = 0, autoinc = 0;
-        sqlite3_table_column_metadata(m_db, nullptr, name.constData(), origin, nullptr, nullptr,
-                                      &notNull, &primary, &autoinc);
+        sqlite3_table_column_metadata(db(), nullptr, name.constData(), origin, nullptr,
+                                      &collation, &notNull, &primary, &autoinc);
         col.notNull = notNull != 0;
         col.counter = primary != 0 && autoinc != 0;
+        col.nocase = collation && QByteArray(collation).compare("NOCASE", Qt::CaseInsensitive) == 0;
         if (col.counter)
             info->counterColumn = int(info->columns.size());
         info->columns.push_back(col);
     }
-    sqlite3_finalize(stmt);
     m_tables.insert(key, info);
-    return info.get();
+    return info;
 }
 
 void Connection::schemaChanged()
 {
-    for (sqlite3_stmt *stmt : std::as_const(m_cache))
-        sqlite3_finalize(stmt);
+    // Statements that callers hold stay with them (SQLite prepares them anew when the
+    // schema changed); descriptions that recordsets hold stay valid for them.
     m_cache.clear();
     m_tables.clear();
+}
+
+bool Connection::isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
+                                   const QString &column)
+{
+    for (const QString &table : qualifier.isEmpty() ? tables : QStringList{qualifier}) {
+        const auto info = findTable(table);
+        const int c = info ? info->findColumn(column) : -1;
+        if (c >= 0)
+            return info->columns[size_t(c)].kind == ColKind::Text && info->columns[size_t(c)].nocase;
+    }
+    return false;
+}
+
+TranslatedQuery Connection::translate(const QString &jetSql, bool addRowid)
+{
+    return TranslateJetSql(jetSql, addRowid,
+                           [this](const QStringList &tables, const QString &qualifier,
+                                  const QString &column) {
+                               return isCaseBlindColumn(tables, qualifier, column);
+                           });
 }
 
 void Connection::checkWritable() const
@@ -182,56 +197,7 @@ void Connection::checkWritable() const
 
 void Connection::raise(int rc, const QString &context) const
 {
-    const int extended = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    const int primary = rc & 0xff;
-    static const QRegularExpression checkName(R"(CHECK constraint failed: (\w+))");
-    static const QRegularExpression notNull(R"(NOT NULL constraint failed: [\w]+\.(\w+))");
-    switch (primary) {
-    case SQLITE_CONSTRAINT:
-        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY
-            || extended == SQLITE_CONSTRAINT_ROWID)
-            DbError::Raise(DbError::DuplicateKey);
-        if (extended == SQLITE_CONSTRAINT_NOTNULL) {
-            const auto m = notNull.match(message);
-            DbError::Raise(DbError::RequiredIsNull, m.hasMatch() ? m.captured(1) : QString());
-        }
-        if (extended == SQLITE_CONSTRAINT_CHECK) {
-            const auto m = checkName.match(message);
-            if (m.hasMatch() && m.captured(1).startsWith("len_"))
-                DbError::Raise(DbError::FieldTooSmall);
-            if (m.hasMatch() && m.captured(1).startsWith("req_"))
-                DbError::Raise(DbError::RequiredIsNull, m.captured(1).mid(4));
-        }
-        DbError::Raise(DbError::ConversionError);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: DbError::Raise(DbError::CouldNotUpdateLocked);
-    case SQLITE_READONLY: DbError::Raise(DbError::ReadOnlyObject);
-    case SQLITE_NOTADB: DbError::Raise(DbError::UnrecognizedFormat, m_path);
-    case SQLITE_CORRUPT: DbError::Raise(DbError::Corrupt, m_path);
-    case SQLITE_FULL: DbError::Raise(DbError::DiskFull);
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN: DbError::Raise(DbError::IoError, m_path);
-    case SQLITE_MISMATCH: DbError::Raise(DbError::ConversionError);
-    default: break;
-    }
-    static const QRegularExpression noTable(R"(no such table: (?:\w+\.)?(.+))");
-    static const QRegularExpression noColumn(R"(no such column: (.+))");
-    static const QRegularExpression noIndex(R"(no such index: (.+))");
-    if (auto m = noTable.match(message); m.hasMatch())
-        DbError::Raise(DbError::TableNotFound, m.captured(1));
-    if (auto m = noColumn.match(message); m.hasMatch())
-        DbError::Raise(DbError::TooFewParameters, m.captured(1));
-    if (auto m = noIndex.match(message); m.hasMatch())
-        DbError::Raise(DbError::ItemNotFound);
-    if (message.contains("duplicate column name"))
-        DbError::Raise(DbError::FieldDefinedTwice, context);
-    if (message.contains("already exists") && message.startsWith("index"))
-        DbError::Raise(DbError::IndexExists);
-    if (message.contains("syntax error") || message.contains("incomplete input")
-        || message.contains("unrecognized token"))
-        DbError::Raise(DbError::SyntaxError, context);
-    throw MurvexError(3000, "Fehler im Datenbankmodul (" + message + ").");
+    RaiseSqliteError(db(), rc, m_path, context);
 }
 
 namespace {
@@ -309,7 +275,7 @@ void Connection::bind(sqlite3_stmt *stmt, int index, const DbValue &value, ColKi
             }
         }
     } catch (const MurvexError &error) {
-        if (error.number() == DbError::TypeMismatch || error.number() == 6)
+        if (error.number() == DbError::TypeMismatch || error.number() == DbError::Overflow)
             ConversionFailed();
         throw;
     }

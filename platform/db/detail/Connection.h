@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/db/DbValue.h"
 #include "platform/db/TableDef.h"
+#include "platform/db/detail/JetSql.h"
+#include "platform/db/detail/Sqlite.h"
 
 #include <QHash>
 #include <QString>
@@ -23,6 +25,7 @@ struct ColumnInfo {
     ColKind kind = ColKind::Plain;
     bool counter = false;     // INTEGER PRIMARY KEY AUTOINCREMENT
     bool notNull = false;
+    bool nocase = false;      // declared COLLATE NOCASE
 };
 
 struct TableInfo {
@@ -32,41 +35,61 @@ struct TableInfo {
     int findColumn(const QString &name) const;
 };
 
-// A prepared statement of the connection's cache, reset and unbound when released. While
-// one is held, the cache keeps every statement (see Connection::prepare).
+// A statement of the connection's cache with the mark that a caller holds it.
+struct CachedStatement {
+    Statement statement;
+    bool lent = false;
+};
+
+// A statement of the connection's cache, lent to one caller at a time and reset and unbound
+// when given back. It stays valid while it is held, also when the cache drops it meanwhile
+// (a schema change, a full cache): the cache shares it with the holder.
 class Stmt {
 public:
-    Stmt(sqlite3_stmt *stmt, int &held) : m_stmt(stmt), m_held(held) { ++m_held; }
+    explicit Stmt(std::shared_ptr<CachedStatement> entry);
     ~Stmt();
+    Stmt(Stmt &&other) noexcept = default;
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
-    sqlite3_stmt *get() const { return m_stmt; }
-    operator sqlite3_stmt *() const { return m_stmt; }
+    Stmt &operator=(Stmt &&) = delete;
+    sqlite3_stmt *get() const { return m_entry->statement.get(); }
+    operator sqlite3_stmt *() const { return get(); }
+    // One step: true for a row, false at the end; raises the engine error.
+    bool step() { return m_entry->statement.step(); }
 
 private:
-    sqlite3_stmt *m_stmt;
-    int &m_held;
+    std::shared_ptr<CachedStatement> m_entry;
 };
 
 // One open SQLite connection with its statement and schema caches.
 class Connection {
 public:
-    Connection(sqlite3 *db, QString path, bool readOnly);
+    Connection(SqliteHandle db, QString path, bool readOnly);
     ~Connection();
 
-    sqlite3 *db() const { return m_db; }
+    sqlite3 *db() const { return m_db.get(); }
     const QString &path() const { return m_path; }
     bool readOnly() const { return m_readOnly; }
 
-    // A cached prepared statement (SQLite SQL text).
+    // A cached prepared statement (SQLite SQL text). A statement that a caller still holds
+    // is never handed out twice: the second caller gets one of its own.
     Stmt prepare(const QString &sql);
     // Steps a statement to its end; returns the number of changed rows.
     long run(sqlite3_stmt *stmt, const QString &context = QString());
     // Runs SQL text without results (may hold several statements).
     void exec(const QString &sql);
 
-    const TableInfo *findTable(const QString &table);   // nullptr for a missing table
+    // The table's description, shared with every recordset that uses it; nullptr for a
+    // missing table. A schema change makes new descriptions, the old ones stay valid.
+    std::shared_ptr<const TableInfo> findTable(const QString &table);
     void schemaChanged();                               // drops the caches
+    // Whether the column (of the named table, or of the first of `tables` that has it) is a
+    // text column with the NOCASE collation.
+    bool isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
+                           const QString &column);
+    // The dialect's SQL text turned into SQLite SQL, with what the translator needs to know
+    // about this file's tables.
+    TranslatedQuery translate(const QString &jetSql, bool addRowid);
 
     // Maps the connection's last error (or the given result code) to an engine error.
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
@@ -84,13 +107,12 @@ public:
     int transactionDepth = 0;
 
 private:
-    sqlite3 *m_db;
+    SqliteHandle m_db;   // first: closed after the statements below are finalized
     QString m_path;
     bool m_readOnly;
     bool m_functions = false;
-    QHash<QString, sqlite3_stmt *> m_cache;
-    int m_heldStatements = 0;   // Stmt objects alive now
-    QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // key: lower-case name
+    QHash<QString, std::shared_ptr<CachedStatement>> m_cache;
+    QHash<QString, std::shared_ptr<const TableInfo>> m_tables;   // key: lower-case name
 };
 
 // Quotes an identifier for SQLite.

@@ -1,12 +1,13 @@
 #include "platform/db/detail/JetFunctions.h"
 
-#include "platform/db/detail/JetSql.h"
+#include "platform/db/detail/JetLike.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QString>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 #include <sqlite3.h>
 
@@ -33,9 +34,11 @@ bool AnyNull(int argc, sqlite3_value **argv)
     return false;
 }
 
+// The number written by `count` digits at s[pos]; -1 when they are no digits or too many for
+// any part of a date or time.
 int ByteDigits(const char *s, int n, int pos, int count)
 {
-    if (pos < 0 || pos + count > n) return -1;
+    if (pos < 0 || count < 1 || count > 4 || pos + count > n) return -1;
     int v = 0;
     for (int i = pos; i < pos + count; ++i) {
         if (s[i] < '0' || s[i] > '9') return -1;
@@ -146,6 +149,14 @@ std::vector<DateToken> CompileDatePattern(const QString &pattern)
         if (QByteArray("yqmdwhns").contains(l)) tokens.push_back({l, run, {}});
         else literal(QString(c).repeated(run));
         i += run;
+    }
+    // An "m" or "mm" right after an hour part ("hh:mm", "h:mm") stands for the minutes.
+    char previous = 0;
+    for (DateToken &tk : tokens) {
+        if (tk.letter == 'm' && tk.run <= 2 && previous == 'h')
+            tk.letter = 'n';
+        if (tk.letter != 0)
+            previous = tk.letter;
     }
     return tokens;
 }
@@ -356,10 +367,51 @@ void FnCat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     else sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+void FreeLikePattern(void *p)
+{
+    delete static_cast<LikePattern *>(p);
+}
+
+// jet_like(pattern, text): the pattern is taken apart once per statement when it is constant.
 void FnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
-    sqlite3_result_int(ctx, JetLike(Text(argv[0]), Text(argv[1])) ? 1 : 0);
+    auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 0));
+    std::optional<LikePattern> local;
+    if (!pattern) {
+        sqlite3_set_auxdata(ctx, 0, new LikePattern(Text(argv[0])), FreeLikePattern);
+        pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern)   // not kept (the pattern is no constant): use it once
+            pattern = &local.emplace(Text(argv[0]));
+    }
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const bool hit = pattern->matches(text, std::size_t(sqlite3_value_bytes(argv[1])));
+    sqlite3_result_int(ctx, hit ? 1 : 0);
+}
+
+// The dialect's "+": two texts are joined, anything else is added as numbers (a Null gives
+// Null either way).
+void FnPlus(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        QByteArray out(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                       sqlite3_value_bytes(argv[0]));
+        out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
+                   sqlite3_value_bytes(argv[1]));
+        sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const int a = sqlite3_value_numeric_type(argv[0]);
+    const int b = sqlite3_value_numeric_type(argv[1]);
+    if (a == SQLITE_INTEGER && b == SQLITE_INTEGER) {
+        qint64 sum;
+        if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &sum)) {
+            sqlite3_result_int64(ctx, sum);
+            return;
+        }
+    }
+    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
 }
 
 template <int Part>
@@ -410,12 +462,14 @@ void FnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
 void FnInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (AnyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
-    int start = 1;
+    qint64 start = 1;
     int a = 0;
-    if (argc == 3) { start = sqlite3_value_int(argv[0]); a = 1; }
+    if (argc == 3) { start = sqlite3_value_int64(argv[0]); a = 1; }
     const QString hay = Text(argv[a]);
     const QString needle = Text(argv[a + 1]);
-    sqlite3_result_int64(ctx, hay.indexOf(needle, qMax(0, start - 1), Qt::CaseInsensitive) + 1);
+    if (start > hay.size() + 1) { sqlite3_result_int64(ctx, 0); return; }
+    const qsizetype from = start <= 1 ? 0 : qsizetype(start - 1);
+    sqlite3_result_int64(ctx, hay.indexOf(needle, from, Qt::CaseInsensitive) + 1);
 }
 
 void Add(sqlite3 *db, const char *name, int args,
@@ -425,64 +479,6 @@ void Add(sqlite3 *db, const char *name, int args,
                                nullptr, nullptr, nullptr);
 }
 
-}
-
-bool JetLike(const QString &pattern, const QString &text)
-{
-    // Classic wildcard matching with backtracking to the last "*".
-    const int pn = int(pattern.size());
-    const int tn = int(text.size());
-    int p = 0, t = 0, starP = -1, starT = 0;
-    auto matchOne = [&](int &pi, QChar c) -> bool {
-        // Matches one pattern element at pi against c; advances pi past it.
-        const QChar pc = pattern[pi];
-        if (pc == '?') { ++pi; return true; }
-        if (pc == '#') { ++pi; return c.isDigit(); }
-        if (pc == '[') {
-            int end = int(pattern.indexOf(']', pi + 1));
-            if (end < 0) { ++pi; return c.toCaseFolded() == QChar('[').toCaseFolded(); }
-            if (end == pi + 1) { pi = end + 1; return false; }   // "[]" matches nothing
-            int k = pi + 1;
-            bool negate = false;
-            if (pattern[k] == '!') { negate = true; ++k; }
-            bool hit = false;
-            const QChar cf = c.toCaseFolded();
-            while (k < end) {
-                QChar lo = pattern[k].toCaseFolded();
-                if (k + 2 < end && pattern[k + 1] == '-') {
-                    QChar hi = pattern[k + 2].toCaseFolded();
-                    if (cf >= lo && cf <= hi) hit = true;
-                    k += 3;
-                } else {
-                    if (cf == lo) hit = true;
-                    ++k;
-                }
-            }
-            pi = end + 1;
-            return hit != negate;
-        }
-        ++pi;
-        return pc.toCaseFolded() == c.toCaseFolded();
-    };
-    while (t < tn) {
-        if (p < pn && pattern[p] == '*') {
-            starP = ++p;
-            starT = t;
-            continue;
-        }
-        if (p < pn) {
-            int pi = p;
-            if (matchOne(pi, text[t])) { p = pi; ++t; continue; }
-        }
-        if (starP >= 0) {
-            p = starP;
-            t = ++starT;
-            continue;
-        }
-        return false;
-    }
-    while (p < pn && pattern[p] == '*') ++p;
-    return p == pn;
 }
 
 void RegisterJetFunctions(sqlite3 *db)
@@ -499,6 +495,7 @@ void RegisterJetFunctions(sqlite3 *db)
     Add(db, "jet_nz", 2, FnNz);
     Add(db, "jet_cat", -1, FnCat);
     Add(db, "jet_like", 2, FnLike);
+    Add(db, "jet_plus", 2, FnPlus);
     Add(db, "jet_year", 1, FnDatePart<0>);
     Add(db, "jet_month", 1, FnDatePart<1>);
     Add(db, "jet_day", 1, FnDatePart<2>);

@@ -1,6 +1,8 @@
 #include "platform/db/detail/JetSql.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/detail/JetLike.h"
 
 #include <QDate>
 #include <QHash>
@@ -31,13 +33,6 @@ struct Token {
     DbError::Raise(DbError::SyntaxError, sql);
 }
 
-QString SqlString(const QString &value)
-{
-    QString v = value;
-    v.replace('\'', "''");
-    return '\'' + v + '\'';
-}
-
 // "#mm/dd/yyyy#", "#hh:nn:ss#", "#mm/dd/yyyy hh:nn:ss#" (also "#yyyy-mm-dd#").
 QString DateLiteral(const QString &inner, const QString &sql)
 {
@@ -65,7 +60,7 @@ QString DateLiteral(const QString &inner, const QString &sql)
         d = m2.captured(3).toInt();
         rest = m2.captured(4);
     } else {
-        return SqlString(timeText(inner));
+        return SqlLiteral(timeText(inner));
     }
     const QDate date(y, mo, d);
     if (!date.isValid()) Syntax(sql);
@@ -74,7 +69,7 @@ QString DateLiteral(const QString &inner, const QString &sql)
         const QString t = timeText(rest);
         if (t != "00:00:00") text += ' ' + t;
     }
-    return SqlString(text);
+    return SqlLiteral(text);
 }
 
 std::vector<Token> Lex(const QString &sql)
@@ -197,7 +192,7 @@ QString Render(const std::vector<Token> &tokens, size_t from, size_t to)
         case Tok::Ident:
             piece = t.bracketed ? '"' + QString(t.text).replace('"', "\"\"") + '"' : t.text;
             break;
-        case Tok::String: piece = SqlString(t.text); break;
+        case Tok::String: piece = SqlLiteral(t.text); break;
         default: piece = t.text;
         }
         if (!out.isEmpty() && t.type != Tok::Dot && t.type != Tok::Comma && t.type != Tok::RParen
@@ -275,6 +270,65 @@ size_t OperandEnd(const std::vector<Token> &t, size_t begin)
     return i + 1;
 }
 
+// What the translator may ask about the columns of a query's tables.
+struct QueryColumns {
+    QStringList tables;
+    CaseBlindColumn caseBlind;
+};
+
+// Binary arithmetic operators by how tightly they bind (higher binds tighter); 0 for any
+// other token. "&" binds looser than all of them, comparisons and Like looser still.
+int ArithmeticLevel(const Token &t)
+{
+    if (t.type != Tok::Op)
+        return 0;
+    if (t.text == "^")
+        return 3;
+    if (t.text == "*" || t.text == "/" || t.text == "%")
+        return 2;
+    if (t.text == "+" || t.text == "-")
+        return 1;
+    return 0;
+}
+
+bool EndsOperand(const Token &t)
+{
+    return t.type == Tok::RParen || IsOperandWord(t);
+}
+
+bool IsSign(const std::vector<Token> &t, size_t i)
+{
+    return t[i].type == Tok::Op && (t[i].text == "-" || t[i].text == "+")
+           && (i == 0 || !EndsOperand(t[i - 1]));
+}
+
+// The expression that ends at `end` (inclusive): operands joined by arithmetic operators that
+// bind at least as tightly as `minLevel`, with their signs.
+size_t ExprStart(const std::vector<Token> &t, size_t end, int minLevel)
+{
+    size_t start = OperandStart(t, end);
+    for (;;) {
+        if (start >= 1 && IsSign(t, start - 1)) {
+            --start;
+            continue;
+        }
+        if (start >= 2 && ArithmeticLevel(t[start - 1]) >= minLevel && EndsOperand(t[start - 2])) {
+            start = OperandStart(t, start - 2);
+            continue;
+        }
+        return start;
+    }
+}
+
+// The expression that begins at `begin`; returns one past its end.
+size_t ExprEnd(const std::vector<Token> &t, size_t begin, int minLevel)
+{
+    size_t end = OperandEnd(t, begin);
+    while (end + 1 < t.size() && ArithmeticLevel(t[end]) >= minLevel)
+        end = OperandEnd(t, end + 1);
+    return end;
+}
+
 void Collapse(std::vector<Token> &t, size_t from, size_t to, const QString &text)
 {
     Token e{Tok::Expr, text, QString()};
@@ -282,19 +336,34 @@ void Collapse(std::vector<Token> &t, size_t from, size_t to, const QString &text
     t.insert(t.begin() + long(from), e);
 }
 
-// A Jet pattern with only * and ? becomes a LIKE pattern; nullopt when it needs the matcher.
-std::optional<QString> LikePattern(const QString &jet, bool *needsEscape)
+bool IsTextLiteral(const std::vector<Token> &t, size_t from, size_t to)
 {
-    QString out;
-    *needsEscape = false;
-    for (const QChar c : jet) {
-        if (c == '*') out += '%';
-        else if (c == '?') out += '_';
-        else if (c == '#' || c == '[') return std::nullopt;
-        else if (c == '%' || c == '_' || c == '\\') { out += '\\'; out += c; *needsEscape = true; }
-        else out += c;
+    return to == from + 1 && t[from].type == Tok::String;
+}
+
+bool IsNumberLiteral(const std::vector<Token> &t, size_t from, size_t to)
+{
+    if (to == from + 2 && IsSign(t, from))
+        ++from;
+    return to == from + 1 && t[from].type == Tok::Number;
+}
+
+// A column named as it stands ("Call", "[Call]", "tblLogbuch.Call"): its qualifier and name.
+bool IsColumn(const std::vector<Token> &t, size_t from, size_t to, QString *qualifier,
+              QString *name)
+{
+    const auto plain = [](const Token &k) { return k.type == Tok::Ident && IsOperandWord(k); };
+    if (to == from + 1 && plain(t[from])) {
+        qualifier->clear();
+        *name = t[from].text;
+        return true;
     }
-    return out;
+    if (to == from + 3 && plain(t[from]) && t[from + 1].type == Tok::Dot && plain(t[from + 2])) {
+        *qualifier = t[from].text;
+        *name = t[from + 2].text;
+        return true;
+    }
+    return false;
 }
 
 bool StartsWithFormatCall(const std::vector<Token> &t, size_t from, size_t to)
@@ -305,56 +374,85 @@ bool StartsWithFormatCall(const std::vector<Token> &t, size_t from, size_t to)
            && OperandEnd(t, i) + (i - from) == to;
 }
 
-void Structural(std::vector<Token> &t)
+// Joins texts for "&" and "+" where the operator's operands are found: "&" takes whole
+// arithmetic expressions, "+" the tighter ones. Two text literals are joined at once, so a
+// pattern written as 'DL' & '*' is still a literal.
+void JoinOperators(std::vector<Token> &t, const QString &op)
 {
-    // Like / Not Like.
+    const bool plus = op == "+";
+    for (size_t i = 1; i + 1 < t.size(); ++i) {
+        if (t[i].type != Tok::Op || t[i].text != op || IsSign(t, i))
+            continue;
+        const size_t leftStart = ExprStart(t, i - 1, 1);
+        const size_t rightEnd = ExprEnd(t, i + 1, plus ? 2 : 1);
+        if (IsNumberLiteral(t, leftStart, i) && IsNumberLiteral(t, i + 1, rightEnd))
+            continue;   // plain arithmetic
+        if (IsTextLiteral(t, leftStart, i) && IsTextLiteral(t, i + 1, rightEnd)) {
+            const QString joined = t[leftStart].text + t[i + 1].text;
+            t.erase(t.begin() + long(leftStart) + 1, t.begin() + long(rightEnd));
+            t[leftStart].text = joined;
+        } else {
+            Collapse(t, leftStart, rightEnd,
+                     QString(plus ? "jet_plus(%1, %2)" : "jet_cat(%1, %2)")
+                         .arg(Render(t, leftStart, i), Render(t, i + 1, rightEnd)));
+        }
+        i = leftStart;
+    }
+}
+
+// The smallest text above every text that begins with `prefix` (lower case, printable ASCII)
+// under the NOCASE collation.
+QString PrefixUpperBound(const QString &prefix)
+{
+    QString bound = prefix;
+    bound[bound.size() - 1] = QChar(bound.back().unicode() + 1);
+    return bound;
+}
+
+void Structural(std::vector<Token> &t, const QueryColumns &columns)
+{
+    JoinOperators(t, "+");
+    JoinOperators(t, "&");
+    // Like / Not Like: every pattern goes to the one matcher. A pattern that begins with
+    // plain characters on a column whose index folds case like the matcher also gets that
+    // index's range, so the search reads only the rows that can match.
     for (size_t i = 0; i < t.size(); ++i) {
         if (!IsKeyword(t[i], "LIKE")) continue;
         const bool negated = i > 0 && IsKeyword(t[i - 1], "NOT");
         const size_t opPos = negated ? i - 1 : i;
         if (opPos == 0) Syntax(QString());
-        const size_t leftStart = OperandStart(t, opPos - 1);
-        const size_t rightEnd = OperandEnd(t, i + 1);
+        const size_t leftStart = ExprStart(t, opPos - 1, 1);
+        const size_t rightEnd = ExprEnd(t, i + 1, 1);
         const QString left = Render(t, leftStart, opPos);
         const QString right = Render(t, i + 1, rightEnd);
-        QString expr;
-        bool escape = false;
-        std::optional<QString> like;
-        if (rightEnd == i + 2 && t[i + 1].type == Tok::String)
-            like = LikePattern(t[i + 1].text, &escape);
-        if (like) {
-            expr = "(" + left + (negated ? " NOT LIKE " : " LIKE ") + SqlString(*like)
-                   + (escape ? " ESCAPE '\\'" : "") + ")";
-        } else {
-            expr = QString(negated ? "(NOT jet_like(%1, %2))" : "jet_like(%1, %2)").arg(right, left);
+        const QString match = "jet_like(" + right + ", " + left + ")";
+        QString expr = negated ? "(NOT " + match + ")" : match;
+        QString qualifier, name;
+        if (!negated && IsTextLiteral(t, i + 1, rightEnd)
+            && IsColumn(t, leftStart, opPos, &qualifier, &name) && columns.caseBlind
+            && columns.caseBlind(columns.tables, qualifier, name)) {
+            const QString prefix = LikePattern(t[i + 1].text).literalPrefix();
+            if (!prefix.isEmpty())
+                expr = "(" + left + " >= " + SqlLiteral(prefix) + " AND " + left + " < "
+                       + SqlLiteral(PrefixUpperBound(prefix)) + " AND " + match + ")";
         }
         Collapse(t, leftStart, rightEnd, expr);
         i = leftStart;
     }
-    // & joins texts, a Null counting as "".
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].type != Tok::Op || t[i].text != "&") continue;
-        if (i == 0) Syntax(QString());
-        const size_t leftStart = OperandStart(t, i - 1);
-        const size_t rightEnd = OperandEnd(t, i + 1);
-        const QString expr = "jet_cat(" + Render(t, leftStart, i) + ", "
-                             + Render(t, i + 1, rightEnd) + ")";
-        Collapse(t, leftStart, rightEnd, expr);
-        i = leftStart;
-    }
-    // A Format result compared with a bare number compares as a number; a text literal in a
-    // comparison compares without regard to case.
+    // Comparisons. A Format result compared with a bare number compares as a number. Texts
+    // compare without regard to case: a column of text does so by its collation, anything
+    // else (a literal, Left(...), a joined text) is given the collation here.
     for (size_t i = 1; i + 1 < t.size(); ++i) {
         if (!IsComparison(t[i])) continue;
         size_t leftStart, rightEnd;
         try {
-            leftStart = OperandStart(t, i - 1);
-            rightEnd = OperandEnd(t, i + 1);
+            leftStart = ExprStart(t, i - 1, 1);
+            rightEnd = ExprEnd(t, i + 1, 1);
         } catch (const MurvexError &) {
             continue;   // not a simple comparison; SQLite judges it
         }
-        const bool leftNumber = i - leftStart == 1 && t[leftStart].type == Tok::Number;
-        const bool rightNumber = rightEnd - i == 2 && t[i + 1].type == Tok::Number;
+        const bool leftNumber = IsNumberLiteral(t, leftStart, i);
+        const bool rightNumber = IsNumberLiteral(t, i + 1, rightEnd);
         if (rightNumber && StartsWithFormatCall(t, leftStart, i)) {
             Collapse(t, leftStart, i, "CAST(" + Render(t, leftStart, i) + " AS NUMERIC)");
             i = leftStart + 1;
@@ -364,11 +462,47 @@ void Structural(std::vector<Token> &t)
             Collapse(t, i + 1, rightEnd, "CAST(" + Render(t, i + 1, rightEnd) + " AS NUMERIC)");
             continue;
         }
-        if (rightEnd - i == 2 && t[i + 1].type == Tok::String)
-            t[i + 1] = {Tok::Expr, SqlString(t[i + 1].text) + " COLLATE NOCASE", QString()};
-        else if (i - leftStart == 1 && t[leftStart].type == Tok::String)
-            t[leftStart] = {Tok::Expr, SqlString(t[leftStart].text) + " COLLATE NOCASE", QString()};
+        if (IsTextLiteral(t, i + 1, rightEnd)) {
+            t[i + 1] = {Tok::Expr, SqlLiteral(t[i + 1].text) + " COLLATE NOCASE", QString()};
+            continue;
+        }
+        if (IsTextLiteral(t, leftStart, i)) {
+            t[leftStart] = {Tok::Expr, SqlLiteral(t[leftStart].text) + " COLLATE NOCASE", QString()};
+            continue;
+        }
+        QString qualifier, name;
+        if (leftNumber || rightNumber || IsColumn(t, leftStart, i, &qualifier, &name)
+            || IsColumn(t, i + 1, rightEnd, &qualifier, &name))
+            continue;
+        bool hasCollate = false;
+        for (size_t k = leftStart; k < rightEnd; ++k)
+            hasCollate = hasCollate || IsKeyword(t[k], "COLLATE");
+        if (!hasCollate)
+            Collapse(t, i + 1, rightEnd, "(" + Render(t, i + 1, rightEnd) + ") COLLATE NOCASE");
     }
+}
+
+// The tables a query reads: the names after FROM and JOIN (and after commas of the FROM
+// list).
+QStringList TablesOf(const std::vector<Token> &t)
+{
+    QStringList tables;
+    bool inFrom = false;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (IsKeyword(t[i], "FROM") || IsKeyword(t[i], "JOIN"))
+            inFrom = true;
+        else if (IsKeyword(t[i], "WHERE") || IsKeyword(t[i], "GROUP") || IsKeyword(t[i], "ORDER")
+                 || IsKeyword(t[i], "HAVING") || IsKeyword(t[i], "ON") || IsKeyword(t[i], "PIVOT"))
+            inFrom = false;
+        if (!inFrom || !(IsKeyword(t[i], "FROM") || IsKeyword(t[i], "JOIN") || t[i].type == Tok::Comma))
+            continue;
+        size_t k = i + 1;
+        while (k < t.size() && t[k].type == Tok::LParen)
+            ++k;
+        if (k < t.size() && t[k].type == Tok::Ident && IsOperandWord(t[k]))
+            tables << t[k].text;
+    }
+    return tables;
 }
 
 // Position of a top-level keyword (paren depth 0) at or after `from`, or npos.
@@ -449,7 +583,8 @@ void GroupAndOrderWithoutCase(std::vector<Token> &t)
                 cutsText = cutsText
                            || ((t[i].type == Tok::Ident || t[i].type == Tok::Expr)
                                && (textFunctions.contains(t[i].text)
-                                   || t[i].text.startsWith("jet_cat(")));
+                                   || t[i].text.startsWith("jet_cat(")
+                                   || t[i].text.startsWith("jet_plus(")));
             }
             if (hasCollate || !cutsText)
                 continue;
@@ -463,10 +598,12 @@ void GroupAndOrderWithoutCase(std::vector<Token> &t)
 
 }
 
-TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid)
+TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid,
+                                const CaseBlindColumn &caseBlind)
 {
     std::vector<Token> t = Lex(jetSql);
     TranslatedQuery result;
+    const QueryColumns columns{TablesOf(t), caseBlind};
 
     // Token rewrites.
     for (size_t i = 0; i < t.size(); ++i) {
@@ -476,6 +613,7 @@ TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid)
         const bool qualified = i > 0 && t[i - 1].type == Tok::Dot;
         if (call && !qualified && FunctionNames().contains(tok.upper)) {
             tok.text = FunctionNames().value(tok.upper);
+            tok.upper = tok.text.toUpper();   // "Left" is a function here, no join keyword
             continue;
         }
         if (qualified) continue;
@@ -515,9 +653,9 @@ TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid)
         const size_t from = FindTop(body, "FROM", 0);
         if (from == std::string::npos) Syntax(jetSql);
         const int rowColumns = CountTopCommas(body, 1, from) + 1;
-        Structural(agg);
-        Structural(pivotExpr);
-        Structural(body);
+        Structural(agg, columns);
+        Structural(pivotExpr, columns);
+        Structural(body, columns);
         GroupAndOrderWithoutCase(body);
         const QString pivotSql = "(" + Render(pivotExpr, 0, pivotExpr.size()) + ")";
         const size_t group = FindTop(body, "GROUP", 0, "BY");
@@ -543,7 +681,7 @@ TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid)
         return result;
     }
 
-    Structural(t);
+    Structural(t, columns);
     GroupAndOrderWithoutCase(t);
 
     // One table, no join, grouping or DISTINCT: the rows can be changed through the result.

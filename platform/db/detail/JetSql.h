@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace dbdetail {
 
@@ -24,9 +25,13 @@ struct TranslatedQuery {
     Crosstab crosstab;
 };
 
-TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid);
+// Answers whether a column of the query's tables (`qualifier` names the table when the SQL
+// text does) holds text that compares without regard to case through its own collation: a
+// Like pattern's fixed beginning may then use the column's index.
+using CaseBlindColumn = std::function<bool(const QStringList &tables, const QString &qualifier,
+                                           const QString &column)>;
 
-// A Jet Like pattern (* ? # [..] [!..]) matched without regard to case.
-bool JetLike(const QString &pattern, const QString &text);
+TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid,
+                                const CaseBlindColumn &caseBlind = {});
 
 }

@@ -75,20 +75,27 @@ void RecordsetImpl::loadCrosstab(const TranslatedQuery &q)
         }
     } else {
         keys = headings.keys();
+        // One order over every kind of pivot value (std::sort needs a strict weak order):
+        // the Null column first, then numbers by value, then days, then texts without case.
+        const auto rank = [](const Heading &h) {
+            if (h.isNull) return 0;
+            switch (h.sortValue.type()) {
+            case DbValue::Type::Int:
+            case DbValue::Type::Double:
+            case DbValue::Type::Bool: return 1;
+            case DbValue::Type::Date:
+            case DbValue::Type::DateTime:
+            case DbValue::Type::Time: return 2;
+            default: return 3;
+            }
+        };
         std::sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) {
             const Heading &ha = headings[a];
             const Heading &hb = headings[b];
-            if (ha.isNull != hb.isNull) return ha.isNull;
-            const auto numeric = [](const DbValue &v) {
-                return v.type() == DbValue::Type::Int || v.type() == DbValue::Type::Double
-                       || v.type() == DbValue::Type::Bool;
-            };
-            if (numeric(ha.sortValue) && numeric(hb.sortValue))
-                return ha.sortValue.toDouble() < hb.sortValue.toDouble();
-            if ((ha.sortValue.type() == DbValue::Type::Date
-                 || ha.sortValue.type() == DbValue::Type::DateTime)
-                && ha.sortValue.type() == hb.sortValue.type())
-                return ha.sortValue.storedText() < hb.sortValue.storedText();
+            const int ra = rank(ha), rb = rank(hb);
+            if (ra != rb) return ra < rb;
+            if (ra == 1) return ha.sortValue.toDouble() < hb.sortValue.toDouble();
+            if (ra == 2) return ha.sortValue.storedText() < hb.sortValue.storedText();
             return ha.text.compare(hb.text, Qt::CaseInsensitive) < 0;
         });
     }

@@ -88,7 +88,7 @@ private:
     void markDeleted(long r);
     long appendRow(const std::vector<DbValue> &values, qint64 rowid);
 
-    const TableInfo *m_base = nullptr;    // the one table the rows come from, if any
+    std::shared_ptr<const TableInfo> m_base;   // the one table the rows come from, if any
     QString m_baseName;
     int m_rowidColumn = -1;               // store column holding the rowid
     int m_firstColumn = 0;                // store column of result column 0

@@ -1,0 +1,126 @@
+// The QSO statistics with charts on generated logbooks of 100,000 and 1,000,000 QSOs: each of
+// the seven evaluation queries through the database layer against the same grouping in raw
+// SQLite, and the whole evaluation of the window (list and chart, offscreen) per date over
+// " Alle Daten" (one group per day of the logbook, about 10,000).
+// Targets: 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
+#include "LogbookGenerator.h"
+#include "platform/ChartControl.h"
+#include "platform/SettingsStore.h"
+#include "platform/db/Db.h"
+#include "startup/clsDaten.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+#include "statistics/QsoStatistik.h"
+#include "statistics/frmStatistikQso.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kVon = QStringLiteral("#01/01/1900#");
+const QString kBis = QStringLiteral("#12/31/2099#");
+
+// The same groupings in SQLite's own terms (weeks as the engine counts them: Sunday first,
+// week 1 holds 1 January).
+const char *const kRaw[] = {
+    "SELECT l.Frequenz, count(l.IndexLogbuch) AS QSO, f.Band, f.Sortiertfolge FROM tblFrequenzen f "
+    "JOIN tblLogbuch l ON f.Frequenz = l.Frequenz WHERE l.Datum BETWEEN '1900-01-01' AND '2099-12-31' "
+    "GROUP BY l.Frequenz, f.Band, f.Sortiertfolge ORDER BY f.Sortiertfolge",
+    "SELECT Betriebsart, count(IndexLogbuch) FROM tblLogbuch WHERE Datum BETWEEN '1900-01-01' AND "
+    "'2099-12-31' GROUP BY Betriebsart ORDER BY Betriebsart",
+    "SELECT Datum, count(IndexLogbuch) FROM tblLogbuch WHERE Datum BETWEEN '1900-01-01' AND "
+    "'2099-12-31' GROUP BY Datum ORDER BY Datum",
+    "SELECT strftime('%Y', Datum) || '/' || printf('%02d', (strftime('%j', Datum) - 1 + "
+    "strftime('%w', Datum, 'start of year')) / 7 + 1) AS Woche, count(IndexLogbuch) FROM tblLogbuch "
+    "WHERE Datum BETWEEN '1900-01-01' AND '2099-12-31' GROUP BY 1 ORDER BY 1",
+    "SELECT strftime('%Y/%m', Datum), count(IndexLogbuch) FROM tblLogbuch WHERE Datum BETWEEN "
+    "'1900-01-01' AND '2099-12-31' GROUP BY 1 ORDER BY 1",
+    "SELECT strftime('%Y', Datum) || '/' || ((strftime('%m', Datum) + 2) / 3), count(IndexLogbuch) "
+    "FROM tblLogbuch WHERE Datum BETWEEN '1900-01-01' AND '2099-12-31' GROUP BY 1 ORDER BY 1",
+    "SELECT strftime('%Y', Datum), count(IndexLogbuch) FROM tblLogbuch WHERE Datum BETWEEN "
+    "'1900-01-01' AND '2099-12-31' GROUP BY 1 ORDER BY 1",
+};
+
+const char *const kNames[] = {"Band", "Betriebsart", "Datum", "Woche", "Monat", "Quartal", "Jahr"};
+
+// Opens the file, runs the evaluation's query and reads every group twice, as the window does.
+void LayerQuery(benchmark::State &state, int auswertung)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    const QString sql = QsoStatistik::Sql(auswertung, kVon, kBis);
+    for (auto _ : state) {
+        Database db = OpenDatabase(path, false, true);
+        Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+        double total = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            total += double(QsoStatistik::GroupQso(rs));
+        qint64 rows = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            rows += QsoStatistik::ReadGroup(auswertung, rs, total).row.cells.size();
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void RawQuery(benchmark::State &state, int auswertung)
+{
+    const QByteArray path = CachedLogbook(int(state.range(0))).toUtf8();
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, kRaw[auswertung], -1, &stmt, nullptr);
+        qint64 sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            sum += sqlite3_column_int64(stmt, 1) + sqlite3_column_bytes(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The window's whole evaluation per date: query, list rows and chart (drawn up to the
+// series, as before the window paints).
+void WindowPerDate(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    Settings().setPathDB(path);
+    LookupLists().setPathDB(path);
+    frmStatistikQso window;
+    auto *auswertung = window.findChild<QComboBox *>("cbAuswertung");
+    auto *chart = window.findChild<ChartControl *>("MSChart");
+    auswertung->setCurrentIndex(QsoStatistik::ProDatum);
+    for (auto _ : state) {
+        window.LoadQsoStatistics();
+        chart->refresh();
+        benchmark::DoNotOptimize(chart->rowCount());
+    }
+    state.counters["groups"] = chart->rowCount();
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    SetSettingsFilePath(settings.filePath("Murvex.ini"));
+    for (int a = 0; a < 7; ++a) {
+        benchmark::RegisterBenchmark((std::string("Layer_") + kNames[a]).c_str(),
+                                     [a](benchmark::State &s) { LayerQuery(s, a); })
+            ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Raw_") + kNames[a]).c_str(),
+                                     [a](benchmark::State &s) { RawQuery(s, a); })
+            ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("Window_LoadQsoStatistics_Datum", WindowPerDate)
+        ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

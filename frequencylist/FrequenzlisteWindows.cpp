@@ -1,0 +1,14 @@
+#include "frequencylist/FrequenzlisteWindows.h"
+
+#include "frequencylist/frmFrequenzliste.h"
+#include "platform/WindowFactory.h"
+
+namespace Frequenzliste {
+
+void RegisterWindows()
+{
+    WindowFactory::Register(QStringLiteral("frmFrequenzliste"),
+                            [](QWidget *parent) { return new frmFrequenzliste(parent); });
+}
+
+}

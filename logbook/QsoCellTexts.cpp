@@ -1,0 +1,69 @@
+#include "logbook/QsoCellTexts.h"
+
+QString QsoCellTexts::Shared(const QString &text)
+{
+    const auto it = m_texts.constFind(text);
+    if (it != m_texts.constEnd())
+        return *it;
+    m_texts.insert(text);
+    return text;
+}
+
+std::pair<QString, QString> QsoCellTexts::Day(const DbValue &value)
+{
+    if (value.isNull())
+        return {};
+    // A day in the store's own form "yyyy-mm-dd" is cut apart directly; any other value goes
+    // through the date conversion.
+    const QString &stored = value.storedText();
+    if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-'
+        && stored[7] == u'-') {
+        auto it = m_days.constFind(stored);
+        if (it == m_days.constEnd()) {
+            const QStringView s(stored);
+            QString sortable;
+            sortable.reserve(8);
+            sortable.append(s.mid(0, 4)).append(s.mid(5, 2)).append(s.mid(8, 2));
+            QString shown;
+            shown.reserve(10);
+            shown.append(s.mid(8, 2)).append(u'.').append(s.mid(5, 2)).append(u'.').append(
+                s.mid(0, 4));
+            it = m_days.insert(stored, {sortable, shown});
+        }
+        return *it;
+    }
+    const QDate day = value.toDate();
+    return {day.toString(QStringLiteral("yyyyMMdd")), day.toString(QStringLiteral("dd.MM.yyyy"))};
+}
+
+QString QsoCellTexts::Time(const DbValue &value)
+{
+    if (value.isNull())
+        return QString();
+    // "hh:nn", cut from the stored "hh:mm:ss" where it can be.
+    const QString &stored = value.storedText();
+    if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':')
+        return Shared(stored.left(5));
+    return value.toTime().toString(QStringLiteral("HH:mm"));
+}
+
+QString QsoCellTexts::RowKey(qint64 number)
+{
+    // Made in one piece: the key of every row of a whole logbook.
+    char digits[24];
+    int n = 0;
+    const bool negative = number < 0;
+    quint64 rest = negative ? 0 - quint64(number) : quint64(number);
+    do {
+        digits[n++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    QString key;
+    key.reserve(n + 3);
+    key.append(u'I').append(u'L');
+    if (negative)
+        key.append(u'-');
+    while (n > 0)
+        key.append(QLatin1Char(digits[--n]));
+    return key;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/db/DbValue.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <utility>
+
+// The cell texts that the QSO lists and reports make from stored values. Texts that repeat
+// from row to row (bands, modes, reports, days, times, QSL states) are made once and shared by
+// every row showing them, so a list of a whole logbook stays small and quick to fill. One
+// object serves one fill.
+class QsoCellTexts {
+public:
+    // The text, or an equal text made before (sharing its storage).
+    QString Shared(const QString &text);
+
+    // A day as "yyyymmdd" (sorts in date order) and as "dd.mm.yyyy"; Null gives two empty
+    // texts. A value that is no date fails as the engine's conversion does.
+    std::pair<QString, QString> Day(const DbValue &value);
+
+    // A time of day as "hh:nn"; Null gives "".
+    QString Time(const DbValue &value);
+
+    // The key of a QSO's list row: "IL" and its number.
+    static QString RowKey(qint64 number);
+
+private:
+    QSet<QString> m_texts;
+    QHash<QString, std::pair<QString, QString>> m_days;
+};

@@ -1,0 +1,113 @@
+#include "logbooklist/SelectionRows.h"
+
+#include "logbook/clsQslAbAn.h"
+#include "platform/db/DbEngine.h"
+
+namespace {
+int column(const Recordset &rs, const char *name)
+{
+    const QStringList names = rs.FieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return i;
+    rs.Fields(name); // raises the engine's error for an unknown field
+    return -1;
+}
+
+// Two texts joined by one blank, without blanks at either end.
+QString joined(const QString &first, const QString &second)
+{
+    QString text = first + u' ' + second;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+}
+
+SelectionRows::SelectionRows(const QString &pathDB, const QString &sql, const clsQslAbAn &codes)
+    : m_db(OpenDatabase(pathDB, false, true)), m_rs(m_db.OpenRecordset(sql, dbOpenDynaset)),
+      m_codes(codes)
+{
+    m_index = column(m_rs, "IndexLogbuch");
+    m_call = column(m_rs, "CallRuft");
+    m_via = column(m_rs, "QslVia");
+    m_datum = column(m_rs, "Datum");
+    m_zeit = column(m_rs, "Zeit");
+    m_frequenz = column(m_rs, "Frequenz");
+    m_betriebsart = column(m_rs, "Betriebsart");
+    m_rapport = column(m_rs, "Rapport");
+    m_worked = column(m_rs, "CallVerkehrtMit");
+    m_qslAb = column(m_rs, "QslAb");
+    m_qslAn = column(m_rs, "QslAn");
+    m_datumQslAb = column(m_rs, "DatumQslAb");
+    m_datumQslAn = column(m_rs, "DatumQslAn");
+    m_op = column(m_rs, "CallRuftOp");
+    m_qth = column(m_rs, "CallRuftQth");
+    m_bemerkung1 = column(m_rs, "Bemerkung1");
+    m_bemerkung2 = column(m_rs, "Bemerkung2");
+    m_dok = column(m_rs, "Dok");
+    m_locator = column(m_rs, "Locator");
+    m_cqZone = column(m_rs, "CqZone");
+    m_ituZone = column(m_rs, "ItuZone");
+    if (m_rs.RecordCount() > 0)
+        m_rs.MoveFirst();
+}
+
+void SelectionRows::Close()
+{
+    m_rs.Close();
+    m_db.Close();
+}
+
+QString SelectionRows::Cell(int field)
+{
+    switch (field) {
+    case ofRufzeichen: return text(m_call);
+    case ofQslVia: return shared(m_via);
+    case ofDatum: return m_texts.Day(value(m_datum)).second;
+    case ofZeit: return m_texts.Time(value(m_zeit));
+    case ofFrequenz: return shared(m_frequenz);
+    case ofBetriebsart: return shared(m_betriebsart);
+    case ofRst: return shared(m_rapport);
+    case ofInQsoMit: return shared(m_worked);
+    case ofQslStatus:
+        return m_texts.Shared(m_codes.GetQslStatus(text(m_qslAb), text(m_qslAn),
+                                                   value(m_datumQslAb), value(m_datumQslAn)));
+    case ofOpName: return text(m_op);
+    case ofQth: return text(m_qth);
+    case ofOpNameQth: return joined(text(m_op), text(m_qth));
+    case ofBemerkung1: return text(m_bemerkung1);
+    case ofBemerkung2: return text(m_bemerkung2);
+    case ofBemerkung12: return joined(text(m_bemerkung1), text(m_bemerkung2));
+    case ofDok: return shared(m_dok);
+    case ofLocator: return shared(m_locator);
+    case ofCqZone: return shared(m_cqZone);
+    case ofItuZone: return shared(m_ituZone);
+    default: return QString();
+    }
+}
+
+ListRow SelectionRows::ListRowOf(const OutputFieldFlags &flags)
+{
+    const qint64 number = value(m_index).toLongLong();
+    ListRow row;
+    row.key = QsoCellTexts::RowKey(number);
+    row.cells.reserve(OutputFieldCount + 2);
+    row.cells.append(QString::number(number));
+    for (int field = 0; field < OutputFieldCount; ++field) {
+        if (!flags[size_t(field)])
+            continue;
+        if (field == ofDatum) {
+            const auto day = m_texts.Day(value(m_datum));
+            row.cells.append(day.first);
+            row.cells.append(day.second);
+        } else {
+            row.cells.append(Cell(field));
+        }
+    }
+    return row;
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "logbook/QsoCellTexts.h"
+#include "logbooklist/OutputFields.h"
+#include "platform/ListViewModel.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QString>
+
+class clsQslAbAn;
+
+// The rows of one selection of the logbook list: runs the query on the database (read-only)
+// and makes the text of each output field for the row it stands on, for the result list and
+// for the report alike. A field without a value gives an empty text, also a date or time,
+// and the QSL status is made from the letters present.
+//
+//   SelectionRows rows(Settings().RunPathDB(), sql, codes);
+//   for (; !rows.AtEnd(); rows.Next())
+//       list.addRow(rows.ListRowOf(flags));
+class SelectionRows {
+public:
+    // Opens the database file read-only and the query as a dynaset; throws the engine's error.
+    SelectionRows(const QString &pathDB, const QString &sql, const clsQslAbAn &codes);
+
+    long Count() const { return m_rs.RecordCount(); }
+    bool AtEnd() const { return m_rs.Eof(); }
+    void Next() { m_rs.MoveNext(); }
+
+    // The text of an output field of the current row as the report shows it ("Datum" as
+    // "dd.mm.yyyy", "Zeit" as "hh:nn").
+    QString Cell(int field);
+
+    // The current row as a row of the result list: key "IL" + number, the number as its text,
+    // then the cells of the chosen fields in field order ("Datum" as "yyyymmdd" and
+    // "dd.mm.yyyy").
+    ListRow ListRowOf(const OutputFieldFlags &flags);
+
+    // Closes the query and the database (also done when the object ends).
+    void Close();
+
+private:
+    DbValue value(int column) const { return m_rs.Fields(column).Value(); }
+    QString text(int column) const { return value(column).toStringOrEmpty(); }
+    QString shared(int column) { return m_texts.Shared(text(column)); }
+
+    Database m_db;
+    Recordset m_rs;
+    const clsQslAbAn &m_codes;
+    QsoCellTexts m_texts;
+    int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
+        m_betriebsart = -1, m_rapport = -1, m_worked = -1, m_qslAb = -1, m_qslAn = -1,
+        m_datumQslAb = -1, m_datumQslAn = -1, m_op = -1, m_qth = -1, m_bemerkung1 = -1,
+        m_bemerkung2 = -1, m_dok = -1, m_locator = -1, m_cqZone = -1, m_ituZone = -1;
+};

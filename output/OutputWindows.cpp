@@ -1,0 +1,12 @@
+#include "output/OutputWindows.h"
+
+#include "output/frmLabelWizard.h"
+#include "platform/WindowFactory.h"
+
+namespace Output {
+void RegisterWindows()
+{
+    WindowFactory::Register(QStringLiteral("frmLabelWizard"),
+                            [](QWidget *parent) { return new frmLabelWizard(parent); });
+}
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// What one QSL label shows, as the work table tblTmpQslLabel holds it.
+struct QslLabel {
+    qint32 qsoNr = 0;
+    QString eigenesCall, eigeneStation, eigeneAntenne;
+    QString datum; // "dd.mm.yyyy", empty without a date
+    QString zeit;  // "hh:nn"
+    QString callRuft, callVerkehrtMit, qslVia, txtVia;
+    QString frequenz, band, betriebsart, rapport, bemerkung1;
+};
+
+// Margins and gaps of a label sheet in 1/100 mm, as the wizard keeps them.
+struct LabelMargins {
+    int oben = 0;
+    int unten = 0;
+    int links = 0;
+    int rechts = 0;
+    int trennungH = 0;
+    int trennungV = 0;
+};
+
+// One sheet of QSL labels for the QSOs whose card is still to be sent (sent status "N").
+//
+// The work table tblTmpQslLabel belongs to the database file, so another run (on this or
+// another computer) may refill it at any time. The sheet therefore remembers the QSOs of its
+// own fill: the print reads only their rows, and only the QSOs actually printed are marked.
+// Every operation reports its own failures in a box titled with the application name.
+class QslLabelSheet {
+public:
+    explicit QslLabelSheet(const QString &pathDB) : m_pathDB(pathDB) {}
+
+    // Labels on a sheet of the wizard's label type; 0 for a text that is no label type.
+    static int LabelsPerSheet(const QString &labelType);
+
+    // Empties the work table and adds the first `labelsPerSheet` QSOs with sent status exactly
+    // "N", by ascending QSO number. A QSO whose own call, station, antenna or frequency has no
+    // row stops the fill with the inconsistency message; the rows added before stay.
+    void Fill(int labelsPerSheet);
+    // The QSOs of the last fill, in fill order.
+    const QList<qint32> &FilledQsos() const { return m_filled; }
+
+    // Prints this fill's labels on the default printer. Returns an empty text on success, or
+    // the text that tells why the print failed.
+    QString Print(const LabelMargins &margins);
+    // The QSOs of the last successful print, in the order they were printed.
+    const QList<qint32> &PrintedQsos() const { return m_printed; }
+
+    // The rows of the work table that belong to this fill: one label per QSO, in fill order.
+    // Throws the engine's error.
+    QList<QslLabel> ReadLabels() const;
+
+    // Marks the printed QSOs as sent via the bureau ("B", one more label printed), all or
+    // nothing. A QSO whose status is no longer exactly "N" is left as it is now; a QSO that has
+    // gone is reported once after the others were marked. False when the marking failed (and
+    // nothing was marked).
+    bool MarkSent();
+
+private:
+    QString m_pathDB;
+    QList<qint32> m_filled;
+    QList<qint32> m_printed;
+};

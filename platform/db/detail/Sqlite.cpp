@@ -1,0 +1,165 @@
+#include "platform/db/detail/Sqlite.h"
+
+#include "platform/Errors.h"
+#include "platform/db/DbErrors.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <sqlite3.h>
+#include <utility>
+
+namespace dbdetail {
+
+void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &context)
+{
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                               : QString::fromUtf8(sqlite3_errstr(rc));
+    static const QRegularExpression checkName(R"(CHECK constraint failed: (\w+))");
+    static const QRegularExpression notNull(R"(NOT NULL constraint failed: [\w]+\.(\w+))");
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY
+            || extended == SQLITE_CONSTRAINT_ROWID)
+            DbError::Raise(DbError::DuplicateKey);
+        if (extended == SQLITE_CONSTRAINT_NOTNULL) {
+            const auto m = notNull.match(message);
+            DbError::Raise(DbError::RequiredIsNull, m.hasMatch() ? m.captured(1) : QString());
+        }
+        if (extended == SQLITE_CONSTRAINT_CHECK) {
+            const auto m = checkName.match(message);
+            if (m.hasMatch() && m.captured(1).startsWith("len_"))
+                DbError::Raise(DbError::FieldTooSmall);
+            if (m.hasMatch() && m.captured(1).startsWith("req_"))
+                DbError::Raise(DbError::RequiredIsNull, m.captured(1).mid(4));
+        }
+        DbError::Raise(DbError::ConversionError);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: DbError::Raise(DbError::CouldNotUpdateLocked);
+    case SQLITE_READONLY:
+        if (extended == SQLITE_READONLY_ROLLBACK)
+            DbError::Raise(DbError::InterruptedWrite, path);
+        DbError::Raise(DbError::ReadOnlyObject);
+    case SQLITE_NOTADB: DbError::Raise(DbError::UnrecognizedFormat, path);
+    case SQLITE_CORRUPT: DbError::Raise(DbError::Corrupt, path);
+    case SQLITE_FULL: DbError::Raise(DbError::DiskFull);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: DbError::Raise(DbError::IoError, path);
+    case SQLITE_MISMATCH: DbError::Raise(DbError::ConversionError);
+    default: break;
+    }
+    static const QRegularExpression noTable(R"(no such table: (?:\w+\.)?(.+))");
+    static const QRegularExpression noColumn(R"(no such column: (.+))");
+    static const QRegularExpression noIndex(R"(no such index: (.+))");
+    if (auto m = noTable.match(message); m.hasMatch())
+        DbError::Raise(DbError::TableNotFound, m.captured(1));
+    if (auto m = noColumn.match(message); m.hasMatch())
+        DbError::Raise(DbError::TooFewParameters, m.captured(1));
+    if (auto m = noIndex.match(message); m.hasMatch())
+        DbError::Raise(DbError::ItemNotFound);
+    if (message.contains("duplicate column name"))
+        DbError::Raise(DbError::FieldDefinedTwice, context);
+    if (message.contains("already exists") && message.startsWith("index"))
+        DbError::Raise(DbError::IndexExists);
+    if (message.contains("syntax error") || message.contains("incomplete input")
+        || message.contains("unrecognized token"))
+        DbError::Raise(DbError::SyntaxError, context);
+    throw MurvexError(DbError::EngineFault, "Fehler im Datenbankmodul (" + message + ").");
+}
+
+void CloseSqlite::operator()(sqlite3 *db) const
+{
+    sqlite3_close_v2(db);
+}
+
+SqliteHandle OpenSqlite(const QString &path, int flags, int busyTimeoutMs)
+{
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                   flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    // SQLite hands out a handle even when the open fails; it closes with the holder.
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK) {
+        if ((flags & SQLITE_OPEN_READWRITE) && (rc & 0xff) == SQLITE_CANTOPEN)
+            DbError::Raise(DbError::CannotOpenFile, path);
+        RaiseSqliteError(raw, rc, path, path);
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    return db;
+}
+
+Statement::Statement(sqlite3 *db, const QByteArray &sql, const QString &path,
+                     unsigned int prepareFlags)
+    : m_path(path)
+{
+    const int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), prepareFlags,
+                                      &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        RaiseSqliteError(db, rc, path, QString::fromUtf8(sql));
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_path(std::move(other.m_path))
+{
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    RaiseSqliteError(sqlite3_db_handle(m_stmt), rc, m_path,
+                     QString::fromUtf8(sqlite3_sql(m_stmt)));
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+void Statement::bindText(int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bindInt64(int index, qint64 value)
+{
+    sqlite3_bind_int64(m_stmt, index, value);
+}
+
+QString Statement::text(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(text, text ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
+}

@@ -1,0 +1,148 @@
+#include "FixtureDb.h"
+#include "HotJournal.h"
+#include "TestRunner.h"
+
+#include "platform/db/Db.h"
+#include "platform/db/detail/Connection.h"
+
+#include <QFile>
+#include <QTest>
+#include <sqlite3.h>
+
+// What the layer must survive: a schema change under an open recordset, a write of an earlier
+// run that was cut off, and odd values in the dialect's functions.
+
+class tst_DatabaseRobustness : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { DBEngine::SetWriteProtectedProbe(nullptr); }
+
+    // A table recordset keeps using its table's description after a field was appended to
+    // the table through the same database.
+    void recordsetOutlivesSchemaChangeOfItsTable()
+    {
+        FixtureDb fx;
+        fx.insertQso({{"CallRuft", "DL1AAA"}});
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        QCOMPARE(rs.RecordCount(), 1L);
+        db.AppendField("tblLogbuch", Database::CreateField("Neu", dbText, 10));
+        rs.AddNew();
+        const qint64 id = rs.Fields("IndexLogbuch").toLongLong();
+        rs.Fields("CallRuft") = "DL2BBB";
+        rs.Update();
+        rs.MoveFirst();
+        QCOMPARE(rs.Fields("CallRuft").toString(), QString("DL1AAA"));
+        QCOMPARE(fx.scalar("SELECT CallRuft FROM tblLogbuch WHERE IndexLogbuch = " + QString::number(id))
+                     .toString(),
+                 QString("DL2BBB"));
+        // A recordset opened afterwards sees the new field.
+        Recordset again = db.OpenRecordset("tblLogbuch", dbOpenTable);
+        QVERIFY(again.HasField("Neu"));
+        QVERIFY(!rs.HasField("Neu"));
+    }
+
+    // A statement that a caller holds stays valid when the connection drops its caches.
+    void heldStatementOutlivesCacheReset()
+    {
+        FixtureDb fx;
+        fx.insertQso({{"CallRuft", "DL1AAA"}});
+        fx.insertQso({{"CallRuft", "DL2BBB"}});
+        dbdetail::Connection conn(
+            dbdetail::OpenSqlite(fx.path(), SQLITE_OPEN_READWRITE, 1000), fx.path(), false);
+        dbdetail::Stmt held = conn.prepare("SELECT CallRuft FROM tblLogbuch ORDER BY CallRuft");
+        QVERIFY(held.step());
+        conn.exec("CREATE INDEX tblLogbuch_x ON tblLogbuch (CallRuft)");
+        conn.schemaChanged();
+        // The same text prepared while the first is held: a statement of its own.
+        dbdetail::Stmt second = conn.prepare("SELECT CallRuft FROM tblLogbuch ORDER BY CallRuft");
+        QVERIFY(second.get() != held.get());
+        QVERIFY(second.step());
+        QVERIFY(held.step());
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(held, 0))),
+                 QString("DL2BBB"));
+        QVERIFY(!held.step());
+    }
+
+    // A write of an earlier run that was cut off leaves its rollback journal beside the file.
+    // A read-only open rolls it back first (the file can be written) and reads the rows as
+    // they were committed.
+    void readOnlyOpenBesideInterruptedWrite()
+    {
+        FixtureDb fx;
+        HotJournal::AddCommittedRows(fx.path(), 2000);
+        QVERIFY(HotJournal::LeaveBesideFile(fx.path()));
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset(
+            "SELECT Count(*) AS N FROM tblLogbuch WHERE Bemerkung1 = 'committed'");
+        QCOMPARE(rs.Fields("N").toLongLong(), 2000LL);
+        QVERIFY(!HotJournal::Present(fx.path()));
+    }
+
+    // A file that really cannot be written cannot be rolled back: the open says why and
+    // leaves the file and its journal as they are.
+    void writeProtectedFileBesideInterruptedWrite()
+    {
+        FixtureDb fx;
+        HotJournal::AddCommittedRows(fx.path(), 2000);
+        QVERIFY(HotJournal::LeaveBesideFile(fx.path()));
+        DBEngine::SetWriteProtectedProbe([&](const QString &p) { return p == fx.path(); });
+        try {
+            OpenDatabase(fx.path(), false, true);
+            QFAIL("opened");
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.number(), int(DbError::InterruptedWrite));
+            QVERIFY2(error.description().contains("unterbrochen")
+                         && error.description().contains("schreibgeschützt"),
+                     qPrintable(error.description()));
+        }
+        QVERIFY(HotJournal::Present(fx.path()));
+        DBEngine::SetWriteProtectedProbe(nullptr);
+        QCOMPARE(HotJournal::CommittedRows(fx.path()), 2000L);
+    }
+
+    // Odd values in the dialect's functions give a plain result, never undefined behaviour.
+    void functionsTakeOddValues_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("day with many digits")
+            << "Format('99999999999.01.2000','yyyy')" << "99999999999.01.2000";
+        QTest::newRow("month with many digits")
+            << "Format('01.99999999999.2000','yyyy')" << "01.99999999999.2000";
+        QTest::newRow("hour with many digits") << "Format('99999999999:00','hh')" << "99999999999:00";
+        QTest::newRow("InStr from the smallest start") << "InStr(-2147483648, 'abc', 'b')" << "2";
+        QTest::newRow("InStr from a huge start") << "InStr(9223372036854775807, 'abc', 'b')" << "0";
+        QTest::newRow("Mid from a huge start") << "Mid('abc', 9223372036854775807, 2)" << "";
+        QTest::newRow("Left of a huge length") << "Left('abc', 9223372036854775807)" << "abc";
+    }
+    void functionsTakeOddValues()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        FixtureDb fx;
+        fx.insertQso();
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT " + expression + " AS X FROM tblLogbuch");
+        QCOMPARE(rs.Fields("X").Value().toStringOrEmpty(), expected);
+    }
+
+    // Pivot values of both kinds: the numbers first in numeric order, then the texts.
+    void crosstabOrdersMixedPivotValues()
+    {
+        FixtureDb fx;
+        fx.exec("CREATE TABLE tblMix (Gruppe TEXT, Wert);"
+                "INSERT INTO tblMix VALUES ('g', 10), ('g', 'b'), ('g', 9), ('g', 'A'), "
+                "('g', 100), ('g', 2.5), ('g', '10x'), ('g', -1), ('g', 'Zeta'), ('g', 'alpha'), "
+                "('g', 1e3), ('g', 'B2'), ('g', 7), ('g', '7a'), ('g', 0), ('g', 'a0'), "
+                "('g', 55), ('g', 'c'), ('g', 3), ('g', 'd');");
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset(
+            "TRANSFORM Count(*) AS N SELECT Gruppe FROM tblMix GROUP BY Gruppe PIVOT Wert");
+        QCOMPARE(rs.FieldNames().mid(1),
+                 QStringList({"-1", "0", "2,5", "3", "7", "9", "10", "55", "100", "1000", "10x",
+                              "7a", "A", "a0", "alpha", "b", "B2", "c", "d", "Zeta"}));
+    }
+};
+MURVEX_TEST(tst_DatabaseRobustness)
+#include "tst_DatabaseRobustness.moc"

@@ -1,0 +1,452 @@
+#include "TestRunner.h"
+
+#include "LabelFixture.h"
+#include "SettingsFixture.h"
+#include "output/OutputWindows.h"
+#include "output/frmLabelWizard.h"
+#include "platform/SettingsStore.h"
+#include "platform/UpDown.h"
+#include "platform/WindowFactory.h"
+#include "startup/ContextIDs.h"
+#include "platform/FormBuilder.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+// The label wizard driven through its controls: the steps and their buttons, the margins kept
+// per label type, the refused values, and what "&Fertig" prints, asks and marks.
+class tst_frmLabelWizard : public QObject {
+    Q_OBJECT
+
+    static constexpr const char *k14 = "Zweckform No. 3477 - 14 Etiketten";
+    static constexpr const char *k12 = "Zweckform No. 3477 - 12 Etiketten";
+
+    // The six fields in the order of the settings keys.
+    static QStringList FieldNames()
+    {
+        return {"txtRandLinks", "txtRandRechts", "txtRandOben", "txtRandUnten", "txtTrennungH",
+                "txtTrennungV"};
+    }
+
+    template <typename T> static T *get(frmLabelWizard &w, const QString &name)
+    {
+        T *control = w.findChild<T *>(name);
+        if (!control)
+            qFatal("no control %s", qPrintable(name));
+        return control;
+    }
+    static QPushButton *button(frmLabelWizard &w, const char *name)
+    {
+        return get<QPushButton>(w, QString::fromUtf8(name));
+    }
+    static void click(frmLabelWizard &w, const char *name)
+    {
+        QPushButton *b = button(w, name);
+        QVERIFY2(b->isEnabled(), name);
+        b->click();
+    }
+    static void pickType(frmLabelWizard &w, const QString &type)
+    {
+        auto *list = get<QListWidget>(w, "lstEtikettentyp");
+        const QList<QListWidgetItem *> items = list->findItems(type, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items[0]).center());
+    }
+    static QStringList fieldTexts(frmLabelWizard &w)
+    {
+        QStringList texts;
+        for (const QString &name : FieldNames())
+            texts << get<QLineEdit>(w, name)->text();
+        return texts;
+    }
+    // Which page shows and which buttons are enabled: "page Z W F".
+    static QString state(frmLabelWizard &w)
+    {
+        QString page;
+        for (const char *name : {"frameEtikettentyp", "frameFormat", "frameDruckStarten"})
+            if (get<QGroupBox>(w, name)->isVisibleTo(&w))
+                page += name;
+        auto on = [&](const char *name) { return button(w, name)->isEnabled() ? "1" : "0"; };
+        return QString("%1 %2%3%4").arg(page, on("btnZurück"), on("btnWeiter"), on("btnFertig"));
+    }
+    // Shows the window, active, as the user sees it.
+    static void show(frmLabelWizard &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    // Runs the wizard to step 3 with the given type.
+    static void toStep3(frmLabelWizard &w, const QString &type = k14)
+    {
+        pickType(w, type);
+        click(w, "btnWeiter");
+        click(w, "btnWeiter");
+        QCOMPARE(w.WizardStep(), 3);
+    }
+
+private slots:
+    void init() { SettingsFixture::Clear(); }
+
+    void loadShowsStepOneAndTheCount()
+    {
+        LabelFixture f;
+        f.qso("N");
+        f.qso("N");
+        f.qso("B");
+        frmLabelWizard w;
+        QCOMPARE(w.windowTitle(), QString("Qsl-Label-Assistent"));
+        QCOMPARE(w.size(), QSize(Twips(7920), Twips(4815)));
+        QCOMPARE(get<QLabel>(w, "lblAnzahlEtiketten")->text(),
+                 QString("Es sind 2 Qsl-Aufkleber zu drucken."));
+        auto *list = get<QListWidget>(w, "lstEtikettentyp");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->text(), QString("Zweckform No. 3477 - 2 Etiketten"));
+        QCOMPARE(list->item(2)->text(), QString(k14));
+        QCOMPARE(list->currentRow(), -1);
+        QCOMPARE(HelpContextID(&w), 200);
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+        QCOMPARE(get<QLineEdit>(w, "txtRandOben")->alignment() & Qt::AlignRight, Qt::AlignRight);
+    }
+
+    // The steps and their buttons, forward and back.
+    void stepsAndButtons()
+    {
+        LabelFixture f;
+        frmLabelWizard w;
+        QCOMPARE(state(w), QString("frameEtikettentyp 000"));
+        pickType(w, k12);
+        QCOMPARE(w.LabelType(), QString(k12));
+        QCOMPARE(state(w), QString("frameEtikettentyp 010"));
+        click(w, "btnWeiter");
+        QCOMPARE(state(w), QString("frameFormat 110"));
+        click(w, "btnWeiter");
+        QCOMPARE(state(w), QString("frameDruckStarten 101"));
+        QCOMPARE(get<QLabel>(w, "lblEtikettenformat")->text(),
+                 QString("Gewählter Etikettentyp : ") + k12);
+        click(w, "btnZurück");
+        QCOMPARE(state(w), QString("frameFormat 110"));
+        click(w, "btnZurück");
+        QCOMPARE(state(w), QString("frameEtikettentyp 010"));
+        QCOMPARE(w.WizardStep(), 1);
+    }
+
+    void doubleClickGoesOn()
+    {
+        LabelFixture f;
+        frmLabelWizard w;
+        show(w);
+        auto *list = get<QListWidget>(w, "lstEtikettentyp");
+        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(w.WizardStep(), 2);
+        QCOMPARE(w.LabelType(), QString(k12));
+    }
+
+    // Step 2 reads the six keys of the chosen type, step 3 writes them, in the order of the
+    // settings table; other types keep their own values.
+    void valuesAreKeptPerType()
+    {
+        LabelFixture f;
+        {
+            frmLabelWizard w;
+            pickType(w, k14);
+            click(w, "btnWeiter");
+            QCOMPARE(fieldTexts(w), (QStringList{"600", "0", "600", "0", "300", "300"}));
+            const QStringList typed = {"610", "20", "630", "40", "250", "260"};
+            for (int i = 0; i < 6; ++i)
+                get<QLineEdit>(w, FieldNames()[i])->setText(typed[i]);
+            SettingsFixture::WriteRecorder writes;
+            click(w, "btnWeiter");
+            QStringList expected;
+            const QStringList suffixes = {"-Links", "-Rechts", "-Oben", "-Unten", "-TrennungH",
+                                          "-TrennungV"};
+            for (int i = 0; i < 6; ++i)
+                expected << QString("Label-Parameter|%1%2=%3").arg(k14, suffixes[i], typed[i]);
+            QCOMPARE(writes.writes, expected);
+            QCOMPARE(w.Margins().links, 610);
+            QCOMPARE(w.Margins().trennungV, 260);
+        }
+        frmLabelWizard w;
+        pickType(w, k14);
+        click(w, "btnWeiter");
+        QCOMPARE(fieldTexts(w), (QStringList{"610", "20", "630", "40", "250", "260"}));
+        click(w, "btnZurück");
+        pickType(w, k12);
+        click(w, "btnWeiter");
+        QCOMPARE(fieldTexts(w), (QStringList{"600", "0", "600", "0", "300", "300"}));
+    }
+
+    // A stored value that is no margin value shows the default.
+    void badStoredValuesShowTheDefault()
+    {
+        LabelFixture f;
+        SaveSetting("Label-Parameter", QString(k14) + "-Links", "abc");
+        SaveSetting("Label-Parameter", QString(k14) + "-Oben", "3000");
+        SaveSetting("Label-Parameter", QString(k14) + "-TrennungH", "");
+        SaveSetting("Label-Parameter", QString(k14) + "-Unten", "125");
+        frmLabelWizard w;
+        pickType(w, k14);
+        click(w, "btnWeiter");
+        QCOMPARE(fieldTexts(w), (QStringList{"600", "0", "600", "125", "300", "300"}));
+    }
+
+    // Going back from step 2 drops what was typed; coming back from step 3 resets the test
+    // print box to the setting.
+    void backDropsTypedValuesAndResetsTestPrint()
+    {
+        LabelFixture f;
+        Settings().setTestDruck(true);
+        frmLabelWizard w;
+        pickType(w, k14);
+        click(w, "btnWeiter");
+        auto *check = get<QCheckBox>(w, "chkTestdruck");
+        QVERIFY(check->isChecked());
+        get<QLineEdit>(w, "txtRandOben")->setText("1234");
+        click(w, "btnZurück");
+        click(w, "btnWeiter");
+        QCOMPARE(get<QLineEdit>(w, "txtRandOben")->text(), QString("600"));
+        click(w, "btnWeiter");
+        check->setChecked(false);
+        click(w, "btnZurück");
+        QVERIFY(check->isChecked());
+        Settings().setTestDruck(false);
+        click(w, "btnWeiter");
+        check->setChecked(true);
+        click(w, "btnZurück");
+        QVERIFY(!check->isChecked());
+    }
+
+    // Step 2 goes on only with whole numbers from 0 to 2500; otherwise one message, the focus
+    // on the field, nothing saved, the sheet not refilled.
+    void badValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "txtRandOben" << "";
+        QTest::newRow("letters") << "txtRandUnten" << "abc";
+        QTest::newRow("negative") << "txtRandLinks" << "-1";
+        QTest::newRow("too large") << "txtRandRechts" << "2501";
+        QTest::newRow("fraction") << "txtTrennungH" << "12.5";
+        QTest::newRow("comma") << "txtTrennungV" << "12,5";
+        QTest::newRow("huge") << "txtRandOben" << "99999999999";
+    }
+    void badValuesAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        LabelFixture f;
+        f.qso("N");
+        ScriptedResponder answers;
+        frmLabelWizard w;
+        show(w);
+        pickType(w, k14);
+        click(w, "btnWeiter");
+        get<QLineEdit>(w, field)->setText(text);
+        // Another field wrong too, further down: the first one is named.
+        get<QLineEdit>(w, "txtTrennungV")->setText(field == "txtTrennungV" ? text : "7x");
+        SettingsFixture::WriteRecorder writes;
+        answers.queue(Vb::OK);
+        click(w, "btnWeiter");
+        QCOMPARE(answers.boxes().size(), 1);
+        QCOMPARE(answers.boxes()[0].text,
+                 QString("Bitte geben Sie eine ganze Zahl von 0 bis 2500 ein !!!"));
+        QCOMPARE(answers.boxes()[0].icon(), int(Vb::Information));
+        QCOMPARE(answers.boxes()[0].title, QString("Murvex"));
+        QCOMPARE(w.WizardStep(), 2);
+        QCOMPARE(state(w), QString("frameFormat 110"));
+        QCOMPARE(QApplication::focusWidget(), get<QLineEdit>(w, field));
+        QVERIFY(writes.writes.isEmpty());
+        QCOMPARE(f.db.count("tblTmpQslLabel"), 0L);
+    }
+
+    void marginValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("value");
+        QTest::newRow("0") << "0" << true << 0;
+        QTest::newRow("2500") << "2500" << true << 2500;
+        QTest::newRow("blanks around") << " 45 " << true << 45;
+        QTest::newRow("leading zeros") << "0050" << true << 50;
+        QTest::newRow("plus") << "+5" << false << 0;
+        QTest::newRow("inner blank") << "1 0" << false << 0;
+    }
+    void marginValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(int, value);
+        int got = -1;
+        QCOMPARE(frmLabelWizard::IsMarginValue(text, &got), accepted);
+        if (accepted)
+            QCOMPARE(got, value);
+    }
+
+    // The arrows step by 10 within 0 to 2500.
+    void arrowsStepWithinTheBounds_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("up") << "600" << true << "610";
+        QTest::newRow("down") << "600" << false << "590";
+        QTest::newRow("at the top") << "2495" << true << "2500";
+        QTest::newRow("at the bottom") << "5" << false << "0";
+        QTest::newRow("no number") << "abc" << true << "10";
+    }
+    void arrowsStepWithinTheBounds()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, up);
+        QFETCH(QString, result);
+        LabelFixture f;
+        frmLabelWizard w;
+        pickType(w, k14);
+        click(w, "btnWeiter");
+        auto *arrows = get<UpDown>(w, "udRandOben");
+        QCOMPARE(arrows->buddy(), get<QLineEdit>(w, "txtRandOben"));
+        arrows->buddy()->setText(start);
+        QToolButton *arrow = arrows->findChild<QToolButton *>(up ? "up" : "down");
+        QVERIFY(arrow);
+        arrow->click();
+        QCOMPARE(arrows->buddy()->text(), result);
+    }
+
+    // Each pass into step 3 refills the sheet; it never holds a QSO twice.
+    void stepThreeRefillsTheSheet()
+    {
+        LabelFixture f;
+        const qint64 a = f.qso("N");
+        const qint64 b = f.qso("N");
+        frmLabelWizard w;
+        toStep3(w);
+        QCOMPARE(f.workTable(), (QList<qint64>{a, b}));
+        click(w, "btnZurück");
+        click(w, "btnWeiter");
+        QCOMPARE(f.workTable(), (QList<qint64>{a, b}));
+        QCOMPARE(w.Sheet().FilledQsos(), (QList<qint32>{qint32(a), qint32(b)}));
+    }
+
+    // "&Fertig": prints, asks unless it is a test print or the print failed, marks on Yes,
+    // and closes.
+    void finish_data()
+    {
+        QTest::addColumn<bool>("testPrint");
+        QTest::addColumn<bool>("printFails");
+        QTest::addColumn<int>("answer"); // 0: no question
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("confirmed") << false << false << int(Vb::Yes) << true;
+        QTest::newRow("not confirmed") << false << false << int(Vb::No) << false;
+        QTest::newRow("test print") << true << false << 0 << false;
+        QTest::newRow("print fails") << false << true << 0 << false;
+        QTest::newRow("test print fails") << true << true << 0 << false;
+    }
+    void finish()
+    {
+        QFETCH(bool, testPrint);
+        QFETCH(bool, printFails);
+        QFETCH(int, answer);
+        QFETCH(bool, marked);
+        LabelFixture f;
+        ScriptedResponder answers;
+        const qint64 a = f.qso("N");
+        const qint64 b = f.qso("N");
+        Settings().setTestDruck(testPrint);
+        f.failPrinter = printFails;
+        frmLabelWizard w;
+        w.show();
+        toStep3(w);
+        QCOMPARE(get<QCheckBox>(w, "chkTestdruck")->isChecked(), testPrint);
+        if (printFails)
+            answers.queue(Vb::OK);
+        if (answer)
+            answers.queue(answer);
+        click(w, "btnFertig");
+        QCOMPARE(answers.pending(), 0);
+        if (printFails) {
+            QCOMPARE(answers.boxes()[0].text,
+                     QString("Druckerfehler: Es ist kein Drucker eingerichtet."));
+            QCOMPARE(answers.boxes()[0].style, int(Vb::OKOnly));
+            QCOMPARE(answers.boxes()[0].title, QString("Murvex"));
+        } else {
+            QCOMPARE(f.surface->texts().count("DL1ABC"), 2);
+        }
+        if (answer) {
+            QCOMPARE(answers.boxes().last().text, QString("Ausdruck ok ???"));
+            QCOMPARE(answers.boxes().last().style, int(Vb::YesNo | Vb::Question));
+        }
+        QCOMPARE(answers.boxes().size(), (printFails ? 1 : 0) + (answer ? 1 : 0));
+        const QString expected = marked ? "B" : "N";
+        QCOMPARE(f.status(a), expected);
+        QCOMPARE(f.status(b), expected);
+        QVERIFY(!w.isVisible());
+        // The sheet stays in the table after the run.
+        QCOMPARE(f.workTable(), (QList<qint64>{a, b}));
+    }
+
+    void cancelClosesWithoutPrinting_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Abbrechen") << "button";
+        QTest::newRow("Escape") << "escape";
+    }
+    void cancelClosesWithoutPrinting()
+    {
+        QFETCH(QString, how);
+        LabelFixture f;
+        f.qso("N");
+        frmLabelWizard w;
+        w.show();
+        toStep3(w);
+        if (how == "button")
+            click(w, "btnAbbrechen");
+        else
+            QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!f.surface);
+        QCOMPARE(f.db.count("tblLogbuch", "QslAb = 'N'"), 1L);
+    }
+
+    // With no QSO waiting the wizard still runs through all steps.
+    void emptyLogbookRunsThrough()
+    {
+        LabelFixture f;
+        ScriptedResponder answers;
+        Settings().setTestDruck(false);
+        frmLabelWizard w;
+        QCOMPARE(get<QLabel>(w, "lblAnzahlEtiketten")->text(),
+                 QString("Es sind 0 Qsl-Aufkleber zu drucken."));
+        toStep3(w);
+        answers.queue(Vb::Yes);
+        click(w, "btnFertig");
+        QVERIFY(f.surface->texts().isEmpty());
+        QCOMPARE(answers.boxes().size(), 1);
+    }
+
+    void registeredWithTheWindowFactory()
+    {
+        WindowFactory::Unregister("frmLabelWizard");
+        Output::RegisterWindows();
+        QVERIFY(WindowFactory::Has("frmLabelWizard"));
+        LabelFixture f;
+        QWidget *window = WindowFactory::Create("frmLabelWizard");
+        QVERIFY(qobject_cast<frmLabelWizard *>(window));
+        delete window;
+        WindowFactory::Unregister("frmLabelWizard");
+    }
+};
+MURVEX_TEST(tst_frmLabelWizard)
+#include "tst_frmLabelWizard.moc"
