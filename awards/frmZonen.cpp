@@ -112,7 +112,7 @@ void frmZonen::Form_Load()
     m_filters->Load();
     try {
         m_qsoList = std::make_unique<clsQsoListen>();
-        m_qsoList->setPathDB(Settings().PathDB());
+        m_qsoList->setPathDB(Settings().RunPathDB());
         m_qsoList->setListType(QStringLiteral("QsoZurZone"));
         m_qsoList->setShowInfoWhenBlank(true);
         m_qsoList->setGridInLists(Settings().GridInLists());
@@ -159,7 +159,7 @@ void frmZonen::ShowWorkedZones()
         emptyQsoList();
         const ZoneKind &kind = Kind();
         const ZonesEvaluation result =
-            ZonesEvaluation::Run(Settings().PathDB(), kind, m_filters->Current().SqlConditions());
+            ZonesEvaluation::Run(Settings().RunPathDB(), kind, m_filters->Current().SqlConditions());
         for (int i = 0; i < ZoneButtons; ++i) {
             SetBold(m_zones[i], result.Worked(i + 1));
             m_zones[i]->setVisible(i < kind.count);
@@ -187,7 +187,7 @@ void frmZonen::ShowZoneQsos(int zone)
 
 bool frmZonen::OutputZonesReport(const QString &typeCode, const QString &file)
 {
-    return ZonesReport::Output(typeCode, file, Kind(), m_filters->Current(), Settings().PathDB());
+    return ZonesReport::Output(typeCode, file, Kind(), m_filters->Current(), Settings().RunPathDB());
 }
 
 void frmZonen::btnExport_Click()

@@ -260,7 +260,7 @@ void frmDokStand::Form_Load()
     }
     try {
         m_qsoListen = std::make_unique<clsQsoListen>();
-        m_qsoListen->setPathDB(Settings().PathDB());
+        m_qsoListen->setPathDB(Settings().RunPathDB());
         m_qsoListen->setListType(QStringLiteral("QsoZumDok"));
         m_qsoListen->setShowInfoWhenBlank(true);
         m_qsoListen->setGridInLists(Settings().GridInLists());
@@ -268,7 +268,7 @@ void frmDokStand::Form_Load()
     }
     try {
         m_catalogue = std::make_unique<clsDokDistrikt>();
-        m_catalogue->setPathDB(Settings().PathDB());
+        m_catalogue->setPathDB(Settings().RunPathDB());
         m_catalogue->setGridInLists(Settings().GridInLists());
         m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
     } catch (...) {
@@ -278,7 +278,7 @@ void frmDokStand::Form_Load()
     {
         Hourglass hourglass;
         try {
-            count = CountConfirmedDoks(Settings().PathDB());
+            count = CountConfirmedDoks(Settings().RunPathDB());
         } catch (const MurvexError &error) {
             hourglass.restore();
             ShowErrorBox(error);
@@ -344,7 +344,7 @@ void frmDokStand::ShowSingleOverview()
     DokSingleOverview overview;
     try {
         overview = DokSingleOverview::Read(
-            Settings().PathDB(), district[0],
+            Settings().RunPathDB(), district[0],
             {cbFrequenz->currentText(), cbBetriebsart->currentText(), cbJahr->currentText()});
     } catch (const MurvexError &error) {
         hourglass.restore();
@@ -394,7 +394,7 @@ bool frmDokStand::OutputSingleOverview(const QString &outputType, const QString 
         const DokSingleReport report(
             district, {cbFrequenz->currentText(), cbBetriebsart->currentText(),
                        cbJahr->currentText()});
-        report.Write(run, Settings().PathDB());
+        report.Write(run, Settings().RunPathDB());
     } catch (const std::exception &error) {
         ShowErrorBox(error);
     }
@@ -416,7 +416,7 @@ void frmDokStand::ShowGridOverview(const QString &kind)
     grid.setRedraw(false);
     try {
         const DokGridOverview overview = DokGridOverview::Read(
-            Settings().PathDB(), kind,
+            Settings().RunPathDB(), kind,
             DokGridOverview::OneDistrict(cbDistrikt->currentData().toInt()),
             cbJahr->currentText());
         const int columns = int(overview.columns.size());
@@ -487,7 +487,7 @@ bool frmDokStand::OutputGridOverview(const QString &kind, const QString &outputT
             allDistricts ? DokGridOverview::AllDistricts()
                          : DokGridOverview::OneDistrict(cbDistrikt->currentData().toInt()),
             allDistricts ? QStringLiteral("Alle Distrikte") : district, cbJahr->currentText());
-        report.Write(run, Settings().PathDB());
+        report.Write(run, Settings().RunPathDB());
     } catch (const std::exception &error) {
         ShowErrorBox(error);
     }

@@ -115,7 +115,7 @@ void frmStatistikQsoAllgemein::ComputeLogbookStatistics()
     Hourglass hourglass;
     m_statistikText.clear();
     try {
-        const Counts counts = Count(Settings().PathDB());
+        const Counts counts = Count(Settings().RunPathDB());
         for (int r = 0; r < RowCount; ++r) {
             const Row row = Row(r);
             m_count[size_t(r)]->setText(CountText(counts, row));

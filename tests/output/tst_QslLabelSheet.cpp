@@ -200,7 +200,7 @@ private slots:
     {
         LabelFixture f;
         ScriptedResponder answers;
-        Settings().setPathDB(f.db.folder() + "fehlt.mdb");
+        Settings().setRunPathDB(f.db.folder() + "fehlt.mdb");
         answers.queue(Vb::OK);
         QslLabelSheet sheet(Settings().PathDB());
         sheet.Fill(14);

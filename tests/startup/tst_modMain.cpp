@@ -199,6 +199,8 @@ private slots:
         QVERIFY(m_mainWindow && m_mainWindow->isVisible());
         QCOMPARE(CurrentVorlage, QString("Contest"));
         QCOMPARE(DialogMode, QString("Backup"));
+        // The database of the run is the one the settings name at the start.
+        QCOMPARE(Settings().RunPathDB(), m_db->path());
         // Without the secured set-up the engine keeps its defaults.
         QCOMPARE(DBEngine::SystemDB(), QString());
     }
@@ -275,6 +277,24 @@ private slots:
             QVERIFY(EndAfterMaintenance);
     }
 
+    // "-o" with the real options dialog: the only window of the run, which ends when it closes.
+    void optionsSwitchShowsTheOptionsDialog()
+    {
+        RegisterProgramWindows();
+        SetArgumentTextOverride("-o");
+        QString caption;
+        QTimer::singleShot(0, [&caption] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            caption = dialog->windowTitle();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        const RunResult result = RunMain();
+        QVERIFY(result.ended);
+        QCOMPARE(caption, QString("Vorgaben / Optionen / Pfade einstellen"));
+        QCOMPARE(m_windows, QStringList{});
+    }
+
     void missingDatabaseFallsBackToTheProgramFolder_data()
     {
         QTest::addColumn<QString>("pathDB");
@@ -302,6 +322,7 @@ private slots:
         const QString fallback = AppPath() + "Murvex.mdb";
         QVERIFY(!QFile::exists(fallback));
         QCOMPARE(Settings().PathDB(), fallback);
+        QCOMPARE(Settings().RunPathDB(), fallback);
         QCOMPARE(GetSetting("Parameter", "PathDB"), fallback);
         QVERIFY(!result.ended);
         QCOMPARE(m_windows, QStringList{"frmMain"});
