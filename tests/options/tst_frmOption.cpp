@@ -155,8 +155,9 @@ private slots:
     }
     void cleanup()
     {
-        WindowFactory::Unregister("frmField");
-        WindowFactory::Unregister("frmOption");
+        for (const char *name : {"frmField", "frmOption", "frmOrganisationen",
+                                 "frmOrganisationValue"})
+            WindowFactory::Unregister(name);
         SetHelpHandler(nullptr);
     }
 
