@@ -1,3 +1,4 @@
+#include "platform/QtTranslations.h"
 #include "startup/RegisterWindows.h"
 #include "startup/modMain.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName("Murvex");
     // The windows are laid out in twips for this font.
     QApplication::setFont(QFont("Liberation Sans", 8));
+    // Qt's standard dialogs speak German too.
+    LoadQtTranslations();
     RegisterProgramWindows();
     Main();
     // From here on the program lives in its windows and ends when the last one closes. When

@@ -67,8 +67,11 @@ void BM_PrefixSearchEveryQso(benchmark::State &state)
     for (auto _ : state) {
         ListView list;
         query.LoadListView(&list);
-        if (query.SearchResultCount() != rows)
+        // The generated logbook holds a few sample QSOs beside the generated ones.
+        if (query.SearchResultCount() < rows) {
             state.SkipWithError("the search does not find every QSO");
+            break;
+        }
         state.PauseTiming();
         list.clearRows();
         state.ResumeTiming();

@@ -1,7 +1,7 @@
 #include "dok/DokSingleReport.h"
 
 #include "dok/DokNumber.h"
-#include "output/clsOutput.h"
+#include "output/ReportRun.h"
 #include "platform/db/Db.h"
 
 #include <QHash>
@@ -71,8 +71,7 @@ void DokSingleReport::writeHeading(clsOutput &out) const
     out.setFontBold(true);
 }
 
-bool DokSingleReport::Write(clsOutput &out, const QString &pathDB,
-                            const Progress &progress) const
+void DokSingleReport::Write(ReportRun &run, const QString &pathDB) const
 {
     const QChar letter = m_district.isEmpty() ? QChar() : m_district[0];
     Database db = OpenDatabase(pathDB, false, true);
@@ -95,6 +94,9 @@ bool DokSingleReport::Write(clsOutput &out, const QString &pathDB,
     }
     qsos.Close();
 
+    if (!run.Begin())
+        return;
+    clsOutput &out = run.Out();
     out.setFontSize(14);
     out.setFontBold(true);
     out.AddToLine(QString::fromUtf8(kTitle));
@@ -113,17 +115,9 @@ bool DokSingleReport::Write(clsOutput &out, const QString &pathDB,
     out.OutputLine();
     out.setTable(QStringLiteral("Start"));
     writeHeading(out);
-    if (out.Failed())
-        return false;
 
     // A full page is closed after any line: the foot, a new page and the heading again.
-    auto breakIfFull = [&] {
-        if (!out.PageFull())
-            return;
-        out.PageFoot();
-        out.NewPage();
-        writeHeading(out);
-    };
+    auto breakIfFull = [&] { run.BreakPageIfFull([&] { writeHeading(out); }); };
     auto spacer = [&](bool rule) {
         out.setFontSize(3);
         out.OutputLine();
@@ -139,15 +133,12 @@ bool DokSingleReport::Write(clsOutput &out, const QString &pathDB,
 
     const long count = doks.RecordCount();
     if (count > 0) {
-        if (progress.start)
-            progress.start(int(count));
+        run.StartProgress(count);
         doks.MoveFirst();
     }
-    int done = 0;
-    while (!doks.Eof()) {
-        ++done;
-        if (progress.step)
-            progress.step(done);
+    qint64 done = 0;
+    while (!doks.Eof() && run.Writing()) {
+        run.Progress(++done);
         const QString dok = doks.Fields("DOK").toStringOrEmpty();
         out.AddToLine(dok, 10, AlignLeft);
         out.AddToLine(doks.Fields("Ortskenner").toStringOrEmpty(), 35, AlignLeft);
@@ -166,12 +157,12 @@ bool DokSingleReport::Write(clsOutput &out, const QString &pathDB,
             }
         }
         spacer(true);
-        if (out.Failed())
-            return false;
         doks.MoveNext();
     }
+    if (!run.Writing())
+        return;
     out.setTable(QStringLiteral("Stop"));
     out.ListTrailer();
     out.PageFoot();
-    return !out.Failed();
+    run.Complete();
 }

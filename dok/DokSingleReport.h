@@ -2,8 +2,8 @@
 #include "dok/DokSingleOverview.h"
 
 #include <QString>
-#include <functional>
 
+class ReportRun;
 class clsOutput;
 
 // The single-district report: every catalogue DOK of the district letter (outside the
@@ -12,19 +12,14 @@ class clsOutput;
 // (DokNumber), so every spelling of a DOK is listed under it, in date and time order.
 class DokSingleReport {
 public:
-    // Told the number of DOK rows before the first, then the number done after each.
-    struct Progress {
-        std::function<void(int count)> start;
-        std::function<void(int done)> step;
-    };
-
     DokSingleReport(QString districtText, DokFilters filters)
         : m_district(std::move(districtText)), m_filters(std::move(filters)) {}
 
-    // Writes title, criteria and list to an output whose BeginOutput has run, ending with the
-    // trailer and the page foot. True when written to its end; false as soon as the output
-    // has failed. Throws the engine's error when the file cannot be read.
-    bool Write(clsOutput &out, const QString &pathDB, const Progress &progress = {}) const;
+    // Reads the file, begins the run's output and writes title, criteria and list, ending
+    // with the trailer and the page foot; the run is then complete. Stops as soon as the
+    // output has failed. Throws the engine's error when the file cannot be read (before any
+    // output is begun).
+    void Write(ReportRun &run, const QString &pathDB) const;
 
     static QString DokQuery(QChar letter);
     static QString QsoQuery(QChar letter, const DokFilters &filters);

@@ -1,5 +1,6 @@
 #include "dok/DokWindows.h"
 
+#include "dok/frmDokStand.h"
 #include "dok/frmDokUpdate.h"
 #include "dok/frmDokVerwaltung.h"
 #include "platform/WindowFactory.h"
@@ -11,5 +12,7 @@ void RegisterWindows()
                             [](QWidget *parent) { return new frmDokVerwaltung(parent); });
     WindowFactory::Register(QStringLiteral("frmDokUpdate"),
                             [](QWidget *parent) { return new frmDokUpdate(parent); });
+    WindowFactory::Register(QStringLiteral("frmDokStand"),
+                            [](QWidget *parent) { return new frmDokStand(parent); });
 }
 }

@@ -1,5 +1,6 @@
 #include "logbook/clsQslAbAn.h"
 
+#include "platform/ComboBoxFill.h"
 #include "platform/ErrorBox.h"
 #include "startup/modGlobals.h"
 
@@ -63,11 +64,10 @@ QString textOf(const std::array<QslCode, N> &codes, const QString &letter)
 template <size_t N>
 void fillBox(const std::array<QslCode, N> &codes, QComboBox *box)
 {
-    box->clear();
+    // The owner selects the entry itself.
+    ComboBoxFill fill(box);
     for (const QString &text : textsOf(codes))
-        box->addItem(text);
-    // A box shows the first entry it gets; the owner selects the entry itself.
-    box->setCurrentIndex(-1);
+        fill.add(text);
 }
 
 // "dd.mm.yyyy" for a date, "" for Null or an empty text.

@@ -56,17 +56,20 @@ void clsVorgaben::LoadVorgaben()
     }
 }
 
-void clsVorgaben::SaveVorgaben()
+bool clsVorgaben::SaveVorgaben()
 {
     try {
-        SaveSetting(kSection, QStringLiteral("Rufzeichen"), QString::number(m_rufzeichen));
-        SaveSetting(kSection, QStringLiteral("Dok"), QString::number(m_dok));
-        SaveSetting(kSection, QStringLiteral("Locator"), QString::number(m_locator));
-        SaveSetting(kSection, QStringLiteral("Frequenz"), m_frequenz);
-        SaveSetting(kSection, QStringLiteral("Betriebsart"), m_betriebsart);
-        SaveSetting(kSection, QStringLiteral("Station"), QString::number(m_station));
-        SaveSetting(kSection, QStringLiteral("Antenne"), QString::number(m_antenne));
+        // A key the store refuses stops the saving there, with the box.
+        SaveSettingChecked(kSection, QStringLiteral("Rufzeichen"), QString::number(m_rufzeichen));
+        SaveSettingChecked(kSection, QStringLiteral("Dok"), QString::number(m_dok));
+        SaveSettingChecked(kSection, QStringLiteral("Locator"), QString::number(m_locator));
+        SaveSettingChecked(kSection, QStringLiteral("Frequenz"), m_frequenz);
+        SaveSettingChecked(kSection, QStringLiteral("Betriebsart"), m_betriebsart);
+        SaveSettingChecked(kSection, QStringLiteral("Station"), QString::number(m_station));
+        SaveSettingChecked(kSection, QStringLiteral("Antenne"), QString::number(m_antenne));
+        return true;
     } catch (const std::exception &error) {
         ShowErrorBox(error, QStringLiteral("clsVorgaben - SaveVorgaben"));
+        return false;
     }
 }

@@ -10,8 +10,9 @@ public:
     // Reads the seven keys in their fixed order. A stored id that is no number stops the
     // loading at that key with the error box; that key and the later ones keep their values.
     void LoadVorgaben();
-    // Writes the seven keys in the same order.
-    void SaveVorgaben();
+    // Writes the seven keys in the same order. A key the store refuses stops the saving there
+    // with the error box "clsVorgaben - SaveVorgaben"; the result then is False.
+    bool SaveVorgaben();
 
     void setAppName(const QString &tmpAppName) { m_appName = tmpAppName; }
 

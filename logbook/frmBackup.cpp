@@ -2,6 +2,7 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/modMaintenance.h"
+#include "platform/Handler.h"
 #include "platform/FormBuilder.h"
 #include "platform/Hourglass.h"
 #include "startup/ContextIDs.h"
@@ -32,8 +33,8 @@ frmBackup::frmBackup(QWidget *parent) : QDialog(parent)
     Label1->setWordWrap(true);
     Label2->setWordWrap(true);
 
-    connect(btnSichern, &QPushButton::clicked, this, &frmBackup::btnSichern_Click);
-    connect(btnNichtSichern, &QPushButton::clicked, this, &frmBackup::btnNichtSichern_Click);
+    connect(btnSichern, &QPushButton::clicked, this, Handler(this, &frmBackup::btnSichern_Click));
+    connect(btnNichtSichern, &QPushButton::clicked, this, Handler(this, &frmBackup::btnNichtSichern_Click));
     AttachHelp(this);
 
     Form_Load();

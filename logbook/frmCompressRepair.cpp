@@ -2,6 +2,7 @@
 
 #include "logbook/clsCompressRepair.h"
 #include "logbook/modMaintenance.h"
+#include "platform/Handler.h"
 #include "platform/FormBuilder.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsOptionen.h"
@@ -34,8 +35,8 @@ frmCompressRepair::frmCompressRepair(QWidget *parent) : QDialog(parent)
     Label1->setWordWrap(true);
     Label2->setWordWrap(true);
 
-    connect(btnSichern, &QPushButton::clicked, this, &frmCompressRepair::btnSichern_Click);
-    connect(btnNichtSichern, &QPushButton::clicked, this, &frmCompressRepair::btnNichtSichern_Click);
+    connect(btnSichern, &QPushButton::clicked, this, Handler(this, &frmCompressRepair::btnSichern_Click));
+    connect(btnNichtSichern, &QPushButton::clicked, this, Handler(this, &frmCompressRepair::btnNichtSichern_Click));
     AttachHelp(this);
 
     Form_Load();

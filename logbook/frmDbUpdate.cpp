@@ -2,6 +2,7 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/modMaintenance.h"
+#include "platform/Handler.h"
 #include "platform/FormBuilder.h"
 #include "platform/Hourglass.h"
 #include "platform/Shell.h"
@@ -63,12 +64,12 @@ frmDbUpdate::frmDbUpdate(QWidget *parent) : QDialog(parent)
     for (QPushButton *button : {btnUpdate, btnReadme, btnLogfile, btnHelp, btnSchliessen})
         button->setAutoDefault(false);
 
-    connect(chkBackup, &QCheckBox::clicked, this, &frmDbUpdate::chkBackup_Click);
-    connect(btnUpdate, &QPushButton::clicked, this, &frmDbUpdate::btnUpdate_Click);
-    connect(btnLogfile, &QPushButton::clicked, this, &frmDbUpdate::btnLogfile_Click);
-    connect(btnReadme, &QPushButton::clicked, this, &frmDbUpdate::btnReadme_Click);
-    connect(btnHelp, &QPushButton::clicked, this, &frmDbUpdate::btnHelp_Click);
-    connect(btnSchliessen, &QPushButton::clicked, this, &frmDbUpdate::btnSchliessen_Click);
+    connect(chkBackup, &QCheckBox::clicked, this, Handler(this, &frmDbUpdate::chkBackup_Click));
+    connect(btnUpdate, &QPushButton::clicked, this, Handler(this, &frmDbUpdate::btnUpdate_Click));
+    connect(btnLogfile, &QPushButton::clicked, this, Handler(this, &frmDbUpdate::btnLogfile_Click));
+    connect(btnReadme, &QPushButton::clicked, this, Handler(this, &frmDbUpdate::btnReadme_Click));
+    connect(btnHelp, &QPushButton::clicked, this, Handler(this, &frmDbUpdate::btnHelp_Click));
+    connect(btnSchliessen, &QPushButton::clicked, this, Handler(this, &frmDbUpdate::btnSchliessen_Click));
     InstallSelData(txtBackupPath);
     m_update.setStatusHandler([this](const QString &text) {
         SB->showMessage(text);

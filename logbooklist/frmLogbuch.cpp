@@ -308,11 +308,15 @@ void frmLogbuch::connectHandlers()
         connect(r.only, &QRadioButton::toggled, this, [this, r] { RangeChanged(r); });
         connect(r.bis, &QCheckBox::toggled, this, [this, r] { RangeChanged(r); });
     }
+    connect(btnPreview, &QPushButton::clicked, this, &frmLogbuch::btnPreview_Click);
+    connect(btnPrint, &QPushButton::clicked, this, &frmLogbuch::btnPrint_Click);
+    connect(btnExport, &QPushButton::clicked, this, &frmLogbuch::btnExport_Click);
+    connect(btnProfilLoad, &QToolButton::clicked, this, &frmLogbuch::btnProfilLoad_Click);
+    connect(btnProfilSave, &QToolButton::clicked, this, &frmLogbuch::btnProfilSave_Click);
+    connect(btnProfilClear, &QToolButton::clicked, this, &frmLogbuch::btnProfilClear_Click);
+    // Only a pick from the list loads a profile; typing into the box does nothing.
+    connect(cbProfil, &QComboBox::activated, this, &frmLogbuch::cbProfil_Click);
     btnShow->setEnabled(false);
-    // The report buttons and the profile row wait for their commands.
-    for (QWidget *waiting : std::initializer_list<QWidget *>{
-             btnPreview, btnPrint, btnExport, cbProfil, btnProfilLoad, btnProfilSave, btnProfilClear})
-        waiting->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -337,6 +341,7 @@ void frmLogbuch::Form_Load()
     ListQslCodes().LoadComboBoxQslAn(cbQslAn);
 
     ClearProfil();
+    LoadComboBoxProfil();
 
     const QString mode = DialogMode;
     const bool laterEdit = mode == QString::fromUtf8("QsoSpäterBearbeiten");

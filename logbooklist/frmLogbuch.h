@@ -3,6 +3,8 @@
 #include "logbooklist/OutputFields.h"
 
 #include <QDialog>
+#include <QList>
+#include <functional>
 #include <memory>
 
 class LeaveRules;
@@ -18,6 +20,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
+struct CriterionLine;
 struct SelectionCriteria;
 struct SelectionRange;
 
@@ -82,6 +85,34 @@ private:
     SelectionRange RangeOf(const Range &range) const;
     SelectionCriteria Criteria() const;
 
+    // The report (frmLogbuchReport.cpp).
+    void btnPreview_Click();
+    void btnPrint_Click();
+    void btnExport_Click();
+    // Writes the selection as a report of output type "1" .. "5" (files to `file`); True when
+    // it was written to its end.
+    bool OutputQsoList(const QString &type, const QString &file = QString());
+    QList<CriterionLine> CriteriaLinesOf() const;
+
+    // Selection profiles (frmLogbuchProfile.cpp).
+    struct ProfileField {
+        QString key;
+        std::function<QString()> value;
+        std::function<void(const QString &)> apply;
+    };
+    QList<ProfileField> ProfileFields();
+    QString ProfileFile(const QString &name) const;
+    bool TakeProfileName(const QString &chosenPath, const QString &procedure);
+    bool OpenProfil();
+    bool SaveProfil();
+    void ReadProfil();
+    void WriteProfil();
+    void LoadComboBoxProfil();
+    void btnProfilLoad_Click();
+    void btnProfilSave_Click();
+    void btnProfilClear_Click();
+    void cbProfil_Click(int index);
+
     // Output fields and the result list (frmLogbuchList.cpp).
     void LoadOutputFields();
     bool AnyOutputFieldTicked() const;
@@ -93,6 +124,10 @@ private:
     clsQslAbAn &ListQslCodes() const;
 
     mutable std::unique_ptr<clsQslAbAn> m_listQslCodes;
+    // The current profile's name (file name without folder and extension) and the file in the
+    // program folder that it reads and writes.
+    QString ProfilName;
+    QString m_profileFile;
     OutputFieldFlags m_outputFields{};
     LeaveRules *m_rules = nullptr;
 

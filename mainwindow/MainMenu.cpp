@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace {
 
 enum class Entry { Menu, Sub, EndSub, Item, Separator };
@@ -186,9 +188,9 @@ void MainMenu::buildMenus(QMainWindow *window)
         }
     }
     // Toggles that carry a check mark while their window is open.
-    m_items.value("mnu_ShowUtc")->setCheckable(true);
-    m_items.value("mnu_Merkzettel")->setCheckable(true);
-    m_items.value("mnu_Terminplaner")->setEnabled(false);
+    item("mnu_ShowUtc")->setCheckable(true);
+    item("mnu_Merkzettel")->setCheckable(true);
+    item("mnu_Terminplaner")->setEnabled(false);
 }
 
 void MainMenu::buildToolBar(QMainWindow *window, QToolBar *toolBar)
@@ -204,7 +206,7 @@ void MainMenu::buildToolBar(QMainWindow *window, QToolBar *toolBar)
         if (*row.command) {
             m_buttonCommands.insert(row.key, row.command);
             // The menu item shows the button's picture too.
-            m_items.value(row.command)->setIcon(action->icon());
+            item(row.command)->setIcon(action->icon());
         }
     }
     // The QSL databases button opens a drop-down menu of its two programs.
@@ -215,10 +217,19 @@ void MainMenu::buildToolBar(QMainWindow *window, QToolBar *toolBar)
         entry->setObjectName(row.key);
         m_items.insert(row.key, entry);
         m_dropDownCommands.insert(row.key, row.command);
-        m_items.value(row.command)->setIcon(entry->icon());
+        item(row.command)->setIcon(entry->icon());
     }
-    QAction *databases = m_items.value("btnQslDatabases");
+    QAction *databases = item("btnQslDatabases");
     databases->setMenu(dropDown);
     if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(databases)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+QAction *MainMenu::item(const QString &name) const
+{
+    QAction *found = m_items.value(name);
+    if (!found)
+        throw std::logic_error("MainMenu: no menu item or tool-bar button named \""
+                               + name.toStdString() + "\"");
+    return found;
 }

@@ -15,8 +15,10 @@ public:
     // Builds the menu bar of `window` and fills `toolBar` with its buttons.
     MainMenu(QMainWindow *window, QToolBar *toolBar);
 
-    // The menu item or tool-bar button with this name; nullptr when there is none.
-    QAction *item(const QString &name) const { return m_items.value(name); }
+    // The menu item or tool-bar button with this name. An unknown name is a fault of the
+    // calling code: it throws std::logic_error naming the item, in every build.
+    QAction *item(const QString &name) const;
+    bool hasItem(const QString &name) const { return m_items.contains(name); }
     // The menu (top level or submenu) with this name.
     QMenu *menu(const QString &name) const { return m_menus.value(name); }
     // The names of every menu item and tool-bar button.

@@ -1,9 +1,11 @@
 #include "mainwindow/frmMain.h"
 
+#include "logbook/DokPlaceLookup.h"
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
-#include "mainwindow/KeyStates.h"
+#include "platform/Handler.h"
+#include "platform/KeyStates.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/frmCallbook.h"
 #include "mainwindow/frmCopyright.h"
@@ -68,7 +70,8 @@ constexpr int kToolBarHeight = 360;
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), CurrentQso(std::make_unique<clsLogbuch>()),
       CallQsoList(std::make_unique<clsQsoListen>()),
-      QsoOrganisationList(std::make_unique<clsAfuOrganisationen>())
+      QsoOrganisationList(std::make_unique<clsAfuOrganisationen>()),
+      m_dokPlaces(std::make_unique<DokPlaceLookup>())
 {
     // No QSO is loaded until the user starts or opens one.
     CurrentQso->setQsoNr(-1);
@@ -84,6 +87,7 @@ frmMain::frmMain(QWidget *parent)
     buildForm();
     connectCommands();
     connectLists();
+    AttachHelp(this);
     FormLoad();
 }
 
@@ -301,7 +305,7 @@ void frmMain::buildForm()
     tmrUtc = new QTimer(this);
     tmrUtc->setObjectName("tmrUtc");
     tmrUtc->setInterval(1000);
-    connect(tmrUtc, &QTimer::timeout, this, &frmMain::UtcTick);
+    connect(tmrUtc, &QTimer::timeout, this, Handler(this, &frmMain::UtcTick));
 
     m_keyStates = std::make_unique<KeyStates>();
     watchFields();
@@ -350,18 +354,19 @@ QAction *frmMain::MenuItem(const QString &name) const { return m_menu->item(name
 void frmMain::connectCommands()
 {
     auto onClick = [this](QToolButton *button, void (frmMain::*handler)()) {
-        connect(button, &QToolButton::clicked, this, handler);
+        connect(button, &QToolButton::clicked, this, Handler(this, handler));
     };
     onClick(btnNewQso, &frmMain::btnNewQso_Click);
     onClick(btnSaveQso, &frmMain::btnSaveQso_Click);
     onClick(btnDuplicateQso, &frmMain::btnDuplicateQso_Click);
     onClick(btnSearchQso, &frmMain::btnSearchQso_Click);
-    connect(btnVorlage, &QPushButton::clicked, this, &frmMain::btnVorlage_Click);
-    connect(btnAddOrganisation, &QPushButton::clicked, this, &frmMain::btnAddOrganisation_Click);
+    connect(btnVorlage, &QPushButton::clicked, this, Handler(this, &frmMain::btnVorlage_Click));
+    connect(btnAddOrganisation, &QPushButton::clicked, this,
+            Handler(this, &frmMain::btnAddOrganisation_Click));
 
     // The status rules run on every change of selection, also one made by the program.
-    connect(cbQslAb, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAb_Click);
-    connect(cbQslAn, &QComboBox::currentIndexChanged, this, &frmMain::cbQslAn_Click);
+    connect(cbQslAb, &QComboBox::currentIndexChanged, this, Handler(this, &frmMain::cbQslAb_Click));
+    connect(cbQslAn, &QComboBox::currentIndexChanged, this, Handler(this, &frmMain::cbQslAn_Click));
     // A pick by the user replaces a stored value that the box could not show.
     for (QComboBox *box : {cbRufzeichen, cbDok, cbLocator, cbStation, cbAntenne, cbFrequenz,
                            cbBetriebsart})
@@ -391,6 +396,8 @@ void frmMain::FormLoad()
         CallQsoList->setListType("QsoZumCall");
         CurrentQso->setPathDB(Settings().RunPathDB());
         QsoOrganisationList->setPathDB(Settings().RunPathDB());
+        m_dokPlaces->setPathDB(Settings().RunPathDB());
+        LimitFieldLengths();
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
         LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);
@@ -402,14 +409,10 @@ void frmMain::FormLoad()
         LookupLists().LoadComboBoxAntenne(cbAntenne);
         // The mode box lists its entries sorted.
         cbBetriebsart->model()->sort(0);
-        for (QComboBox *box : {cbRufzeichen, cbDok, cbLocator, cbFrequenz, cbBetriebsart,
-                               cbStation, cbAntenne})
-            box->setCurrentIndex(-1);
 
+        // The fillers select no entry, so no status rule runs here.
         QslCodes().LoadComboBoxQslAb(cbQslAb);
         QslCodes().LoadComboBoxQslAn(cbQslAn);
-        cbQslAb->setCurrentIndex(-1);
-        cbQslAn->setCurrentIndex(-1);
 
         CurrentQso->setQsoNr(-1);
         EndAfterMaintenance = true;
@@ -606,9 +609,16 @@ void frmMain::MerkzettelClosed()
 
 void frmMain::mnu_Maintenance_Click(const QString &mode)
 {
+    // The request lives only as long as the close it asks for: a close refused by the user
+    // leaves the run as it was, so a later plain end does not run the maintenance dialog.
+    const bool endAfter = EndAfterMaintenance;
+    const QString dialogMode = DialogMode;
     EndAfterMaintenance = false;
     DialogMode = mode;
-    close();
+    if (!close()) {
+        EndAfterMaintenance = endAfter;
+        DialogMode = dialogMode;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ class MainMenu;
 class KeyStates;
 class LeaveRules;
 class clsLogbuch;
+class DokPlaceLookup;
 class clsQsoListen;
 class clsAfuOrganisationen;
 class QAction;
@@ -110,9 +111,9 @@ private:
     void txtCallRuft_LostFocus();
     void CallSignForm(QLineEdit *field);
     void txtDok_LostFocus();
+    void LimitFieldLengths();
     void cbQslAb_Click();
     void cbQslAn_Click();
-    QString LookupDokPlace(const QString &dok) const;
 
     // The two lists (frmMainLists.cpp). Both sort by a click on a heading themselves.
     void connectLists();
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<clsLogbuch> CurrentQso;
     std::unique_ptr<clsQsoListen> CallQsoList;
     std::unique_ptr<clsAfuOrganisationen> QsoOrganisationList;
+    std::unique_ptr<DokPlaceLookup> m_dokPlaces;
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<KeyStates> m_keyStates;
 

@@ -2,9 +2,11 @@
 // two QSL status rules, the DOK place label, the completeness check and the field colour.
 #include "mainwindow/frmMain.h"
 
+#include "logbook/DokPlaceLookup.h"
+#include "logbook/LogbookFieldSizes.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
-#include "mainwindow/KeyStates.h"
+#include "platform/KeyStates.h"
 #include "mainwindow/LeaveRules.h"
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
@@ -12,7 +14,6 @@
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
 #include "platform/VbColor.h"
-#include "platform/db/DbEngine.h"
 #include "startup/clsOptionen.h"
 #include "startup/modEingabe.h"
 #include "startup/modGlobals.h"
@@ -126,25 +127,19 @@ void frmMain::CallSignForm(QLineEdit *field)
 void frmMain::txtDok_LostFocus()
 {
     LeaveRules::UpperCaseRule(txtDok);
-    lblDok->setText(LookupDokPlace(txtDok->text()));
+    lblDok->setText(m_dokPlaces->PlaceOf(txtDok->text()));
 }
 
-QString frmMain::LookupDokPlace(const QString &dok) const
+void frmMain::LimitFieldLengths()
 {
-    try {
-        if (dok.trimmed().isEmpty())
-            return QString();
-        Database db = OpenDatabase(Settings().RunPathDB(), false, true);
-        Recordset doks = db.OpenRecordset("tblDoks", dbOpenTable);
-        doks.SetIndex("PrimaryKey");
-        doks.Seek("=", dok);
-        const QString place = doks.NoMatch() ? QString() : doks.Fields("Ortskenner").toStringOrEmpty();
-        doks.Close();
-        db.Close();
-        return place;
-    } catch (...) {
-        // No place name is all a failure costs here.
-        return QString();
+    // A text field takes no more characters than its field of the logbook holds, so the
+    // engine's refusal of an over-long value cannot arise from typing.
+    const QHash<QString, int> sizes = LogbookTextSizes(Settings().RunPathDB());
+    for (QLineEdit *field : m_client->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
+        const QString name = field->objectName();
+        if (name.startsWith(QLatin1String("txt")))
+            if (const int size = sizes.value(name.mid(3).toLower()); size > 0)
+                field->setMaxLength(size);
     }
 }
 
@@ -219,13 +214,6 @@ void frmMain::SetFieldColors()
         txtCallVerkehrtMit, cbFrequenz, cbBetriebsart, txtRapport, txtDatum, txtZeit, cbQslAb,
         txtDatumQslAb, cbQslAn, txtDatumQslAn, txtCallRuftOp, txtCallRuftQth, txtBemerkung1,
         txtBemerkung2, txtDok, txtLocator, txtCqZone, txtItuZone, lvwQso, lvwAfuOrganisationen};
-    for (QWidget *field : fields) {
-        QPalette palette = field->palette();
-        const QColor colour = VbColorToQColor(Settings().Feldfarbe(), palette);
-        palette.setColor(QPalette::Base, colour);
-        // A drop-down list without free text paints its face with the button colour.
-        if (qobject_cast<QComboBox *>(field))
-            palette.setColor(QPalette::Button, colour);
-        field->setPalette(palette);
-    }
+    for (QWidget *field : fields)
+        SetFieldColour(field, Settings().Feldfarbe());
 }

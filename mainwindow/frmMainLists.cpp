@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "logbook/clsQsoListen.h"
+#include "platform/Handler.h"
 #include "platform/ListView.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -11,8 +12,8 @@
 
 void frmMain::connectLists()
 {
-    connect(lvwQso, &ListView::itemClick, this, &frmMain::lvwQso_ItemClick);
-    connect(lvwQso, &ListView::dblClick, this, &frmMain::lvwQso_DblClick);
+    connect(lvwQso, &ListView::itemClick, this, Handler(this, &frmMain::lvwQso_ItemClick));
+    connect(lvwQso, &ListView::dblClick, this, Handler(this, &frmMain::lvwQso_DblClick));
 }
 
 void frmMain::lvwQso_ItemClick(int row)

@@ -5,10 +5,11 @@
 
 #include "logbook/clsLogbuch.h"
 #include "mainwindow/MainMenu.h"
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 #include "mainwindow/modLogbuchBefehle.h"
 #include "platform/AppPath.h"
 #include "platform/FormBuilder.h"
+#include "platform/Handler.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
@@ -171,7 +172,7 @@ void frmMain::connectMenuCommands()
     // A tool bar moved by the user has its layout stored.
     FitToolBarBand();
     m_toolBarPlace = ToolBarPlace();
-    auto changed = [this] { QTimer::singleShot(0, this, &frmMain::Toolbar_Change); };
+    auto changed = [this] { QTimer::singleShot(0, this, Handler(this, &frmMain::Toolbar_Change)); };
     connect(m_toolBar, &QToolBar::topLevelChanged, this, changed);
     connect(m_toolBar, &QToolBar::orientationChanged, this, [this, changed] {
         FitToolBarBand();
@@ -182,14 +183,12 @@ void frmMain::connectMenuCommands()
 
 void frmMain::RunMenuCommand(const QString &name)
 {
-    // The commands leave reporting to the windows and services they call.
+    // The windows and services a command calls report their own failures; whatever still
+    // escapes a command reaches the error box.
     const auto command = m_commands.constFind(name);
     if (command == m_commands.cend() || !Available(name))
         return;
-    try {
-        (*command)();
-    } catch (const std::exception &) {
-    }
+    RunHandler(*command);
 }
 
 void frmMain::Toolbar_ButtonClick(const QString &key)

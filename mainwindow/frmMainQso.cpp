@@ -6,7 +6,7 @@
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
 #include "mainwindow/MainMenu.h"
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 #include "options/clsAfuOrganisationen.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
@@ -60,11 +60,16 @@ void frmMain::ShowQsoInForm()
             if (index < 0 && stored)
                 m_keepsLoadedValue.insert(box, true);
         };
-        select(cbRufzeichen, IndexOfId(cbRufzeichen, CurrentQso->MeinRufzeichen()));
-        select(cbDok, IndexOfId(cbDok, CurrentQso->MeinDok()));
-        select(cbLocator, IndexOfId(cbLocator, CurrentQso->MeinLocator()));
-        select(cbStation, IndexOfId(cbStation, CurrentQso->MeineStation()));
-        select(cbAntenne, IndexOfId(cbAntenne, CurrentQso->MeineAntenne()));
+        // A new or duplicated QSO takes the entry of its default, or the first entry when
+        // the default is not among them.
+        auto selectId = [&](QComboBox *box, qint32 id) {
+            select(box, stored ? IndexOfId(box, id) : GetComboIndex(box, id));
+        };
+        selectId(cbRufzeichen, CurrentQso->MeinRufzeichen());
+        selectId(cbDok, CurrentQso->MeinDok());
+        selectId(cbLocator, CurrentQso->MeinLocator());
+        selectId(cbStation, CurrentQso->MeineStation());
+        selectId(cbAntenne, CurrentQso->MeineAntenne());
 
         txtCallRuft->setText(CurrentQso->CallRuft());
         txtQslVia->setText(CurrentQso->QslVia());

@@ -1,7 +1,7 @@
 #include "mainwindow/frmMerkzettel.h"
 
 #include "mainwindow/MainWindowResources.h"
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 #include "mainwindow/frmMain.h"
 #include "platform/FormBuilder.h"
 #include "platform/VbColor.h"

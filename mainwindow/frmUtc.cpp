@@ -1,6 +1,8 @@
 #include "mainwindow/frmUtc.h"
 
+#include "platform/Handler.h"
 #include "platform/FormBuilder.h"
+#include "platform/WindowFrame.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -39,13 +41,13 @@ frmUtc::frmUtc(QWidget *parent)
     tmrUtc = new QTimer(this);
     tmrUtc->setObjectName("tmrUtc");
     tmrUtc->setInterval(500);
-    connect(tmrUtc, &QTimer::timeout, this, &frmUtc::DisplayTick);
+    connect(tmrUtc, &QTimer::timeout, this, Handler(this, &frmUtc::DisplayTick));
 
     // First shown just right of the main window, level with its top.
     std::optional<double> left;
     std::optional<double> top;
     if (QWidget *main = parentWidget()) {
-        const QRect frame = main->frameGeometry();
+        const QRect frame(FramePosition(main), FrameSize(main));
         left = ToTwips(frame.x()) + ToTwips(frame.width()) + 100;
         top = ToTwips(frame.y());
     }

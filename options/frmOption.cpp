@@ -5,7 +5,7 @@
 
 #include "logbook/clsVorgaben.h"
 #include "mainwindow/MenuIcons.h"
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 #include "platform/FormBuilder.h"
 #include "platform/MsgBox.h"
 #include "platform/UpDown.h"

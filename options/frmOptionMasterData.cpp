@@ -3,7 +3,7 @@
 // field dialog; "X" refuses an entry that a QSO still uses.
 #include "options/frmOption.h"
 
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 #include "options/MasterDataRows.h"
 #include "platform/ErrorBox.h"
 #include "platform/FormBuilder.h"

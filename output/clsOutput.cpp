@@ -1,5 +1,6 @@
 #include "output/clsOutput.h"
 
+#include "output/ExportTarget.h"
 #include "output/frmPreview.h"
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
@@ -138,6 +139,12 @@ void clsOutput::BeginOutput()
             return;
         if (isFile()) {
             closeFile();
+            // Opening would empty the file at once: the logbook is never a target.
+            if (IsProgramDatabase(m_outputFile)) {
+                m_failed = true;
+                RefuseProgramDatabaseTarget();
+                return;
+            }
             m_file.setFileName(m_outputFile);
             if (m_outputFile.isEmpty()
                 || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))

@@ -93,17 +93,12 @@ public:
     bool ClearLineAfterOutput() const { return m_clearLineAfterOutput; }
     bool PageFull() const { return m_pageFull; }
 
-    // What a report's test looks at: the line being assembled, the longest line written, the
-    // preview page size and the surface the pages are drawn on (printer and preview).
-    QString LineBuffer() const { return m_lineBuffer; }
-    int LongestLine() const { return m_longestLine; }
-    int PageWidth() const { return m_pageWidth; }
-    int PageHeight() const { return m_pageHeight; }
-    PageSurface *Surface() const { return m_surface.get(); }
-
     static QString HtmlFontSize(int fontSize);
 
 private:
+    // Tests look at the line being assembled, the page size and the surface through it.
+    friend struct clsOutputProbe;
+
     bool isFile() const;
     bool isPage() const;
     template <typename Body> void guarded(const char *member, Body body);

@@ -1,6 +1,8 @@
 #include "output/frmOutput.h"
 
+#include "output/ExportTarget.h"
 #include "output/modOutput.h"
+#include "platform/Handler.h"
 #include "platform/CommonDialog.h"
 #include "platform/FormBuilder.h"
 #include "platform/MsgBox.h"
@@ -19,8 +21,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kReplaceQuestion = QStringLiteral("Die Datei existiert bereits. Soll sie ersetzt werden ?");
-
 // Any existing file counts here, hidden ones too: it is about to be replaced.
 bool fileWouldBeReplaced(const QString &path)
 {
@@ -84,9 +84,9 @@ frmOutput::frmOutput(QWidget *parent) : QDialog(parent)
     btnOutputFile->setAutoDefault(false);
     btnAbbrechen->setAutoDefault(false);
     btnOk->setDefault(true);
-    connect(btnOutputFile, &QPushButton::clicked, this, &frmOutput::btnOutputFile_Click);
-    connect(btnOk, &QPushButton::clicked, this, &frmOutput::btnOk_Click);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &frmOutput::btnAbbrechen_Click);
+    connect(btnOutputFile, &QPushButton::clicked, this, Handler(this, &frmOutput::btnOutputFile_Click));
+    connect(btnOk, &QPushButton::clicked, this, Handler(this, &frmOutput::btnOk_Click));
+    connect(btnAbbrechen, &QPushButton::clicked, this, Handler(this, &frmOutput::btnAbbrechen_Click));
     InstallSelData(m_file);
 
     WindowPositions().CenterForm(this);
@@ -113,6 +113,11 @@ void frmOutput::SetFieldColors()
     SetFieldColour(m_file, color);
 }
 
+QString frmOutput::ReplaceQuestion()
+{
+    return QStringLiteral("Die Datei existiert bereits. Soll sie ersetzt werden ?");
+}
+
 bool frmOutput::SelectOutputFile()
 {
     const int format = m_format->currentIndex();
@@ -129,9 +134,15 @@ bool frmOutput::SelectOutputFile()
                                                dialogFilter(filter), start);
         if (!chosen)
             return false;
+        // The logbook and the workgroup file are never export targets; back to the choice.
+        if (IsProgramDatabase(*chosen)) {
+            RefuseProgramDatabaseTarget();
+            start = *chosen;
+            continue;
+        }
         // The save dialog asks before an existing file is replaced; No goes back to it.
         if (fileWouldBeReplaced(*chosen)
-            && MsgBox(kReplaceQuestion, Vb::YesNo | Vb::Exclamation, QStringLiteral("Export"))
+            && MsgBox(ReplaceQuestion(), Vb::YesNo | Vb::Exclamation, QStringLiteral("Export"))
                    != Vb::Yes) {
             start = *chosen;
             continue;
@@ -156,9 +167,14 @@ void frmOutput::btnOutputFile_Click()
 void frmOutput::btnOk_Click()
 {
     const QString path = m_file->text();
+    if (IsProgramDatabase(path)) {
+        RefuseProgramDatabaseTarget();
+        m_file->setFocus();
+        return;
+    }
     // A typed path to an existing file is replaced only when the user agrees.
     if (path != m_chosenPath && fileWouldBeReplaced(path)
-        && MsgBox(kReplaceQuestion, Vb::YesNo | Vb::Exclamation, QStringLiteral("Export"))
+        && MsgBox(ReplaceQuestion(), Vb::YesNo | Vb::Exclamation, QStringLiteral("Export"))
                != Vb::Yes) {
         m_file->setFocus();
         return;

@@ -16,6 +16,10 @@ public:
     // Asks for the target file in the save dialog; False when the user cancelled.
     bool SelectOutputFile();
 
+    // The question before a file that exists is replaced, which every window that writes a
+    // file the user named asks.
+    static QString ReplaceQuestion();
+
 protected:
 
 private slots:

@@ -1,6 +1,8 @@
 #include "output/frmPreview.h"
 
 #include "platform/FormBuilder.h"
+#include "platform/Handler.h"
+#include "platform/WindowFrame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -61,14 +63,18 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
 
-    // The window covers the screen but for 100 twips on each side.
+    // The window, frame and title bar included, covers the screen but for 100 twips on each
+    // side; the inside is what the frame leaves of it.
     const QRect screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->geometry()
                              : QRect(0, 0, 800, 600);
-    const int clientWidth = ToTwips(screen.width()) - 200;
-    const int clientHeight = ToTwips(screen.height()) - 200;
+    const QMargins frame = ExpectedFrameMargins(this);
+    const int clientWidth =
+        ToTwips(screen.width() - frame.left() - frame.right()) - 200;
+    const int clientHeight =
+        ToTwips(screen.height() - frame.top() - frame.bottom()) - 200;
     setFixedSize(Twips(clientWidth), Twips(clientHeight));
-    move(screen.left() + Twips(100), screen.top() + Twips(100));
+    PlaceFrame(this, screen.topLeft() + QPoint(Twips(100), Twips(100)));
 
     FormBuilder form(this);
     const int frameWidth = clientWidth - kScrollBarSize;
@@ -91,8 +97,8 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
         bar->setPageStep(1);
         bar->setValue(1);
     }
-    connect(m_hsb, &QScrollBar::valueChanged, this, &frmPreview::HSB_Change);
-    connect(m_vsb, &QScrollBar::valueChanged, this, &frmPreview::VSB_Change);
+    connect(m_hsb, &QScrollBar::valueChanged, this, Handler(this, &frmPreview::HSB_Change));
+    connect(m_vsb, &QScrollBar::valueChanged, this, Handler(this, &frmPreview::VSB_Change));
 
     const int buttonTop = frameHeight + 330;
     auto *btnFirst = form.add<QPushButton>("btnFirst", 120, buttonTop, 1215, 375, "&Erste Seite");
@@ -104,10 +110,10 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     for (QPushButton *button : {btnFirst, btnPreviuos, btnNext, btnLast})
         button->setAutoDefault(false);
     btnClose->setDefault(true);
-    connect(btnFirst, &QPushButton::clicked, this, &frmPreview::btnFirst_Click);
-    connect(btnPreviuos, &QPushButton::clicked, this, &frmPreview::btnPreviuos_Click);
-    connect(btnNext, &QPushButton::clicked, this, &frmPreview::btnNext_Click);
-    connect(btnLast, &QPushButton::clicked, this, &frmPreview::btnLast_Click);
+    connect(btnFirst, &QPushButton::clicked, this, Handler(this, &frmPreview::btnFirst_Click));
+    connect(btnPreviuos, &QPushButton::clicked, this, Handler(this, &frmPreview::btnPreviuos_Click));
+    connect(btnNext, &QPushButton::clicked, this, Handler(this, &frmPreview::btnNext_Click));
+    connect(btnLast, &QPushButton::clicked, this, Handler(this, &frmPreview::btnLast_Click));
     // Closing unloads the window; Esc does the same through the dialog's reject.
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr int kCredentialError = 3029; // the engine's "invalid account or password" family
+// A failure of the desktop's credential store: a number of its own, apart from the
+// refused sign-on (3029), with the store's own detail after the German text.
+constexpr int kCredentialError = 3901;
 
 // QtKeychain works with jobs that finish asynchronously; each call waits for its job in a
 // local event loop. The insecure plain-text fallback is never enabled.

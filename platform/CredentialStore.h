@@ -4,7 +4,8 @@
 #include <optional>
 
 // Secrets (the stored database password) live in the desktop's credential store, never in the
-// settings file. Failures throw MurvexError; a store that does not exist on this desktop
+// settings file. Failures throw MurvexError 3901 ("Der Schlüsselbund des Systems meldet ...",
+// the store's detail after it); a store that does not exist on this desktop
 // holds nothing and takes nothing.
 class CredentialBackend {
 public:

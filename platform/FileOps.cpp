@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -155,6 +156,24 @@ void Remove(const QString &path)
     if (!file.remove())
         throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (%2)")
                                   .arg(path, file.errorString()));
+}
+
+void WriteWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        ThrowTargetFailure(path, file.errorString());
+    const qsizetype half = bytes.size() / 2;
+    auto write = [&](const char *data, qsizetype size) {
+        if (file.write(data, size) != size)
+            throw MurvexError(57, QStringLiteral("Fehler beim Schreiben der Datei \"%1\" (%2)")
+                                      .arg(path, file.errorString()));
+    };
+    write(bytes.constData(), half);
+    AskHook({Call::Write, path, QString()});
+    write(bytes.constData() + half, bytes.size() - half);
+    if (!file.commit())
+        ThrowTargetFailure(path, file.errorString());
 }
 
 bool Exists(const QString &path) { return QFileInfo(path).isFile(); }

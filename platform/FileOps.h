@@ -22,15 +22,19 @@ void CopyThrough(const QString &from, const QString &to,
 void Rename(const QString &from, const QString &to);
 // Removes a file.
 void Remove(const QString &path);
+// Writes a whole file anew. The bytes go to a file beside it that takes the name only once
+// every byte is written, so a failed write keeps the former file whole.
+void WriteWhole(const QString &path, const QByteArray &bytes);
 bool Exists(const QString &path);
 
-// Seam: a fault hook asked before each operation; an error it returns is thrown instead of
+// Seam: a fault hook asked before each operation (a write: when half of it is written); an error it returns is thrown instead of
 // doing the operation (tests run as root, where file permissions cannot make a copy fail).
 struct Call {
     // Sync: the data of `from` is forced to disk before it takes the name `to`.
-    enum Kind { Copy, Rename, Remove, Sync } kind;
+    // Write: `from` is the file written; `to` is empty.
+    enum Kind { Copy, Rename, Remove, Sync, Write } kind;
     QString from;
-    QString to; // empty for Remove
+    QString to; // empty for Remove and Write
 };
 using FaultHook = std::function<std::optional<MurvexError>(const Call &)>;
 void SetFaultHook(FaultHook hook);

@@ -1,6 +1,7 @@
 #include "platform/Help.h"
 
 #include "platform/MsgBox.h"
+#include "platform/WindowFrame.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -29,16 +30,31 @@ QTextBrowser *Window(QWidget *owner)
         g_window->setOpenExternalLinks(true);
         g_window->setWindowTitle(QStringLiteral("Murvex - Hilfe"));
         g_window->resize(640, 480);
+        // The help window stands whole on the screen, over its owner.
+        PlaceOnScreen(g_window, owner);
     }
     return g_window;
 }
 }
 
+// The file name, beside the contents page, of the page a command opens (empty: the contents).
+static QString HelpPageName(int command, int topic)
+{
+    switch (command) {
+    case HelpCommand::Context:
+        return QStringLiteral("topic-%1.html").arg(topic);
+    case HelpCommand::Finder:
+        return QStringLiteral("stichwortverzeichnis.html");
+    default:
+        return {};
+    }
+}
+
 QString HelpPageFor(const QString &helpFile, int command, int topic)
 {
-    if (command == HelpCommand::Context) {
-        const QString page = QFileInfo(helpFile).absolutePath()
-            + QStringLiteral("/topic-%1.html").arg(topic);
+    const QString name = HelpPageName(command, topic);
+    if (!name.isEmpty()) {
+        const QString page = QFileInfo(helpFile).absolutePath() + QLatin1Char('/') + name;
         if (QFileInfo(page).isFile())
             return page;
     }

@@ -33,10 +33,8 @@ bool AnotherInstanceRunning()
     return false;
 }
 
-void ReleaseInstanceLock() { g_lock.reset(); }
-
 void SetInstanceLockPath(const QString &path)
 {
-    ReleaseInstanceLock();
+    g_lock.reset();
     g_overridePath = path;
 }

@@ -6,9 +6,7 @@
 // Returns true when another running instance holds the lock.
 bool AnotherInstanceRunning();
 
-// Releases the lock this process holds (tests; the process end releases it anyway).
-void ReleaseInstanceLock();
-
-// Seam: another lock file path (empty restores the runtime folder's).
+// Seam: another lock file path (empty restores the runtime folder's). A lock this process
+// holds is released first.
 void SetInstanceLockPath(const QString &path);
 QString InstanceLockPath();

@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // Message and input boxes. Every box of the program goes through these two functions, so
 // tests can answer them with a scripted responder.
 namespace Vb {
@@ -35,6 +37,12 @@ int MsgBox(const QString &text, int style = Vb::OKOnly, const QString &title = Q
 // Shows an input box; returns the typed text, or "" when cancelled (as the program expects).
 QString InputBox(const QString &prompt, const QString &title = QString(),
                  const QString &defaultText = QString());
+
+// The window a box stands centred over: the program's active window, else its window shown
+// last; nullptr when the program shows none.
+QWidget *BoxOwner();
+// The width a box needs to show its whole title in the title bar.
+int TitleWidth(const QString &title);
 
 // Seams: a handler installed here answers instead of a real box (nullptr restores the boxes).
 using MsgBoxHandler = std::function<int(const MsgBoxCall &)>;

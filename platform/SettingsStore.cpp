@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/Errors.h"
+
 #include <QSettings>
 #include <memory>
 
@@ -89,6 +91,8 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
 
 void DeleteSetting(const QString &section, const QString &key)
 {
+    if (sectionParts(section).isEmpty())
+        throw MurvexError(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
     QSettings &s = store();
     if (key.isEmpty()) {
         const QStringList parts = sectionParts(section);
@@ -122,3 +126,12 @@ QString SettingsFilePath() { return store().fileName(); }
 void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver = std::move(observer); }
 
 bool LastSettingsWriteOk() { return g_lastWriteOk; }
+
+void SaveSettingChecked(const QString &section, const QString &key, const QString &value)
+{
+    SaveSetting(section, key, value);
+    if (!g_lastWriteOk)
+        throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Einstellungen können "
+                                             "nicht gespeichert werden (%1)")
+                                  .arg(SettingsFilePath()));
+}

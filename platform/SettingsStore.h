@@ -9,7 +9,11 @@ QString GetSetting(const QString &section, const QString &key, const QString &de
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 // False when the store could not write its file at the last write.
 bool LastSettingsWriteOk();
-// Removes one key, or the whole section when key is empty.
+// Writes one key like SaveSetting; a store that refuses the write throws error 70 naming the
+// settings file, so the member that wrote stops at that key.
+void SaveSettingChecked(const QString &section, const QString &key, const QString &value);
+// Removes one key, or the whole section when key is empty. An empty section name would name
+// the whole store: it is refused with error 5 and nothing is removed.
 void DeleteSetting(const QString &section, const QString &key = QString());
 // Writes what the store holds to its file (used before the program ends at once).
 void FlushSettings();

@@ -1,5 +1,7 @@
 #include "platform/VbColor.h"
 
+#include <QComboBox>
+
 #include <QWidget>
 
 QColor VbColorToQColor(qint32 value, const QPalette &palette)
@@ -37,6 +39,10 @@ void SetFieldColour(QWidget *field, qint32 value)
     if (!field)
         return;
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, VbColorToQColor(value, palette));
+    const QColor colour = VbColorToQColor(value, palette);
+    palette.setColor(QPalette::Base, colour);
+    // A drop-down list without free text paints its face with the button colour.
+    if (const auto *box = qobject_cast<const QComboBox *>(field); box && !box->isEditable())
+        palette.setColor(QPalette::Button, colour);
     field->setPalette(palette);
 }

@@ -1,6 +1,7 @@
 #include "startup/ContextIDs.h"
 
 #include "platform/AppPath.h"
+#include "platform/Handler.h"
 #include "platform/Help.h"
 
 #include <QApplication>
@@ -84,6 +85,13 @@ void ShowHelpIndex() { Run(HelpCommand::Finder, 0); }
 
 int HelpTopicFor(const QString &windowName) { return WindowTopics().value(windowName, 0); }
 
+QStringList HelpTopicWindows()
+{
+    QStringList names = WindowTopics().keys();
+    names.sort();
+    return names;
+}
+
 int OptionTabHelpTopic(const QString &tabCaption) { return OptionTabTopics().value(tabCaption, 0); }
 
 void SetHelpContextID(QWidget *widget, int topic)
@@ -112,11 +120,11 @@ void AttachHelp(QWidget *window)
     SetHelpContextID(window, HelpTopicFor(window->objectName()));
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     f1->setContext(Qt::WindowShortcut);
-    QObject::connect(f1, &QShortcut::activated, window, [window] {
+    QObject::connect(f1, &QShortcut::activated, window, Handler([window] {
         QWidget *focused = QApplication::focusWidget();
         const int topic = EffectiveHelpContextID(focused && window->isAncestorOf(focused)
                                                      ? focused : window);
         if (topic != 0)
             ShowHelpContext(topic);
-    });
+    }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,6 +19,9 @@ QString HelpFilePath();
 // F1 topics. A window names itself (its objectName) and AttachHelp gives it its topic number
 // and the F1 key; F1 opens the topic of the focused control, else of its window (0 = none).
 int HelpTopicFor(const QString &windowName);
+// The windows that carry a topic from the start, by name. Each of them calls AttachHelp
+// when it is built.
+QStringList HelpTopicWindows();
 int OptionTabHelpTopic(const QString &tabCaption);
 void AttachHelp(QWidget *window);
 void SetHelpContextID(QWidget *widget, int topic);

@@ -1,5 +1,6 @@
 #include "startup/RegisterWindows.h"
 
+#include "awards/AwardsWindows.h"
 #include "dok/DokWindows.h"
 #include "frequencylist/FrequenzlisteWindows.h"
 #include "logbook/modMaintenance.h"
@@ -23,4 +24,5 @@ void RegisterProgramWindows()
     Dok::RegisterWindows();
     Statistik::RegisterWindows();
     Frequenzliste::RegisterWindows();
+    Awards::RegisterWindows();
 }

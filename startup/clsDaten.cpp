@@ -1,5 +1,6 @@
 #include "startup/clsDaten.h"
 
+#include "platform/ComboBoxFill.h"
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
 #include "platform/MsgBox.h"
@@ -48,9 +49,9 @@ void clsDaten::LoadComboBoxJahr(QComboBox *tmpComboBoxJahr)
             throw MurvexError(5, "Ungültiger Prozeduraufruf oder ungültiges Argument");
         if (!tmpComboBoxJahr)
             return;
-        tmpComboBoxJahr->clear();
+        ComboBoxFill fill(tmpComboBoxJahr);
         for (qint64 year = first; year <= current; ++year)
-            tmpComboBoxJahr->addItem(QString::number(year));
+            fill.add(QString::number(year));
     } catch (const std::exception &error) {
         ShowErrorBox(error, kClass + "LoadComboBoxJahr");
     }
@@ -65,13 +66,13 @@ void clsDaten::LoadComboBox(QComboBox *box, const QString &table, Source source,
                                                                         : dbOpenDynaset);
         if (!box)
             return;
-        box->clear();
+        // The filler selects no entry; what is selected afterwards is the caller's affair.
+        ComboBoxFill fill(box);
         if (rs.RecordCount() > 0)
             rs.MoveFirst();
         while (!rs.Eof()) {
-            box->addItem(rs.Fields(textField).toString());
-            if (idField)
-                box->setItemData(box->count() - 1, rs.Fields(idField).toInt());
+            fill.add(rs.Fields(textField).toString(),
+                     idField ? QVariant(rs.Fields(idField).toInt()) : QVariant());
             rs.MoveNext();
         }
     } catch (const std::exception &error) {

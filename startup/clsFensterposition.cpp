@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/FormBuilder.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowFrame.h"
 
 #include <QVariant>
 #include <functional>
@@ -66,12 +67,12 @@ void SetWindowState(QWidget *form, int state)
 // The outer size of a window includes its frame; resize() takes the inner one.
 void SetOuterWidth(QWidget *form, int pixels)
 {
-    form->resize(pixels - (form->frameGeometry().width() - form->width()), form->height());
+    form->resize(pixels - (FrameSize(form).width() - form->width()), form->height());
 }
 
 void SetOuterHeight(QWidget *form, int pixels)
 {
-    form->resize(form->width(), pixels - (form->frameGeometry().height() - form->height()));
+    form->resize(form->width(), pixels - (FrameSize(form).height() - form->height()));
 }
 
 } // namespace
@@ -99,12 +100,13 @@ void clsFensterposition::SaveWindowPos(QWidget *tmpForm)
         // A minimised or maximised window keeps the geometry of its last normal close.
         if (state != 0)
             return;
-        const QRect frame = tmpForm->frameGeometry();
+        const QPoint frame = FramePosition(tmpForm);
         Store(name + "Left", TwipsText(frame.x()));
         Store(name + "Top", TwipsText(frame.y()));
         if (IsSizable(style)) {
-            Store(name + "Width", TwipsText(frame.width()));
-            Store(name + "Height", TwipsText(frame.height()));
+            const QSize size = FrameSize(tmpForm);
+            Store(name + "Width", TwipsText(size.width()));
+            Store(name + "Height", TwipsText(size.height()));
         }
     });
 }
@@ -119,14 +121,16 @@ void clsFensterposition::LoadWindowPos(QWidget *tmpForm, std::optional<double> F
         const QString name = tmpForm->objectName();
         // Each value is applied as soon as it is read; the state comes last, so the normal
         // geometry stands behind a window that opens minimised or maximised.
+        // The stored place is the frame's: it goes back there also when the window manager
+        // adds the frame only once the window is shown.
         const double left = ReadNumber(
             GetSetting(kSection, name + "Left", QString::number(FrmLeft.value_or(100))));
-        tmpForm->move(ToPixels(left), tmpForm->frameGeometry().y());
+        PlaceFrame(tmpForm, QPoint(ToPixels(left), FramePosition(tmpForm).y()));
         const double top = ReadNumber(
             GetSetting(kSection, name + "Top", QString::number(FrmTop.value_or(100))));
-        tmpForm->move(tmpForm->frameGeometry().x(), ToPixels(top));
+        PlaceFrame(tmpForm, QPoint(FramePosition(tmpForm).x(), ToPixels(top)));
         if (IsSizable(style)) {
-            const QRect frame = tmpForm->frameGeometry();
+            const QSize frame = FrameSize(tmpForm);
             SetOuterWidth(tmpForm, ToPixels(ReadNumber(GetSetting(
                                        kSection, name + "Width",
                                        QString::number(ToTwipsF(frame.width()))))));
@@ -149,12 +153,12 @@ void clsFensterposition::CenterForm(QWidget *tmpSubForm)
         // Before the main window has set itself, a dialog keeps its own position.
         if (!m_mainForm || !tmpSubForm)
             return;
-        const QRect main = m_mainForm->frameGeometry();
-        const QRect sub = tmpSubForm->frameGeometry();
+        const QRect main(FramePosition(m_mainForm), FrameSize(m_mainForm));
+        const QRect sub(FramePosition(tmpSubForm), FrameSize(tmpSubForm));
         const float left = float(ToTwipsF(main.width())) / 2 + float(ToTwipsF(main.x()))
             - float(ToTwipsF(sub.width())) / 2;
         const float top = float(ToTwipsF(main.height())) / 2 + float(ToTwipsF(main.y()))
             - float(ToTwipsF(sub.height())) / 2;
-        tmpSubForm->move(ToPixels(left), ToPixels(top));
+        PlaceFrame(tmpSubForm, QPoint(ToPixels(left), ToPixels(top)));
     });
 }

@@ -32,11 +32,7 @@ constexpr qint32 kWindowBackground = qint32(0x80000005u);
 // Writes one key; a store that refuses the write is a failure of the member that wrote.
 void Store(const QString &section, const QString &key, const QString &value)
 {
-    SaveSetting(section, key, value);
-    if (!LastSettingsWriteOk())
-        throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Einstellungen können "
-                                             "nicht gespeichert werden (%1)")
-                                  .arg(SettingsFilePath()));
+    SaveSettingChecked(section, key, value);
 }
 
 QString Switch(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }

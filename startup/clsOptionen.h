@@ -49,8 +49,9 @@ public:
     // backup, update, repair and compact, the lookup lists, the field dialog and every
     // window that opens the logbook. LoadOptionen and SaveOptionen never touch it, so a
     // database picked in the options dialog takes effect only at the next start, and the
-    // picked path is never stored back with the old one.
-    QString RunPathDB() const { return m_runPathDB; }
+    // picked path is never stored back with the old one. Until start-up fixes it (a window
+    // opened on its own, a tool) it is the settings' path.
+    QString RunPathDB() const { return m_runPathDB.isEmpty() ? m_pathDB : m_runPathDB; }
     void setRunPathDB(const QString &value) { m_runPathDB = value; }
     QString PathBrowser() const { return m_pathBrowser; }
     void setPathBrowser(const QString &value) { m_pathBrowser = value; }

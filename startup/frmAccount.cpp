@@ -1,7 +1,10 @@
 #include "startup/frmAccount.h"
 
+#include "platform/Handler.h"
 #include "platform/FormBuilder.h"
+#include "platform/db/Workgroup.h"
 #include "platform/VbColor.h"
+#include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -44,14 +47,17 @@ frmAccount::frmAccount(QWidget *parent) : QDialog(parent)
 
     // Every character of the password shows as "*".
     lblPasswort->setEchoMode(QLineEdit::Password);
+    // The workgroup tool refuses longer passwords: one limit for both.
+    lblPasswort->setMaxLength(Workgroup::kMaxPasswordLength);
     lblPasswort->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     SF_OK->setDefault(true);
 
-    connect(SF_OK, &QPushButton::clicked, this, &frmAccount::SF_OK_Click);
+    connect(SF_OK, &QPushButton::clicked, this, Handler(this, &frmAccount::SF_OK_Click));
     // Escape reaches reject(), the same as this button.
-    connect(SF_Abbrechen, &QPushButton::clicked, this, &frmAccount::SF_Abbrechen_Click);
+    connect(SF_Abbrechen, &QPushButton::clicked, this, Handler(this, &frmAccount::SF_Abbrechen_Click));
     InstallSelData(lblAccount);
     InstallSelData(lblPasswort);
+    AttachHelp(this);
 
     Form_Load();
 }

@@ -1,5 +1,7 @@
 #include "startup/modEingabe.h"
 
+#include "platform/Errors.h"
+
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
 #include "platform/MsgBox.h"
@@ -56,17 +58,20 @@ namespace {
 constexpr int kTypeMismatch = 13;
 constexpr int kOverflow = 6;
 
-struct ConversionError {
-    int number;
-};
-
-void ThrowConversion(int number) { throw ConversionError{number}; }
-
 QString ConversionDescription(int number)
 {
     return number == kOverflow ? QStringLiteral("Überlauf")
                                : QStringLiteral("Typen unverträglich");
 }
+
+// A typed part that is no number, or a value out of range. An error like every other, so a
+// handler that catches std::exception reports it too.
+class ConversionError : public MurvexError {
+public:
+    explicit ConversionError(int number) : MurvexError(number, ConversionDescription(number)) {}
+};
+
+void ThrowConversion(int number) { throw ConversionError(number); }
 
 // A part as the user typed it: blanks around it removed, then cut to its length.
 QString TypedPart(const QString &text, qsizetype maxLength)
@@ -167,7 +172,7 @@ QDate BuildDate(int year, int month, int day)
 
 void ShowConversionError(const ConversionError &error)
 {
-    ShowErrorBox(error.number, ConversionDescription(error.number), Settings().AppName());
+    ShowErrorBox(error, Settings().AppName());
 }
 
 } // namespace

@@ -23,8 +23,11 @@ int GetComboIndex(const QComboBox *box, qint32 id)
     if (!box)
         return found;
     for (int i = 0; i < box->count(); ++i) {
-        bool ok = false;
-        if (box->itemData(i).toLongLong(&ok) == id && ok)
+        // An entry that was given no item data carries the id 0.
+        const QVariant data = box->itemData(i);
+        bool ok = !data.isValid();
+        const qint64 itemId = ok ? 0 : data.toLongLong(&ok);
+        if (ok && itemId == id)
             found = i;
     }
     return found;

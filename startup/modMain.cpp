@@ -1,13 +1,14 @@
 #include "startup/modMain.h"
 
 #include "logbook/clsVorgaben.h"
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 #include "platform/EndProgram.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowFactory.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/Workgroup.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
@@ -16,6 +17,7 @@
 #include "startup/modScramble.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QWidget>
 
 namespace {
@@ -52,15 +54,49 @@ void ShowSplashWindow()
         splash->show();
 }
 
-// The engine-wide sign-on of the secured set-up. Where no password could be read (no
-// credential store on this desktop, or none stored), the sign-on data is asked for first;
-// the password typed then lives only for this run.
+// The engine-wide sign-on of the secured set-up, checked once before the main window loads.
+// Where no password could be read (no credential store on this desktop, or none stored),
+// the sign-on data is asked for first. A refused sign-on is told once and the sign-on
+// dialog offered again with the account filled in, up to three tries; after the last try
+// or a cancel the program goes on and every open of the secured logbook fails, without a
+// box of its own. A missing or unreadable workgroup file is told with its own error.
 void SignOnToEngine()
 {
-    if (UnscrambleText(Settings().Password()).isEmpty())
-        ShowModal(QStringLiteral("frmAccount"), QStringLiteral("Den Dialog \"Anmelde-Daten\""));
-    Workgroup::SignOn(Settings().SystemDB(), UnscrambleText(Settings().Account()),
-                      UnscrambleText(Settings().Password()));
+    constexpr int kTries = 3;
+    const QString accountDialog = QStringLiteral("Den Dialog \"Anmelde-Daten\"");
+    bool cancelled = false;
+    if (UnscrambleText(Settings().Password()).isEmpty()) {
+        int answer = QDialog::Rejected;
+        if (!ShowModalWindow(QStringLiteral("frmAccount"), nullptr, &answer))
+            MissingWindow(QStringLiteral("frmAccount"), accountDialog);
+        cancelled = answer != QDialog::Accepted;
+    }
+    for (int attempt = 1;; ++attempt) {
+        const QString systemDb = Settings().SystemDB();
+        const QString account = UnscrambleText(Settings().Account());
+        const QString password = UnscrambleText(Settings().Password());
+        Workgroup::SignOn(systemDb, account, password);
+        bool accepted = false;
+        try {
+            accepted = Workgroup::CheckAccount(systemDb, account, password);
+        } catch (const MurvexError &error) {
+            // Another account or password cannot help here.
+            ShowErrorBox(error, Settings().AppName());
+            TellErrorOnlyOnce(error.number());
+            return;
+        }
+        if (accepted)
+            return;
+        ShowErrorBox(DbError::InvalidAccount, DbError::Description(DbError::InvalidAccount),
+                     Settings().AppName());
+        int answer = QDialog::Rejected;
+        if (cancelled || attempt == kTries
+            || !ShowModalWindow(QStringLiteral("frmAccount"), nullptr, &answer)
+            || answer != QDialog::Accepted) {
+            TellErrorOnlyOnce(DbError::InvalidAccount);
+            return;
+        }
+    }
 }
 
 void RunStartUp()

@@ -83,14 +83,32 @@ QString CheckedAccount(const QString &account)
 {
     if (account.trimmed().isEmpty())
         Fail(DbError::AccountNameInvalid, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(account));
-    return account;
+    return account.trimmed();
+}
+
+// Account names compare with full case folding, blanks around them ignored. Files made
+// before kept the names as typed; they are compared the same way.
+QString AccountKey(const QString &account) { return account.trimmed().toCaseFolded(); }
+
+// The stored name and password hash of an account; nullopt when there is none.
+std::optional<std::pair<QString, QString>> FindAccount(const Handle &handle,
+                                                       const QString &account)
+{
+    const QString key = AccountKey(account);
+    const QStringList names = handle.run("SELECT Konto FROM tblKonten");
+    for (const QString &name : names)
+        if (AccountKey(name) == key) {
+            const QStringList hash =
+                handle.run("SELECT Kennwort FROM tblKonten WHERE Konto = ?1", {name});
+            return std::make_pair(name, hash.value(0));
+        }
+    return std::nullopt;
 }
 
 // The Argon2id hash of a password in libsodium's self-describing text form.
 QString HashPassword(const QString &password)
 {
-    if (password.isEmpty())
-        Fail(DbError::PasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
+    CheckNewPassword(password);
     InitSodium();
     const QByteArray utf8 = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
@@ -153,33 +171,53 @@ void CreateWorkgroup(const QString &path)
     }
 }
 
+void CheckNewPassword(const QString &password)
+{
+    if (password.trimmed().isEmpty())
+        Fail(DbError::PasswordInvalid, QStringLiteral("Das Kennwort darf nicht leer sein."));
+    if (password.size() > kMaxPasswordLength)
+        Fail(DbError::PasswordInvalid, QStringLiteral("Das Kennwort darf höchstens %1 Zeichen lang sein.")
+                                   .arg(kMaxPasswordLength));
+}
+
 void AddAccount(const QString &path, const QString &account, const QString &password)
 {
-    CheckedAccount(account);
+    const QString name = CheckedAccount(account);
     const QString hash = HashPassword(password);
     auto handle = OpenWorkgroup(path, false);
-    if (!handle->run("SELECT Konto FROM tblKonten WHERE Konto = ?1", {account}).isEmpty())
-        Fail(DbError::AccountExists,
-             QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe schon.").arg(account));
-    handle->run("INSERT INTO tblKonten (Konto, Kennwort) VALUES (?1, ?2)", {account, hash});
+    if (const auto existing = FindAccount(*handle, name))
+        Fail(DbError::AccountExists, QStringLiteral("Das Konto '%1' gibt es in dieser Arbeitsgruppe schon.")
+                                 .arg(existing->first));
+    handle->run("INSERT INTO tblKonten (Konto, Kennwort) VALUES (?1, ?2)", {name, hash});
 }
 
-void RemoveAccount(const QString &path, const QString &account)
+QString StoredAccountName(const QString &path, const QString &account)
+{
+    const auto found = FindAccount(*OpenWorkgroup(path, true), account);
+    if (!found)
+        UnknownAccount(account.trimmed());
+    return found->first;
+}
+
+QString RemoveAccount(const QString &path, const QString &account)
 {
     auto handle = OpenWorkgroup(path, false);
-    if (handle->run("DELETE FROM tblKonten WHERE Konto = ?1 RETURNING Konto", {account})
-            .isEmpty())
-        UnknownAccount(account);
+    const auto found = FindAccount(*handle, account);
+    if (!found)
+        UnknownAccount(account.trimmed());
+    handle->run("DELETE FROM tblKonten WHERE Konto = ?1", {found->first});
+    return found->first;
 }
 
-void SetPassword(const QString &path, const QString &account, const QString &password)
+QString SetPassword(const QString &path, const QString &account, const QString &password)
 {
     const QString hash = HashPassword(password);
     auto handle = OpenWorkgroup(path, false);
-    if (handle->run("UPDATE tblKonten SET Kennwort = ?2 WHERE Konto = ?1 RETURNING Konto",
-                    {account, hash})
-            .isEmpty())
-        UnknownAccount(account);
+    const auto found = FindAccount(*handle, account);
+    if (!found)
+        UnknownAccount(account.trimmed());
+    handle->run("UPDATE tblKonten SET Kennwort = ?2 WHERE Konto = ?1", {found->first, hash});
+    return found->first;
 }
 
 QStringList Accounts(const QString &path)
@@ -187,20 +225,37 @@ QStringList Accounts(const QString &path)
     return OpenWorkgroup(path, true)->run("SELECT Konto FROM tblKonten ORDER BY Konto");
 }
 
+bool CheckAccount(const QString &path, const QString &account, const QString &password)
+{
+    if (path.trimmed().isEmpty())
+        DbError::Raise(DbError::InvalidPath, path);
+    if (!QFileInfo::exists(path))
+        DbError::Raise(DbError::FileNotFound, path);
+    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
+        DbError::Raise(DbError::InvalidPath, path);
+    std::unique_ptr<Handle> handle;
+    try {
+        handle = OpenWorkgroup(path, true);
+    } catch (const MurvexError &error) {
+        if (error.number() == kNotThatKindOfFile)
+            throw;
+        // The file is there but cannot be read as a workgroup file.
+        DbError::Raise(DbError::InvalidPath, path);
+    }
+    const auto found = FindAccount(*handle, account);
+    if (!found || password.isEmpty())
+        return false;
+    InitSodium();
+    const QByteArray hash = found->second.toLatin1();
+    const QByteArray utf8 = password.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size()))
+        == 0;
+}
+
 bool VerifyAccount(const QString &path, const QString &account, const QString &password)
 {
     try {
-        auto handle = OpenWorkgroup(path, true);
-        const QStringList hashes =
-            handle->run("SELECT Kennwort FROM tblKonten WHERE Konto = ?1", {account});
-        if (hashes.size() != 1 || password.isEmpty())
-            return false;
-        InitSodium();
-        const QByteArray hash = hashes.first().toLatin1();
-        const QByteArray utf8 = password.toUtf8();
-        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
-                                        quint64(utf8.size()))
-            == 0;
+        return CheckAccount(path, account, password);
     } catch (const MurvexError &) {
         return false;
     }

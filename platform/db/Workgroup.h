@@ -14,17 +14,32 @@ namespace Workgroup {
 // The header mark of a workgroup file (PRAGMA application_id), "MRVW".
 constexpr int kWorkgroupApplicationId = 0x4D525657;
 
+// The longest password the sign-on dialog takes, and so the workgroup tool.
+constexpr int kMaxPasswordLength = 128;
+
 // Administration of a workgroup file. Failures throw MurvexError with a German description.
-// Account names compare without regard to case; passwords must not be empty.
+// Account names lose their leading and trailing blanks and compare with full case folding
+// ("Jürgen" and "JÜRGEN" are one account); passwords must hold more than blanks and be at
+// most kMaxPasswordLength characters. Remove and SetPassword return the account's name as
+// stored.
 void CreateWorkgroup(const QString &path);
 void AddAccount(const QString &path, const QString &account, const QString &password);
-void RemoveAccount(const QString &path, const QString &account);
-void SetPassword(const QString &path, const QString &account, const QString &password);
+QString RemoveAccount(const QString &path, const QString &account);
+QString SetPassword(const QString &path, const QString &account, const QString &password);
 QStringList Accounts(const QString &path);
+// The account's name as stored; throws 3030 when there is no such account, and the file's
+// errors (3024 missing, 3044 unreadable, 3343 no workgroup file).
+QString StoredAccountName(const QString &path, const QString &account);
+// Refuses an empty or blank password, or one longer than kMaxPasswordLength (3031).
+void CheckNewPassword(const QString &password);
 
 // True when the account exists in the workgroup file and the password matches. A missing,
 // unreadable or foreign file, an unknown account and a wrong password all give false.
 bool VerifyAccount(const QString &path, const QString &account, const QString &password);
+// The same check for the sign-on, which tells the file's faults apart: a missing or
+// unreadable workgroup file, or one that is none, throws its engine error naming the file
+// (3024, 3044, 3343); only a wrong account or password gives false.
+bool CheckAccount(const QString &path, const QString &account, const QString &password);
 
 // Marks a logbook file as secured, or removes the mark. The file must be a logbook file
 // (not a workgroup file); failures throw MurvexError.

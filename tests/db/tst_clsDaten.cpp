@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(Items(box), QStringList({"DE0XQZ=3", "DL0ABC=7"}));
         lists.LoadComboBoxRufzeichen(&box);   // filling twice leaves each row once
         QCOMPARE(Items(box), QStringList({"DE0XQZ=3", "DL0ABC=7"}));
-        QCOMPARE(box.currentIndex(), 0);
+        QCOMPARE(box.currentIndex(), -1); // the filler selects no entry
         lists.LoadComboBoxDok(&box);
         QCOMPARE(Items(box), QStringList({"A-01=2"}));
         lists.LoadComboBoxLocator(&box);

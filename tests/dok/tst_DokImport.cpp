@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "DokKit.h"
 #include "TestRunner.h"
 
@@ -218,7 +219,7 @@ private slots:
         w.answers.queue(Vb::OK);
         dialog.ImportDokFile();
         QCOMPARE(w.answers.boxes().size(), 1);
-        QVERIFY(w.answers.boxes()[0].text.startsWith("3024, "));
+        QVERIFY(w.answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
         QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
     }
 };

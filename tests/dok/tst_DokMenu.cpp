@@ -21,6 +21,8 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::newRow("Verwaltung") << "mnu_DokVerwaltung" << "frmDokVerwaltung";
         QTest::newRow("Import") << "Mnu_DokImport" << "frmDokUpdate";
+        QTest::newRow("Stand") << "mnu_DokStand" << "frmDokStand";
+        QTest::newRow("Stand, tool bar") << "btnDokStand" << "frmDokStand";
     }
     void commandsOpenTheirWindows()
     {

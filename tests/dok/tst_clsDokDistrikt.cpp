@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "DokKit.h"
 #include "TestRunner.h"
 
@@ -148,7 +149,7 @@ private slots:
         QCOMPARE(w.answers.boxes()[0].title, QString("clsDokDistrikt - LoadComboBoxDistrikt"));
         QCOMPARE(w.answers.boxes()[1].title, QString("clsDokDistrikt - LoadListViewDistrikt"));
         QCOMPARE(w.answers.boxes()[2].title, QString("clsDokDistrikt - LoadListViewDok"));
-        QVERIFY(w.answers.boxes()[0].text.startsWith("3024, "));
+        QVERIFY(w.answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
         QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
     }
 

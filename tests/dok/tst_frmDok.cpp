@@ -1,8 +1,10 @@
+#include "EngineErrors.h"
 #include "DokKit.h"
 #include "TestRunner.h"
 
 #include "dok/frmDok.h"
 #include "platform/FormBuilder.h"
+#include "platform/db/SqlText.h"
 #include "startup/ContextIDs.h"
 
 #include <QComboBox>
@@ -165,8 +167,7 @@ private slots:
             QVERIFY(!d.form.isVisible());
             QCOMPARE(SelectedDok, stored);
             QCOMPARE(w.db.scalar("SELECT Ortskenner || '|' || IndexDistrikt FROM tblDoks "
-                                 "WHERE Dok = '" + QString(stored).replace("'", "''") +
-                                 "' COLLATE BINARY")
+                                 "WHERE Dok = " + SqlLiteral(stored) + " COLLATE BINARY")
                          .toStringOrEmpty(),
                      place + "|" + QString::number(district));
             QCOMPARE(w.doks().size(), before.size() + 1);
@@ -320,7 +321,7 @@ private slots:
         w.answers.queue(Vb::OK);
         d.btnOk->click();
         QCOMPARE(w.answers.boxes().size(), 1);
-        QVERIFY(w.answers.boxes()[0].text.startsWith("3421, "));
+        QVERIFY(w.answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::ConversionError)));
         QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
         QCOMPARE(w.answers.boxes()[0].title, AppTitle());
         QVERIFY(d.form.isVisible());

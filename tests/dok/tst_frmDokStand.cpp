@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "DokStandKit.h"
 #include "TestRunner.h"
 
@@ -100,7 +101,7 @@ private slots:
         // The district box and the count each report the file.
         QCOMPARE(w.answers.boxes().size(), 2);
         QCOMPARE(w.answers.boxes()[1].title, QCoreApplication::applicationName());
-        QVERIFY(w.answers.boxes()[1].text.startsWith("3024, "));
+        QVERIFY(w.answers.boxes()[1].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
     }
 
     // A district pick: the catalogue DOKs get buttons, confirmed QSOs of German stations make

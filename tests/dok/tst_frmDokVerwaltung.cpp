@@ -1,3 +1,4 @@
+#include "EngineErrors.h"
 #include "DokKit.h"
 #include "TestRunner.h"
 
@@ -220,7 +221,7 @@ private slots:
         win.btnDeleteDok->click();
         QCOMPARE(w.answers.boxes().size(), 1);
         QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
-        QVERIFY(w.answers.boxes()[0].text.startsWith("3015, "));
+        QVERIFY(w.answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::NotAnIndex)));
         QCOMPARE(w.db.count("tblDoks"), 4L);
     }
 

@@ -1,10 +1,13 @@
 #include "TestRunner.h"
 
 #include "ScriptedResponder.h"
+#include "SettingsFixture.h"
 #include "logbook/clsVorgaben.h"
 #include "startup/modGlobals.h"
 #include "platform/SettingsStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -60,7 +63,7 @@ private slots:
         v.setAppName("Murvex");
         setAll(v, 11, "14 MHz", "RTTY");
         v.setStation(-4);
-        v.SaveVorgaben();
+        QVERIFY(v.SaveVorgaben());
         QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString("12"));
         QCOMPARE(GetSetting("Vorgaben", "Station"), QString("-4"));
 
@@ -114,6 +117,33 @@ private slots:
     void programWideInstanceIsOne()
     {
         QCOMPARE(&NewQsoDefaults(), &NewQsoDefaults());
+    }
+
+    // A settings file that cannot be written: the saving stops at the first key with its box,
+    // and the member reports the failure to its caller.
+    void refusedWriteStopsTheSaving()
+    {
+        const QString saved = SettingsFilePath();
+        const QString blocker = QFileInfo(saved).absolutePath() + "/not-a-folder";
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SetSettingsFilePath(blocker + "/Murvex.ini");
+        clsVorgaben v;
+        v.setAppName("Murvex");
+        setAll(v, 11, "14 MHz", "RTTY");
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        SettingsFixture::WriteRecorder recorder;
+        const bool saved_ok = v.SaveVorgaben();
+        SetSettingsFilePath(saved);
+        QFile::remove(blocker);
+        QVERIFY(!saved_ok);
+        QCOMPARE(recorder.keys(), QStringList{"Vorgaben|Rufzeichen"});
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, QString("clsVorgaben - SaveVorgaben"));
+        QVERIFY(responder.boxes()[0].text.startsWith("70, "));
+        QCOMPARE(responder.boxes()[0].style, Vb::Critical);
     }
 };
 MURVEX_TEST(tst_clsVorgaben)

@@ -1,6 +1,8 @@
 #include "LogbookListKit.h"
 #include "TestRunner.h"
 
+#include "startup/ContextIDs.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -27,6 +29,7 @@ private slots:
         LogbookListKit kit;
         kit.open();
         QCOMPARE(kit.window->windowTitle(), QString("Logbuch - Listenansicht"));
+        QCOMPARE(HelpContextID(kit.window), 230);
         QCOMPARE(kit.get<QTabBar>("TabStrip")->currentIndex(), 0);
         QVERIFY(kit.get<QWidget>("picBox_0")->isVisible());
         QVERIFY(!kit.get<QWidget>("picBox_3")->isVisible());
@@ -57,11 +60,10 @@ private slots:
         for (int i = 0; i < 19; ++i)
             QCOMPARE(fields->item(i)->checkState() == Qt::Checked, i < 8);
         QCOMPARE(fields->item(11)->text(), QString("OP-Name & QTH"));
-        // Enter starts nothing; the report and profile commands wait for their issue.
+        // Enter starts nothing.
         for (QPushButton *button : kit.window->findChildren<QPushButton *>())
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
-        QVERIFY(!kit.get<QPushButton>("btnPrint")->isEnabled());
-        QVERIFY(!kit.box("cbProfil")->isEnabled());
+        QCOMPARE(kit.box("cbProfil")->currentText(), QString());
     }
 
     void presetModesListAtOnce_data()

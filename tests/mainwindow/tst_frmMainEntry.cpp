@@ -281,6 +281,60 @@ private slots:
         QCOMPARE(kit.takeTexts(), QStringList{"Änderungen am aktuellen Qso speichern ???"});
     }
 
+    // A new QSO whose default own station is not among the entries (or no default is set)
+    // shows the first entry; a default that is there is selected. Duplicating does the same.
+    void newQsoSelectsTheFirstEntryForAnUnknownDefault()
+    {
+        MainWindowKit kit;
+        NewQsoDefaults().setRufzeichen(0);
+        NewQsoDefaults().setStation(999);
+        NewQsoDefaults().setAntenne(qint32(kit.antenna1));
+        kit.open();
+        kit.click("btnNewQso");
+        QCOMPARE(kit.box("cbRufzeichen")->currentText(), QString("DE0XQZ"));
+        QCOMPARE(kit.box("cbStation")->currentIndex(), 0);
+        QCOMPARE(kit.box("cbAntenne")->currentText(), QString("Langdraht"));
+        QCOMPARE(kit.box("cbDok")->currentText(), QString("B-22"));
+
+        kit.text("txtCallRuft")->setText("DL1ABC");
+        kit.text("txtCallVerkehrtMit")->setText("DK0AA");
+        kit.text("txtRapport")->setText("59");
+        kit.click("btnDuplicateQso");
+        QCOMPARE(kit.takeTexts(), QStringList());
+        QCOMPARE(kit.box("cbRufzeichen")->currentIndex(), 0);
+        QCOMPARE(kit.box("cbStation")->currentIndex(), 0);
+        QCOMPARE(kit.db.count("tblLogbuch"), 1L);
+    }
+
+    // A field of the logbook with a declared size takes no more characters than that, so a
+    // long operator name or QTH is cut while typing and the QSO saves without an engine error.
+    void sizedFieldsTakeNoMoreThanTheirSize_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("size");
+        QTest::newRow("operator name") << "txtCallRuftOp" << 50;
+        QTest::newRow("QTH") << "txtCallRuftQth" << 50;
+        QTest::newRow("remark (no declared size)") << "txtBemerkung2" << 32767;
+    }
+    void sizedFieldsTakeNoMoreThanTheirSize()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, size);
+        MainWindowKit kit;
+        kit.open();
+        QCOMPARE(kit.text(field)->maxLength(), size);
+        kit.click("btnNewQso");
+        kit.text("txtCallRuft")->setText("DL1ABC");
+        kit.text("txtCallVerkehrtMit")->setText("DK0AA");
+        kit.text("txtRapport")->setText("59");
+        kit.enter(field);
+        QTest::keyClicks(kit.text(field), QString(60, QChar('x')));
+        QCOMPARE(kit.text(field)->text().size(), qMin(size, 60));
+        kit.click("btnSaveQso");
+        QCOMPARE(kit.takeTexts(), QStringList());
+        QCOMPARE(kit.db.count("tblLogbuch"), 1L);
+    }
+
     // A stored QSO whose own station, frequency or mode is not among the box entries keeps
     // those values when it is changed and saved.
     void valuesOutsideTheBoxesAreKept()

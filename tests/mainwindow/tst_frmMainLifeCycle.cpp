@@ -4,6 +4,8 @@
 #include "TestRunner.h"
 
 #include "platform/FormBuilder.h"
+#include "platform/KeyStates.h"
+#include "platform/WindowFrame.h"
 #include "logbook/modMaintenance.h"
 #include "platform/SettingsStore.h"
 
@@ -87,7 +89,7 @@ private slots:
         kit.db.insertQso({{"QslAb", "N"}});
         kit.open();
         QCOMPARE(kit.window->windowTitle(), QString("Murvex für Windows"));
-        QCOMPARE(kit.window->pos(), QPoint(Twips(100), Twips(100)));
+        QTRY_COMPARE(kit.window->pos(), QPoint(Twips(100), Twips(100)));
         QVERIFY(!(kit.window->windowFlags() & Qt::WindowMaximizeButtonHint));
         for (const char *name : {"cbRufzeichen", "cbDok", "cbLocator", "cbStation", "cbAntenne",
                                  "cbFrequenz", "cbBetriebsart", "cbQslAb", "cbQslAn"})
@@ -95,7 +97,9 @@ private slots:
         QCOMPARE(kit.box("cbRufzeichen")->count(), 2);
         QCOMPARE(kit.box("cbRufzeichen")->itemData(1).toLongLong(), kit.call2);
         QCOMPARE(kit.box("cbQslAn")->count(), 7);
-        QVERIFY(kit.text("txtCallRuft")->text().isEmpty());
+        // Every field is empty: filling the status boxes stamps no QSL date.
+        for (QLineEdit *field : kit.window->findChildren<QLineEdit *>())
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
         QVERIFY(!kit.get<QToolButton>("btnSaveQso")->isEnabled());
         QVERIFY(!kit.get<QToolButton>("btnDuplicateQso")->isEnabled());
         QVERIFY(kit.get<QToolButton>("btnNewQso")->isEnabled());
@@ -153,7 +157,7 @@ private slots:
         SaveSetting("Fenster\\Position", "frmMainTop", "750");
         MainWindowKit kit;
         kit.open();
-        QCOMPARE(kit.window->pos(), QPoint(100, 50));
+        QTRY_COMPARE(kit.window->pos(), QPoint(100, 50));
     }
 
     void closeAsksFirst()
@@ -261,18 +265,32 @@ private slots:
             WindowFactory::Unregister(name);
     }
 
-    void refusedMaintenanceCloseKeepsTheRequest()
+    // No to the quit question withdraws the request: a later plain end runs no maintenance
+    // dialog and does not bring the window back.
+    void refusedMaintenanceCloseDropsTheRequest_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("komprimieren") << "mnu_DatenbankKomprimieren";
+        QTest::newRow("Datensicherung") << "mnu_Datensicherung";
+    }
+    void refusedMaintenanceCloseDropsTheRequest()
+    {
+        QFETCH(QString, command);
+        MaintenanceDouble backup("frmBackup");
         MaintenanceDouble repair("frmCompressRepair");
         MainWindowKit kit;
         kit.open();
         kit.answers.queue(Vb::No);
-        kit.item("mnu_DatenbankKomprimieren")->trigger();
+        kit.item(command)->trigger();
         QVERIFY(kit.window);
-        QCOMPARE(DialogMode, QString("CompressRepair"));
-        QVERIFY(!EndAfterMaintenance);
+        QCOMPARE(DialogMode, QString("Backup"));
+        QVERIFY(EndAfterMaintenance);
+        kit.answers.queue(Vb::Yes);
+        kit.item("mnu_Exit")->trigger();
+        QTRY_VERIFY(!kit.window);
         QCOMPARE(repair.created, 0);
-        EndAfterMaintenance = true;
+        QCOMPARE(backup.created, 0);
+        QVERIFY(EndAfterMaintenance);
     }
 
     void tipOfTheDayWaitsForItsWindow()
@@ -319,6 +337,8 @@ private slots:
     {
         MainWindowKit kit;
         kit.open();
+        // The main window stands at its place, framed.
+        QTRY_COMPARE(FramePosition(kit.window), QPoint(Twips(100), Twips(100)));
         QAction *item = kit.item("mnu_ShowUtc");
         QVERIFY(!item->isChecked());
         item->trigger();
@@ -331,9 +351,11 @@ private slots:
         QCOMPARE(utc->findChild<QLabel *>("lblUtcDatum")->text(), QString("14.12.2026"));
         QCOMPARE(utc->size(), QSize(Twips(1710), Twips(675)));
         // First shown just right of the main window, level with its top.
-        const QRect main = kit.window->frameGeometry();
-        QVERIFY(qAbs(utc->x() - (main.right() + 1 + Twips(100))) <= 1);
-        QVERIFY(qAbs(utc->y() - main.y()) <= 1);
+        // (Both windows move to their places once the window manager has framed them.)
+        QWidget *main = kit.window;
+        QTRY_VERIFY(qAbs(FramePosition(utc).x()
+                         - (FramePosition(main).x() + FrameSize(main).width() + Twips(100))) <= 1);
+        QTRY_VERIFY(qAbs(FramePosition(utc).y() - FramePosition(main).y()) <= 1);
 
         // Minimising closes it, restoring opens it again.
         kit.window->showMinimized();
@@ -366,7 +388,7 @@ private slots:
 
     void windowFactoryCreatesTheMainWindow()
     {
-        CompanionWindows windows;
+        frmMain::RegisterWindows();
         MainWindowKit kit;
         QVERIFY(WindowFactory::Has("frmUtc"));
         kit.window = qobject_cast<frmMain *>(WindowFactory::Create("frmMain"));
@@ -403,6 +425,41 @@ private slots:
             QCOMPARE(kit.get<QLabel>("pnlCaps")->text(), QString());
             QCOMPARE(kit.get<QLabel>("pnlNum")->text(), QString());
         }
+    }
+
+    // The lock panels show what the desktop's indicators report, and change with them.
+    void lockPanelsFollowTheIndicators()
+    {
+        struct Indicators : LockIndicators {
+            std::optional<bool> *caps;
+            std::optional<bool> *num;
+            std::optional<bool> state(Key key) const override
+            {
+                return key == Key::CapsLock ? *caps : *num;
+            }
+        };
+        std::optional<bool> caps = true;
+        std::optional<bool> num = false;
+        SetLockIndicatorsFactory([&] {
+            auto indicators = std::make_unique<Indicators>();
+            indicators->caps = &caps;
+            indicators->num = &num;
+            return indicators;
+        });
+        MainWindowKit kit;
+        kit.open();
+        SetLockIndicatorsFactory(nullptr);
+        auto *pnlCaps = kit.get<QLabel>("pnlCaps");
+        auto *pnlNum = kit.get<QLabel>("pnlNum");
+        QCOMPARE(pnlCaps->text(), QString("FEST"));
+        QVERIFY(pnlCaps->isEnabled());
+        QCOMPARE(pnlNum->text(), QString("NUM"));
+        QVERIFY(!pnlNum->isEnabled());
+        caps = false;
+        num = std::nullopt;
+        kit.window->UtcTick();
+        QVERIFY(!pnlCaps->isEnabled());
+        QCOMPARE(pnlNum->text(), QString());
     }
 
     void headingClicksSortTheEarlierQsos()

@@ -2,6 +2,8 @@
 #include "TestRunner.h"
 #include "WindowDoubles.h"
 
+#include "mainwindow/MainMenu.h"
+#include "platform/Errors.h"
 #include "platform/FormBuilder.h"
 #include "platform/Help.h"
 #include "platform/SettingsStore.h"
@@ -53,6 +55,46 @@ class tst_MainMenu : public QObject {
     Q_OBJECT
 private slots:
     void init() { SaveSetting("Parameter", "TipOfTheDay", "No"); }
+
+    // An error escaping a command or a button's handler reaches the error box (title: the
+    // application name); nothing is swallowed and nothing reaches the event loop.
+    void escapingErrorsReachTheErrorBox_data()
+    {
+        QTest::addColumn<bool>("viaButton");
+        QTest::newRow("menu command") << false;
+        QTest::newRow("button") << true;
+    }
+    void escapingErrorsReachTheErrorBox()
+    {
+        QFETCH(bool, viaButton);
+        WindowFactory::Register("frmSearchQso", [](QWidget *) -> QWidget * {
+            throw MurvexError(7, QString::fromUtf8("Nicht genügend Speicher"));
+        });
+        MainWindowKit kit;
+        kit.open();
+        kit.answers.queue(Vb::OK);
+        if (viaButton)
+            kit.click("btnSearchQso");
+        else
+            kit.item("mnu_SearchQso")->trigger();
+        WindowFactory::Unregister("frmSearchQso");
+        QCOMPARE(kit.answers.boxes().size(), 1);
+        QCOMPARE(kit.answers.boxes()[0].text, QString::fromUtf8("7, Nicht genügend Speicher"));
+        QCOMPARE(kit.answers.boxes()[0].title, QString("Murvex"));
+        QCOMPARE(kit.answers.boxes()[0].icon(), int(Vb::Critical));
+    }
+
+    // A misspelt item name is a fault of the code; it must not become a null pointer that a
+    // caller dereferences later.
+    void unknownItemFailsLoudly()
+    {
+        QMainWindow window;
+        auto *toolBar = new QToolBar(&window);
+        MainMenu menu(&window, toolBar);
+        QVERIFY(menu.item("mnu_NewQso"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, menu.item("mnu_NoSuchItem"));
+        QVERIFY(!menu.hasItem("mnu_NoSuchItem"));
+    }
 
     void menuTree()
     {

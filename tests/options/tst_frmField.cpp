@@ -6,6 +6,7 @@
 #include "options/MasterDataRows.h"
 #include "options/frmField.h"
 #include "platform/FormBuilder.h"
+#include "platform/db/SqlText.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -361,7 +362,7 @@ private slots:
                                      .arg(SelectedId)),
                      DbValue(odd));
         }
-        QCOMPARE(w.db.count("tblStationen", "Station = '" + QString(odd).replace("'", "''") + "'"),
+        QCOMPARE(w.db.count("tblStationen", "Station = " + SqlLiteral(odd)),
                  2L);
 
         QString note;

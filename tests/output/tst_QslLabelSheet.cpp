@@ -1,9 +1,11 @@
+#include "EngineErrors.h"
 #include "TestRunner.h"
 
 #include "LabelFixture.h"
 #include "output/QslLabelRenderer.h"
 #include "output/QslLabelSheet.h"
 #include "platform/PrinterPageSurface.h"
+#include "platform/db/SqlText.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -179,7 +181,7 @@ private slots:
         f.qso("N");
         const QString literal = !value.isValid()            ? QString("NULL")
                                 : value.typeId() == QMetaType::Int ? value.toString()
-                                                                   : "'" + value.toString() + "'";
+                                                                   : SqlLiteral(value.toString());
         f.db.exec(QString("UPDATE tblLogbuch SET %1 = %2 WHERE IndexLogbuch = %3")
                       .arg(field, literal)
                       .arg(faulty));
@@ -203,7 +205,7 @@ private slots:
         QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(answers.boxes().size(), 1);
-        QVERIFY(answers.boxes()[0].text.startsWith("3024, "));
+        QVERIFY(answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
         QCOMPARE(answers.boxes()[0].title, QString("Murvex"));
         QVERIFY(sheet.FilledQsos().isEmpty());
     }

@@ -1,8 +1,11 @@
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "SampleReport.h"
 #include "ScriptedResponder.h"
 #include "output/clsOutput.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,7 +74,7 @@ private slots:
         out.setFontSize(fontSize);
         out.AddToLine(text, width < 0 ? std::nullopt : std::optional<int>(width),
                       alignment < 0 ? std::nullopt : std::optional<int>(alignment));
-        QCOMPARE(out.LineBuffer(), expected);
+        QCOMPARE(clsOutputProbe::LineBuffer(out), expected);
     }
 
     void twoCellsMakeOneLine()
@@ -82,11 +85,11 @@ private slots:
         out.BeginOutput();
         out.AddToLine("Rufzeichen", 14, 17);
         out.AddToLine("42", 5, 19);
-        QCOMPARE(out.LineBuffer(), QString("Rufzeichen       42"));
+        QCOMPARE(clsOutputProbe::LineBuffer(out), QString("Rufzeichen       42"));
         out.OutputLine();
-        QCOMPARE(out.LongestLine(), 19);
+        QCOMPARE(clsOutputProbe::LongestLine(out), 19);
         // Without ClearLineAfterOutput the buffer stays for the next line.
-        QCOMPARE(out.LineBuffer(), QString("Rufzeichen       42"));
+        QCOMPARE(clsOutputProbe::LineBuffer(out), QString("Rufzeichen       42"));
         out.EndOutput();
         QCOMPARE(ReadAll(path("cells.txt")), Lines({"Rufzeichen       42"}));
     }
@@ -116,7 +119,7 @@ private slots:
         QCOMPARE(responder.boxes()[0].title, QString("clsOutput - AddToLine"));
         QCOMPARE(responder.boxes()[0].text, box);
         QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
-        QVERIFY(!out.LineBuffer().contains("abc"));
+        QVERIFY(!clsOutputProbe::LineBuffer(out).contains("abc"));
         QVERIFY(!out.Failed());
     }
 
@@ -125,7 +128,7 @@ private slots:
         clsOutput out;
         out.setOutputType(OutputCsv);
         out.AddToLine("abc", 40000, AlignRight);
-        QCOMPARE(out.LineBuffer(), QString("abc;"));
+        QCOMPARE(clsOutputProbe::LineBuffer(out), QString("abc;"));
     }
 
     void htmlFontSize_data()
@@ -296,11 +299,11 @@ private slots:
         out.BeginOutput();
         out.AddToLine("  abc  ");
         out.OutputLine();
-        QCOMPARE(out.LineBuffer(), QString());
+        QCOMPARE(clsOutputProbe::LineBuffer(out), QString());
         out.AddToLine("\tx ");
         out.OutputLine();
         out.EndOutput();
-        QCOMPARE(out.LongestLine(), 7);
+        QCOMPARE(clsOutputProbe::LongestLine(out), 7);
         QCOMPARE(ReadAll(path("trim.txt")), Lines({"abc", "\tx"}));
     }
 
@@ -362,7 +365,7 @@ private slots:
             out.AddToLine(QString(type == OutputCsv ? longest - 1 : longest, 'x'));
             out.OutputLine();
         }
-        QCOMPARE(out.LongestLine(), longest);
+        QCOMPARE(clsOutputProbe::LongestLine(out), longest);
         out.ListTrailer();
         out.EndOutput();
         const QString end = type == OutputCsv ? ";" : "";
@@ -461,6 +464,44 @@ private slots:
         QVERIFY2(responder.boxes()[0].text.startsWith(number + ", "),
                  qPrintable(responder.boxes()[0].text));
         QVERIFY(out.Failed());
+    }
+
+    // Every file target refuses the logbook in use and the workgroup file: the run fails
+    // with the one message, and the file keeps its bytes.
+    void programDatabaseIsNoTarget_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("system");
+        QTest::newRow("text over the logbook") << int(OutputText) << false;
+        QTest::newRow("html over the logbook") << int(OutputHtml) << false;
+        QTest::newRow("csv over the workgroup file") << int(OutputCsv) << true;
+    }
+    void programDatabaseIsNoTarget()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, system);
+        for (const char *name : {"Murvex.mdb", "System.mdw"}) {
+            QFile f(path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("alt");
+        }
+        Settings().setPathDB(path("Murvex.mdb"));
+        Settings().setSystemDB(path("System.mdw"));
+        const QString target = path(system ? "System.mdw" : "Murvex.mdb");
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        clsOutput out;
+        out.setOutputType(type);
+        out.setOutputFile(target);
+        RunSampleReport(out, 3);
+        QVERIFY(out.Failed());
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text,
+                 QString("Die Exportdatei darf nicht die Murvex-Datenbank selbst sein !!!"));
+        QCOMPARE(responder.boxes()[0].title, QString("Murvex"));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(ReadAll(target), QByteArray("alt"));
+        Settings().LoadOptionen();
     }
 };
 MURVEX_TEST(tst_clsOutputFiles)

@@ -1,3 +1,4 @@
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "SampleReport.h"
@@ -103,7 +104,7 @@ private slots:
         reportSetup(out, OutputPreview, orientation);
         out.setPaperSize(paper);
         out.BeginOutput();
-        QCOMPARE(QSize(out.PageWidth(), out.PageHeight()), page);
+        QCOMPARE(QSize(clsOutputProbe::PageWidth(out), clsOutputProbe::PageHeight(out)), page);
         QCOMPARE(m_previewSize, QSizeF(page));
         QCOMPARE(m_surface->currentY(), 1000.0);
     }
@@ -428,7 +429,7 @@ private slots:
         QVERIFY(pages >= 3);
         QCOMPARE(s.records(PageRecord::NewPage).size(), pages - 1);
         QVERIFY(s.ended());
-        const double height = type == OutputPrinter ? kPrinterHeight : out.PageHeight();
+        const double height = type == OutputPrinter ? kPrinterHeight : clsOutputProbe::PageHeight(out);
         const double limit = height - 2100;
         int dataRows = 0;
         for (int page = 1; page <= pages; ++page) {

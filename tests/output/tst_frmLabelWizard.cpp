@@ -12,6 +12,7 @@
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -434,6 +435,41 @@ private slots:
         click(w, "btnFertig");
         QVERIFY(f.surface->texts().isEmpty());
         QCOMPARE(answers.boxes().size(), 1);
+    }
+
+    // Every caption fits its control on each page. With MURVEX_SCREENSHOT set to a file name
+    // prefix, the pages are saved as pictures.
+    void captionsFit()
+    {
+        LabelFixture f;
+        Settings().LoadOptionen(); // the field colour as a user's program has it
+        f.db.usePathDB();
+        frmLabelWizard w;
+        show(w);
+        const QString target = qEnvironmentVariable("MURVEX_SCREENSHOT");
+        for (int step = 1; step <= 3; ++step) {
+            for (QLabel *label : w.findChildren<QLabel *>()) {
+                if (label->text().isEmpty() || !label->isVisibleTo(&w) || label->wordWrap())
+                    continue;
+                QVERIFY2(label->sizeHint().width() <= label->width() + 1,
+                         qPrintable(label->text() + " is cut off"));
+            }
+            for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
+                if (!b->isVisibleTo(&w) || b->text().isEmpty())
+                    continue;
+                QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove('&')) < b->width(),
+                         qPrintable(b->text() + " is cut off"));
+            }
+            if (!target.isEmpty()) {
+                QTest::qWait(200);
+                w.grab().save(QString("%1-label-%2.png").arg(target).arg(step));
+                QTest::qWait(qEnvironmentVariableIntValue("MURVEX_SCREENSHOT_HOLD"));
+            }
+            if (step == 1)
+                pickType(w, k14);
+            if (step < 3)
+                click(w, "btnWeiter");
+        }
     }
 
     void registeredWithTheWindowFactory()

@@ -286,6 +286,62 @@ private slots:
         }
     }
 
+    // The logbook in use and the workgroup file are refused as targets, whether typed (also
+    // through a link) or chosen in the save dialog; nothing is asked about replacing them,
+    // they keep their bytes and the dialog stays open.
+    void programDatabaseIsNoTarget_data()
+    {
+        QTest::addColumn<QString>("target"); // "db", "db-link", "system"
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("logbook typed") << "db" << true;
+        QTest::newRow("logbook through a link, typed") << "db-link" << true;
+        QTest::newRow("workgroup file typed") << "system" << true;
+        QTest::newRow("logbook chosen") << "db" << false;
+        QTest::newRow("workgroup file chosen") << "system" << false;
+    }
+    void programDatabaseIsNoTarget()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, typed);
+        const QString db = existingFile("Murvex.mdb");
+        const QString system = existingFile("System.mdw");
+        const QString link = m_dir.filePath("Verweis.txt");
+        QFile::remove(link);
+        QVERIFY(QFile::link(db, link));
+        Settings().setPathDB(db);
+        Settings().setSystemDB(system);
+        const QString path = target == "db" ? m_dir.path() + "/./Murvex.mdb"
+                           : target == "db-link" ? link : system;
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        frmOutput dlg;
+        dlg.show();
+        format(dlg)->setCurrentIndex(0);
+        if (typed) {
+            file(dlg)->setText(path);
+            click(dlg, "btnOk");
+        } else {
+            answerSaveDialog({path, std::nullopt});
+            click(dlg, "btnOutputFile");
+            QCOMPARE(m_dialogCalls.size(), 2); // back to the save dialog, then cancelled
+            QCOMPARE(file(dlg)->text(), QString());
+        }
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text,
+                 QString("Die Exportdatei darf nicht die Murvex-Datenbank selbst sein !!!"));
+        QCOMPARE(responder.boxes()[0].title, QString("Murvex"));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(DialogResult, false);
+        QCOMPARE(OutputFileName, QString());
+        for (const QString &kept : {db, system}) {
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("alt"));
+        }
+        Settings().LoadOptionen();
+    }
+
     void looks()
     {
         OutputOption1Text = "Alle Distrikte ausgeben";

@@ -1,8 +1,10 @@
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "SampleReport.h"
 #include "output/clsOutput.h"
 #include "output/frmPreview.h"
+#include "platform/WindowFrame.h"
 #include "platform/Clock.h"
 #include "platform/FormBuilder.h"
 #include "platform/PrinterPageSurface.h"
@@ -13,6 +15,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScopeGuard>
 #include <QTest>
 
 // The preview window: paging, caption, scroll bars; and the pages of a real report, previewed
@@ -90,6 +95,33 @@ private slots:
         QCOMPARE(preview.findChild<QPushButton *>("btnLast")->text(), QString("&Letze Seite"));
         QVERIFY(preview.findChild<QPushButton *>("btnClose")->isDefault());
         QCOMPARE(pagePos(preview, 0), QPoint(Twips(400), Twips(400)));
+    }
+
+    // The window with its frame and title bar fits the screen but for 100 twips on each side;
+    // the frame is that of the program's other windows (here a title bar of 23 pixels).
+    void outerSizeFitsTheScreen()
+    {
+        SetFrameMarginsProvider([](const QWidget *window) {
+            return window->isVisible() ? QMargins(4, 23, 4, 4) : QMargins();
+        });
+        auto restore = qScopeGuard([] { SetFrameMarginsProvider(nullptr); });
+        QWidget main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        frmPreview preview;
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QSize outer = FrameSize(&preview);
+        QVERIFY2(qAbs(outer.width() - (screen.width() - Twips(200))) <= 1,
+                 qPrintable(QString::number(outer.width())));
+        QVERIFY2(qAbs(outer.height() - (screen.height() - Twips(200))) <= 1,
+                 qPrintable(QString::number(outer.height())));
+        QTRY_COMPARE(FramePosition(&preview), QPoint(Twips(100), Twips(100)));
+        // The buttons stand inside the screen.
+        auto *btnClose = preview.findChild<QPushButton *>("btnClose");
+        const QPoint bottom = btnClose->mapToGlobal(QPoint(0, btnClose->height()));
+        QVERIFY(bottom.y() <= screen.bottom());
     }
 
     void singlePageButtonsDoNothing()
@@ -248,7 +280,7 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF"));
         QCOMPARE(int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r")
                      + bytes.count("/Type /Page>")),
-                 out.Surface()->page());
+                 clsOutputProbe::Surface(out)->page());
         QVERIFY(bytes.contains("LiberationMono"));
     }
 

@@ -1,5 +1,6 @@
 #include "InMemoryCredentialStore.h"
 #include "SettingsFixture.h"
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "platform/CredentialStore.h"
@@ -15,6 +16,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QSettings>
@@ -191,6 +193,31 @@ private slots:
         QVERIFY(!QFile::exists(path("new.mdb")));
     }
 
+    void wholeWriteReplacesOrKeepsTheFormerFile()
+    {
+        WriteFile(path("p.MLP"), "old");
+        FileOps::WriteWhole(path("p.MLP"), "new contents");
+        QCOMPARE(ReadFile(path("p.MLP")), QByteArray("new contents"));
+        // Failing halfway: the former file stays whole and nothing is left beside it.
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        FileOps::SetFaultHook([](const FileOps::Call &call) -> std::optional<MurvexError> {
+            if (call.kind == FileOps::Call::Write)
+                return MurvexError(61, "Datenträger voll");
+            return std::nullopt;
+        });
+        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::WriteWhole(path("p.MLP"), "other"));
+        FileOps::SetFaultHook(nullptr);
+        QCOMPARE(ReadFile(path("p.MLP")), QByteArray("new contents"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        // A regular file used as a folder fails for root too.
+        try {
+            FileOps::WriteWhole(path("p.MLP/x.MLP"), "x");
+            QFAIL("no error");
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.number(), 76);
+        }
+    }
+
     void hourglass()
     {
         QVERIFY(!QApplication::overrideCursor());
@@ -242,6 +269,18 @@ private slots:
         QLineEdit other;
         SetFieldColour(&other, qint32(0x80000005u));
         QCOMPARE(other.palette().color(QPalette::Base), base);
+
+        // A drop-down list without free text shows the colour on its face; an editable one
+        // keeps its button face.
+        QComboBox list;
+        const QColor face = list.palette().color(QPalette::Button);
+        SetFieldColour(&list, 8454143);
+        QCOMPARE(list.palette().color(QPalette::Base), QColor(255, 255, 128));
+        QCOMPARE(list.palette().color(QPalette::Button), QColor(255, 255, 128));
+        QComboBox editable;
+        editable.setEditable(true);
+        SetFieldColour(&editable, 8454143);
+        QCOMPARE(editable.palette().color(QPalette::Button), face);
     }
 };
 MURVEX_TEST(tst_PlatformSeams)

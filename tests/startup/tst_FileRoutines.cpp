@@ -98,6 +98,15 @@ private slots:
         QCOMPARE(GetComboIndex(&box, 7), 2);
         QCOMPARE(GetComboIndex(&box, 3), 3); // the later of two
         QCOMPARE(GetComboIndex(&box, 99), 0);
+
+        // An entry without item data carries the id 0, as every entry of a box filled
+        // with texts only: the id 0 then finds the last entry.
+        QComboBox texts;
+        texts.addItem("7 MHz");
+        texts.addItem("14 MHz");
+        texts.addItem("21 MHz");
+        QCOMPARE(GetComboIndex(&texts, 0), 2);
+        QCOMPARE(GetComboIndex(&texts, 1), 0);
     }
 
     void charChange_data()

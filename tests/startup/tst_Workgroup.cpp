@@ -249,6 +249,86 @@ private slots:
         QCOMPARE(Workgroup::Accounts(workgroup), QStringList{});
         QCOMPARE(run({"frobnicate"}), 2);
     }
+
+    // Account names fold case fully (umlauts too) and lose surrounding blanks; a file made
+    // before keeps working; blank passwords and over-long ones are refused.
+    void accountNamesFoldCaseFully()
+    {
+        Workgroup::AddAccount(m_workgroup, "  Jürgen ", "geheim");
+        QCOMPARE(Workgroup::Accounts(m_workgroup), (QStringList{"Admin", "Jürgen"}));
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "JÜRGEN", "x1"); }), DbError::AccountExists);
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, "JÜRGEN", "geheim"));
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, " jürgen", "geheim"));
+        QVERIFY(!Workgroup::VerifyAccount(m_workgroup, "JÜRGEN", "GEHEIM"));
+        QCOMPARE(Workgroup::SetPassword(m_workgroup, "JÜRGEN", "neu"), QString("Jürgen"));
+        QCOMPARE(Workgroup::RemoveAccount(m_workgroup, "jürgen"), QString("Jürgen"));
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, "Gast", "   "); }), DbError::PasswordInvalid);
+        QCOMPARE(ErrorOf([&] {
+                     Workgroup::AddAccount(m_workgroup, "Gast",
+                                           QString(Workgroup::kMaxPasswordLength + 1, 'x'));
+                 }),
+                 3031);
+        Workgroup::AddAccount(m_workgroup, "Gast", QString(Workgroup::kMaxPasswordLength, 'x'));
+    }
+
+    // The sign-on check tells a missing or unreadable workgroup file from a refused sign-on.
+    void signOnCheckTellsFileFaultsApart()
+    {
+        QVERIFY(Workgroup::CheckAccount(m_workgroup, "admin", "geheim"));
+        QVERIFY(!Workgroup::CheckAccount(m_workgroup, "Admin", "falsch"));
+        QVERIFY(!Workgroup::CheckAccount(m_workgroup, "Niemand", "geheim"));
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(m_dir.path() + "/Fehlt.mdw", "Admin", "geheim"); }),
+                 DbError::FileNotFound);
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(m_dir.path(), "Admin", "geheim"); }), DbError::InvalidPath);
+        const QString garbage = m_dir.path() + "/Kaputt.mdw";
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(garbage, "Admin", "geheim"); }), DbError::InvalidPath);
+        try {
+            Workgroup::CheckAccount(m_dir.path() + "/Fehlt.mdw", "Admin", "geheim");
+        } catch (const MurvexError &error) {
+            QVERIFY(error.description().contains("Fehlt.mdw"));
+        }
+    }
+
+    // The tool checks the file and the account before it asks for a password, limits the
+    // password as the dialog does, and names the account as stored.
+    void toolChecksBeforeAsking()
+    {
+        const QString tool = MURVEX_BINARY_DIR "/tools/murvex-workgroup/murvex-workgroup";
+        if (!QFile::exists(tool))
+            QSKIP("murvex-workgroup is not built");
+        auto run = [&](const QStringList &args, const QByteArray &input, QByteArray *out) {
+            QProcess process;
+            process.start(tool, args);
+            process.write(input);
+            process.closeWriteChannel();
+            process.waitForFinished(30000);
+            *out = process.readAllStandardOutput() + process.readAllStandardError();
+            return process.exitCode();
+        };
+        QByteArray out;
+        // No password is read for a missing file: the typed line stays unread.
+        QCOMPARE(run({"add", m_dir.path() + "/Missing.mdw", "X"}, "pw\n", &out), 1);
+        QVERIFY2(out.contains("3024"), out.constData());
+        QCOMPARE(run({"add", m_workgroup, "ADMIN"}, "pw\n", &out), 1);
+        QVERIFY2(out.contains("3390") && out.contains("Admin"), out.constData());
+        QCOMPARE(run({"passwd", m_workgroup, "Niemand"}, "pw\n", &out), 1);
+        QVERIFY2(out.contains("3030"), out.constData());
+        QCOMPARE(run({"passwd", m_workgroup, "ADMIN"},
+                     QByteArray(Workgroup::kMaxPasswordLength + 1, 'x') + "\n", &out), 1);
+        QVERIFY2(out.contains("3031"), out.constData());
+        QCOMPARE(run({"passwd", m_workgroup, "ADMIN"}, "anders\n", &out), 0);
+        QVERIFY2(out.contains("Kennwort von Admin"), out.constData());
+        QCOMPARE(run({"remove", m_workgroup, "admin"}, "", &out), 0);
+        QVERIFY2(out.contains("Konto Admin entfernt"), out.constData());
+        FixtureDb logbook(FixtureDb::SchemaOnly);
+        QCOMPARE(run({"secure", logbook.path()}, "", &out), 0);
+        QCOMPARE(run({"secure", logbook.path()}, "", &out), 0);
+        QVERIFY2(out.contains("ist bereits geschützt"), out.constData());
+    }
 };
 MURVEX_TEST(tst_Workgroup)
 #include "tst_Workgroup.moc"

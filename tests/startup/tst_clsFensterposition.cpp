@@ -3,8 +3,10 @@
 #include "TestRunner.h"
 
 #include "platform/SettingsStore.h"
+#include "platform/WindowFrame.h"
 #include "startup/clsFensterposition.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -90,7 +92,7 @@ private slots:
         // The next start restores the last normal position, then minimises.
         auto next = MakeWindow("frmMain", 1);
         m_positions.LoadWindowPos(next.get());
-        QCOMPARE(next->pos(), QPoint(200, 300));
+        QCOMPARE(FramePosition(next.get()), QPoint(200, 300));
         QVERIFY(next->windowState() & Qt::WindowMinimized);
     }
 
@@ -136,6 +138,39 @@ private slots:
         auto next = MakeWindow("frmMerkzettel", 2);
         m_positions.LoadWindowPos(next.get());
         QCOMPARE(next->geometry(), QRect(120, 80, 500, 250));
+    }
+
+    // A window shown with a frame (title bar and border) comes back at the place it was
+    // closed at, however often it is closed and opened again: the stored place is the
+    // frame's, and the frame goes back there, not the inside of the window.
+    void placeSurvivesClosingAndReopening_data()
+    {
+        QTest::addColumn<int>("borderStyle");
+        QTest::newRow("main window") << 1;
+        QTest::newRow("notes window") << 2;
+    }
+    void placeSurvivesClosingAndReopening()
+    {
+        QFETCH(int, borderStyle);
+        // A window manager that frames a window only when it shows it: 4 pixels of border
+        // and a title bar of 23.
+        SetFrameMarginsProvider([](const QWidget *window) {
+            return window->isVisible() ? QMargins(4, 23, 4, 4) : QMargins();
+        });
+        auto restore = qScopeGuard([] { SetFrameMarginsProvider(nullptr); });
+        SaveSetting(kSection, "frmTestLeft", "3000");
+        SaveSetting(kSection, "frmTestTop", "1500");
+        for (int round = 0; round < 3; ++round) {
+            auto window = MakeWindow("frmTest", borderStyle);
+            m_positions.LoadWindowPos(window.get());
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QTRY_COMPARE(FramePosition(window.get()), QPoint(200, 100));
+            QCOMPARE(window->geometry().topLeft(), QPoint(204, 123));
+            m_positions.SaveWindowPos(window.get());
+            QCOMPARE(GetSetting(kSection, "frmTestLeft"), QString("3000"));
+            QCOMPARE(GetSetting(kSection, "frmTestTop"), QString("1500"));
+        }
     }
 
     void sizeOfFixedWindowIsNotRestored()

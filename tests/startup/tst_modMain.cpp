@@ -4,11 +4,13 @@
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestEnvironment.h"
+#include "TestAccess.h"
 #include "TestRunner.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/AppPath.h"
 #include "platform/EndProgram.h"
+#include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
@@ -471,13 +473,20 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("securedOpens");
-        QTest::newRow("signed on") << "Yes" << true << "Admin" << "geheim" << true;
-        QTest::newRow("account in other case") << "Yes" << true << "admin" << "geheim" << true;
-        QTest::newRow("wrong password") << "Yes" << true << "Admin" << "Geheim" << false;
-        QTest::newRow("unknown account") << "Yes" << true << "Gast" << "geheim" << false;
-        QTest::newRow("missing workgroup") << "Yes" << false << "Admin" << "geheim" << false;
-        QTest::newRow("MultiUser No") << "No" << true << "Admin" << "geheim" << false;
-        QTest::newRow("MultiUser yes in lower case") << "yes" << true << "Admin" << "geheim" << false;
+        // The box the sign-on shows, and whether the sign-on dialog is offered again.
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("askedAgain");
+        const QString refused = "3029, Kein gültiges Konto bzw. Kennwort.";
+        QTest::newRow("signed on") << "Yes" << true << "Admin" << "geheim" << true << QString() << false;
+        QTest::newRow("account in other case")
+            << "Yes" << true << "admin" << "geheim" << true << QString() << false;
+        QTest::newRow("wrong password") << "Yes" << true << "Admin" << "Geheim" << false << refused << true;
+        QTest::newRow("unknown account") << "Yes" << true << "Gast" << "geheim" << false << refused << true;
+        QTest::newRow("missing workgroup")
+            << "Yes" << false << "Admin" << "geheim" << false << "3024" << false;
+        QTest::newRow("MultiUser No") << "No" << true << "Admin" << "geheim" << false << QString() << false;
+        QTest::newRow("MultiUser yes in lower case")
+            << "yes" << true << "Admin" << "geheim" << false << QString() << false;
     }
     void securedSetUp()
     {
@@ -486,6 +495,13 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, password);
         QFETCH(bool, securedOpens);
+        QFETCH(QString, box);
+        QFETCH(bool, askedAgain);
+        // The offered sign-on dialog is cancelled.
+        registerDouble("frmAccount");
+        ScriptedResponder responder;
+        if (!box.isEmpty())
+            responder.queue(Vb::OK);
         QString workgroup = makeWorkgroup();
         if (!workgroupThere)
             workgroup = m_db->folder() + "Fehlt.mdw";
@@ -495,7 +511,11 @@ private slots:
         Workgroup::SetSecured(secured.path(), true);
 
         QVERIFY(!RunMain().ended);
-        QCOMPARE(m_windows, QStringList{"frmMain"});
+        const QStringList windows = askedAgain ? QStringList{"frmAccount", "frmMain"} : QStringList{"frmMain"};
+        QCOMPARE(m_windows, windows);
+        QCOMPARE(responder.boxes().size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QVERIFY2(responder.boxes()[0].text.startsWith(box), qPrintable(responder.boxes()[0].text));
         if (multiUser == "Yes") {
             QCOMPARE(DBEngine::SystemDB(), workgroup);
             QCOMPARE(DBEngine::DefaultUser(), account);
@@ -508,26 +528,74 @@ private slots:
             QCOMPARE(opensWithError(secured.path()), securedOpens ? 0 : DbError::InvalidAccount);
     }
 
-    // Where an open fails, the window that opened reports it in the usual error box.
-    void refusedOpenIsReportedByTheOpeningWindow()
+    // A stored password that no longer matches: one box, then the sign-on dialog with the
+    // account filled in; the right password opens the logbook and is kept for the next save.
+    void stalePasswordIsAskedForAgain()
     {
-        WindowFactory::Unregister("frmDbUpdate");
+        RegisterProgramWindows();
+        registerDouble("frmMain");
+        signOnSettings(makeWorkgroup(), "Admin", "alt");
+        Workgroup::SetSecured(m_db->path(), true);
+        int asked = 0;
+        WhenModal("frmAccount", [&](QWidget *dialog) {
+            ++asked;
+            QCOMPARE(dialog->findChild<QLineEdit *>("lblAccount")->text(), QString("Admin"));
+            dialog->findChild<QLineEdit *>("lblPasswort")->setText("geheim");
+            dialog->findChild<QPushButton *>("SF_OK")->click();
+        });
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        QVERIFY(!RunMain().ended);
+        QCOMPARE(asked, 1);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text, QString("3029, Kein gültiges Konto bzw. Kennwort."));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(opensWithError(m_db->path()), 0);
+        QCOMPARE(UnscrambleText(Settings().Password()), QString("geheim"));
+    }
+
+    // Three refused tries end the retries: the opens fail, with that one box per refusal
+    // and none of their own.
+    void threeRefusedTriesEndTheRetries()
+    {
         RegisterProgramWindows();
         registerDouble("frmMain");
         signOnSettings(makeWorkgroup(), "Admin", "falsch");
         Workgroup::SetSecured(m_db->path(), true);
-        SaveSetting("Parameter", "LastVersion", "2.05");
-        WhenModal("frmDbUpdate", [](QWidget *dialog) {
-            dialog->findChild<QPushButton *>("btnUpdate")->click();
-            dialog->findChild<QPushButton *>(QString::fromUtf8("btnSchließen"))->click();
-        });
+        int asked = 0;
+        std::function<void(QWidget *)> wrong = [&](QWidget *dialog) {
+            ++asked;
+            dialog->findChild<QLineEdit *>("lblPasswort")->setText("auch falsch");
+            dialog->findChild<QPushButton *>("SF_OK")->click();
+            if (asked < 2)
+                WhenModal("frmAccount", wrong);
+        };
+        WhenModal("frmAccount", wrong);
+        ScriptedResponder responder;
+        for (int i = 0; i < 3; ++i)
+            responder.queue(Vb::OK);
+        QVERIFY(!RunMain().ended);
+        QCOMPARE(asked, 2);
+        QCOMPARE(responder.boxes().size(), 3);
+        QCOMPARE(opensWithError(m_db->path()), 3029);
+        ShowErrorBox(3029, "Kein gültiges Konto bzw. Kennwort."); // told already: no box
+        QCOMPARE(responder.boxes().size(), 3);
+    }
+
+    // A missing workgroup file has its own message naming it; the sign-on dialog is not
+    // offered in vain.
+    void missingWorkgroupFileIsTold()
+    {
+        RegisterProgramWindows();
+        registerDouble("frmMain");
+        signOnSettings(m_db->folder() + "Fehlt.mdw", "Admin", "geheim");
+        Workgroup::SetSecured(m_db->path(), true);
         ScriptedResponder responder;
         responder.queue(Vb::OK);
-        const RunResult result = RunMain();
-        QVERIFY(result.ended);
+        QVERIFY(!RunMain().ended);
         QCOMPARE(responder.boxes().size(), 1);
-        QCOMPARE(responder.boxes()[0].text, ErrorBoxStart(DbError::InvalidAccount) + "Kein gültiges Konto bzw. Kennwort.");
-        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QVERIFY(responder.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
+        QVERIFY(responder.boxes()[0].text.contains("Fehlt.mdw"));
     }
 
     // No password could be read: the sign-on data is asked for before the sign-on, and the
@@ -543,6 +611,10 @@ private slots:
         QFETCH(bool, confirm);
         signOnSettings(makeWorkgroup(), "Admin", QString());
         Workgroup::SetSecured(m_db->path(), true);
+        // Cancelled: the empty password is refused once, and the dialog is not offered again.
+        ScriptedResponder responder;
+        if (!confirm)
+            responder.queue(Vb::OK);
         bool asked = false;
         WhenModal("frmAccount", [&](QWidget *dialog) {
             asked = true;

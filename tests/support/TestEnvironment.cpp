@@ -6,6 +6,8 @@
 #include "platform/EndProgram.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
+#include "TestAccess.h"
+#include "platform/ErrorBox.h"
 #include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
@@ -78,6 +80,7 @@ void TestEnvironment::ResetProgramState()
 
 void TestEnvironment::ResetSeams()
 {
+    ForgetToldErrors();
     SetClockOverride(std::nullopt);
     SetMsgBoxHandler(failUnexpectedBox);
     SetInputBoxHandler([](const InputBoxCall &call) {

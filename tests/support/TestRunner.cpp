@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include "platform/QtTranslations.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
@@ -34,6 +36,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName("Murvex");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication::setFont(QFont("Liberation Sans", 8));
+    // As in the program: Qt's own dialogs in German.
+    LoadQtTranslations();
 
     // "-class Name" runs one class; any other arguments go to QtTest.
     QStringList args = QApplication::arguments();

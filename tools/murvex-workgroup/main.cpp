@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -39,23 +40,40 @@ int Usage()
     return 2;
 }
 
+// The terminal's settings while the echo is off, for the signal handler to put back.
+termios g_savedTerminal{};
+volatile std::sig_atomic_t g_echoOff = 0;
+
+// Ctrl-C (or another ending signal) at the password prompt: the echo comes back before the
+// tool ends, so the terminal does not stay silent.
+extern "C" void RestoreEchoAndEnd(int signalNumber)
+{
+    if (g_echoOff)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
 // One line from standard input; at the terminal with the echo switched off.
 std::optional<QString> ReadSecretLine(const QString &prompt)
 {
     const bool terminal = isatty(STDIN_FILENO);
-    termios saved{};
     if (terminal) {
         err() << prompt;
         err().flush();
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
+        tcgetattr(STDIN_FILENO, &g_savedTerminal);
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
+            std::signal(signalNumber, RestoreEchoAndEnd);
+        termios quiet = g_savedTerminal;
         quiet.c_lflag &= ~tcflag_t(ECHO);
+        g_echoOff = 1;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     std::string line;
     const bool ok = bool(std::getline(std::cin, line));
     if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+        g_echoOff = 0;
         err() << "\n";
         err().flush();
     }
@@ -71,6 +89,8 @@ QString ReadNewPassword()
     const std::optional<QString> first = ReadSecretLine(QStringLiteral("Neues Kennwort: "));
     if (!first)
         throw MurvexError(3031, QStringLiteral("Es wurde kein Kennwort eingegeben."));
+    // The sign-on dialog's limits hold here too.
+    Workgroup::CheckNewPassword(*first);
     if (isatty(STDIN_FILENO)) {
         const std::optional<QString> second =
             ReadSecretLine(QStringLiteral("Kennwort wiederholen: "));
@@ -92,15 +112,34 @@ int Run(const QStringList &args)
         Workgroup::CreateWorkgroup(args[1]);
         out << "Arbeitsgruppen-Datei " << args[1] << " angelegt.\n";
     } else if (command == "add" && operands == 2) {
+        // The file and the account are checked before a password is asked for.
+        Workgroup::Accounts(args[1]);
+        QString existing;
+        try {
+            existing = Workgroup::StoredAccountName(args[1], args[2]);
+        } catch (const MurvexError &error) {
+            if (error.number() != 3030)
+                throw;
+        }
+        if (!existing.isEmpty())
+            throw MurvexError(3390, QStringLiteral("Das Konto '%1' gibt es in dieser "
+                                                   "Arbeitsgruppe schon.").arg(existing));
+        if (args[2].trimmed().isEmpty())
+            throw MurvexError(3030, QStringLiteral("'%1' ist kein gültiger Kontoname.").arg(args[2]));
         Workgroup::AddAccount(args[1], args[2], ReadNewPassword());
-        out << "Konto " << args[2] << " angelegt.\n";
+        out << "Konto " << args[2].trimmed() << " angelegt.\n";
     } else if (command == "remove" && operands == 2) {
-        Workgroup::RemoveAccount(args[1], args[2]);
-        out << "Konto " << args[2] << " entfernt.\n";
+        const QString name = Workgroup::RemoveAccount(args[1], args[2]);
+        out << "Konto " << name << " entfernt.\n";
     } else if (command == "passwd" && operands == 2) {
-        Workgroup::SetPassword(args[1], args[2], ReadNewPassword());
-        out << "Kennwort von " << args[2] << " geändert.\n";
+        const QString name = Workgroup::StoredAccountName(args[1], args[2]);
+        Workgroup::SetPassword(args[1], name, ReadNewPassword());
+        out << "Kennwort von " << name << " geändert.\n";
     } else if (command == "secure" && operands == 1) {
+        if (Workgroup::IsSecured(args[1])) {
+            out << "Die Datei " << args[1] << " ist bereits geschützt.\n";
+            return 0;
+        }
         Workgroup::SetSecured(args[1], true);
         out << "Die Datei " << args[1] << " ist jetzt geschützt: Murvex öffnet sie nur nach der Anmeldung.\n";
     } else if (command == "unsecure" && operands == 1) {

@@ -1,4 +1,4 @@
-#include "mainwindow/ModalWindow.h"
+#include "platform/ModalWindow.h"
 
 #include "platform/WindowFactory.h"
 
@@ -6,13 +6,15 @@
 #include <QEventLoop>
 #include <QPointer>
 
-bool ShowModalWindow(const QString &name, QWidget *owner)
+bool ShowModalWindow(const QString &name, QWidget *owner, int *result)
 {
     QPointer<QWidget> window = WindowFactory::Create(name, owner);
     if (!window)
         return false;
     if (auto *dialog = qobject_cast<QDialog *>(window.data())) {
-        dialog->exec();
+        const int answer = dialog->exec();
+        if (result)
+            *result = answer;
     } else {
         // A plain window: modal to the application until it is closed or destroyed.
         window->setAttribute(Qt::WA_DeleteOnClose);

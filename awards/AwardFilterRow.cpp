@@ -1,0 +1,156 @@
+#include "awards/AwardFilterRow.h"
+
+#include "logbook/clsQsoListen.h"
+#include "mainwindow/MenuIcons.h"
+#include "platform/FormBuilder.h"
+#include "platform/VbColor.h"
+#include "platform/db/SqlText.h"
+#include "startup/clsDaten.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+struct FilterRow {
+    const char *caption;
+    int captionWidth;
+    const char *box;
+    const char *boxTip;
+    const char *clear;
+    const char *clearTip;
+};
+const FilterRow kRows[3] = {
+    {"Filter Jahr :", 975, "cbJahr", "Filter Jahr setzen.", "btnNoFilterJahr",
+     "Filter Jahr aufheben."},
+    {"Filter Frequenz :", 1215, "cbFrequenz", "Filter Frequenz setzen.", "btnNoFilterFrequenz",
+     "Filter Frequenz aufheben."},
+    {"Filter Betriebsart :", 1455, "cbBetriebsart", "Filter Betriebsart setzen.",
+     "btnNoFilterBetriebsart", "Filter Betriebsart aufheben."},
+};
+const char *const kCaptionNames[3] = {"lblFilterJahr", "lblFilterFrequenz",
+                                      "lblFilterBetriebsart"};
+constexpr int kRowStep = 720;
+
+// A list shown sorted: the entries in the order of the user's language.
+void SortEntries(QComboBox *box)
+{
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(), collator);
+    box->clear();
+    box->addItems(entries);
+}
+
+QString FilterLine(const QString &label, const QString &text)
+{
+    return label + (text.isEmpty() ? QStringLiteral("Kein Filter") : text);
+}
+
+} // namespace
+
+AwardFilterRow::AwardFilterRow(QWidget *form, int left, int top, std::function<void()> evaluate)
+    : QObject(form), m_evaluate(std::move(evaluate))
+{
+    FormBuilder builder(form);
+    for (int i = 0; i < 3; ++i) {
+        const FilterRow &row = kRows[i];
+        const int y = top + i * kRowStep;
+        builder.add<QLabel>(kCaptionNames[i], left, y, row.captionWidth, 255,
+                            QString::fromUtf8(row.caption));
+        m_boxes[i] = builder.add<QComboBox>(row.box, left, y + 240, 2055, 315, QString(),
+                                            QString::fromUtf8(row.boxTip));
+        m_boxes[i]->setEditable(true);
+        m_boxes[i]->setInsertPolicy(QComboBox::NoInsert);
+        m_boxes[i]->setCompleter(nullptr);
+        m_clear[i] = builder.add<QToolButton>(row.clear, left + 2160, y + 240, 315, 315,
+                                              QString(), QString::fromUtf8(row.clearTip));
+        m_clear[i]->setFocusPolicy(Qt::TabFocus);
+        m_clear[i]->setIcon(ClearFilterIcon());
+        m_clear[i]->setAutoRaise(false);
+        // A pick from the list runs the evaluation; typed text and text set by the window do not.
+        connect(m_boxes[i], &QComboBox::activated, this, [this] {
+            if (m_evaluate)
+                m_evaluate();
+        });
+        connect(m_clear[i], &QToolButton::clicked, this, [this, i] { clear(i); });
+    }
+}
+
+void AwardFilterRow::Load()
+{
+    try {
+        LookupLists().setAnzahlJahre(Settings().AnzahlJahre());
+    } catch (...) {
+    }
+    try {
+        LookupLists().LoadComboBoxJahr(Jahr());
+        SortEntries(Jahr());
+    } catch (...) {
+    }
+    try {
+        LookupLists().LoadComboBoxFrequenz(Frequenz());
+    } catch (...) {
+    }
+    try {
+        LookupLists().LoadComboBoxBetriebsart(Betriebsart());
+        SortEntries(Betriebsart());
+    } catch (...) {
+    }
+    for (QComboBox *box : m_boxes) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+}
+
+void AwardFilterRow::SetFieldColors(qint32 colour)
+{
+    for (QComboBox *box : m_boxes)
+        SetFieldColour(box, colour);
+}
+
+AwardFilters AwardFilterRow::Current() const
+{
+    return {Jahr()->currentText(), Frequenz()->currentText(), Betriebsart()->currentText()};
+}
+
+QString AwardFilters::SqlConditions() const
+{
+    QString sql;
+    if (!frequenz.isEmpty())
+        sql += QStringLiteral(" AND Frequenz = ") + SqlLiteral(frequenz);
+    if (!betriebsart.isEmpty())
+        sql += QStringLiteral(" AND Betriebsart = ") + SqlLiteral(betriebsart);
+    if (!jahr.isEmpty())
+        sql += QStringLiteral(" AND Format(Datum,'yyyy') = ") + SqlLiteral(jahr);
+    return sql;
+}
+
+void AwardFilters::ApplyTo(clsQsoListen &list) const
+{
+    list.setSelFrequenz(frequenz);
+    list.setSelBetriebsart(betriebsart);
+    list.setSelJahr(jahr);
+}
+
+QStringList AwardFilters::ReportLines() const
+{
+    return {FilterLine(QStringLiteral("Zeitraum    : "), jahr),
+            FilterLine(QStringLiteral("Frequenz    : "), frequenz),
+            FilterLine(QStringLiteral("Betriebsart : "), betriebsart)};
+}
+
+void AwardFilterRow::clear(int box)
+{
+    m_boxes[box]->setCurrentIndex(-1);
+    m_boxes[box]->setEditText(QString());
+    if (m_evaluate)
+        m_evaluate();
+}

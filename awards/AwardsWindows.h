@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the award windows known to the window factory.
+namespace Awards {
+void RegisterWindows();
+}

@@ -1,0 +1,135 @@
+#include "awards/SquaresReport.h"
+
+#include "awards/ReportCells.h"
+#include "output/ReportRun.h"
+#include "platform/ErrorBox.h"
+#include "platform/db/Db.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+#include <array>
+
+namespace {
+
+struct ReportColumn {
+    const char *heading;
+    int width;
+    const char *field;
+};
+constexpr std::array<ReportColumn, 9> kColumns{{
+    {"Locator", 9, "Locator"},
+    {"Rufzeichen", 14, "CallRuft"},
+    {"Qsl via", 14, "QslVia"},
+    {"Datum", 12, "Datum"},
+    {"Zeit", 7, "Zeit"},
+    {"Frequenz", 12, "Frequenz"},
+    {"Betriebsart", 12, "Betriebsart"},
+    {"RST", 5, "Rapport"},
+    {"In Qso mit", 14, "CallVerkehrtMit"},
+}};
+
+} // namespace
+
+QString SquaresReport::Statement(const AwardFilters &filters)
+{
+    return QStringLiteral("SELECT DISTINCT Left([Locator],4) AS Mittelfeld, CallRuft, QslVia, "
+                          "CallVerkehrtMit, Datum, Zeit, Frequenz, Betriebsart, Rapport, Locator "
+                          "FROM tblLogbuch WHERE CallRuft >= 'D' AND CallRuft < 'E' AND "
+                          "Locator <> ''")
+           + filters.SqlConditions()
+           + QStringLiteral(" ORDER BY Left([Locator],4), CallRuft, Datum, Zeit;");
+}
+
+void SquaresReport::writeHeading(clsOutput &out)
+{
+    out.setFontSize(8);
+    out.setFontBold(true);
+    for (const ReportColumn &column : kColumns)
+        out.AddToLine(QString::fromLatin1(column.heading), column.width, AlignLeft);
+    out.OutputLine();
+    out.OutputLine();
+    out.setFontBold(false);
+}
+
+bool SquaresReport::Output(const QString &typeCode, const QString &file,
+                           const AwardFilters &filters, const QString &pathDB)
+{
+    ReportRun run(typeCode, file);
+    try {
+        Database db = OpenDatabase(pathDB, false, true);
+        Recordset rs = db.OpenRecordset(Statement(filters), dbOpenDynaset);
+        if (!run.Begin())
+            return run.End();
+        clsOutput &out = run.Out();
+        const auto heading = [&out] { writeHeading(out); };
+        // Every line is followed by the page test, so no line runs into the page foot.
+        const auto line = [&] {
+            out.OutputLine();
+            run.BreakPageIfFull(heading);
+        };
+        const auto blockEnd = [&] {
+            out.setFontSize(3);
+            line();
+            out.PrintLine();
+            line();
+            out.setFontSize(8);
+        };
+
+        out.setFontSize(14);
+        out.setFontBold(true);
+        out.AddToLine(QString::fromUtf8(Title));
+        out.OutputLine();
+        out.setFontSize(8);
+        out.setFontBold(false);
+        out.OutputLine();
+        for (const QString &filterLine : filters.ReportLines()) {
+            out.AddToLine(filterLine);
+            out.OutputLine();
+        }
+        out.OutputLine();
+        out.setTable(QStringLiteral("Start"));
+        heading();
+
+        const long rows = rs.RecordCount();
+        if (rows > 0) {
+            run.StartProgress(rows);
+            rs.MoveFirst();
+        }
+        QList<const char *> fields;
+        for (const ReportColumn &column : kColumns)
+            fields << column.field;
+        fields << "Mittelfeld";
+        ReportCells cells(rs, fields);
+        const int squareCell = int(kColumns.size());
+        QString block;
+        for (qint64 row = 1; !rs.Eof() && run.Writing(); ++row) {
+            run.Progress(row);
+            const QString square = cells.Cell(squareCell);
+            if (square != block) {
+                out.setFontSize(12);
+                out.AddToLine(QStringLiteral("Mittelfeld : "), 13, AlignLeft);
+                out.AddToLine(square, 5, AlignLeft);
+                line();
+                out.setFontSize(3);
+                line();
+                out.setFontSize(8);
+                block = square;
+            }
+            for (size_t i = 0; i < kColumns.size(); ++i)
+                out.AddToLine(cells.Cell(int(i)), kColumns[i].width, AlignLeft);
+            line();
+            rs.MoveNext();
+            if (rs.Eof() || cells.Cell(squareCell) != block)
+                blockEnd();
+        }
+        if (!run.Writing())
+            return run.End();
+        out.setTable(QStringLiteral("Stop"));
+        out.ListTrailer();
+        out.PageFoot();
+        run.Complete();
+    } catch (const std::exception &error) {
+        ShowErrorBox(error, Settings().AppName());
+    }
+    return run.End();
+}

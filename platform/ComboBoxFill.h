@@ -1,0 +1,27 @@
+#pragma once
+#include <QSignalBlocker>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QComboBox;
+
+// Fills a selection box and leaves it with no entry selected, without reporting a change of
+// selection on the way: Qt selects the first entry added to an empty box, which would run
+// the box's handlers as if the user had picked that entry.
+//
+//   ComboBoxFill fill(box);      // removes the entries (a selection that goes is reported)
+//   fill.add("7 MHz", id);       // ... the box ends without a selection when `fill` goes
+class ComboBoxFill {
+public:
+    explicit ComboBoxFill(QComboBox *box);
+    ~ComboBoxFill();
+    ComboBoxFill(const ComboBoxFill &) = delete;
+    ComboBoxFill &operator=(const ComboBoxFill &) = delete;
+
+    void add(const QString &text, const QVariant &data = QVariant());
+
+private:
+    QComboBox *m_box;
+    std::optional<QSignalBlocker> m_quiet;
+};

@@ -1,0 +1,16 @@
+#include "platform/Handler.h"
+
+#include "platform/ErrorBox.h"
+
+#include <exception>
+
+void RunHandler(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const std::exception &error) {
+        ShowErrorBox(error);
+    } catch (...) {
+        ShowErrorBox(-1, QStringLiteral("Unbekannter Fehler"));
+    }
+}
