@@ -452,6 +452,7 @@ private slots:
         QStringList titles;
         for (const MsgBoxCall &box : w.answers.boxes())
             titles << box.title;
+        QVERIFY(titles.contains("clsVorgaben - SaveVorgaben"));
         QVERIFY(titles.contains("clsOptionen - SaveOptionen"));
         QVERIFY(titles.contains("clsOptionen - SaveBackup"));
         w.answers.clear();
