@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 
 // The cells that scroll are the model's; the fixed row and column are the two headers.
 class FlexGridModel : public QAbstractTableModel {
@@ -337,6 +338,16 @@ QString FlexGrid::Clip() const
         rows << cells.join(QLatin1Char('\t'));
     }
     return rows.join(QStringLiteral("\r\n"));
+}
+
+int FlexGrid::ColTextWidth(int col) const
+{
+    int widest = 0;
+    for (int r = m_fixedRows; r < m_rows; ++r)
+        widest = qMax(widest, fontMetrics().horizontalAdvance(TextMatrix(r, col)));
+    // The item view leaves this margin on both sides of a text, and one pixel for the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return ToTwips(widest + 2 * margin + 1);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent *event)

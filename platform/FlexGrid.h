@@ -67,6 +67,10 @@ public:
     // only where the owner allows it (setSelectionMode(ContiguousSelection) gives rectangles).
     QString Clip() const;
 
+    // The width in twips that the widest text of a column's scrolling cells needs to show
+    // whole in the grid's font, with the cell's margins.
+    int ColTextWidth(int col) const;
+
 signals:
     // A key pressed in the grid, with the state of Shift, Ctrl and Alt only. The grid copies
     // nothing on its own: what a copy key does is its owner's choice.

@@ -28,6 +28,8 @@ namespace {
 const QString kAlleDaten = QStringLiteral(" Alle Daten");
 // The background of the sum cells: light grey.
 constexpr qint32 kSumColour = 12632256;
+// The widest the grid may grow: up to the captions of the filter boxes.
+constexpr int kGridRoom = 6000 - 120 - 60;
 
 template <typename Step>
 void IgnoringErrors(Step step)
@@ -193,8 +195,6 @@ void frmStatistikZeiten::ShowGrid(const Table *table)
     }
     for (int r = 0; r < kGridRows; ++r)
         grid.setRowHeight(r, 220);
-    // Every cell shows without scrolling.
-    grid.resize(Twips(5655), Twips(5910));
     for (int r = 0; r < kGridRows; ++r) {
         for (int c = 0; c < kGridCols; ++c) {
             grid.setTextMatrix(r, c, texts[size_t(r)][c]);
@@ -204,6 +204,18 @@ void frmStatistikZeiten::ShowGrid(const Table *table)
                 grid.setCellBackColor(r, c, kSumColour);
         }
     }
+    // Sums of a large logbook can be wider than the cells; those columns widen, and the grid
+    // with them as far as the window leaves room (then it scrolls), so no count is cut.
+    int extra = 0;
+    for (int c = 1; c < kGridCols; ++c) {
+        const int needed = grid.ColTextWidth(c);
+        if (needed > 600) {
+            grid.setColWidth(c, needed);
+            extra += needed - 600;
+        }
+    }
+    // Every cell shows without scrolling.
+    grid.resize(Twips(5655 + qMin(extra, kGridRoom - 5655)), Twips(5910));
     grid.setRedraw(true);
 }
 
