@@ -5,6 +5,7 @@
 #include "platform/ChartControl.h"
 #include "platform/FlexGrid.h"
 #include "platform/FormBuilder.h"
+#include "platform/PrinterPageSurface.h"
 #include "platform/WindowFactory.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -14,6 +15,8 @@
 #include "statistics/frmStatistikZeiten.h"
 
 #include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -126,6 +129,17 @@ private slots:
                 QItemSelectionModel::ClearAndSelect);
             QTest::qWait(300);
             window.grab().save(target + "-zeiten.png");
+            // The report of the grid as a printout into a PDF file.
+            window.findChild<QComboBox *>("cbBetriebsart")->setEditText("SSB");
+            SetPageSurfaceFactory([target](PageTarget, QSizeF) -> std::unique_ptr<PageSurface> {
+                auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(target + "-zeiten.pdf");
+                return std::make_unique<PrinterPageSurface>(std::move(printer));
+            });
+            window.findChild<QPushButton *>("btnPrint")->click();
+            SetPageSurfaceFactory(nullptr);
+            QVERIFY(QFile::exists(target + "-zeiten.pdf"));
         }
     }
 };
