@@ -342,12 +342,18 @@ QString FlexGrid::Clip() const
 
 int FlexGrid::ColTextWidth(int col) const
 {
+    if (col < 0 || col >= m_cols)
+        return 0;
+    // The item view leaves a margin on both sides of a text and one pixel for the grid line;
+    // a heading cell has the header's margins and its frame.
+    const int cellMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int headingMargin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1;
     int widest = 0;
-    for (int r = m_fixedRows; r < m_rows; ++r)
-        widest = qMax(widest, fontMetrics().horizontalAdvance(TextMatrix(r, col)));
-    // The item view leaves this margin on both sides of a text, and one pixel for the grid line.
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return ToTwips(widest + 2 * margin + 1);
+    for (int r = 0; r < m_rows; ++r) {
+        const int margin = r < m_fixedRows ? headingMargin : cellMargin;
+        widest = qMax(widest, fontMetrics().horizontalAdvance(TextMatrix(r, col)) + 2 * margin + 1);
+    }
+    return ToTwips(widest);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent *event)

@@ -67,8 +67,8 @@ public:
     // only where the owner allows it (setSelectionMode(ContiguousSelection) gives rectangles).
     QString Clip() const;
 
-    // The width in twips that the widest text of a column's scrolling cells needs to show
-    // whole in the grid's font, with the cell's margins.
+    // The width in twips that the widest text of a column needs to show whole in the grid's
+    // font, with the margins of its cell (a heading's in the fixed row).
     int ColTextWidth(int col) const;
 
 signals:

@@ -204,8 +204,9 @@ void frmStatistikZeiten::ShowGrid(const Table *table)
                 grid.setCellBackColor(r, c, kSumColour);
         }
     }
-    // Sums of a large logbook can be wider than the cells; those columns widen, and the grid
-    // with them as far as the window leaves room (then it scrolls), so no count is cut.
+    // A heading or the sums of a large logbook can be wider than the cells in this platform's
+    // font; those columns widen, and the grid with them as far as the window leaves room (then
+    // it scrolls), so no text is cut.
     int extra = 0;
     for (int c = 1; c < kGridCols; ++c) {
         const int needed = grid.ColTextWidth(c);

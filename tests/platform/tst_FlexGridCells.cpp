@@ -1,6 +1,7 @@
 #include "TestRunner.h"
 
 #include "platform/FlexGrid.h"
+#include "platform/FormBuilder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -125,6 +126,21 @@ private slots:
         QCOMPARE(spy.last()[1].value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(shift));
         // The view's own copy of the current cell does not happen.
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("vorher"));
+    }
+
+    // What a column needs for its widest text, headings included, with the cell's margins.
+    void colTextWidth()
+    {
+        FlexGrid grid;
+        Fill(grid);
+        const int text = ToTwips(grid.fontMetrics().horizontalAdvance("1/1"));
+        QVERIFY(grid.ColTextWidth(1) > text);
+        QVERIFY(grid.ColTextWidth(1) < text + 300);
+        grid.setTextMatrix(2, 2, "1234567890");
+        QVERIFY(grid.ColTextWidth(2) > ToTwips(grid.fontMetrics().horizontalAdvance("1234567890")));
+        grid.setTextMatrix(0, 3, "eine lange Überschrift");
+        QVERIFY(grid.ColTextWidth(3) > grid.ColTextWidth(2));
+        QCOMPARE(grid.ColTextWidth(9), 0);   // outside the grid
     }
 
     // The arrow keys still move through the cells.

@@ -115,7 +115,8 @@ private slots:
         QCOMPARE(grid->TextMatrix(25, 8), QString("100000"));
         QVERIFY(!grid->horizontalScrollBar()->isVisible());
         QVERIFY(!grid->verticalScrollBar()->isVisible());
-        // The total's column has widened for its six digits; the weekdays' have not.
+        // The total's column has widened for its heading and its six digits; the weekdays'
+        // have not.
         for (int c = 1; c < grid->Cols(); ++c)
             QVERIFY2(grid->ColTextWidth(c) <= ToTwips(grid->columnWidth(c - 1)),
                      qPrintable(grid->TextMatrix(25, c)));

@@ -149,7 +149,8 @@ private slots:
         QCOMPARE(w.grid->CellBackColor(7, 3), std::nullopt);
         QCOMPARE(w.grid->CellAlignment(5, 4), Qt::AlignRight | Qt::AlignVCenter);
         QCOMPARE(w.grid->ColWidth(0), 800);
-        QCOMPARE(w.grid->ColWidth(8), 600);
+        QCOMPARE(w.grid->ColWidth(7), 600);
+        QVERIFY(w.grid->ColWidth(8) >= 600);   // widened where "Summe" needs it
         QCOMPARE(w.grid->RowHeight(25), 220);
         QCOMPARE(responder.boxes().size(), 0);
     }
