@@ -245,8 +245,8 @@ private slots:
     {
         AwardsFixture f;
         ScriptedResponder answers;
-        Settings().setPathDB(f.db.folder() + "fehlt.mdb");
-        LookupLists().setPathDB(Settings().PathDB());
+        Settings().setRunPathDB(f.db.folder() + "fehlt.mdb");
+        LookupLists().setPathDB(Settings().RunPathDB());
         for (int i = 0; i < 4; ++i)
             answers.queue(Vb::OK);
         frmZonen w;

@@ -393,7 +393,7 @@ private slots:
         LogbookListKit kit;
         kit.open();
         kit.text("txtDok")->setText("A-01");
-        Settings().setPathDB(m_dir.filePath("datei-fehlt/Murvex.mdb"));
+        Settings().setRunPathDB(m_dir.filePath("datei-fehlt/Murvex.mdb"));
         kit.answers.queue(Vb::OK);
         QVERIFY(!exportAs(kit, "Text", m_dir.filePath("nie.txt")));
         QCOMPARE(kit.answers.boxes().size(), 1);

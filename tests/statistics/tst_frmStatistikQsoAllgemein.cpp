@@ -194,7 +194,7 @@ private slots:
     // chosen heading on the clipboard.
     void aMissingDatabase()
     {
-        Settings().setPathDB(m_db->folder() + "weg.mdb");
+        Settings().setRunPathDB(m_db->folder() + "weg.mdb");
         ScriptedResponder responder;
         responder.queue(Vb::OK);
         frmStatistikQsoAllgemein window;
