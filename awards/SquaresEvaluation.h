@@ -14,10 +14,11 @@ public:
         qint32 qsos = 0;
     };
 
-    // The squares of the QSOs of German stations ("D...") whose locator begins with "J",
-    // under the filter conditions (" AND ..." on tblLogbuch), ordered by square.
+    // The QSOs of German stations ("D...") whose locator begins with "J", under the filter
+    // conditions (" AND ..." on tblLogbuch): the seven fields that tell equal QSOs apart.
     static QString Statement(const QString &filterConditions);
-    // Runs the statement on the database file; throws the engine's error.
+    // The squares of those QSOs, equal QSOs counted once, ordered by square; throws the
+    // engine's error.
     static SquaresEvaluation Run(const QString &pathDB, const QString &filterConditions);
 
     explicit SquaresEvaluation(QList<Square> squares = {});

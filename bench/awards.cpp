@@ -1,12 +1,13 @@
 // The award evaluations over generated logbooks of 100,000 and 1,000,000 QSOs, each beside the
-// same work done on the raw SQLite C API: the squares evaluation and the QSO list of one
-// square, the zones evaluation and the QSO list of one zone; and the zones report written to a
-// text file, whose time must grow in step with the logbook.
+// same work done on the raw SQLite C API: the squares evaluation (and the grouped statement it
+// once ran) and the QSO list of one square, the zones evaluation and the QSO list of one zone;
+// and the zones report written to a text file, whose time must grow in step with the logbook.
 #include "LogbookGenerator.h"
 #include "awards/AwardFilterRow.h"
 #include "awards/SquaresEvaluation.h"
 #include "awards/ZonesEvaluation.h"
 #include "awards/ZonesReport.h"
+#include "platform/KeySet.h"
 #include "logbook/clsQsoListen.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
@@ -14,7 +15,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -63,7 +66,66 @@ void BM_SquaresEvaluation(benchmark::State &state)
         state.counters["qsos"] = result.QsoCount();
     }
 }
+// The same walk on the raw C API: the QSOs' seven fields read, equal QSOs found by a key in
+// memory (type, then value; the case-blind fields with A-Z folded), the first one counted in
+// the square of its own locator.
 void BM_SquaresEvaluationRaw(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    const QByteArray sql = SquaresEvaluation::Statement(QString()).toUtf8();
+    constexpr bool caseBlind[7] = {true, true, false, false, true, true, true};
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        KeySet seen;
+        std::map<std::string, int> squares;
+        std::string key;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                key.clear();
+                for (int c = 0; c < 7; ++c) {
+                    const int type = sqlite3_column_type(stmt, c);
+                    key += char(type);
+                    if (type == SQLITE_INTEGER) {
+                        const sqlite3_int64 i = sqlite3_column_int64(stmt, c);
+                        key.append(reinterpret_cast<const char *>(&i), sizeof i);
+                    } else if (type == SQLITE_FLOAT) {
+                        const double d = sqlite3_column_double(stmt, c);
+                        key.append(reinterpret_cast<const char *>(&d), sizeof d);
+                    } else if (type != SQLITE_NULL) {
+                        const auto *text = reinterpret_cast<const char *>(
+                            sqlite3_column_text(stmt, c));
+                        const int bytes = sqlite3_column_bytes(stmt, c);
+                        if (bytes < 0xFF) {
+                            key += char(bytes);
+                        } else {
+                            key += '\xFF';
+                            key.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+                        }
+                        for (int i = 0; i < bytes; ++i)
+                            key += caseBlind[c] && text[i] >= 'A' && text[i] <= 'Z'
+                                       ? char(text[i] + ('a' - 'A'))
+                                       : text[i];
+                    }
+                }
+                if (seen.Insert(key)) {
+                    const auto *locator = reinterpret_cast<const char *>(
+                        sqlite3_column_text(stmt, 6));
+                    ++squares[std::string(locator, std::min(sqlite3_column_bytes(stmt, 6), 4))];
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        if (squares.empty())
+            state.SkipWithError("no QSO counted");
+        state.counters["qsos"] = double(seen.Size());
+    }
+}
+// The grouped statement the evaluation once ran, for reference: the engine sorts the QSOs out
+// in a temporary tree, which grows out of memory on large logbooks.
+void BM_SquaresEvaluationRawDistinct(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state)
@@ -161,6 +223,7 @@ void BM_ZonesReportTextFile(benchmark::State &state)
     BENCHMARK(name)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)
 AWARD_BENCHMARK(BM_SquaresEvaluation);
 AWARD_BENCHMARK(BM_SquaresEvaluationRaw);
+AWARD_BENCHMARK(BM_SquaresEvaluationRawDistinct);
 AWARD_BENCHMARK(BM_SquareList);
 AWARD_BENCHMARK(BM_SquareListRaw);
 AWARD_BENCHMARK(BM_ZonesEvaluation);
