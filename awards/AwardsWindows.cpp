@@ -1,6 +1,7 @@
 #include "awards/AwardsWindows.h"
 
 #include "awards/frmGSQA.h"
+#include "awards/frmZonen.h"
 #include "platform/WindowFactory.h"
 
 namespace Awards {
@@ -8,5 +9,7 @@ void RegisterWindows()
 {
     WindowFactory::Register(QStringLiteral("frmGSQA"),
                             [](QWidget *parent) { return new frmGSQA(parent); });
+    WindowFactory::Register(QStringLiteral("frmZonen"),
+                            [](QWidget *parent) { return new frmZonen(parent); });
 }
 }

@@ -7,11 +7,12 @@
 QString SquaresEvaluation::Statement(const QString &filterConditions)
 {
     // The inner query makes one row of each group of equal QSOs; the outer one counts them per
-    // square. Squares are grouped as stored, so "jo62" stays apart from "JO62".
+    // square. Squares are grouped as stored, so "jo62" stays apart from "JO62". "Begins with D"
+    // is a range of the case-blind text order, which the engine compares without a function.
     return QStringLiteral("SELECT Left([Locator],4) AS Mittelfeld, Count(*) AS Anzahl FROM "
                           "(SELECT DISTINCT CallRuft, CallVerkehrtMit, Datum, Zeit, Frequenz, "
-                          "Betriebsart, Locator FROM tblLogbuch WHERE CallRuft Like 'D*' AND "
-                          "Locator Like 'J*'")
+                          "Betriebsart, Locator FROM tblLogbuch WHERE CallRuft >= 'D' AND "
+                          "CallRuft < 'E' AND Locator >= 'J' AND Locator < 'K'")
            + filterConditions
            + QStringLiteral(") GROUP BY Left([Locator],4) ORDER BY Left([Locator],4);");
 }

@@ -1,5 +1,6 @@
 #include "awards/SquaresReport.h"
 
+#include "awards/ReportCells.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
 #include "platform/db/Db.h"
@@ -27,26 +28,14 @@ constexpr std::array<ReportColumn, 9> kColumns{{
     {"In Qso mit", 14, "CallVerkehrtMit"},
 }};
 
-// A field as the report shows it: dates "dd.mm.yyyy", times "hh:nn", Null as an empty cell.
-QString Cell(const Recordset &rs, const char *field)
-{
-    const DbValue value = rs.Fields(field).Value();
-    if (value.isNull())
-        return QString();
-    if (qstrcmp(field, "Datum") == 0)
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    if (qstrcmp(field, "Zeit") == 0)
-        return value.toTime().toString(QStringLiteral("HH:mm"));
-    return value.toString();
-}
-
 } // namespace
 
 QString SquaresReport::Statement(const AwardFilters &filters)
 {
     return QStringLiteral("SELECT DISTINCT Left([Locator],4) AS Mittelfeld, CallRuft, QslVia, "
                           "CallVerkehrtMit, Datum, Zeit, Frequenz, Betriebsart, Rapport, Locator "
-                          "FROM tblLogbuch WHERE CallRuft Like 'D*' AND Locator <> ''")
+                          "FROM tblLogbuch WHERE CallRuft >= 'D' AND CallRuft < 'E' AND "
+                          "Locator <> ''")
            + filters.SqlConditions()
            + QStringLiteral(" ORDER BY Left([Locator],4), CallRuft, Datum, Zeit;");
 }
@@ -106,10 +95,16 @@ bool SquaresReport::Output(const QString &typeCode, const QString &file,
             run.StartProgress(rows);
             rs.MoveFirst();
         }
+        QList<const char *> fields;
+        for (const ReportColumn &column : kColumns)
+            fields << column.field;
+        fields << "Mittelfeld";
+        ReportCells cells(rs, fields);
+        const int squareCell = int(kColumns.size());
         QString block;
         for (qint64 row = 1; !rs.Eof() && run.Writing(); ++row) {
             run.Progress(row);
-            const QString square = rs.Fields("Mittelfeld").toStringOrEmpty();
+            const QString square = cells.Cell(squareCell);
             if (square != block) {
                 out.setFontSize(12);
                 out.AddToLine(QStringLiteral("Mittelfeld : "), 13, AlignLeft);
@@ -120,11 +115,11 @@ bool SquaresReport::Output(const QString &typeCode, const QString &file,
                 out.setFontSize(8);
                 block = square;
             }
-            for (const ReportColumn &column : kColumns)
-                out.AddToLine(Cell(rs, column.field), column.width, AlignLeft);
+            for (size_t i = 0; i < kColumns.size(); ++i)
+                out.AddToLine(cells.Cell(int(i)), kColumns[i].width, AlignLeft);
             line();
             rs.MoveNext();
-            if (rs.Eof() || rs.Fields("Mittelfeld").toStringOrEmpty() != block)
+            if (rs.Eof() || cells.Cell(squareCell) != block)
                 blockEnd();
         }
         if (!run.Writing())

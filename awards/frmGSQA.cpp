@@ -179,7 +179,7 @@ void frmGSQA::Form_Load()
     m_filters->Load();
     try {
         m_qsoList = std::make_unique<clsQsoListen>();
-        m_qsoList->setPathDB(Settings().PathDB());
+        m_qsoList->setPathDB(Settings().RunPathDB());
         m_qsoList->setListType(QStringLiteral("QsoZumLocator"));
         m_qsoList->setShowInfoWhenBlank(true);
         m_qsoList->setGridInLists(Settings().GridInLists());
@@ -210,7 +210,7 @@ void frmGSQA::ShowWorkedSquares()
     try {
         emptyQsoList();
         const SquaresEvaluation result =
-            SquaresEvaluation::Run(Settings().PathDB(), m_filters->Current().SqlConditions());
+            SquaresEvaluation::Run(Settings().RunPathDB(), m_filters->Current().SqlConditions());
         for (auto it = m_squares.cbegin(); it != m_squares.cend(); ++it)
             SetBold(it.value(), result.Worked(it.key()));
         lblAnzahlQso->setText(QString::number(result.QsoCount()));
@@ -233,7 +233,7 @@ void frmGSQA::ShowSquareQsos(const QString &square)
 
 bool frmGSQA::OutputSquaresReport(const QString &typeCode, const QString &file)
 {
-    return SquaresReport::Output(typeCode, file, m_filters->Current(), Settings().PathDB());
+    return SquaresReport::Output(typeCode, file, m_filters->Current(), Settings().RunPathDB());
 }
 
 void frmGSQA::btnExport_Click()

@@ -1,14 +1,18 @@
 // The award evaluations over generated logbooks of 100,000 and 1,000,000 QSOs, each beside the
 // same work done on the raw SQLite C API: the squares evaluation and the QSO list of one
-// square.
+// square, the zones evaluation and the QSO list of one zone; and the zones report written to a
+// text file, whose time must grow in step with the logbook.
 #include "LogbookGenerator.h"
 #include "awards/AwardFilterRow.h"
 #include "awards/SquaresEvaluation.h"
+#include "awards/ZonesEvaluation.h"
+#include "awards/ZonesReport.h"
 #include "logbook/clsQsoListen.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -94,12 +98,76 @@ void BM_SquareListRaw(benchmark::State &state)
                                                "substr(Locator,1,4)='JO62'"));
 }
 
+void BM_ZonesEvaluation(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state) {
+        const ZonesEvaluation result = ZonesEvaluation::Run(path, ZoneKind::Cq(), QString());
+        if (result.Count() == 0)
+            state.SkipWithError("no zone found");
+        state.counters["zones"] = result.Count();
+    }
+}
+void BM_ZonesEvaluationRaw(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawRows(path, "SELECT CqZone AS Zone, count(*) AS Anzahl FROM "
+                                               "tblLogbuch WHERE CqZone <> '' GROUP BY CqZone "
+                                               "ORDER BY CqZone"));
+}
+
+// Zone 25 (Japan): a list of a few per cent of the logbook.
+void BM_ZoneList(benchmark::State &state)
+{
+    NoBoxes boxes;
+    clsQsoListen query;
+    query.setPathDB(CachedLogbook(int(state.range(0))));
+    query.setListType(QStringLiteral("QsoZurZone"));
+    query.setSelZoneType(QStringLiteral("Cq"));
+    query.setSelZone(25);
+    for (auto _ : state) {
+        ListView list;
+        query.LoadListView(&list);
+        state.counters["rows"] = query.SearchResultCount();
+    }
+    if (boxes.shown)
+        state.SkipWithError("a message box was shown");
+}
+void BM_ZoneListRaw(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            RawRows(path, "SELECT * FROM tblLogbuch WHERE CAST(CqZone AS INTEGER) = 25"));
+}
+
+void BM_ZonesReportTextFile(benchmark::State &state)
+{
+    NoBoxes boxes;
+    const QString path = CachedLogbook(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zonen.txt"));
+    for (auto _ : state) {
+        if (!ZonesReport::Output(QStringLiteral("1"), file, ZoneKind::Cq(), AwardFilters{}, path))
+            state.SkipWithError("the report failed");
+    }
+    if (boxes.shown)
+        state.SkipWithError("a message box was shown");
+    state.counters["qsos"] = double(state.range(0));
+}
+
 #define AWARD_BENCHMARK(name)                                                                  \
     BENCHMARK(name)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)
 AWARD_BENCHMARK(BM_SquaresEvaluation);
 AWARD_BENCHMARK(BM_SquaresEvaluationRaw);
 AWARD_BENCHMARK(BM_SquareList);
 AWARD_BENCHMARK(BM_SquareListRaw);
+AWARD_BENCHMARK(BM_ZonesEvaluation);
+AWARD_BENCHMARK(BM_ZonesEvaluationRaw);
+AWARD_BENCHMARK(BM_ZoneList);
+AWARD_BENCHMARK(BM_ZoneListRaw);
+AWARD_BENCHMARK(BM_ZonesReportTextFile);
 } // namespace
 
 int main(int argc, char **argv)

@@ -39,7 +39,7 @@ void BM_CountConfirmedDoks(benchmark::State &state)
     UseLogbook(int(state.range(0)));
     qint32 count = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(count = CountConfirmedDoks(Settings().PathDB()));
+        benchmark::DoNotOptimize(count = CountConfirmedDoks(Settings().RunPathDB()));
     state.counters["doks"] = count;
 }
 

@@ -89,7 +89,7 @@ void frmDok::Form_Load()
 {
     // Each step on its own: a failing one leaves the others to run.
     try {
-        m_catalogue->setPathDB(Settings().PathDB());
+        m_catalogue->setPathDB(Settings().RunPathDB());
         m_catalogue->setShowAllDistrikt(true);
         m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
     } catch (...) {
@@ -213,7 +213,7 @@ frmDok::Outcome frmDok::SaveNewDok()
 {
     const QString dok = txtDok->text();
     try {
-        Database db = OpenDatabase(Settings().PathDB());
+        Database db = OpenDatabase(Settings().RunPathDB());
         Recordset rs = OpenDoks(db);
         // Codes are unique without regard to letter case.
         rs.Seek("=", dok);
@@ -241,7 +241,7 @@ frmDok::Outcome frmDok::SaveNewDok()
 frmDok::Outcome frmDok::SaveChangedDok()
 {
     try {
-        Database db = OpenDatabase(Settings().PathDB());
+        Database db = OpenDatabase(Settings().RunPathDB());
         Recordset rs = OpenDoks(db);
         rs.Seek("=", SelectedDok);
         if (rs.NoMatch())
@@ -260,7 +260,7 @@ frmDok::Outcome frmDok::SaveChangedDok()
 frmDok::Outcome frmDok::DeleteSelectedDok()
 {
     try {
-        Database db = OpenDatabase(Settings().PathDB());
+        Database db = OpenDatabase(Settings().RunPathDB());
         Recordset rs = OpenDoks(db);
         rs.Seek("=", SelectedDok);
         if (rs.NoMatch())

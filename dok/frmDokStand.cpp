@@ -1,5 +1,7 @@
 #include "dok/frmDokStand.h"
 
+#include "dok/DokGridOverview.h"
+#include "dok/DokGridReport.h"
 #include "dok/DokSingleOverview.h"
 #include "dok/DokSingleReport.h"
 #include "dok/clsDokDistrikt.h"
@@ -8,6 +10,7 @@
 #include "output/ExportCommand.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
+#include "platform/FlexGrid.h"
 #include "platform/Errors.h"
 #include "platform/FormBuilder.h"
 #include "platform/Hourglass.h"
@@ -30,7 +33,13 @@
 
 namespace {
 const char *const kNoDistrictText = "Sie müssen erst einen Distrikt auswählen !!!";
-const char *const kReportTip = "DOK-Auswertung in Seitenansicht ansehen.";
+const char *const kPreviewTip = "DOK-Auswertung in Seitenansicht ansehen.";
+const char *const kPrintTip = "DOK-Auswertung drucken.";
+const char *const kExportTip = "DOK-Auswertung exportieren in Datei.";
+
+// Colours of the grid's count cells (stored colour values).
+constexpr qint32 kWorked = 65280;   // green
+constexpr qint32 kMissing = 255;    // red
 
 QComboBox *FilterBox(FormBuilder &f, const char *name, int left, int top, int width,
                      const char *toolTip, QWidget *parent, bool sorted)
@@ -78,6 +87,7 @@ frmDokStand::frmDokStand(QWidget *parent) : QDialog(parent)
 
     buildStrip();
     buildSinglePage();
+    buildGridPage();
     AttachHelp(this);
 
     Form_Load();
@@ -110,9 +120,6 @@ void frmDokStand::buildStrip()
     TabStrip->addTab(QStringLiteral("Gesamtübersicht nach &Betriebsart"));
     TabStrip->setExpanding(false);
     TabStrip->setDrawBase(true);
-    // The grid pages come with the crosstab.
-    TabStrip->setTabEnabled(1, false);
-    TabStrip->setTabEnabled(2, false);
 
     for (int i = 0; i < 2; ++i) {
         picFrame[size_t(i)] = f.add<QWidget>(QStringLiteral("picFrame_%1").arg(i), 90, 1200,
@@ -169,11 +176,11 @@ void frmDokStand::buildSinglePage()
     lblSelectDok = counter("lblSelectDok", "Gefundene Qso's für DOK :", 2340);
 
     btnPreview = f.add<QPushButton>("btnPreview", 3960, 3240, 1215, 375, "Seiten&ansicht",
-                                    QString::fromUtf8(kReportTip), page);
+                                    QString::fromUtf8(kPreviewTip), page);
     btnPrint = f.add<QPushButton>("btnPrint", 5280, 3240, 1215, 375, "&Drucken",
-                                  QStringLiteral("DOK-Auswertung drucken."), page);
+                                  QString::fromUtf8(kPrintTip), page);
     btnExport = f.add<QPushButton>("btnExport", 6600, 3240, 1335, 375, "&Exportieren",
-                                   QStringLiteral("DOK-Auswertung exportieren in Datei."), page);
+                                   QString::fromUtf8(kExportTip), page);
     for (QPushButton *button : {btnPreview, btnPrint, btnExport})
         button->setAutoDefault(false);
 
@@ -194,6 +201,33 @@ void frmDokStand::buildSinglePage()
     connect(btnExport, &QPushButton::clicked, this, &frmDokStand::btnExport_Click);
 }
 
+void frmDokStand::buildGridPage()
+{
+    QWidget *page = picFrame[1];
+    FormBuilder f(this);
+    m_grid = f.add<FlexGrid>("FlexGrid", 120, 0, 7815, 4935, QString(), QString(), page);
+    btnPreviewG = f.add<QPushButton>("btnPreviewG", 3960, 5040, 1215, 375, "Seiten&ansicht",
+                                     QString::fromUtf8(kPreviewTip), page);
+    btnPrintG = f.add<QPushButton>("btnPrintG", 5280, 5040, 1215, 375, "&Drucken",
+                                   QString::fromUtf8(kPrintTip), page);
+    btnExportG = f.add<QPushButton>("btnExportG", 6600, 5040, 1335, 375, "&Exportieren",
+                                    QString::fromUtf8(kExportTip), page);
+    for (QPushButton *button : {btnPreviewG, btnPrintG, btnExportG})
+        button->setAutoDefault(false);
+    connect(btnPreviewG, &QPushButton::clicked, this,
+            [this] { OutputGridOverview(m_overviewKind, "4"); });
+    connect(btnPrintG, &QPushButton::clicked, this,
+            [this] { OutputGridOverview(m_overviewKind, "3"); });
+    connect(btnExportG, &QPushButton::clicked, this, &frmDokStand::btnExportG_Click);
+}
+
+void frmDokStand::showPage(int page)
+{
+    picFrame[size_t(1 - page)]->hide();
+    picFrame[size_t(page)]->show();
+    picFrame[size_t(page)]->raise();
+}
+
 void frmDokStand::Form_Load()
 {
     // Each step on its own: a failing one leaves the others to run.
@@ -203,9 +237,7 @@ void frmDokStand::Form_Load()
     } catch (...) {
     }
     try {
-        picFrame[1]->hide();
-        picFrame[0]->show();
-        picFrame[0]->raise();
+        showPage(0);
     } catch (...) {
     }
     try {
@@ -228,7 +260,7 @@ void frmDokStand::Form_Load()
     }
     try {
         m_qsoListen = std::make_unique<clsQsoListen>();
-        m_qsoListen->setPathDB(Settings().PathDB());
+        m_qsoListen->setPathDB(Settings().RunPathDB());
         m_qsoListen->setListType(QStringLiteral("QsoZumDok"));
         m_qsoListen->setShowInfoWhenBlank(true);
         m_qsoListen->setGridInLists(Settings().GridInLists());
@@ -236,7 +268,7 @@ void frmDokStand::Form_Load()
     }
     try {
         m_catalogue = std::make_unique<clsDokDistrikt>();
-        m_catalogue->setPathDB(Settings().PathDB());
+        m_catalogue->setPathDB(Settings().RunPathDB());
         m_catalogue->setGridInLists(Settings().GridInLists());
         m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
     } catch (...) {
@@ -246,7 +278,7 @@ void frmDokStand::Form_Load()
     {
         Hourglass hourglass;
         try {
-            count = CountConfirmedDoks(Settings().PathDB());
+            count = CountConfirmedDoks(Settings().RunPathDB());
         } catch (const MurvexError &error) {
             hourglass.restore();
             ShowErrorBox(error);
@@ -254,6 +286,10 @@ void frmDokStand::Form_Load()
     }
     setWindowTitle("Dok-Stand - Gearbeitete Dok's Gesamt : " + QString::number(count));
     m_currentTab = 1;
+    m_grid->setFixedRows(0);
+    m_grid->setFixedCols(0);
+    m_grid->setRows(0);
+    m_grid->setCols(0);
 }
 
 void frmDokStand::SetFieldColors()
@@ -272,17 +308,21 @@ void frmDokStand::TabStrip_Click(int index)
         return;
     m_currentTab = tab;
     if (tab == 1) {
-        picFrame[1]->hide();
-        picFrame[0]->show();
-        picFrame[0]->raise();
+        showPage(0);
         ShowSingleOverview();
+        return;
     }
+    showPage(1);
+    m_overviewKind = tab == 2 ? QStringLiteral("F") : QStringLiteral("B");
+    ShowGridOverview(m_overviewKind);
 }
 
 void frmDokStand::RerunShownPage()
 {
     if (m_currentTab == 1)
         ShowSingleOverview();
+    else
+        ShowGridOverview(m_overviewKind);
 }
 
 void frmDokStand::ShowSingleOverview()
@@ -304,7 +344,7 @@ void frmDokStand::ShowSingleOverview()
     DokSingleOverview overview;
     try {
         overview = DokSingleOverview::Read(
-            Settings().PathDB(), district[0],
+            Settings().RunPathDB(), district[0],
             {cbFrequenz->currentText(), cbBetriebsart->currentText(), cbJahr->currentText()});
     } catch (const MurvexError &error) {
         hourglass.restore();
@@ -354,11 +394,117 @@ bool frmDokStand::OutputSingleOverview(const QString &outputType, const QString 
         const DokSingleReport report(
             district, {cbFrequenz->currentText(), cbBetriebsart->currentText(),
                        cbJahr->currentText()});
-        report.Write(run, Settings().PathDB());
+        report.Write(run, Settings().RunPathDB());
     } catch (const std::exception &error) {
         ShowErrorBox(error);
     }
     return run.End();
+}
+
+void frmDokStand::ShowGridOverview(const QString &kind)
+{
+    Hourglass hourglass;
+    if (districtText().isEmpty()) {
+        hourglass.restore();
+        MsgBox(QString::fromUtf8(kNoDistrictText), Vb::Information, QStringLiteral("Dok-Stand"));
+        cbDistrikt->setFocus();
+        return;
+    }
+    const bool byFrequency = kind == QLatin1String("F");
+    const qint32 feldfarbe = Settings().Feldfarbe();
+    FlexGrid &grid = *m_grid;
+    grid.setRedraw(false);
+    try {
+        const DokGridOverview overview = DokGridOverview::Read(
+            Settings().RunPathDB(), kind,
+            DokGridOverview::OneDistrict(cbDistrikt->currentData().toInt()),
+            cbJahr->currentText());
+        const int columns = int(overview.columns.size());
+        grid.Clear();
+        grid.setRows(int(overview.rows.size()) + 1);
+        grid.setCols(columns + 2);
+        grid.setTextMatrix(0, 0, QStringLiteral("DOK"));
+        grid.setColWidth(0, 500);
+        grid.setColWidth(1, 1350);
+        grid.setTextMatrix(0, 1, byFrequency ? QStringLiteral("Frequenz in MHz")
+                                             : QStringLiteral("Betriebsart"));
+        grid.setColAlignment(0, Qt::AlignLeft);
+        grid.setColAlignment(1, Qt::AlignLeft);
+        for (int c = 0; c < columns; ++c) {
+            grid.setColWidth(c + 2, byFrequency ? 360 : 540);
+            grid.setColAlignment(c + 2, Qt::AlignHCenter);
+            grid.setTextMatrix(0, c + 2, DokGridOverview::Heading(kind, overview.columns[c]));
+        }
+        grid.setRowHeight(0, 220);
+        if (overview.rows.empty()) {
+            grid.setRows(2);
+            grid.setRowHeight(1, 220);
+            grid.setTextMatrix(1, 0, QString());
+            grid.setTextMatrix(1, 1, QStringLiteral("Keine Daten"));
+            grid.setCellBackColor(1, 1, feldfarbe);
+        }
+        int j = 1;
+        for (const DokGridOverview::Row &row : overview.rows) {
+            grid.setRowHeight(j, 220);
+            grid.setTextMatrix(j, 0, row.dok);
+            grid.setTextMatrix(j, 1, row.name);
+            grid.setCellBackColor(j, 1, feldfarbe);
+            for (int c = 0; c < columns; ++c) {
+                const qint64 count = row.counts[size_t(c)];
+                grid.setTextMatrix(j, c + 2, count > 0 ? QString::number(count) : QString());
+                grid.setCellBackColor(j, c + 2, count > 0 ? kWorked : kMissing);
+            }
+            ++j;
+        }
+        grid.setFixedRows(1);
+        grid.setFixedCols(1);
+        grid.setCurrentCell(0, 0);
+    } catch (const std::exception &error) {
+        grid.setRedraw(true);
+        hourglass.restore();
+        ShowErrorBox(error);
+        return;
+    }
+    grid.setRedraw(true);
+    grid.setCurrentCell(0, 0);
+}
+
+bool frmDokStand::OutputGridOverview(const QString &kind, const QString &outputType,
+                                     const QString &fileName, bool allDistricts)
+{
+    ReportRun run(outputType, fileName);
+    try {
+        const QString district = districtText();
+        if (district.isEmpty()) {
+            run.End();
+            MsgBox(QString::fromUtf8(kNoDistrictText), Vb::Information,
+                   QStringLiteral("Dok-Stand"));
+            cbDistrikt->setFocus();
+            return false;
+        }
+        const DokGridReport report(
+            kind,
+            allDistricts ? DokGridOverview::AllDistricts()
+                         : DokGridOverview::OneDistrict(cbDistrikt->currentData().toInt()),
+            allDistricts ? QStringLiteral("Alle Distrikte") : district, cbJahr->currentText());
+        report.Write(run, Settings().RunPathDB());
+    } catch (const std::exception &error) {
+        ShowErrorBox(error);
+    }
+    return run.End();
+}
+
+void frmDokStand::btnExportG_Click()
+{
+    const QString title = m_overviewKind == QLatin1String("F")
+                              ? QStringLiteral("Dok-Stand nach Frequenz")
+                              : QStringLiteral("Dok-Stand nach Betriebsart");
+    RunExportCommand(
+        this, title,
+        [this](const QString &type, const QString &file) {
+            return OutputGridOverview(m_overviewKind, type, file, OutputOption1);
+        },
+        {QStringLiteral("Alle Distrikte ausgeben")});
 }
 
 void frmDokStand::btnExport_Click()

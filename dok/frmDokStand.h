@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+class FlexGrid;
 class ListView;
 class QComboBox;
 class QLabel;
@@ -15,7 +16,8 @@ class clsQsoListen;
 
 // The DOK award status window "Dok-Stand": the district and year boxes above three pages.
 // Page 1 shows one district as 100 DOK buttons (bold: confirmed), its counts and the QSOs of
-// one DOK; its report goes to the preview, the printer or a file.
+// one DOK; pages 2 and 3 show its DOKs in a grid by frequency or by mode. The reports of both
+// go to the preview, the printer or a file.
 class frmDokStand : public QDialog {
     Q_OBJECT
 public:
@@ -31,11 +33,21 @@ public:
     bool OutputSingleOverview(const QString &outputType, const QString &fileName = QString(),
                               bool option = false);
 
+    // The grid page: the district's DOKs by frequency ("F") or mode ("B").
+    void ShowGridOverview(const QString &kind);
+    // The grid page's report, for the chosen district or for all districts.
+    bool OutputGridOverview(const QString &kind, const QString &outputType,
+                            const QString &fileName = QString(), bool allDistricts = false);
+
     int CurrentTab() const { return m_currentTab; }
+    QString OverviewKind() const { return m_overviewKind; }
 
 private:
     void buildStrip();
     void buildSinglePage();
+    void buildGridPage();
+    void showPage(int page);
+    void btnExportG_Click();
     void Form_Load();
     void SetFieldColors();
     // The tab strip's pick (index from 0).
@@ -70,4 +82,8 @@ private:
     QPushButton *btnPreview = nullptr;
     QPushButton *btnPrint = nullptr;
     QPushButton *btnExport = nullptr;
+    FlexGrid *m_grid = nullptr;
+    QPushButton *btnPreviewG = nullptr;
+    QPushButton *btnPrintG = nullptr;
+    QPushButton *btnExportG = nullptr;
 };

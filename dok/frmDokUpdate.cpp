@@ -49,7 +49,7 @@ void frmDokUpdate::ImportDokFile()
 {
     Database db;
     try {
-        db = OpenDatabase(Settings().PathDB());
+        db = OpenDatabase(Settings().RunPathDB());
     } catch (const MurvexError &error) {
         ShowErrorBox(error);
         return;

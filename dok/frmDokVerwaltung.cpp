@@ -63,7 +63,7 @@ void frmDokVerwaltung::Form_Load()
     } catch (...) {
     }
     try {
-        m_catalogue->setPathDB(Settings().PathDB());
+        m_catalogue->setPathDB(Settings().RunPathDB());
         m_catalogue->setGridInLists(Settings().GridInLists());
         m_catalogue->setShowAllDistrikt(true);
         m_catalogue->LoadListViewDistrikt(lvwDistrikt);
@@ -131,7 +131,7 @@ void frmDokVerwaltung::btnEditDok_Click()
 
 bool frmDokVerwaltung::DokInUse(const QString &dok)
 {
-    Database db = OpenDatabase(Settings().PathDB());
+    Database db = OpenDatabase(Settings().RunPathDB());
     Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
     rs.SetIndex("DOK");
     rs.Seek("=", dok);

@@ -37,7 +37,7 @@ bool OutputFrequenzliste(const QString &outputType, const QString &file)
 {
     ReportRun run(outputType, file);
     try {
-        Database db = OpenDatabase(Settings().PathDB(), false, true);
+        Database db = OpenDatabase(Settings().RunPathDB(), false, true);
         Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT * From tblFrequenzliste ORDER BY Dienst, Frequenz;"), dbOpenDynaset);
         if (!run.Begin())

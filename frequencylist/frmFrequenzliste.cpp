@@ -123,7 +123,7 @@ void frmFrequenzliste::Form_Load()
     WindowPositions().CenterForm(this);
     SetFieldColors();
     m_station->setAppName(Settings().AppName());
-    m_station->setPathDB(Settings().PathDB());
+    m_station->setPathDB(Settings().RunPathDB());
     m_station->setGridInLists(Settings().GridInLists());
     m_station->LoadListFrequenzliste(LV);
     m_station->NewStation();

@@ -42,8 +42,12 @@ QString QsoCellTexts::Time(const DbValue &value)
         return QString();
     // "hh:nn", cut from the stored "hh:mm:ss" where it can be.
     const QString &stored = value.storedText();
-    if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':')
-        return Shared(stored.left(5));
+    if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':') {
+        auto it = m_times.constFind(stored);
+        if (it == m_times.constEnd())
+            it = m_times.insert(stored, stored.left(5));
+        return *it;
+    }
     return value.toTime().toString(QStringLiteral("HH:mm"));
 }
 

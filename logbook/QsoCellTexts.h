@@ -28,4 +28,5 @@ public:
 private:
     QSet<QString> m_texts;
     QHash<QString, std::pair<QString, QString>> m_days;
+    QHash<QString, QString> m_times;
 };

@@ -65,7 +65,7 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
 
     if (dropQueryDefs) {
         try {
-            DropQueryDefs(settings.PathDB());
+            DropQueryDefs(settings.RunPathDB());
         } catch (const std::exception &failure) {
             if (!retry(failure))
                 return Outcome::Stopped;
@@ -73,7 +73,7 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
     }
 
     for (;;) {
-        const QString pathDB = settings.PathDB();
+        const QString pathDB = settings.RunPathDB();
         const QString temp = TempFileName(pathDB);
         try {
             clsBackupCopy::CopyDatabase(pathDB, safetyCopyPath);

@@ -283,8 +283,8 @@ bool clsDbUpdate::DbUpdate()
             + QStringLiteral(" Build-Id ") + settings.AppBuildId());
         Log(QString());
 
-        *m_db = OpenDatabase(settings.PathDB(), false, false);
-        Log(QStringLiteral("Datenbank erfolgreich eröffnet : ") + settings.PathDB());
+        *m_db = OpenDatabase(settings.RunPathDB(), false, false);
+        Log(QStringLiteral("Datenbank erfolgreich eröffnet : ") + settings.RunPathDB());
         Log(QString());
 
         for (const Step &step : Steps())

@@ -196,10 +196,11 @@ QString clsQsoListen::Statement() const
                                 : QStringLiteral("(1=0)");
         sql += "WHERE (((Left([CallRuft],1))='D') AND (" + dok;
     } else if (m_listType == QLatin1String("QsoZurZone")) {
+        // A zone text counts by its number, so "05", " 5" and "5a" are all zone 5.
         if (m_selZoneType == QLatin1String("Itu"))
-            sql += "WHERE (((ItuZone)=" + SqlLiteral(QString::number(m_selZone));
+            sql += "WHERE (((Val([ItuZone]))=" + QString::number(m_selZone);
         else if (m_selZoneType == QLatin1String("Cq"))
-            sql += "WHERE (((CqZone)=" + SqlLiteral(QString::number(m_selZone));
+            sql += "WHERE (((Val([CqZone]))=" + QString::number(m_selZone);
         else
             throw MurvexError(5, QStringLiteral("Unbekannte Zonenart \"%1\"").arg(m_selZoneType));
     } else {

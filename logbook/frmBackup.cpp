@@ -50,7 +50,7 @@ void frmBackup::btnSichern_Click()
 {
     Settings().setBackupPath(txtBackupPath->text());
     Hourglass hourglass;
-    clsBackupCopy::CopyWithRetry(Settings().PathDB(), txtBackupPath->text(), hourglass);
+    clsBackupCopy::CopyWithRetry(Settings().RunPathDB(), txtBackupPath->text(), hourglass);
     done(QDialog::Rejected);
 }
 

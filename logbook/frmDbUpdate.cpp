@@ -149,7 +149,7 @@ void frmDbUpdate::BackupDatabase()
 {
     Settings().setBackupPath(txtBackupPath->text());
     Hourglass hourglass;
-    clsBackupCopy::CopyWithRetry(Settings().PathDB(), txtBackupPath->text(), hourglass);
+    clsBackupCopy::CopyWithRetry(Settings().RunPathDB(), txtBackupPath->text(), hourglass);
 }
 
 bool frmDbUpdate::DbUpdate() { return m_update.DbUpdate(); }

@@ -96,7 +96,11 @@ ListRow SelectionRows::ListRowOf(const OutputFieldFlags &flags)
     const qint64 number = value(m_index).toLongLong();
     ListRow row;
     row.key = QsoCellTexts::RowKey(number);
-    row.cells.reserve(OutputFieldCount + 2);
+    // The number, one cell per chosen field, and one more for the date's sortable twin.
+    qsizetype cells = 1;
+    for (bool chosen : flags)
+        cells += chosen ? 1 : 0;
+    row.cells.reserve(cells + (flags[ofDatum] ? 1 : 0));
     row.cells.append(QString::number(number));
     for (int field = 0; field < OutputFieldCount; ++field) {
         if (!flags[size_t(field)])

@@ -14,7 +14,7 @@ class clsQslAbAn;
 // for the report alike. A field without a value gives an empty text, also a date or time,
 // and the QSL status is made from the letters present.
 //
-//   SelectionRows rows(Settings().PathDB(), sql, codes);
+//   SelectionRows rows(Settings().RunPathDB(), sql, codes);
 //   for (; !rows.AtEnd(); rows.Next())
 //       list.addRow(rows.ListRowOf(flags));
 class SelectionRows {

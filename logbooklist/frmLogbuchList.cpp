@@ -65,7 +65,7 @@ void frmLogbuch::ShowQsoList()
     bool filling = false;
     try {
         // A failure while the query opens leaves the list as it was.
-        SelectionRows selection(Settings().PathDB(), sql, ListQslCodes());
+        SelectionRows selection(Settings().RunPathDB(), sql, ListQslCodes());
         btnShow->setEnabled(false);
         LV->setHeadersVisible(false);
         LV->clearColumns();

@@ -79,7 +79,7 @@ bool frmLogbuch::OutputQsoList(const QString &type, const QString &file)
         const QString sql = MakeMySQL();
         if (sql == QLatin1String("EXIT"))
             return run.End();
-        SelectionRows rows(Settings().PathDB(), sql, ListQslCodes());
+        SelectionRows rows(Settings().RunPathDB(), sql, ListQslCodes());
 
         SelectionReportSetup setup;
         setup.printTitle = chkBerichtstitel->isChecked();

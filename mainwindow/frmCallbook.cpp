@@ -106,7 +106,7 @@ void frmCallbook::SearchCallbook(QWidget *keyField)
     Database db;
     Recordset callbook;
     try {
-        db = OpenDatabase(Settings().PathDB(), false, true);
+        db = OpenDatabase(Settings().RunPathDB(), false, true);
         callbook = db.OpenRecordset("tblCallbook", dbOpenTable);
         callbook.SetIndex("PrimaryKey");
     } catch (const MurvexError &error) {

@@ -113,12 +113,12 @@ void frmFastLog::FormLoad()
     cbBetriebsart->setCurrentIndex(cbBetriebsart->findText(NewQsoDefaults().Betriebsart()));
     txtBemerkung1->setText(CurrentVorlage);
 
-    m_qsoList->setPathDB(Settings().PathDB());
+    m_qsoList->setPathDB(Settings().RunPathDB());
     m_qsoList->setSearchExtended(true);
     m_qsoList->setShowInfoWhenBlank(false);
     m_qsoList->setListType("QsoZumCall");
     m_qsoList->setGridInLists(Settings().GridInLists());
-    m_qso->setPathDB(Settings().PathDB());
+    m_qso->setPathDB(Settings().RunPathDB());
 
     lvwWorked->clearRows();
     lvwWorked->setHeadersVisible(true);

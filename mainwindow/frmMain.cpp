@@ -389,14 +389,14 @@ void frmMain::FormLoad()
         WindowPositions().setMainForm(this);
         WindowPositions().LoadWindowPos(this);
 
-        CallQsoList->setPathDB(Settings().PathDB());
+        CallQsoList->setPathDB(Settings().RunPathDB());
         CallQsoList->setSearchExtended(true);
         CallQsoList->setShowInfoWhenBlank(false);
         CallQsoList->setGridInLists(Settings().GridInLists());
         CallQsoList->setListType("QsoZumCall");
-        CurrentQso->setPathDB(Settings().PathDB());
-        QsoOrganisationList->setPathDB(Settings().PathDB());
-        m_dokPlaces->setPathDB(Settings().PathDB());
+        CurrentQso->setPathDB(Settings().RunPathDB());
+        QsoOrganisationList->setPathDB(Settings().RunPathDB());
+        m_dokPlaces->setPathDB(Settings().RunPathDB());
         LimitFieldLengths();
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 

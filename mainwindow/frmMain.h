@@ -91,6 +91,9 @@ private:
 
     // QSO editing (frmMainQso.cpp).
     void ShowQsoInForm();
+    // Fills the five own-data boxes anew from the database, each keeping the entry it showed;
+    // an entry that is gone leaves its box without selection. The QSO is not touched.
+    void RefillOwnDataBoxes();
     void GatherQsoFromForm();
     void ClearQsoLists();
     void SetSaveCommandsEnabled(bool enabled);

@@ -134,7 +134,7 @@ void frmMain::LimitFieldLengths()
 {
     // A text field takes no more characters than its field of the logbook holds, so the
     // engine's refusal of an over-long value cannot arise from typing.
-    const QHash<QString, int> sizes = LogbookTextSizes(Settings().PathDB());
+    const QHash<QString, int> sizes = LogbookTextSizes(Settings().RunPathDB());
     for (QLineEdit *field : m_client->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
         const QString name = field->objectName();
         if (name.startsWith(QLatin1String("txt")))

@@ -119,11 +119,11 @@ void frmMain::connectMenuCommands()
         {"mnu_EarthTime", modal("frmEarthTime")},
         {"mnu_QslRoutes", [] { StartQslRoutes(); }},
         {"mnu_QrzDatabase", [] { StartQrzDatabase(); }},
-        {"mnu_DatumQslAb", [] { SetQslSentDate(Settings().PathDB()); }},
+        {"mnu_DatumQslAb", [] { SetQslSentDate(Settings().RunPathDB()); }},
         {"mnu_Option", [this] { mnu_Option_Click(); }},
         {"mnu_Datensicherung", [this] { mnu_Maintenance_Click("Backup"); }},
         {"mnu_DatenbankKomprimieren", [this] { mnu_Maintenance_Click("CompressRepair"); }},
-        {"mnu_AddYear", [] { AppendYearToPeriods(Settings().PathDB()); }},
+        {"mnu_AddYear", [] { AppendYearToPeriods(Settings().RunPathDB()); }},
         {"mnu_Beispieldaten", [this] { mnu_Beispieldaten_Click(); }},
         {"mnu_HilfeAnzeigen", [] { ShowHelpContents(); }},
         {"mnu_HilfeIndex", [] { ShowHelpIndex(); }},
@@ -271,6 +271,8 @@ void frmMain::mnu_Option_Click()
     DialogResult = false;
     if (!ShowModalWindow("frmOption", this))
         return;
+    // Entries added, changed or deleted there are in the database whatever the ending.
+    RefillOwnDataBoxes();
     if (!DialogResult) {
         // Whatever the dialog changed without storing it is thrown away.
         Settings().LoadOptionen();
@@ -315,7 +317,7 @@ void frmMain::ShowNewQsoAfterDelete()
 
 void frmMain::mnu_Beispieldaten_Click()
 {
-    const SampleDataDeletion deletion = DeleteSampleData(Settings().PathDB(), ProgressBar());
+    const SampleDataDeletion deletion = DeleteSampleData(Settings().RunPathDB(), ProgressBar());
     if (Settings().QslCounter())
         ShowQslLabelCount();
     if (!deletion.confirmed)

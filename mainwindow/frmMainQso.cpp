@@ -12,6 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
+#include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGetData.h"
 #include "startup/modGlobals.h"
@@ -95,6 +96,24 @@ void frmMain::ShowQsoInForm()
         txtItuZone->setText(CurrentQso->ItuZone());
     } catch (const MurvexError &error) {
         ShowErrorBox(error);
+    }
+}
+
+void frmMain::RefillOwnDataBoxes()
+{
+    struct Box {
+        QComboBox *box;
+        void (clsDaten::*fill)(QComboBox *);
+    };
+    for (const Box &b : {Box{cbRufzeichen, &clsDaten::LoadComboBoxRufzeichen},
+                         Box{cbDok, &clsDaten::LoadComboBoxDok},
+                         Box{cbLocator, &clsDaten::LoadComboBoxLocator},
+                         Box{cbStation, &clsDaten::LoadComboBoxStation},
+                         Box{cbAntenne, &clsDaten::LoadComboBoxAntenne}}) {
+        const bool selected = b.box->currentIndex() >= 0;
+        const qint32 id = selected ? b.box->currentData().toInt() : 0;
+        (LookupLists().*b.fill)(b.box);
+        b.box->setCurrentIndex(selected ? IndexOfId(b.box, id) : -1);
     }
 }
 

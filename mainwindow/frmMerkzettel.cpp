@@ -117,7 +117,7 @@ void frmMerkzettel::LoadMerkzettel()
     // Nothing is reported: a logbook that cannot be read leaves the list empty.
     lstMerkzettel->clear();
     try {
-        Database db = OpenDatabase(Settings().PathDB(), false, true);
+        Database db = OpenDatabase(Settings().RunPathDB(), false, true);
         Recordset notes = db.OpenRecordset("SELECT * FROM tblMerkzettel", dbOpenDynaset);
         while (!notes.Eof()) {
             auto *item = new QListWidgetItem(notes.Fields("Info").toStringOrEmpty());

@@ -81,7 +81,7 @@ void frmSearchQso::FormLoad()
     }
     DialogResult = false;
     SetFieldColors();
-    m_qsoList->setPathDB(Settings().PathDB());
+    m_qsoList->setPathDB(Settings().RunPathDB());
     m_qsoList->setShowInfoWhenBlank(true);
     m_qsoList->setListType("QsoZumCall");
     m_qsoList->setGridInLists(Settings().GridInLists());

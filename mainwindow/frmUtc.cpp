@@ -2,6 +2,7 @@
 
 #include "platform/Handler.h"
 #include "platform/FormBuilder.h"
+#include "platform/WindowFrame.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -46,7 +47,7 @@ frmUtc::frmUtc(QWidget *parent)
     std::optional<double> left;
     std::optional<double> top;
     if (QWidget *main = parentWidget()) {
-        const QRect frame = main->frameGeometry();
+        const QRect frame(FramePosition(main), FrameSize(main));
         left = ToTwips(frame.x()) + ToTwips(frame.width()) + 100;
         top = ToTwips(frame.y());
     }

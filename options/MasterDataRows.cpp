@@ -1,12 +1,13 @@
 #include "options/MasterDataRows.h"
 
+#include "platform/MsgBox.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
 namespace {
 // The database every other user of the run opens.
-QString DatabasePath() { return Settings().PathDB(); }
+QString DatabasePath() { return Settings().RunPathDB(); }
 
 // The subject's table, opened shared and writable (the loaders too).
 struct OpenTable {
@@ -21,6 +22,16 @@ OpenTable Open(const char *table)
     return open;
 }
 
+// True when a QSO's `field` holds the key (a field that holds no value never equals it).
+bool Used(Database &db, const char *field, qint32 key)
+{
+    Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Count(*) AS Anzahl FROM tblLogbuch WHERE %1 = %2;")
+            .arg(QString::fromLatin1(field))
+            .arg(key));
+    return rs.Fields("Anzahl").toLongLong() > 0;
+}
+
 // Moves to the row of the key through the named index; false when no row has it.
 bool SeekRow(OpenTable &open, const char *index, qint32 key)
 {
@@ -33,12 +44,17 @@ bool SeekRow(OpenTable &open, const char *index, qint32 key)
 const MasterDataRows::Table &MasterDataRows::TableOf(Subject subject)
 {
     static const Table tables[] = {
-        /* OwnCall    */ {"tblEigeneCalls", "IndexEigenesCall", "IndexEigenesCall", "EigenesCall", &SelectedId},
-        /* OwnDok     */ {"tblEigeneDoks", "IndexDok", "IndexDok", "Dok", &SelectedId},
-        /* OwnLocator */ {"tblLocator", "IndexLocator", "IndexLocator", "Locator", &SelectedId},
-        /* OwnStation */ {"tblStationen", "PrimaryKey", "IndexStation", "Station", &SelectedId},
-        /* OwnAntenne */ {"tblAntennen", "PrimaryKey", "IndexAntenne", "Antenne", &SelectedId},
-        /* Merker     */ {"tblMerkzettel", "InfoId", "InfoId", "Info", &SelectedInfoId},
+        /* OwnCall    */ {"tblEigeneCalls", "IndexEigenesCall", "IndexEigenesCall",
+                          "EigenesCall", &SelectedId, "EigenesCall"},
+        /* OwnDok     */ {"tblEigeneDoks", "IndexDok", "IndexDok", "Dok", &SelectedId,
+                          "EigenerDok"},
+        /* OwnLocator */ {"tblLocator", "IndexLocator", "IndexLocator", "Locator", &SelectedId,
+                          "EigenerLocator"},
+        /* OwnStation */ {"tblStationen", "PrimaryKey", "IndexStation", "Station", &SelectedId,
+                          "EigeneStation"},
+        /* OwnAntenne */ {"tblAntennen", "PrimaryKey", "IndexAntenne", "Antenne", &SelectedId,
+                          "EigeneAntenne"},
+        /* Merker     */ {"tblMerkzettel", "InfoId", "InfoId", "Info", &SelectedInfoId, nullptr},
     };
     return tables[subject];
 }
@@ -80,9 +96,42 @@ MasterDataRows::Outcome MasterDataRows::Edit(Subject subject, const QString &tex
 MasterDataRows::Outcome MasterDataRows::Delete(Subject subject)
 {
     const Table &t = TableOf(subject);
-    OpenTable open = Open(t.table);
-    if (!SeekRow(open, t.index, *t.sharedKey))
-        return Outcome::KeyGone;
-    open.rs.Delete();
-    return Outcome::Stored;
+    Database db = OpenDatabase(DatabasePath(), false, false);
+    db.BeginTrans();
+    try {
+        Recordset rs = db.OpenRecordset(QString::fromLatin1(t.table), dbOpenTable);
+        rs.SetIndex(QString::fromLatin1(t.index));
+        rs.Seek("=", *t.sharedKey);
+        Outcome outcome = Outcome::Stored;
+        if (rs.NoMatch())
+            outcome = Outcome::KeyGone;
+        else if (t.logbookField && Used(db, t.logbookField, *t.sharedKey))
+            outcome = Outcome::InUse;
+        else
+            rs.Delete();
+        rs.Close();
+        db.CommitTrans();
+        return outcome;
+    } catch (...) {
+        try {
+            db.Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+bool MasterDataRows::InUse(Subject subject, qint32 key)
+{
+    const Table &t = TableOf(subject);
+    if (!t.logbookField)
+        return false;
+    Database db = OpenDatabase(DatabasePath(), false, true);
+    return Used(db, t.logbookField, key);
+}
+
+void MasterDataRows::ShowInUseWarning()
+{
+    MsgBox(QStringLiteral("Dieser Eintrag kann nicht gelöscht werden,\r\nda er noch benötigt wird !!!"),
+           Vb::Exclamation | Vb::OKOnly, Settings().AppName());
 }

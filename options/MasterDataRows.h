@@ -16,8 +16,9 @@ class MasterDataRows {
 public:
     enum Subject { OwnCall, OwnDok, OwnLocator, OwnStation, OwnAntenne, Merker };
 
-    // What a store did. KeyGone: no row has the key any more (nothing changed).
-    enum class Outcome { Stored, KeyGone };
+    // What a store did. KeyGone: no row has the key any more; InUse: a QSO refers to the
+    // row, so it was not deleted. In both cases nothing changed.
+    enum class Outcome { Stored, KeyGone, InUse };
 
     // The text of the row whose key stands in the subject's shared key variable (a text that
     // holds no value reads as ""); nullopt when no row has that key.
@@ -26,8 +27,16 @@ public:
     static Outcome New(Subject subject, const QString &text);
     // Writes the text into the row of the shared key.
     static Outcome Edit(Subject subject, const QString &text);
-    // Deletes the row of the shared key.
+    // Deletes the row of the shared key, unless a QSO refers to it: for own call signs, DOKs,
+    // locators, stations and antennas the use is looked at again in one transaction with the
+    // deletion, so a QSO saved meanwhile on another workstation keeps its entry.
     static Outcome Delete(Subject subject);
+
+    // True when a QSO refers to the row `key` of the subject (a reference that holds no value
+    // never does; nothing refers to a note).
+    static bool InUse(Subject subject, qint32 key);
+    // The warning that an entry still in use cannot be deleted.
+    static void ShowInUseWarning();
 
     // The routines by their names: one family of four per subject.
     static std::optional<QString> LoadOwnCall() { return Load(OwnCall); }
@@ -62,6 +71,8 @@ private:
         const char *key;
         const char *textField;
         qint32 *sharedKey;
+        const char *logbookField;   // the field of tblLogbuch that refers to a row
+
     };
     static const Table &TableOf(Subject subject);
 };

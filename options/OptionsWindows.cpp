@@ -1,6 +1,7 @@
 #include "options/OptionsWindows.h"
 
 #include "options/frmField.h"
+#include "options/frmOption.h"
 #include "platform/WindowFactory.h"
 
 namespace Options {
@@ -8,5 +9,7 @@ void RegisterWindows()
 {
     WindowFactory::Register(QStringLiteral("frmField"),
                             [](QWidget *parent) { return new frmField(parent); });
+    WindowFactory::Register(QStringLiteral("frmOption"),
+                            [](QWidget *parent) { return new frmOption(parent); });
 }
 }

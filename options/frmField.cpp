@@ -186,7 +186,7 @@ bool frmField::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmField::Store()
+frmField::StoreResult frmField::Store()
 {
     const QString text = txtText->text();
     try {
@@ -199,7 +199,10 @@ bool frmField::Store()
             MasterDataRows::Edit(m_mode->subject, text);
             break;
         case Action::Delete:
-            MasterDataRows::Delete(m_mode->subject);
+            if (MasterDataRows::Delete(m_mode->subject) == MasterDataRows::Outcome::InUse) {
+                MasterDataRows::ShowInUseWarning();
+                return StoreResult::Refused;
+            }
             break;
         case Action::Vorlage:
             CurrentVorlage = text;
@@ -211,9 +214,9 @@ bool frmField::Store()
         }
     } catch (const std::exception &error) {
         ShowErrorBox(error);
-        return false;
+        return StoreResult::Failed;
     }
-    return true;
+    return StoreResult::Stored;
 }
 
 void frmField::btnOk_Click()
@@ -222,12 +225,20 @@ void frmField::btnOk_Click()
     ApplyCaseRule();
     if (!btnOk->isEnabled())
         return;
-    if (m_mode && !Store()) {
+    switch (m_mode ? Store() : StoreResult::Stored) {
+    case StoreResult::Stored:
+        DialogResult = true;
+        accept();
+        break;
+    case StoreResult::Failed:
+        // The dialog stays open with its text; the user may try again or cancel.
         DialogResult = false;
-        return;
+        break;
+    case StoreResult::Refused:
+        // A QSO has come to use the entry: nothing to confirm any more.
+        reject();
+        break;
     }
-    DialogResult = true;
-    accept();
 }
 
 void frmField::btnAbbrechen_Click() { reject(); }

@@ -11,7 +11,8 @@ class QPushButton;
 // SelectedInfoId for the change and delete modes) and shows the dialog modally.
 //
 // "&Ok" stores and closes with DialogResult True; a database error is shown and the dialog
-// stays open with DialogResult False. Every other way of closing gives False.
+// stays open with DialogResult False. A deletion of an entry that a QSO has come to use is
+// refused with the in-use warning. Every other way of closing gives False.
 class frmField : public QDialog {
     Q_OBJECT
 public:
@@ -34,7 +35,9 @@ private:
     void txtText_Change();
     // The mode's rule on leaving the text box: call sign form, or upper case.
     void ApplyCaseRule();
-    bool Store();
+    // Stored; Failed: a database error was shown; Refused: the entry to delete is in use.
+    enum class StoreResult { Stored, Failed, Refused };
+    StoreResult Store();
 
     const Mode *m_mode = nullptr;
     // The row could not be read: only Abbrechen is left.

@@ -22,7 +22,7 @@ bool SameFile(const QString &a, const QString &b)
 
 bool IsProgramDatabase(const QString &path)
 {
-    return SameFile(path, Settings().PathDB()) || SameFile(path, Settings().SystemDB());
+    return SameFile(path, Settings().PathDB()) || SameFile(path, Settings().RunPathDB()) || SameFile(path, Settings().SystemDB());
 }
 
 void RefuseProgramDatabaseTarget()

@@ -24,7 +24,7 @@
 //       try {
 //           if (nothingChosen)                // checks before any output: False, no file
 //               return run.End();
-//           Database db = OpenDatabase(Settings().PathDB(), false, true);
+//           Database db = OpenDatabase(Settings().RunPathDB(), false, true);
 //           Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
 //           run.Begin();                      // set-up by type, BeginOutput, ClearLine
 //           clsOutput &out = run.Out();

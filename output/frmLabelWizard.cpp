@@ -266,8 +266,8 @@ void frmLabelWizard::buildPages()
 void frmLabelWizard::Form_Load()
 {
     WindowPositions().CenterForm(this);
-    m_logbuch.setPathDB(Settings().PathDB());
-    m_sheet = QslLabelSheet(Settings().PathDB());
+    m_logbuch.setPathDB(Settings().RunPathDB());
+    m_sheet = QslLabelSheet(Settings().RunPathDB());
     for (const char *type : kLabelTypes)
         lstEtikettentyp->addItem(QString::fromUtf8(type));
     lstEtikettentyp->setCurrentRow(-1);

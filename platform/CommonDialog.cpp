@@ -56,9 +56,10 @@ std::optional<QString> ShowFolderDialog(QWidget *parent, const QString &title,
     return ask({CommonDialogCall::Folder, title, {}, initialPath, {}}, parent);
 }
 
-std::optional<QColor> ShowColorDialog(QWidget *parent, const QColor &initial)
+std::optional<QColor> ShowColorDialog(QWidget *parent, const QString &title,
+                                      const QColor &initial)
 {
-    const auto name = ask({CommonDialogCall::Color, {}, {}, {}, initial}, parent);
+    const auto name = ask({CommonDialogCall::Color, title, {}, {}, initial}, parent);
     if (!name)
         return std::nullopt;
     return QColor(*name);

@@ -24,7 +24,9 @@ std::optional<QString> ShowSaveFileDialog(QWidget *parent, const QString &title,
                                           const QString &filter, const QString &initialPath = {});
 std::optional<QString> ShowFolderDialog(QWidget *parent, const QString &title,
                                         const QString &initialPath = {});
-std::optional<QColor> ShowColorDialog(QWidget *parent, const QColor &initial);
+// Without an initial colour the dialog opens with none preset.
+std::optional<QColor> ShowColorDialog(QWidget *parent, const QString &title,
+                                      const QColor &initial = QColor());
 
 // Seam: tests answer the dialogs. The handler returns the chosen path (or colour name as
 // "#rrggbb"), or nullopt for cancel.

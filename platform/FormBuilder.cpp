@@ -37,3 +37,10 @@ void FormBuilder::place(QWidget *control, const QString &name, int left, int top
     if (!toolTip.isEmpty())
         control->setToolTip(toolTip);
 }
+
+void FormBuilder::FitCaption(QWidget *control)
+{
+    const int needed = control->sizeHint().width();
+    if (needed > control->width())
+        control->resize(needed, control->height());
+}

@@ -32,6 +32,11 @@ public:
         return control;
     }
 
+    // Widens a caption label or check box whose caption needs more room than the table gave
+    // it (the program's font runs wider than the one the tables were drawn for); its place
+    // and height stay.
+    static void FitCaption(QWidget *control);
+
     // Sets name, geometry, caption (where the control has one) and tool tip.
     static void place(QWidget *control, const QString &name, int left, int top, int width,
                       int height, const QString &caption = QString(),

@@ -37,11 +37,24 @@ QTextBrowser *Window(QWidget *owner)
 }
 }
 
+// The file name, beside the contents page, of the page a command opens (empty: the contents).
+static QString HelpPageName(int command, int topic)
+{
+    switch (command) {
+    case HelpCommand::Context:
+        return QStringLiteral("topic-%1.html").arg(topic);
+    case HelpCommand::Finder:
+        return QStringLiteral("stichwortverzeichnis.html");
+    default:
+        return {};
+    }
+}
+
 QString HelpPageFor(const QString &helpFile, int command, int topic)
 {
-    if (command == HelpCommand::Context) {
-        const QString page = QFileInfo(helpFile).absolutePath()
-            + QStringLiteral("/topic-%1.html").arg(topic);
+    const QString name = HelpPageName(command, topic);
+    if (!name.isEmpty()) {
+        const QString page = QFileInfo(helpFile).absolutePath() + QLatin1Char('/') + name;
         if (QFileInfo(page).isFile())
             return page;
     }

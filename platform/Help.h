@@ -6,8 +6,8 @@ class QWidget;
 
 // The help viewer: pages of an HTML help set in the program folder, shown in a help window
 // (QTextBrowser). The help file is the set's contents page; a topic number n opens the page
-// "topic-n.html" beside it (the contents when the set has no such page). A missing help file
-// gives a clear message and nothing more.
+// "topic-n.html" beside it and the index command "stichwortverzeichnis.html" (the contents
+// when the set has no such page). A missing help file gives a clear message and nothing more.
 namespace HelpCommand {
 enum Kind { Context = 1, Quit = 2, Contents = 3, Finder = 11 };
 }

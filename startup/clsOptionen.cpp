@@ -137,6 +137,7 @@ std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
                              m_credentialPassword = m_password;
                          } catch (const MurvexError &error) {
                              ShowErrorBox(error, QStringLiteral("clsOptionen - SaveOptionen"));
+                             m_credentialWriteFailed = true;
                          }
                      }
                      return QString();
@@ -208,18 +209,25 @@ void clsOptionen::LoadKeys(const std::vector<Key> &keys, const QString &title)
 }
 
 // A save stops at the first key that fails; the keys before it stay written.
-void clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title)
+bool clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title)
 {
-    TrappedVoid(title, [&] {
+    return Trapped<bool>(title, false, [&] {
         for (const Key &key : keys)
             Store(key.section, key.key, key.save());
+        return true;
     });
 }
 
 void clsOptionen::LoadOptionen() { LoadKeys(OptionKeys(), "clsOptionen - LoadOptionen"); }
 void clsOptionen::LoadBackup() { LoadKeys(BackupKeys(), "clsOptionen - LoadBackup"); }
-void clsOptionen::SaveOptionen() { SaveKeys(OptionKeys(), "clsOptionen - SaveOptionen"); }
-void clsOptionen::SaveBackup() { SaveKeys(BackupKeys(), "clsOptionen - SaveBackup"); }
+bool clsOptionen::SaveOptionen()
+{
+    m_credentialWriteFailed = false;
+    const bool written = SaveKeys(OptionKeys(), "clsOptionen - SaveOptionen");
+    return written && !m_credentialWriteFailed;
+}
+
+bool clsOptionen::SaveBackup() { return SaveKeys(BackupKeys(), "clsOptionen - SaveBackup"); }
 
 QString clsOptionen::ZeitraumKey() const
 {

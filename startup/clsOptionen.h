@@ -39,9 +39,20 @@ public:
     QString Password() const { return m_password; }
     void setPassword(const QString &value) { m_password = value; m_passwordUnknown = false; }
 
-    // Options group, section "Parameter".
+    // Options group, section "Parameter". PathDB is the database file of the next start: the
+    // options dialog's picker changes it, SaveOptionen stores it. No database user reads it.
     QString PathDB() const { return m_pathDB; }
     void setPathDB(const QString &value) { m_pathDB = value; }
+
+    // The database file of this run, fixed once by start-up right after its path check.
+    // Every user of the database reads this one: the main window, the logbook commands,
+    // backup, update, repair and compact, the lookup lists, the field dialog and every
+    // window that opens the logbook. LoadOptionen and SaveOptionen never touch it, so a
+    // database picked in the options dialog takes effect only at the next start, and the
+    // picked path is never stored back with the old one. Until start-up fixes it (a window
+    // opened on its own, a tool) it is the settings' path.
+    QString RunPathDB() const { return m_runPathDB.isEmpty() ? m_pathDB : m_runPathDB; }
+    void setRunPathDB(const QString &value) { m_runPathDB = value; }
     QString PathBrowser() const { return m_pathBrowser; }
     void setPathBrowser(const QString &value) { m_pathBrowser = value; }
     QString PathEditor() const { return m_pathEditor; }
@@ -115,11 +126,12 @@ public:
     bool ShowMerkzettel() const;
     void setShowMerkzettel(bool value);
 
-    // Group loads and saves, in the fixed key order.
+    // Group loads and saves, in the fixed key order. A save that fails shows its error box,
+    // leaves the later keys unwritten and gives false.
     void LoadOptionen();
     void LoadBackup();
-    void SaveOptionen();
-    void SaveBackup();
+    bool SaveOptionen();
+    bool SaveBackup();
 
     // Where the password lives instead of the settings file.
     static constexpr const char *kCredentialService = "Murvex";
@@ -134,18 +146,21 @@ private:
     std::vector<Key> OptionKeys();
     std::vector<Key> BackupKeys();
     void LoadKeys(const std::vector<Key> &keys, const QString &title);
-    void SaveKeys(const std::vector<Key> &keys, const QString &title);
+    bool SaveKeys(const std::vector<Key> &keys, const QString &title);
     QString ZeitraumKey() const;
 
     QPointer<QWidget> m_actualForm;
     // The credential store could not be read: the password is unknown, so a save must not
     // overwrite the stored one until a new password is set.
     bool m_passwordUnknown = false;
+    // The last SaveOptionen could not write the password into the credential store.
+    bool m_credentialWriteFailed = false;
     // What the credential store holds, as far as this object knows.
     QString m_credentialPassword;
     QString m_appPath;
     QString m_appBuildId;
 
+    QString m_runPathDB;
     QString m_multiUser, m_systemDB, m_account, m_password;
     QString m_pathDB, m_pathBrowser, m_pathEditor, m_pathCSV, m_pathExport, m_pathQslRoutes,
         m_pathQrzDatabase;

@@ -122,11 +122,13 @@ void RunStartUp()
         Settings().setPathDB(Settings().AppPath() + QStringLiteral("Murvex.mdb"));
         Settings().SaveOptionen();
     }
+    // The database of this run; a file picked later in the options dialog is the next one.
+    Settings().setRunPathDB(Settings().PathDB());
 
     // The other program-wide objects.
     WindowPositions().setAppName(Settings().AppName());
     NewQsoDefaults().setAppName(Settings().AppName());
-    LookupLists().setPathDB(Settings().PathDB());
+    LookupLists().setPathDB(Settings().RunPathDB());
     NewQsoDefaults().LoadVorgaben();
 
     DialogMode = QStringLiteral("Backup");

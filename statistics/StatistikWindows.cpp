@@ -3,6 +3,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/WindowFactory.h"
 #include "statistics/frmStatistikQso.h"
+#include "statistics/frmStatistikQsoAllgemein.h"
 
 #include <QDialog>
 
@@ -20,6 +21,8 @@ void RegisterWindows()
 {
     WindowFactory::Register(QStringLiteral("frmStatistikQso"),
                             [](QWidget *parent) { return new frmStatistikQso(parent); });
+    WindowFactory::Register(QStringLiteral("frmStatistikQsoAllgemein"),
+                            [](QWidget *parent) { return new frmStatistikQsoAllgemein(parent); });
 }
 
 }

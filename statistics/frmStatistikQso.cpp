@@ -133,7 +133,7 @@ void frmStatistikQso::LoadQsoStatistics()
         for (const ListColumn &column : QsoStatistik::Columns(auswertung))
             LV->addColumn(column.caption, column.widthTwips, column.alignment);
 
-        Database db = OpenDatabase(Settings().PathDB(), false, true);
+        Database db = OpenDatabase(Settings().RunPathDB(), false, true);
         rs = db.OpenRecordset(sql, dbOpenDynaset);
         if (rs.RecordCount() == 0) {
             LV->clearColumns();

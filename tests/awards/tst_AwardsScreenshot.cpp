@@ -2,10 +2,12 @@
 
 #include "AwardsFixture.h"
 #include "awards/frmGSQA.h"
+#include "awards/frmZonen.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -44,7 +46,7 @@ void Keep(QWidget *window, const QString &name)
 }
 
 // The award windows as the user sees them, on a logbook with worked
-// squares: every caption fits its control.
+// squares and zones: every caption fits its control.
 class tst_AwardsScreenshot : public QObject {
     Q_OBJECT
 
@@ -72,6 +74,27 @@ private slots:
         w.findChild<QPushButton *>("JO62")->click();
         CaptionsFit(&w);
         Keep(&w, "gsqa");
+    }
+
+    void zones()
+    {
+        AwardsFixture f;
+        userSettings(f);
+        const int cq[] = {14, 14, 15, 5, 3, 25, 33, 40, 16};
+        const int itu[] = {28, 28, 27, 8, 6, 45, 39, 75, 29};
+        for (int i = 0; i < 9; ++i)
+            f.qso({{"CallRuft", QString("K%1ABC").arg(i)}, {"CqZone", QString::number(cq[i])},
+                   {"ItuZone", QString::number(itu[i])}});
+        frmZonen w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.findChild<QPushButton *>("btnDok_13")->click();
+        CaptionsFit(&w);
+        Keep(&w, "zonen-cq");
+        QTest::mouseClick(w.findChild<QRadioButton *>("optItuZonen"), Qt::LeftButton);
+        w.findChild<QPushButton *>("btnDok_27")->click();
+        CaptionsFit(&w);
+        Keep(&w, "zonen-itu");
     }
 };
 MURVEX_TEST(tst_AwardsScreenshot)

@@ -289,8 +289,8 @@ private slots:
     {
         AwardsFixture f;
         ScriptedResponder answers;
-        Settings().setPathDB(f.db.folder() + "fehlt.mdb");
-        LookupLists().setPathDB(Settings().PathDB());
+        Settings().setRunPathDB(f.db.folder() + "fehlt.mdb");
+        LookupLists().setPathDB(Settings().RunPathDB());
         // The lookup lists report their own failures; the evaluation one box of its own.
         for (int i = 0; i < 3; ++i)
             answers.queue(Vb::OK);
@@ -316,6 +316,7 @@ private slots:
         QVERIFY(qobject_cast<frmGSQA *>(window));
         delete window;
         WindowFactory::Unregister("frmGSQA");
+        WindowFactory::Unregister("frmZonen");
     }
 };
 MURVEX_TEST(tst_frmGSQA)

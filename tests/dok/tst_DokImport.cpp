@@ -214,7 +214,7 @@ private slots:
     {
         DokWorld w;
         WriteUpdateFile(Line("02", "B-09", "Test").toUtf8());
-        Settings().setPathDB(w.db.folder() + "fehlt.mdb");
+        Settings().setRunPathDB(w.db.folder() + "fehlt.mdb");
         frmDokUpdate dialog;
         w.answers.queue(Vb::OK);
         dialog.ImportDokFile();

@@ -277,7 +277,7 @@ private slots:
         DokStandWorld w;
         DokStandWindow win;
         win.pickDistrict("B");
-        Settings().setPathDB(w.db.folder() + "fehlt.mdb");
+        Settings().setRunPathDB(w.db.folder() + "fehlt.mdb");
         w.answers.queue(Vb::OK);
         const QString file = m_dir.filePath("fehler.txt");
         QVERIFY(!win.form.OutputSingleOverview("1", file));

@@ -93,7 +93,7 @@ private slots:
     void captionWhenTheFileCannotBeRead()
     {
         DokStandWorld w;
-        Settings().setPathDB(w.db.folder() + "fehlt.mdb");
+        Settings().setRunPathDB(w.db.folder() + "fehlt.mdb");
         w.answers.queue(Vb::OK);
         w.answers.queue(Vb::OK);
         DokStandWindow win;

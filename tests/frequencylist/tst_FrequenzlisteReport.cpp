@@ -258,7 +258,7 @@ DCF77;77,5 KHz;  ;AM;A1B;;
     // A database that cannot be read: one box under the application name, False, no file.
     void aFailedReportReturnsFalse()
     {
-        Settings().setPathDB(m_dir.filePath("weg.mdb"));
+        Settings().setRunPathDB(m_dir.filePath("weg.mdb"));
         ScriptedResponder responder;
         responder.queue(Vb::OK);
         const QString file = m_dir.filePath("nie.txt");

@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(run("QsoZumDok"), set({a, b}));
         query.setSelZoneType("Cq");
         query.setSelZone(14);
-        QCOMPARE(run("QsoZurZone"), set({a, c}));      // a leading zero does not match
+        QCOMPARE(run("QsoZurZone"), set({a, b, c}));   // a zone counts by its number
         query.setSelZoneType("Itu");
         query.setSelZone(28);
         QCOMPARE(run("QsoZurZone"), set({a, b, c}));

@@ -80,9 +80,9 @@ private slots:
                    "((Val(Mid([DOK],3,2)))=99))) AND "
                    "(Betriebsart='CW'));";
         QTest::newRow("itu zone") << "QsoZurZone" << "Itu" << "" << "" << ""
-                                  << b + "WHERE (((ItuZone)='14'));";
+                                  << b + "WHERE (((Val([ItuZone]))=14));";
         QTest::newRow("cq zone, year") << "QsoZurZone" << "Cq" << "" << "" << " 1999 "
-                                       << b + "WHERE (((CqZone)='14') AND "
+                                       << b + "WHERE (((Val([CqZone]))=14) AND "
                                               "((Format(Datum,'yyyy'))=1999));";
         QTest::newRow("quote in a filter")
             << "QsoZumDok" << "" << "14'MHz" << "" << ""

@@ -9,6 +9,7 @@
 #include "platform/db/SqlText.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -304,6 +305,36 @@ private slots:
         QVERIFY(kit.answers.boxes().size() == 1);
     }
 
+    void lastRowFillsThePage()
+    {
+        LogbookListKit kit;
+        kit.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                    "INSERT INTO tblLogbuch (CallRuft, Datum, Zeit, Frequenz, Betriebsart, Rapport, "
+                    "CallVerkehrtMit, QslAb, QslAn, CallRuftOp) SELECT 'DF' || printf('%03d', i), "
+                    "'2019-01-01', '10:00:00', '7 MHz', 'SSB', '59', 'DE0XQZ', 'N', 'K', 'x' FROM n");
+        kit.open();
+        kit.tickOnly({0});
+        kit.text("txtCallRuftOp")->setText("x");
+        kit.get<QCheckBox>("chkBerichtstitel")->setChecked(false);
+        kit.get<QRadioButton>("optKriterienKeine")->setChecked(true);
+        kit.click("btnPrint");
+        // The rows that fill the first page ...
+        const int perPage = int(textsOfPage(m_pages, 1).filter(QRegularExpression("^DF")).size());
+        QVERIFY(perPage > 10 && perPage < 150);
+        // ... are all there is: the next page holds the heading and the end of the list.
+        kit.db.exec(QString("DELETE FROM tblLogbuch WHERE CallRuft > 'DF%1'").arg(perPage, 3, 10, QChar('0')));
+        kit.click("btnPrint");
+        QCOMPARE(m_pages.of(PageRecord::NewPage).size(), 1);
+        QCOMPARE(textsOfPage(m_pages, 1).filter(QRegularExpression("^DF")).size(), perPage);
+        QStringList second = textsOfPage(m_pages, 2);
+        second.removeAll(QString());
+        QCOMPARE(second.mid(0, 3), QStringList({"Rufzeichen",
+                                                QString("Zu den angegebenen Kriterien wurden %1 Qso's gefunden.").arg(perPage),
+                                                "********** Ende der Liste  **********"}));
+        QVERIFY(second.last() == "Seite 2");
+        QVERIFY(textsOfPage(m_pages, 1).contains("Seite 1"));
+    }
+
     void newPageAfterTheCriteria()
     {
         LogbookListKit kit;
@@ -362,7 +393,7 @@ private slots:
         LogbookListKit kit;
         kit.open();
         kit.text("txtDok")->setText("A-01");
-        Settings().setPathDB(m_dir.filePath("datei-fehlt/Murvex.mdb"));
+        Settings().setRunPathDB(m_dir.filePath("datei-fehlt/Murvex.mdb"));
         kit.answers.queue(Vb::OK);
         QVERIFY(!exportAs(kit, "Text", m_dir.filePath("nie.txt")));
         QCOMPARE(kit.answers.boxes().size(), 1);

@@ -1,6 +1,8 @@
 #include "LogbookListKit.h"
 #include "TestRunner.h"
 
+#include "startup/ContextIDs.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -27,6 +29,7 @@ private slots:
         LogbookListKit kit;
         kit.open();
         QCOMPARE(kit.window->windowTitle(), QString("Logbuch - Listenansicht"));
+        QCOMPARE(HelpContextID(kit.window), 230);
         QCOMPARE(kit.get<QTabBar>("TabStrip")->currentIndex(), 0);
         QVERIFY(kit.get<QWidget>("picBox_0")->isVisible());
         QVERIFY(!kit.get<QWidget>("picBox_3")->isVisible());

@@ -62,7 +62,7 @@ private slots:
         FileOps::SetFaultHook(nullptr);
         m_db = dir() + "Murvex.mdb";
         QFile::remove(m_db + "-journal");
-        Settings().setPathDB(m_db);
+        Settings().setRunPathDB(m_db);
         EndAfterMaintenance = false;
     }
     void cleanup()

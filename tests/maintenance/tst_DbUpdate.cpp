@@ -144,7 +144,7 @@ private slots:
         if (!QFile::exists(MURVEX_SOURCE_DIR "/data/schema.sql"))
             QSKIP("data/schema.sql fehlt");
         m_db = dir() + "Murvex.mdb";
-        Settings().setPathDB(m_db);
+        Settings().setRunPathDB(m_db);
         SetClockOverride(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4), Qt::UTC));
     }
     void cleanup()

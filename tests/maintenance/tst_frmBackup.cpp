@@ -38,7 +38,7 @@ private slots:
         m_target = dir() + "Sicherung.mdb";
         QFile::remove(m_target);
         QVERIFY(WriteLogbook(m_db, "current logbook"));
-        Settings().setPathDB(m_db);
+        Settings().setRunPathDB(m_db);
         Settings().setBackupPath(m_target);
         EndAfterMaintenance = true;
     }

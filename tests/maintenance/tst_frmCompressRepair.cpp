@@ -63,7 +63,7 @@ private slots:
                     .isEmpty());
         m_views = OldSchemaFixture::Views(m_db);
         QVERIFY(m_views.contains("qryTemp1") && m_views.contains("qryTemp2"));
-        Settings().setPathDB(m_db);
+        Settings().setRunPathDB(m_db);
         Settings().setCompressRepairPath(m_copy);
         Settings().setDropQueryDefs(true);
     }

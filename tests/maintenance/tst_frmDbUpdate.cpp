@@ -49,7 +49,7 @@ private slots:
         QString error;
         if (!OldSchemaFixture::Create(m_db, 205, &error))
             QSKIP(qPrintable("fixture: " + error));
-        Settings().setPathDB(m_db);
+        Settings().setRunPathDB(m_db);
         Settings().setBackupPath(dir() + "Sicherung.mdb");
         QFile::remove(dir() + "Sicherung.mdb");
         DialogResult = false;

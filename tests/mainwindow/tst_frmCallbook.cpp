@@ -178,7 +178,7 @@ private slots:
         LookUp(window, "DL1ABC");
         QVERIFY(Button(window, "btnLoadQslVia")->isEnabled());
         // A path below a regular file cannot be opened, also for root.
-        Settings().setPathDB(m_db->path() + "/Murvex.mdb");
+        Settings().setRunPathDB(m_db->path() + "/Murvex.mdb");
         answers.queue(Vb::OK);
         LookUp(window, "DK5XY");
         QCOMPARE(answers.boxes().size(), 1);

@@ -5,6 +5,7 @@
 
 #include "platform/FormBuilder.h"
 #include "platform/KeyStates.h"
+#include "platform/WindowFrame.h"
 #include "logbook/modMaintenance.h"
 #include "platform/SettingsStore.h"
 
@@ -88,7 +89,7 @@ private slots:
         kit.db.insertQso({{"QslAb", "N"}});
         kit.open();
         QCOMPARE(kit.window->windowTitle(), QString("Murvex für Windows"));
-        QCOMPARE(kit.window->pos(), QPoint(Twips(100), Twips(100)));
+        QTRY_COMPARE(kit.window->pos(), QPoint(Twips(100), Twips(100)));
         QVERIFY(!(kit.window->windowFlags() & Qt::WindowMaximizeButtonHint));
         for (const char *name : {"cbRufzeichen", "cbDok", "cbLocator", "cbStation", "cbAntenne",
                                  "cbFrequenz", "cbBetriebsart", "cbQslAb", "cbQslAn"})
@@ -156,7 +157,7 @@ private slots:
         SaveSetting("Fenster\\Position", "frmMainTop", "750");
         MainWindowKit kit;
         kit.open();
-        QCOMPARE(kit.window->pos(), QPoint(100, 50));
+        QTRY_COMPARE(kit.window->pos(), QPoint(100, 50));
     }
 
     void closeAsksFirst()
@@ -336,6 +337,8 @@ private slots:
     {
         MainWindowKit kit;
         kit.open();
+        // The main window stands at its place, framed.
+        QTRY_COMPARE(FramePosition(kit.window), QPoint(Twips(100), Twips(100)));
         QAction *item = kit.item("mnu_ShowUtc");
         QVERIFY(!item->isChecked());
         item->trigger();
@@ -348,9 +351,11 @@ private slots:
         QCOMPARE(utc->findChild<QLabel *>("lblUtcDatum")->text(), QString("14.12.2026"));
         QCOMPARE(utc->size(), QSize(Twips(1710), Twips(675)));
         // First shown just right of the main window, level with its top.
-        const QRect main = kit.window->frameGeometry();
-        QVERIFY(qAbs(utc->x() - (main.right() + 1 + Twips(100))) <= 1);
-        QVERIFY(qAbs(utc->y() - main.y()) <= 1);
+        // (Both windows move to their places once the window manager has framed them.)
+        QWidget *main = kit.window;
+        QTRY_VERIFY(qAbs(FramePosition(utc).x()
+                         - (FramePosition(main).x() + FrameSize(main).width() + Twips(100))) <= 1);
+        QTRY_VERIFY(qAbs(FramePosition(utc).y() - FramePosition(main).y()) <= 1);
 
         // Minimising closes it, restoring opens it again.
         kit.window->showMinimized();
@@ -383,7 +388,7 @@ private slots:
 
     void windowFactoryCreatesTheMainWindow()
     {
-        CompanionWindows windows;
+        frmMain::RegisterWindows();
         MainWindowKit kit;
         QVERIFY(WindowFactory::Has("frmUtc"));
         kit.window = qobject_cast<frmMain *>(WindowFactory::Create("frmMain"));

@@ -1,9 +1,16 @@
 #include "MainWindowKit.h"
 #include "TestRunner.h"
 
+#include "logbook/frmBackup.h"
 #include "options/OptionsWindows.h"
 #include "options/frmField.h"
+#include "options/frmOption.h"
+#include "platform/CommonDialog.h"
+#include "platform/EndProgram.h"
+#include "platform/SettingsStore.h"
+#include "platform/db/Db.h"
 
+#include <QCheckBox>
 #include <QScopeGuard>
 
 // The main window with the real windows of the options part.
@@ -25,8 +32,13 @@ private slots:
     void init() { Options::RegisterWindows(); }
     void cleanup()
     {
-        for (const char *name : {"frmField"})
+        for (const char *name : {"frmField", "frmOption"})
             WindowFactory::Unregister(name);
+        SetCommonDialogHandler([](const CommonDialogCall &call) -> std::optional<QString> {
+            QTest::qFail(qPrintable("unexpected common dialog: " + call.title), __FILE__,
+                         __LINE__);
+            return std::nullopt;
+        });
     }
 
     // The template button opens the field dialog; Ok fills the first remark.
@@ -58,6 +70,152 @@ private slots:
         QCOMPARE(kit.text("txtBemerkung1")->text(), QString("eigene Bemerkung"));
         QCOMPARE(CurrentVorlage, QString::fromUtf8("pse QSL via Büro"));
         QCOMPARE(kit.answers.boxes().size(), 0);
+    }
+
+    void optionsCommandIsAvailable()
+    {
+        MainWindowKit kit;
+        kit.open();
+        QVERIFY(kit.item("mnu_Option")->isEnabled());
+        QVERIFY(kit.item("btnOption")->isEnabled());
+    }
+
+    // A database picked in the dialog and a field dialog's Ok, then the close box: the dialog
+    // ends as cancelled, so the main window drops the picked path and asks for no restart.
+    void closeBoxDropsPicks()
+    {
+        MainWindowKit kit;
+        Settings().SaveOptionen();
+        SetCommonDialogHandler([](const CommonDialogCall &) -> std::optional<QString> {
+            return QString("/anderswo/Murvex.mdb");
+        });
+        kit.open();
+        OnModal<frmOption>([](frmOption *dialog) {
+            dialog->findChild<QPushButton *>("btnPathDB")->click();
+            QCOMPARE(Settings().PathDB(), QString("/anderswo/Murvex.mdb"));
+            OnModal<frmField>([](frmField *field) {
+                field->findChild<QLineEdit *>("txtText")->setText("Beam");
+                field->btnOk_Click();
+            });
+            dialog->findChild<QPushButton *>("btnAddAntenne")->click();
+            QCOMPARE(DialogResult, true);
+            dialog->close();
+        });
+        kit.item("mnu_Option")->trigger();
+        QCOMPARE(DialogResult, false);
+        QCOMPARE(Settings().PathDB(), kit.db.path());
+        QCOMPARE(kit.answers.boxes().size(), 0);
+        QVERIFY(kit.window->isVisible());
+        // The antenna added there is offered here.
+        QVERIFY(kit.box("cbAntenne")->findText("Beam") >= 0);
+    }
+
+    // Whatever ends the dialog, the own-data boxes show what is stored, each keeping its
+    // entry; an entry deleted there leaves its box without selection, and the QSO stays as
+    // unchanged as it was.
+    void ownDataBoxesAfterTheDialog()
+    {
+        MainWindowKit kit;
+        Settings().SaveOptionen();
+        kit.db.insert("tblAntennen", {{"Antenne", "Dipol"}});
+        kit.open();
+        kit.click("btnNewQso");
+        kit.type("txtCallRuft", "dl1abc");
+        kit.type("txtCallVerkehrtMit", "dk0aa");
+        kit.type("txtRapport", "59");
+        kit.pick("cbAntenne", "Dipol");
+        kit.click("btnSaveQso");
+        QCOMPARE(kit.takeTexts(), QStringList());
+        kit.click("btnNewQso");
+        QCOMPARE(kit.takeTexts(), QStringList());
+        QCOMPARE(kit.box("cbStation")->currentText(), QString::fromUtf8("Empfänger A"));
+        QCOMPARE(kit.box("cbAntenne")->currentText(), QString("Langdraht"));
+        OnModal<frmOption>([](frmOption *dialog) {
+            // A new station, and the default antenna deleted (no saved QSO uses it).
+            OnModal<frmField>([](frmField *field) {
+                field->findChild<QLineEdit *>("txtText")->setText("Mobil");
+                field->btnOk_Click();
+            });
+            dialog->findChild<QPushButton *>("btnAddStation")->click();
+            auto *antennas = dialog->findChild<QComboBox *>("cbAntenne");
+            antennas->setCurrentIndex(antennas->findText("Langdraht"));
+            OnModal<frmField>([](frmField *field) { field->btnOk_Click(); });
+            dialog->findChild<QPushButton *>("btnDeleteAntenne")->click();
+            QCOMPARE(DialogResult, true);
+            dialog->btnAbbrechen_Click();
+        });
+        kit.item("mnu_Option")->trigger();
+        QCOMPARE(kit.db.count("tblAntennen"), 1L);
+        QVERIFY(kit.box("cbStation")->findText("Mobil") >= 0);
+        QCOMPARE(kit.box("cbStation")->currentText(), QString::fromUtf8("Empfänger A"));
+        QCOMPARE(kit.box("cbAntenne")->count(), 1);
+        QCOMPARE(kit.box("cbAntenne")->currentIndex(), -1);
+        // The QSO was not changed by the refill: a new QSO asks nothing.
+        kit.click("btnNewQso");
+        QCOMPARE(kit.takeTexts(), QStringList());
+    }
+
+    // Another database picked and confirmed, the restart refused: the run goes on with the
+    // database it started with, the end-of-run backup copies that one, and a template save
+    // keeps the new path stored for the next start.
+    void runPathStaysForTheRun()
+    {
+        MainWindowKit kit;
+        FixtureDb other(FixtureDb::SchemaOnly, "Anderes.mdb");
+        Settings().SaveOptionen();
+        Settings().setSaveVorlage(true);
+        SetCommonDialogHandler([&other](const CommonDialogCall &) -> std::optional<QString> {
+            return other.path();
+        });
+        kit.open();
+        OnModal<frmOption>([](frmOption *dialog) {
+            dialog->findChild<QCheckBox *>("chkSaveVorlage")->setChecked(true);
+            dialog->findChild<QPushButton *>("btnPathDB")->click();
+            dialog->btnOk_Click();
+        });
+        kit.answers.queue(Vb::OK);
+        kit.answers.queue(Vb::No);
+        kit.item("mnu_Option")->trigger();
+        QCOMPARE(kit.takeTexts(),
+                 (QStringList{QString::fromUtf8("Sie haben eine andere Ziel-Datenbank "
+                                                "ausgewählt.\r\nMurvex muß jetzt neu gestartet "
+                                                "werden."),
+                              "Wollen Sie Murvex wirklich beenden ???"}));
+        QVERIFY(kit.window->isVisible());
+        QCOMPARE(Settings().PathDB(), other.path());
+        QCOMPARE(GetSetting("Parameter", "PathDB"), other.path());
+        QCOMPARE(Settings().RunPathDB(), kit.db.path());
+
+        kit.click("btnNewQso");
+        kit.type("txtCallRuft", "dl1abc");
+        kit.type("txtCallVerkehrtMit", "dk0aa");
+        kit.type("txtRapport", "59");
+        kit.click("btnSaveQso");
+        QCOMPARE(kit.takeTexts(), QStringList());
+        QCOMPARE(kit.db.count("tblLogbuch"), 1L);
+        QCOMPARE(other.count("tblLogbuch"), 0L);
+
+        OnModal<frmField>([](frmField *field) {
+            field->findChild<QLineEdit *>("txtText")->setText("73");
+            field->btnOk_Click();
+        });
+        kit.click("btnVorlage");
+        QCOMPARE(GetSetting("Parameter", "Vorlage"), QString("73"));
+        QCOMPARE(GetSetting("Parameter", "PathDB"), other.path());
+
+        const QString backup = other.folder() + "Sicherung.mdb";
+        Settings().setBackupPath(backup);
+        EndAfterMaintenance = true;
+        SetEndProgramIntercepted(true);
+        {
+            frmBackup dialog;
+            try {
+                dialog.btnSichern_Click();
+            } catch (const ProgramEnded &) {
+            }
+        }
+        Database copy = OpenDatabase(backup, false, true);
+        QCOMPARE(copy.OpenRecordset("SELECT * FROM tblLogbuch").RecordCount(), 1L);
     }
 };
 MURVEX_TEST(tst_frmMainOptionWindows)

@@ -36,6 +36,7 @@ class tst_frmField : public QObject {
             station = db.insert("tblStationen", {{"Station", "Empfänger A"}});
             antenna = db.insert("tblAntennen", {{"Antenne", "Langdraht"}});
             note = db.insert("tblMerkzettel", {{"Info", "QSL an DL1ABC"}});
+            Settings().LoadOptionen();
             db.usePathDB();
         }
         qint64 keyOf(const QString &table) const
@@ -404,7 +405,7 @@ private slots:
         SelectedInfoId = qint32(w.note);
         DialogMode = mode;
         Dialog d;
-        Settings().setPathDB(regularFile + "/Murvex.mdb");
+        Settings().setRunPathDB(regularFile + "/Murvex.mdb");
         if (!mode.startsWith("Delete"))
             d.type("jo99xx");
         w.answers.queue(Vb::OK);
@@ -445,7 +446,7 @@ private slots:
         QFile file(dir.path() + "/Datei");
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        Settings().setPathDB(dir.path() + "/Datei/Murvex.mdb");
+        Settings().setRunPathDB(dir.path() + "/Datei/Murvex.mdb");
         SelectedId = qint32(w.antenna);
         w.answers.queue(Vb::OK);
         DialogMode = mode;
@@ -507,6 +508,47 @@ private slots:
         QCOMPARE(w.db.scalar(QString("SELECT Station FROM tblStationen WHERE IndexStation = %1")
                                  .arg(other)),
                  DbValue("Zweitstation"));
+    }
+
+    // A QSO that has come to use the entry since the caller's check keeps it: the in-use
+    // warning, False, and the dialog closes. Notes are used by nothing.
+    void deletionOfAnEntryInUse_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("call") << "DeleteCall" << "EigenesCall";
+        QTest::newRow("dok") << "DeleteDok" << "EigenerDok";
+        QTest::newRow("locator") << "DeleteLocator" << "EigenerLocator";
+        QTest::newRow("station") << "DeleteStation" << "EigeneStation";
+        QTest::newRow("antenna") << "DeleteAntenne" << "EigeneAntenne";
+    }
+    void deletionOfAnEntryInUse()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, field);
+        World w;
+        const QHash<QString, qint64> keys = {
+            {"EigenesCall", w.call}, {"EigenerDok", w.dok}, {"EigenerLocator", w.locator},
+            {"EigeneStation", w.station}, {"EigeneAntenne", w.antenna}};
+        SelectedId = qint32(keys[field]);
+        DialogMode = mode;
+        Dialog d;
+        w.db.insertQso({{field.toLatin1().constData(), keys[field]}});
+        w.answers.queue(Vb::OK);
+        DialogResult = true;
+        d.clickOk();
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QCOMPARE(w.answers.boxes()[0].text,
+                 QString::fromUtf8("Dieser Eintrag kann nicht gelöscht werden,\r\nda er noch "
+                                   "benötigt wird !!!"));
+        QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Exclamation));
+        QCOMPARE(DialogResult, false);
+        QVERIFY(!d.window->isVisible());
+        const QString table = mode == "DeleteCall" ? "tblEigeneCalls"
+                              : mode == "DeleteDok" ? "tblEigeneDoks"
+                              : mode == "DeleteLocator" ? "tblLocator"
+                              : mode == "DeleteStation" ? "tblStationen" : "tblAntennen";
+        QCOMPARE(w.db.count(table), 1L);
     }
 
     // Abbrechen, Escape and a close by the window manager store nothing and give False.

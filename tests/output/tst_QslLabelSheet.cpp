@@ -90,7 +90,7 @@ private slots:
         for (int position : expected)
             want << ids[position];
 
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(labels);
         QCOMPARE(f.workTable(), want);
         QList<qint64> filled;
@@ -107,7 +107,7 @@ private slots:
         const qint64 a = f.qso("N");
         const qint64 b = f.qso("N");
         f.db.insert("tblTmpQslLabel", {{"IndexLogbuch", 999}, {"CallRuft", "FREMD"}});
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         sheet.Fill(14);
         QCOMPARE(f.workTable(), (QList<qint64>{a, b}));
@@ -123,7 +123,7 @@ private slots:
                                            {"Bemerkung1", "Tnx 100%"}, {"Rapport", "57"}});
         const qint64 emptyVia = f.qso("N", {{"QslVia", ""}});
         const qint64 nullVia = f.qso("N", {{"QslVia", DbValue()}});
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
 
         auto field = [&](qint64 qso, const char *name) {
@@ -186,7 +186,7 @@ private slots:
                       .arg(field, literal)
                       .arg(faulty));
         answers.queue(Vb::OK);
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(answers.boxes().size(), 1);
         QCOMPARE(answers.boxes()[0].text, QString("Fehler - Inkonstistenz der Datenbank"));
@@ -200,9 +200,9 @@ private slots:
     {
         LabelFixture f;
         ScriptedResponder answers;
-        Settings().setPathDB(f.db.folder() + "fehlt.mdb");
+        Settings().setRunPathDB(f.db.folder() + "fehlt.mdb");
         answers.queue(Vb::OK);
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(answers.boxes().size(), 1);
         QVERIFY(answers.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
@@ -260,7 +260,7 @@ private slots:
         // A call too long for the label and a route that no longer fits beside it.
         f.db.exec("UPDATE tblLogbuch SET CallRuft = 'VERYLONGCALLSIGN/MOBILE/PORTABLE/MARITIME', "
                   "QslVia = 'IK2ABC' WHERE IndexLogbuch = 14");
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(sheet.Print(DefaultMargins()), QString());
         QVERIFY(f.surface);
@@ -348,7 +348,7 @@ private slots:
     {
         LabelFixture f;
         f.qso("B");
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(sheet.Print(DefaultMargins()), QString());
         QVERIFY(f.surface->begun());
@@ -362,7 +362,7 @@ private slots:
         LabelFixture f;
         f.qso("N");
         f.failPrinter = true;
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(sheet.Print(DefaultMargins()),
                  QString("Druckerfehler: Es ist kein Drucker eingerichtet."));
@@ -376,7 +376,7 @@ private slots:
         LabelFixture f;
         const qint64 a = f.qso("N", {{"CallRuft", "DL1AAA"}});
         const qint64 b = f.qso("N", {{"CallRuft", "DL2BBB"}});
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         f.db.insert("tblTmpQslLabel", {{"IndexLogbuch", 4711}, {"CallRuft", "FREMD"}});
         f.db.insert("tblTmpQslLabel", {{"IndexLogbuch", b}, {"CallRuft", "DOPPELT"}});
@@ -400,7 +400,7 @@ private slots:
         const qint64 a = f.qso("N", {{"QslAbNr", 1}, {"DatumQslAb", "2001-02-03"}});
         const qint64 b = f.qso("N", {{"QslAbNr", DbValue()}});
         const qint64 c = f.qso("N");
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(2);
         QCOMPARE(sheet.Print(DefaultMargins()), QString());
         // Another run's sheet in the shared table is none of this run's business.
@@ -426,7 +426,7 @@ private slots:
         const qint64 a = f.qso("N");
         const qint64 b = f.qso("N");
         const qint64 c = f.qso("N");
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(sheet.Print(DefaultMargins()), QString());
         f.db.exec(QString("UPDATE tblLogbuch SET QslAb = 'D' WHERE IndexLogbuch = %1").arg(a));
@@ -446,7 +446,7 @@ private slots:
         const qint64 a = f.qso("N");
         const qint64 b = f.qso("N");
         const qint64 c = f.qso("N");
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(sheet.Print(DefaultMargins()), QString());
         f.db.exec(QString("DELETE FROM tblLogbuch WHERE IndexLogbuch = %1").arg(b));
@@ -466,7 +466,7 @@ private slots:
         QList<qint64> ids;
         for (int i = 0; i < 4; ++i)
             ids << f.qso("N");
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(sheet.Print(DefaultMargins()), QString());
         f.db.exec(QString("CREATE TRIGGER refuse BEFORE UPDATE ON tblLogbuch WHEN "
@@ -493,7 +493,7 @@ private slots:
         for (int i = 0; i < 30; ++i)
             ids << f.qso("N");
         for (int run = 0; run < 3; ++run) {
-            QslLabelSheet sheet(Settings().PathDB());
+            QslLabelSheet sheet(Settings().RunPathDB());
             sheet.Fill(12);
             QCOMPARE(f.workTable(), ids.mid(run * 12, 12));
             QCOMPARE(sheet.Print(DefaultMargins()), QString());
@@ -508,7 +508,7 @@ private slots:
         LabelFixture f;
         const qint64 a = f.qso("N");
         for (int run = 0; run < 2; ++run) {
-            QslLabelSheet sheet(Settings().PathDB());
+            QslLabelSheet sheet(Settings().RunPathDB());
             sheet.Fill(14);
             QCOMPARE(sheet.Print(DefaultMargins()), QString());
             QVERIFY(sheet.MarkSent());
@@ -536,7 +536,7 @@ private slots:
             printer->setOutputFileName(pdf);
             return std::make_unique<PrinterPageSurface>(std::move(printer));
         });
-        QslLabelSheet sheet(Settings().PathDB());
+        QslLabelSheet sheet(Settings().RunPathDB());
         sheet.Fill(14);
         QCOMPARE(sheet.Print(DefaultMargins()), QString());
         QFile file(pdf);

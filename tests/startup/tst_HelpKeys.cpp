@@ -5,6 +5,7 @@
 #include "platform/WindowFactory.h"
 #include "startup/ContextIDs.h"
 #include "startup/RegisterWindows.h"
+#include "startup/clsOptionen.h"
 
 #include <QApplication>
 #include <QTest>
@@ -20,6 +21,8 @@ private slots:
         QList<HelpCall> calls;
         SetHelpHandler([&calls](const HelpCall &call) { calls << call; });
         MainWindowKit kit; // a logbook and settings that every window can load from
+        // The tip of the day would come up over the window under test.
+        Settings().setTipOfTheDay("No");
         int walked = 0;
         for (const QString &name : HelpTopicWindows()) {
             if (!WindowFactory::Has(name))

@@ -285,7 +285,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
         file.close();
-        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(garbage, "Admin", "geheim"); }), DbError::InvalidPath);
+        QCOMPARE(ErrorOf([&] { Workgroup::CheckAccount(garbage, "Admin", "geheim"); }), DbError::UnrecognizedFormat);
         try {
             Workgroup::CheckAccount(m_dir.path() + "/Fehlt.mdw", "Admin", "geheim");
         } catch (const MurvexError &error) {

@@ -427,7 +427,7 @@ private slots:
         responder.queue(Vb::OK);
         responder.queue(Vb::OK);
         SettingsFixture::WriteRecorder recorder;
-        o.SaveOptionen();
+        QVERIFY(!o.SaveOptionen());
         o.setShowUtc(true);
         SetSettingsFilePath(saved);
         QCOMPARE(responder.boxes().size(), 2);
@@ -435,6 +435,9 @@ private slots:
         QVERIFY(responder.boxes()[0].text.startsWith("70, "));
         QCOMPARE(recorder.keys(), QStringList({OptionOrder()[0], "Parameter|ShowUtc"}));
         QCOMPARE(responder.boxes()[1].title, QString("clsOptionen - ShowUtc Let"));
+        // Once the file can be written again, both saves report success.
+        QVERIFY(o.SaveOptionen());
+        QVERIFY(o.SaveBackup());
         QFile::remove(blocker);
     }
 

@@ -199,6 +199,8 @@ private slots:
         QVERIFY(m_mainWindow && m_mainWindow->isVisible());
         QCOMPARE(CurrentVorlage, QString("Contest"));
         QCOMPARE(DialogMode, QString("Backup"));
+        // The database of the run is the one the settings name at the start.
+        QCOMPARE(Settings().RunPathDB(), m_db->path());
         // Without the secured set-up the engine keeps its defaults.
         QCOMPARE(DBEngine::SystemDB(), QString());
     }
@@ -275,6 +277,24 @@ private slots:
             QVERIFY(EndAfterMaintenance);
     }
 
+    // "-o" with the real options dialog: the only window of the run, which ends when it closes.
+    void optionsSwitchShowsTheOptionsDialog()
+    {
+        RegisterProgramWindows();
+        SetArgumentTextOverride("-o");
+        QString caption;
+        QTimer::singleShot(0, [&caption] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            caption = dialog->windowTitle();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        const RunResult result = RunMain();
+        QVERIFY(result.ended);
+        QCOMPARE(caption, QString("Vorgaben / Optionen / Pfade einstellen"));
+        QCOMPARE(m_windows, QStringList{});
+    }
+
     void missingDatabaseFallsBackToTheProgramFolder_data()
     {
         QTest::addColumn<QString>("pathDB");
@@ -302,6 +322,7 @@ private slots:
         const QString fallback = AppPath() + "Murvex.mdb";
         QVERIFY(!QFile::exists(fallback));
         QCOMPARE(Settings().PathDB(), fallback);
+        QCOMPARE(Settings().RunPathDB(), fallback);
         QCOMPARE(GetSetting("Parameter", "PathDB"), fallback);
         QVERIFY(!result.ended);
         QCOMPARE(m_windows, QStringList{"frmMain"});
@@ -452,13 +473,20 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("securedOpens");
-        QTest::newRow("signed on") << "Yes" << true << "Admin" << "geheim" << true;
-        QTest::newRow("account in other case") << "Yes" << true << "admin" << "geheim" << true;
-        QTest::newRow("wrong password") << "Yes" << true << "Admin" << "Geheim" << false;
-        QTest::newRow("unknown account") << "Yes" << true << "Gast" << "geheim" << false;
-        QTest::newRow("missing workgroup") << "Yes" << false << "Admin" << "geheim" << false;
-        QTest::newRow("MultiUser No") << "No" << true << "Admin" << "geheim" << false;
-        QTest::newRow("MultiUser yes in lower case") << "yes" << true << "Admin" << "geheim" << false;
+        // The box the sign-on shows, and whether the sign-on dialog is offered again.
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("askedAgain");
+        const QString refused = "3029, Kein gültiges Konto bzw. Kennwort.";
+        QTest::newRow("signed on") << "Yes" << true << "Admin" << "geheim" << true << QString() << false;
+        QTest::newRow("account in other case")
+            << "Yes" << true << "admin" << "geheim" << true << QString() << false;
+        QTest::newRow("wrong password") << "Yes" << true << "Admin" << "Geheim" << false << refused << true;
+        QTest::newRow("unknown account") << "Yes" << true << "Gast" << "geheim" << false << refused << true;
+        QTest::newRow("missing workgroup")
+            << "Yes" << false << "Admin" << "geheim" << false << "3024" << false;
+        QTest::newRow("MultiUser No") << "No" << true << "Admin" << "geheim" << false << QString() << false;
+        QTest::newRow("MultiUser yes in lower case")
+            << "yes" << true << "Admin" << "geheim" << false << QString() << false;
     }
     void securedSetUp()
     {
@@ -467,6 +495,13 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, password);
         QFETCH(bool, securedOpens);
+        QFETCH(QString, box);
+        QFETCH(bool, askedAgain);
+        // The offered sign-on dialog is cancelled.
+        registerDouble("frmAccount");
+        ScriptedResponder responder;
+        if (!box.isEmpty())
+            responder.queue(Vb::OK);
         QString workgroup = makeWorkgroup();
         if (!workgroupThere)
             workgroup = m_db->folder() + "Fehlt.mdw";
@@ -476,7 +511,11 @@ private slots:
         Workgroup::SetSecured(secured.path(), true);
 
         QVERIFY(!RunMain().ended);
-        QCOMPARE(m_windows, QStringList{"frmMain"});
+        const QStringList windows = askedAgain ? QStringList{"frmAccount", "frmMain"} : QStringList{"frmMain"};
+        QCOMPARE(m_windows, windows);
+        QCOMPARE(responder.boxes().size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QVERIFY2(responder.boxes()[0].text.startsWith(box), qPrintable(responder.boxes()[0].text));
         if (multiUser == "Yes") {
             QCOMPARE(DBEngine::SystemDB(), workgroup);
             QCOMPARE(DBEngine::DefaultUser(), account);

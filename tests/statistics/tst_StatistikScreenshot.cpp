@@ -1,3 +1,4 @@
+#include "CaptionsFit.h"
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
@@ -7,31 +8,10 @@
 #include "startup/modGlobals.h"
 #include "statistics/StatistikWindows.h"
 #include "statistics/frmStatistikQso.h"
+#include "statistics/frmStatistikQsoAllgemein.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
 #include <QTest>
-
-namespace {
-// Every caption of a window fits its control.
-void captionsFit(QWidget *window)
-{
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->text().isEmpty() || label->isHidden())
-            continue;
-        QVERIFY2(label->sizeHint().width() <= label->width() + 1,
-                 qPrintable(label->text() + " is cut off"));
-    }
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (button->isHidden() || button->text().isEmpty())
-            continue;
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text().remove('&')) <
-                     button->width(),
-                 qPrintable(button->text() + " is cut off"));
-    }
-}
-}
 
 // The statistics windows on the starter logbook with a year of QSOs: the windows are
 // registered, and their captions fit. With MURVEX_SCREENSHOT set to a file name prefix, each
@@ -48,7 +28,11 @@ private slots:
         QWidget *window = WindowFactory::Create("frmStatistikQso", nullptr);
         QVERIFY(qobject_cast<frmStatistikQso *>(window));
         delete window;
+        window = WindowFactory::Create("frmStatistikQsoAllgemein", nullptr);
+        QVERIFY(qobject_cast<frmStatistikQsoAllgemein *>(window));
+        delete window;
         WindowFactory::Unregister("frmStatistikQso");
+        WindowFactory::Unregister("frmStatistikQsoAllgemein");
     }
 
     void chartWindowShowsEveryChartType()
@@ -67,7 +51,7 @@ private slots:
         emit auswertung->activated(auswertung->currentIndex());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        captionsFit(&window);
+        VerifyCaptionsFit(&window);
 
         const QString target = QString::fromLocal8Bit(qgetenv("MURVEX_SCREENSHOT"));
         if (target.isEmpty())
@@ -78,6 +62,26 @@ private slots:
             emit typ->activated(i);
             QTest::qWait(300);
             window.grab().save(QString("%1-qso-%2.png").arg(target).arg(i));
+        }
+    }
+
+    void logbookStatisticsFit()
+    {
+        FixtureDb db(FixtureDb::WithSeed);
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1234566) "
+                "INSERT INTO tblLogbuch (CallRuft, Frequenz, Betriebsart, Datum, Zeit, QslAb, QslAn) "
+                "SELECT 'DL1ABC', '7 MHz', 'SSB', '2024-01-01', '12:00:00', "
+                "substr('NBDKS', i % 5 + 1, 1), substr('BDNKPSU', i % 7 + 1, 1) FROM n");
+        Settings().LoadOptionen();
+        db.usePathDB();
+        frmStatistikQsoAllgemein window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VerifyCaptionsFit(&window);
+        const QString target = QString::fromLocal8Bit(qgetenv("MURVEX_SCREENSHOT"));
+        if (!target.isEmpty()) {
+            QTest::qWait(300);
+            window.grab().save(target + "-logbuch.png");
         }
     }
 };

@@ -238,7 +238,7 @@ private slots:
         Window w;
         pick(w.auswertung, "Qso pro Jahr");
         const QStringList before = rowsOf(w.list);
-        Settings().setPathDB(m_db->folder() + "weg.mdb");
+        Settings().setRunPathDB(m_db->folder() + "weg.mdb");
         pick(w.typ, "3D-Stufen");
         QCOMPARE(w.chart->chartType(), int(ChartControl::Step3d));
         pick(w.typ, "2D-Linie");
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(w.chart->rowCount(), 3);
         QCOMPARE(w.chart->value(2), 5.0);
         // A new evaluation keeps the chosen type.
-        Settings().setPathDB(m_db->path());
+        Settings().setRunPathDB(m_db->path());
         pick(w.auswertung, "Qso pro Monat");
         QCOMPARE(w.chart->chartType(), int(ChartControl::Line2d));
     }
@@ -257,7 +257,7 @@ private slots:
     void aFailedEvaluationReportsAndKeepsTheTotal()
     {
         Window w;
-        Settings().setPathDB(m_db->folder() + "weg.mdb");
+        Settings().setRunPathDB(m_db->folder() + "weg.mdb");
         ScriptedResponder responder;
         responder.queue(Vb::OK);
         pick(w.auswertung, "Qso pro Jahr");

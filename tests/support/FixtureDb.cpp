@@ -142,5 +142,6 @@ DbValue FixtureDb::scalar(const QString &sql) const
 void FixtureDb::usePathDB() const
 {
     Settings().setPathDB(m_path);
+    Settings().setRunPathDB(m_path);
     LookupLists().setPathDB(m_path);
 }

@@ -34,7 +34,8 @@ public:
     // One value (SQLite SQL text, first column of the first row); Null when there is no row.
     DbValue scalar(const QString &sql) const;
 
-    // Points the settings' database path (PathDB) and the lookup lists at this file.
+    // Points the settings' database path (PathDB), the database of the run (RunPathDB) and
+    // the lookup lists at this file.
     void usePathDB() const;
 
     static QString schemaFile();

@@ -332,9 +332,37 @@ void FnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, Text(argv[0]).size());
 }
 
+// Val of the usual texts, plain digits after optional blanks ("14", " 5", "5a"), read from the
+// bytes without a text conversion; nullopt for anything the full reading must decide.
+std::optional<qint64> PlainDigitsValue(const char *s, int n)
+{
+    int pos = 0;
+    while (pos < n && s[pos] == ' ')
+        ++pos;
+    const int first = pos;
+    qint64 value = 0;
+    while (pos < n && s[pos] >= '0' && s[pos] <= '9' && pos - first < 15)
+        value = value * 10 + (s[pos++] - '0');
+    if (pos == first)
+        return std::nullopt;
+    // A blank (skipped by Val), a point, an exponent or more digits may still continue it.
+    if (pos < n && ((s[pos] >= '0' && s[pos] <= '9') || s[pos] == ' ' || s[pos] == '.'
+                    || s[pos] == 'e' || s[pos] == 'E'))
+        return std::nullopt;
+    return value;
+}
+
 void FnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if (type == SQLITE_TEXT) {
+        const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        if (const auto plain = PlainDigitsValue(bytes, sqlite3_value_bytes(argv[0]))) {
+            sqlite3_result_int64(ctx, *plain);
+            return;
+        }
+    }
     static const QRegularExpression re(R"(^\s*([+-]?\d*(?:\.\d*)?(?:[eE][+-]?\d+)?))");
     QString s = Text(argv[0]);
     s.remove(' ');

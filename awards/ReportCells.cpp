@@ -1,0 +1,40 @@
+#include "awards/ReportCells.h"
+
+#include "platform/db/Db.h"
+
+ReportCells::ReportCells(const Recordset &rs, const QList<const char *> &fields) : m_rs(rs)
+{
+    const QStringList names = rs.FieldNames();
+    for (const char *field : fields) {
+        const QString name = QString::fromLatin1(field);
+        int column = -1;
+        for (int i = 0; i < names.size() && column < 0; ++i)
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+                column = i;
+        if (column < 0)
+            rs.Fields(name); // raises the engine's error for an unknown field
+        m_columns << column;
+        static const QStringList repeated = {"Frequenz", "Betriebsart", "Rapport",
+                                             "Mittelfeld", "Zone"};
+        m_forms << (name == QLatin1String("Datum")   ? Form::Day
+                    : name == QLatin1String("Zeit")  ? Form::Time
+                    : repeated.contains(name)         ? Form::Repeated
+                                                      : Form::Text);
+    }
+}
+
+QString ReportCells::Cell(int position)
+{
+    const DbValue value = m_rs.Fields(m_columns[position]).Value();
+    switch (m_forms[position]) {
+    case Form::Day:
+        return m_texts.Day(value).second;
+    case Form::Time:
+        return m_texts.Time(value);
+    case Form::Repeated:
+        return value.isNull() ? QString() : m_texts.Shared(value.toString());
+    case Form::Text:
+        break;
+    }
+    return value.toStringOrEmpty();
+}

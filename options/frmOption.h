@@ -1,0 +1,111 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class UpDown;
+
+// The options dialog: the defaults for new QSOs, the switches, the paths, the outside
+// programs and the backup settings on five tabs, with the master-data buttons beside the
+// default boxes and the pickers of files, folders and the field colour.
+//
+// "&Ok" and "Ü&bernehmen" check the entries and store them (CheckAndSaveSettings); "&Ok"
+// then closes with DialogResult True. Every other way of closing gives False. The pickers and
+// the account dialog put their values into the settings object at once; a master-data change
+// is stored in the database as soon as the field dialog confirms it.
+class frmOption : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOption(QWidget *parent = nullptr);
+
+    void btnOk_Click();
+    void btnUebernehmen_Click();
+    void btnAbbrechen_Click();
+    // Paints the 18 entry fields with the field colour.
+    void SetFieldColors();
+
+    // One row of the master-data buttons (own call signs, DOKs, locators, stations, antennas).
+    struct MasterDataRow;
+
+protected:
+    void done(int result) override;
+
+private:
+    // Building the window (frmOption.cpp).
+    void BuildPageVorgaben(QWidget *page);
+    void BuildPageOptionen(QWidget *page);
+    void BuildPagePfade(QWidget *page);
+    void BuildPageProgramme(QWidget *page);
+    void BuildPageDatensicherung(QWidget *page);
+    void Form_Load();
+    void TabStrip_Click();
+    void chkMultiuser_Click();
+    void btnAccount_Click();
+    bool CheckAndSaveSettings();
+
+    // The pickers (frmOptionPickers.cpp).
+    struct FilePicker;
+    void ConnectPickers();
+    bool SelectFile(const FilePicker &picker);
+    bool SelectPathExport();
+    bool SelectFeldfarbe();
+    void btnFeldfarbe_Click();
+    // The sample label shows the field colour.
+    void PaintColourSample();
+
+    // The master-data buttons (frmOptionMasterData.cpp).
+    void ConnectMasterDataButtons(QWidget *page);
+    void AddEntry(const MasterDataRow &row);
+    void EditEntry(const MasterDataRow &row);
+    void DeleteEntry(const MasterDataRow &row);
+    QComboBox *BoxOf(const MasterDataRow &row) const;
+    void Refill(const MasterDataRow &row) const;
+
+    QTabWidget *TabStrip = nullptr;
+    QWidget *frameOption[6] = {};
+    QPushButton *btnOk = nullptr, *btnAbbrechen = nullptr, *btnUebernehmen = nullptr;
+
+    // "&Vorgaben"
+    QComboBox *cbRufzeichen = nullptr, *cbDok = nullptr, *cbLocator = nullptr,
+              *cbFrequenz = nullptr, *cbBetriebsart = nullptr, *cbStation = nullptr,
+              *cbAntenne = nullptr;
+    QLineEdit *txtVorlage = nullptr;
+    QCheckBox *chkSaveVorlage = nullptr;
+
+    // "Op&tionen"
+    QCheckBox *chkTestDruck = nullptr, *chkStartCopyright = nullptr, *chkUtcOnTop = nullptr,
+              *chkSaveZeitraum = nullptr, *chkSelectData = nullptr, *chkGridInLists = nullptr,
+              *chkOpenAfterExport = nullptr, *chkQslCounter = nullptr, *chkSwlModus = nullptr;
+    QLineEdit *txtJahre = nullptr;
+    UpDown *udJahre = nullptr;
+    QLabel *lblFeldfarbe = nullptr;
+    QPushButton *btnFeldfarbe = nullptr;
+    QComboBox *cbSommerWinter = nullptr;
+
+    // "&Pfade"
+    QLabel *lblPathDB = nullptr;
+    QPushButton *btnPathDB = nullptr;
+    QCheckBox *chkMultiuser = nullptr;
+    QGroupBox *frameMultiuser = nullptr;
+    QLabel *lbllblSystemDB = nullptr, *lblSystemDB = nullptr, *lbllblAccount = nullptr,
+           *lblAccount = nullptr;
+    QPushButton *btnSystemDB = nullptr, *btnAccount = nullptr;
+    QLineEdit *txtPathExport = nullptr;
+    QPushButton *btnPathExport = nullptr;
+
+    // "&Externe Programme"
+    QLineEdit *txtPathBrowser = nullptr, *txtPathEditor = nullptr, *txtPathCSV = nullptr,
+              *txtPathQslRoutes = nullptr, *txtPathQrzDatabase = nullptr;
+    QPushButton *btnBrowser = nullptr, *btnEditor = nullptr, *btnCSV = nullptr,
+                *btnGetPathQslRoutes = nullptr, *btnGetPathQrzDatabase = nullptr;
+
+    // "&Datensicherung"
+    QLineEdit *txtBackupPath = nullptr, *txtCompressRepair = nullptr;
+    QCheckBox *chkBackupOnEnd = nullptr, *chkDropQueryDefs = nullptr;
+};
