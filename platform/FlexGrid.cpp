@@ -6,8 +6,11 @@
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 
 // The cells that scroll are the model's; the fixed row and column are the two headers.
 class FlexGridModel : public QAbstractTableModel {
@@ -60,7 +63,7 @@ private:
                 return VbColorToQColor(*c->back, m_grid->palette());
             return {};
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(m_grid->ColAlignment(col) | Qt::AlignVCenter);
+            return QVariant::fromValue(m_grid->CellAlignment(row, col));
         default:
             return {};
         }
@@ -289,4 +292,78 @@ void FlexGrid::placeCorner()
     const int frame = frameWidth();
     m_corner->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
     m_corner->raise();
+}
+
+Qt::Alignment FlexGrid::CellAlignment(int row, int col) const
+{
+    const Cell *c = cell(row, col);
+    Qt::Alignment alignment = c && c->align ? *c->align : ColAlignment(col);
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignVCenter;
+    return alignment;
+}
+
+void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment)
+{
+    if (Cell *c = cell(row, col)) {
+        c->align = alignment;
+        refresh();
+    }
+}
+
+QString FlexGrid::Clip() const
+{
+    int top = -1, left = -1, bottom = -1, right = -1;
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    for (const QModelIndex &index : selected) {
+        const int r = index.row() + m_fixedRows, c = index.column() + m_fixedCols;
+        top = top < 0 ? r : qMin(top, r);
+        left = left < 0 ? c : qMin(left, c);
+        bottom = qMax(bottom, r);
+        right = qMax(right, c);
+    }
+    if (selected.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            return QString();
+        top = bottom = current.row() + m_fixedRows;
+        left = right = current.column() + m_fixedCols;
+    }
+    QStringList rows;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList cells;
+        for (int c = left; c <= right; ++c)
+            cells << TextMatrix(r, c);
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QStringLiteral("\r\n"));
+}
+
+int FlexGrid::ColTextWidth(int col) const
+{
+    if (col < 0 || col >= m_cols)
+        return 0;
+    // The item view leaves a margin on both sides of a text and one pixel for the grid line;
+    // a heading cell has the header's margins and its frame.
+    const int cellMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int headingMargin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1;
+    int widest = 0;
+    for (int r = 0; r < m_rows; ++r) {
+        const int margin = r < m_fixedRows ? headingMargin : cellMargin;
+        widest = qMax(widest, fontMetrics().horizontalAdvance(TextMatrix(r, col)) + 2 * margin + 1);
+    }
+    return ToTwips(widest);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent *event)
+{
+    emit KeyDown(event->key(),
+                 event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    // The view would put the current cell on the clipboard by itself.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

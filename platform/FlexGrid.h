@@ -56,14 +56,36 @@ public:
     // Removes every text and colour; the size stays.
     void Clear();
 
+    // The alignment of one cell; where none is set, its column's. Text without a vertical
+    // alignment is centred vertically.
+    Qt::Alignment CellAlignment(int row, int col) const;
+    void setCellAlignment(int row, int col, Qt::Alignment alignment);
+
+    // The texts of the selected cells, taken as the rectangle from the first to the last
+    // selected row and column (without a selection: the current cell): a tab between the
+    // cells of a row, CR LF between rows, nothing after the last row. The user selects cells
+    // only where the owner allows it (setSelectionMode(ContiguousSelection) gives rectangles).
+    QString Clip() const;
+
+    // The width in twips that the widest text of a column needs to show whole in the grid's
+    // font, with the margins of its cell (a heading's in the fixed row).
+    int ColTextWidth(int col) const;
+
+signals:
+    // A key pressed in the grid, with the state of Shift, Ctrl and Alt only. The grid copies
+    // nothing on its own: what a copy key does is its owner's choice.
+    void KeyDown(int key, Qt::KeyboardModifiers shift);
+
 protected:
     void updateGeometries() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class FlexGridModel;
     struct Cell {
         QString text;
         std::optional<qint32> back;
+        std::optional<Qt::Alignment> align;
     };
     const Cell *cell(int row, int col) const;
     Cell *cell(int row, int col);

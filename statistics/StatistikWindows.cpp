@@ -4,6 +4,7 @@
 #include "platform/WindowFactory.h"
 #include "statistics/frmStatistikQso.h"
 #include "statistics/frmStatistikQsoAllgemein.h"
+#include "statistics/frmStatistikZeiten.h"
 
 #include <QDialog>
 
@@ -23,6 +24,8 @@ void RegisterWindows()
                             [](QWidget *parent) { return new frmStatistikQso(parent); });
     WindowFactory::Register(QStringLiteral("frmStatistikQsoAllgemein"),
                             [](QWidget *parent) { return new frmStatistikQsoAllgemein(parent); });
+    WindowFactory::Register(QStringLiteral("frmStatistikZeiten"),
+                            [](QWidget *parent) { return new frmStatistikZeiten(parent); });
 }
 
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/detail/Connection.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 #include <sqlite3.h>
@@ -463,6 +464,56 @@ private slots:
         QCOMPARE(rs.Fields("Dok").toString(), QString("A-01"));
         rs.MoveLast();
         QCOMPARE(rs.RecordCount(), 3L);
+    }
+
+    // The DOK overview joins the catalogue to the logbook on two plain text columns: a DOK
+    // written in other letter case joins its catalogue row through the index "DOK", a pivot
+    // value in other letter case is counted in the column of the first spelling met, and a
+    // code written another way ("B-7" for "B-07") is not the catalogue's DOK.
+    void dokCrosstabJoinIgnoresCaseThroughTheIndex_data()
+    {
+        QTest::addColumn<QString>("pivot");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("by frequency") << "Frequenz" << QStringList{"14 MHz", "7 MHz"}
+                                      << "B-01;Nürnberg;1;~ | B-07;Erlangen;~;3";
+        QTest::newRow("by mode") << "Betriebsart" << QStringList{"CW", "ssb"}
+                                 << "B-01;Nürnberg;1;~ | B-07;Erlangen;~;3";
+    }
+    void dokCrosstabJoinIgnoresCaseThroughTheIndex()
+    {
+        QFETCH(QString, pivot);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, rows);
+        FixtureDb fx;
+        fx.exec("INSERT INTO tblDoks (Dok, Ortskenner, IndexDistrikt, NeverChange) VALUES "
+                "('B-07', 'Erlangen', 2, 0), ('B-01', 'Nürnberg', 2, 0), ('A-07', 'Ulm', 1, 0);");
+        const auto qso = [&](const char *dok, const char *frequenz, const char *mode) {
+            fx.insertQso({{"Dok", dok}, {"Frequenz", frequenz}, {"Betriebsart", mode},
+                          {"Datum", "01.03.2024"}});
+        };
+        qso("b-07", "7 MHz", "ssb");
+        qso("B-07", "7 mhz", "SSB");
+        qso("b-07", "7 MHz", "Ssb");
+        qso("B-7", "7 MHz", "SSB");
+        qso("B-01", "14 MHz", "CW");
+        const QString sql = kCross + "Where (((tblDoks.IndexDistrikt) = 2 )) " + kCrossTail +
+                            "PIVOT tblLogbuch." + pivot + ";";
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+        QCOMPARE(rs.FieldNames().mid(2), columns);
+        QCOMPARE(Rows(rs, "", false), rows);
+
+        dbdetail::Connection conn(dbdetail::OpenSqlite(fx.path(), SQLITE_OPEN_READONLY, 1000),
+                                  fx.path(), true);
+        conn.ensureFunctions();
+        dbdetail::Stmt plan = conn.prepare("EXPLAIN QUERY PLAN " + conn.translate(sql, false).sql);
+        QString details;
+        while (plan.step())
+            details +=
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plan, 3))) + "\n";
+        const QRegularExpression joinByIndex("SEARCH tblLogbuch USING (COVERING )?INDEX tblLogbuch.DOK ");
+        QVERIFY2(details.contains(joinByIndex), qPrintable(details));
     }
 
     void badSqlGivesEngineError()

@@ -3,14 +3,21 @@
 #include "TestRunner.h"
 
 #include "platform/ChartControl.h"
+#include "platform/FlexGrid.h"
+#include "platform/FormBuilder.h"
+#include "platform/PrinterPageSurface.h"
 #include "platform/WindowFactory.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 #include "statistics/StatistikWindows.h"
 #include "statistics/frmStatistikQso.h"
 #include "statistics/frmStatistikQsoAllgemein.h"
+#include "statistics/frmStatistikZeiten.h"
 
 #include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 // The statistics windows on the starter logbook with a year of QSOs: the windows are
@@ -31,8 +38,12 @@ private slots:
         window = WindowFactory::Create("frmStatistikQsoAllgemein", nullptr);
         QVERIFY(qobject_cast<frmStatistikQsoAllgemein *>(window));
         delete window;
+        window = WindowFactory::Create("frmStatistikZeiten", nullptr);
+        QVERIFY(qobject_cast<frmStatistikZeiten *>(window));
+        delete window;
         WindowFactory::Unregister("frmStatistikQso");
         WindowFactory::Unregister("frmStatistikQsoAllgemein");
+        WindowFactory::Unregister("frmStatistikZeiten");
     }
 
     void chartWindowShowsEveryChartType()
@@ -82,6 +93,54 @@ private slots:
         if (!target.isEmpty()) {
             QTest::qWait(300);
             window.grab().save(target + "-logbuch.png");
+        }
+    }
+
+    // Five- and six-digit counts and sums must show in the grid's cells without scrolling.
+    void hourGridFits()
+    {
+        FixtureDb db(FixtureDb::WithSeed);
+        db.exec("DELETE FROM tblLogbuch");
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+                "INSERT INTO tblLogbuch (CallRuft, Frequenz, Betriebsart, Datum, Zeit, QslAb, QslAn) "
+                "SELECT 'DL1ABC', '7 MHz', 'SSB', date('2024-01-01', '+' || (i % 7) || ' days'), "
+                "printf('%02d:%02d:00', i * 7 % 24, i % 60), 'N', 'K' FROM n");
+        Settings().LoadOptionen();
+        db.usePathDB();
+        frmStatistikZeiten window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VerifyCaptionsFit(&window);
+        auto *grid = window.findChild<FlexGrid *>("FlexGrid");
+        QCOMPARE(grid->TextMatrix(25, 8), QString("100000"));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        // The total's column has widened for its heading and its six digits; the weekdays'
+        // have not.
+        for (int c = 1; c < grid->Cols(); ++c)
+            QVERIFY2(grid->ColTextWidth(c) <= ToTwips(grid->columnWidth(c - 1)),
+                     qPrintable(grid->TextMatrix(25, c)));
+        QVERIFY(grid->ColWidth(8) > 600);
+        QCOMPARE(grid->ColWidth(1), 600);
+        QVERIFY(grid->geometry().right() < window.findChild<QWidget *>("Label1")->x());
+        const QString target = QString::fromLocal8Bit(qgetenv("MURVEX_SCREENSHOT"));
+        if (!target.isEmpty()) {
+            grid->selectionModel()->select(
+                QItemSelection(grid->model()->index(2, 1), grid->model()->index(4, 3)),
+                QItemSelectionModel::ClearAndSelect);
+            QTest::qWait(300);
+            window.grab().save(target + "-zeiten.png");
+            // The report of the grid as a printout into a PDF file.
+            window.findChild<QComboBox *>("cbBetriebsart")->setEditText("SSB");
+            SetPageSurfaceFactory([target](PageTarget, QSizeF) -> std::unique_ptr<PageSurface> {
+                auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(target + "-zeiten.pdf");
+                return std::make_unique<PrinterPageSurface>(std::move(printer));
+            });
+            window.findChild<QPushButton *>("btnPrint")->click();
+            SetPageSurfaceFactory(nullptr);
+            QVERIFY(QFile::exists(target + "-zeiten.pdf"));
         }
     }
 };
