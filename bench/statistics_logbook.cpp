@@ -1,13 +1,15 @@
 // The logbook and QSL statistics and the QSOs per weekday and hour on generated logbooks of
 // 100,000 and 1,000,000 QSOs, through the database layer against the same work in raw SQLite:
-// the walk over both status letters of every QSO, and the weekday/hour grouping over
-// " Alle Daten" without and with both filters. Targets: 0.2 s at 100,000 QSOs, 1 s at
-// 1,000,000.
+// the walk over both status letters of every QSO, and the walk over the day and time of every
+// QSO of " Alle Daten", without and with both filters, counted by weekday and hour. Targets:
+// 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
 #include "LogbookGenerator.h"
 #include "statistics/LogbuchStatistik.h"
+#include "platform/db/StoredDateTime.h"
 #include "statistics/StundenStatistik.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -65,26 +67,40 @@ void Layer_HourGrid(benchmark::State &state, bool filtered)
     }
 }
 
+// The same walk: the day and time of every row of the period, the weekday of each day's text
+// read once, the hour of every time.
 void Raw_HourGrid(benchmark::State &state, bool filtered)
 {
     const QString path = CachedLogbook(int(state.range(0)));
-    const char *sql =
-        filtered ? "SELECT CAST(strftime('%w', Datum) AS INTEGER) + 1, strftime('%H', Zeit), "
-                   "count(IndexLogbuch) FROM tblLogbuch WHERE Datum BETWEEN '1900-01-01' AND "
-                   "'2099-12-31' AND Frequenz = '7 MHz' AND Betriebsart = 'SSB' GROUP BY 1, 2"
-                 : "SELECT CAST(strftime('%w', Datum) AS INTEGER) + 1, strftime('%H', Zeit), "
-                   "count(IndexLogbuch) FROM tblLogbuch WHERE Datum BETWEEN '1900-01-01' AND "
-                   "'2099-12-31' GROUP BY 1, 2";
+    const char *sql = filtered ? "SELECT Datum, Zeit FROM tblLogbuch WHERE Datum BETWEEN "
+                                 "'1900-01-01' AND '2099-12-31' AND Frequenz = '7 MHz' AND "
+                                 "Betriebsart = 'SSB'"
+                               : "SELECT Datum, Zeit FROM tblLogbuch WHERE Datum BETWEEN "
+                                 "'1900-01-01' AND '2099-12-31'";
     for (auto _ : state) {
         sqlite3 *db = RawOpen(path);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         StundenStatistik::Table table;
+        QHash<QString, int> weekdays;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            if (sqlite3_column_type(stmt, 1) == SQLITE_NULL)
+            auto text = [&](int column) {
+                const auto *utf16 = static_cast<const QChar *>(sqlite3_column_text16(stmt, column));
+                return QString(utf16, sqlite3_column_bytes16(stmt, column) / 2);
+            };
+            if (sqlite3_column_type(stmt, 0) == SQLITE_NULL || sqlite3_column_type(stmt, 1) == SQLITE_NULL)
                 continue;
-            table.n[size_t(sqlite3_column_int(stmt, 1))][size_t(sqlite3_column_int(stmt, 0) - 1)] +=
-                sqlite3_column_int64(stmt, 2);
+            QDate date;
+            QTime time;
+            const QString datum = text(0);
+            auto known = weekdays.constFind(datum);
+            if (known == weekdays.constEnd())
+                known = weekdays.insert(datum, ReadStoredDateTime(datum, &date, &time)
+                                                   ? EngineWeekday(date)
+                                                   : 0);
+            if (*known == 0 || !ReadStoredDateTime(text(1), &date, &time))
+                continue;
+            ++table.n[size_t(time.hour())][size_t(*known - 1)];
         }
         sqlite3_finalize(stmt);
         sqlite3_close(db);

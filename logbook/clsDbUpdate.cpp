@@ -152,17 +152,10 @@ void clsDbUpdate::FillCallVerkehrtMitSelect()
 
 void clsDbUpdate::FillBoolean(const QString &table, const QString &field, bool value)
 {
+    // Every row gets the same value: one statement instead of a walk over the rows.
     Tolerant(table, [&] {
-        Recordset rs = m_db->OpenRecordset(table, dbOpenTable);
-        if (rs.RecordCount() > 0)
-            rs.MoveFirst();
-        while (!rs.Eof()) {
-            rs.Edit();
-            rs.Fields(field) = DbValue(value);
-            rs.Update();
-            rs.MoveNext();
-        }
-        rs.Close();
+        m_db->Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3")
+                          .arg(table, field, value ? QStringLiteral("True") : QStringLiteral("False")));
     });
 }
 

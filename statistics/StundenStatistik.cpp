@@ -2,9 +2,55 @@
 
 #include "platform/db/Db.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace StundenStatistik {
+
+namespace {
+
+bool HasText(const DbValue &value)
+{
+    switch (value.type()) {
+    case DbValue::Type::Text:
+    case DbValue::Type::Date:
+    case DbValue::Type::Time:
+    case DbValue::Type::DateTime: return true;
+    default: return false;
+    }
+}
+
+// The number Format(field,'w') or Format(field,'hh') gives a field's value in a query, by
+// `part` from the day and time its text names. A value that names none stands as it is and
+// counts only as a whole number of its own; otherwise -1.
+template <typename Part>
+int FormatNumber(const DbValue &value, Part part)
+{
+    bool ok = false;
+    int number = -1;
+    if (HasText(value)) {
+        QDate date;
+        QTime time;
+        if (ReadStoredDateTime(value.storedText(), &date, &time))
+            return part(date, time);
+        number = value.storedText().toInt(&ok);
+    } else if (!value.isNull()) {
+        number = value.toString().toInt(&ok);
+    }
+    return ok ? number : -1;
+}
+
+int Weekday(const DbValue &datum)
+{
+    return FormatNumber(datum, [](const QDate &date, const QTime &) { return EngineWeekday(date); });
+}
+
+int Hour(const DbValue &zeit)
+{
+    return FormatNumber(zeit, [](const QDate &, const QTime &time) { return time.hour(); });
+}
+
+}
 
 QString Sql(const QString &datumVon, const QString &datumBis, const QString &frequenz,
             const QString &betriebsart)
@@ -16,9 +62,7 @@ QString Sql(const QString &datumVon, const QString &datumBis, const QString &fre
     if (!betriebsart.isEmpty())
         where += QStringLiteral(" AND ((Betriebsart)=") + SqlLiteral(betriebsart) + QLatin1Char(')');
     where += QLatin1Char(')');
-    return QStringLiteral("SELECT Format(Datum,'w') AS Tag, Format(Zeit,'hh') AS Stunde, "
-                          "Count(IndexLogbuch) AS AnzahlQso FROM tblLogbuch WHERE ")
-           + where + QStringLiteral(" GROUP BY Format(Datum,'w'), Format(Zeit,'hh');");
+    return QStringLiteral("SELECT Datum, Zeit FROM tblLogbuch WHERE ") + where + QLatin1Char(';');
 }
 
 Table Count(const QString &pathDB, const QString &sql)
@@ -26,15 +70,28 @@ Table Count(const QString &pathDB, const QString &sql)
     Database db = OpenDatabase(pathDB, false, true);
     Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
     Table table;
+    // A logbook holds far fewer days than QSOs: each day's text is read once.
+    QHash<QString, int> weekdays;
     if (rs.RecordCount() > 0)
         rs.MoveFirst();
     for (; !rs.Eof(); rs.MoveNext()) {
-        bool dayOk = false, hourOk = false;
-        const int day = rs.Fields("Tag").toStringOrEmpty().toInt(&dayOk);
-        const int hour = rs.Fields("Stunde").toStringOrEmpty().toInt(&hourOk);
-        if (!dayOk || !hourOk || day < 1 || day > 7 || hour < 0 || hour > 23)
+        const DbValue datum = rs.Fields(0).Value();
+        int day;
+        if (HasText(datum)) {
+            auto known = weekdays.constFind(datum.storedText());
+            if (known == weekdays.constEnd())
+                known = weekdays.insert(datum.storedText(), Weekday(datum));
+            day = *known;
+        } else {
+            day = Weekday(datum);
+        }
+        // A QSO without a weekday or hour (no time) is not counted.
+        if (day < 1 || day > 7)
             continue;
-        table.n[size_t(hour)][size_t(day - 1)] += rs.Fields("AnzahlQso").Value().toLongLongOrZero();
+        const int hour = Hour(rs.Fields(1).Value());
+        if (hour < 0 || hour > 23)
+            continue;
+        ++table.n[size_t(hour)][size_t(day - 1)];
     }
     return table;
 }

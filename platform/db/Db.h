@@ -25,4 +25,5 @@
 #include "platform/db/DbValue.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/StoredDateTime.h"
 #include "platform/db/TableDef.h"

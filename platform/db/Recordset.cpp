@@ -45,63 +45,6 @@ RecordsetImpl::RecordsetImpl(std::shared_ptr<Connection> c, const QString &sourc
 
 // ---- positions, rows and the store ----
 
-bool RecordsetImpl::isDeleted(long r)
-{
-    if (m_keyset && m_slot[size_t(r)] < 0 && !m_deleted[size_t(r)])
-        storeRow(r);
-    return m_deleted[size_t(r)] != 0;
-}
-
-long RecordsetImpl::storeRow(long r)
-{
-    if (!m_keyset)
-        return r;
-    if (m_slot[size_t(r)] >= 0 || m_deleted[size_t(r)])
-        return m_slot[size_t(r)];
-    // Read this row and the next unread ones in one statement (one read of the file). SQLite
-    // hands them back in the order of their ids.
-    constexpr int kBatch = 200;
-    std::vector<std::pair<qint64, long>> wanted;   // id, position
-    wanted.reserve(kBatch);
-    for (long k = r; k < rowCount() && int(wanted.size()) < kBatch; ++k)
-        if (m_slot[size_t(k)] < 0 && !m_deleted[size_t(k)])
-            wanted.emplace_back(m_ids[size_t(k)], k);
-    std::sort(wanted.begin(), wanted.end());
-    if (m_batchSql.isEmpty()) {
-        m_batchSql = m_fetchSql + "IN (?1";
-        for (int i = 2; i <= kBatch; ++i)
-            m_batchSql += ",?" + QString::number(i);
-        m_batchSql += ")";
-        // Rows come by id, in the order of the result: a page cache that holds the whole
-        // table keeps pages from being read again and again.
-        conn->exec("PRAGMA cache_size = -65536");
-    }
-    Stmt stmt = conn->prepare(m_batchSql);
-    for (size_t i = 0; i < wanted.size(); ++i)
-        sqlite3_bind_int64(stmt, int(i) + 1, wanted[i].first);
-    int rc;
-    size_t next = 0;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const qint64 id = sqlite3_column_int64(stmt, 0);
-        while (next < wanted.size() && wanted[next].first < id)
-            ++next;
-        if (next == wanted.size() || wanted[next].first != id)
-            continue;
-        m_store.append(stmt);
-        m_slot[size_t(wanted[next].second)] = m_store.rows() - 1;
-    }
-    if (rc != SQLITE_DONE)
-        conn->raise(rc);
-    for (const auto &[id, k] : wanted) {
-        if (m_slot[size_t(k)] < 0) {
-            // Deleted through another open of the file since the ids were read.
-            m_deleted[size_t(k)] = 1;
-            ++m_deletedCount;
-        }
-    }
-    return m_slot[size_t(r)];
-}
-
 qint64 RecordsetImpl::rowidAt(long r)
 {
     if (m_keyset)
@@ -119,12 +62,14 @@ void RecordsetImpl::markDeleted(long r)
 
 long RecordsetImpl::appendRow(const std::vector<DbValue> &values, qint64 rowid)
 {
-    m_store.append(values);
     if (m_keyset) {
-        m_ids.push_back(rowid);
-        m_slot.push_back(m_store.rows() - 1);
+        appendId(rowid);   // its values are read from the file when it is reached
+    } else {
+        m_store.append(values);
+        m_deleted.push_back(0);
+        if (m_positionsMapped && m_rowidColumn >= 0)
+            m_positionOf.emplace(rowid, rowCount() - 1);
     }
-    m_deleted.push_back(0);
     return rowCount() - 1;
 }
 
@@ -144,12 +89,20 @@ long RecordsetImpl::previousLive(long from)
     return r;
 }
 
+// The current row first (an Update in a walk), then a map of every row made on first need.
 long RecordsetImpl::rowOfRowid(qint64 rowid)
 {
-    for (long r = 0; r < rowCount(); ++r)
-        if (rowidAt(r) == rowid)
-            return r;
-    return -1;
+    if (m_pos >= 0 && m_pos < rowCount() && rowidAt(m_pos) == rowid)
+        return m_pos;
+    if (!m_positionsMapped) {
+        m_positionOf.clear();
+        m_positionOf.reserve(size_t(rowCount()));
+        for (long r = 0; r < rowCount(); ++r)
+            m_positionOf.emplace(rowidAt(r), r);
+        m_positionsMapped = true;
+    }
+    const auto it = m_positionOf.find(rowid);
+    return it == m_positionOf.end() ? -1 : it->second;
 }
 
 // ---- opening ----
@@ -173,24 +126,6 @@ void RecordsetImpl::takeColumns(sqlite3_stmt *stmt, int first)
     }
 }
 
-void RecordsetImpl::readIds(const QString &sql, const QString &context)
-{
-    Stmt stmt = conn->prepare(sql);
-    m_ids.clear();
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        m_ids.push_back(sqlite3_column_int64(stmt, 0));
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(stmt);
-        conn->raise(rc, context);
-    }
-    m_keyset = true;
-    m_slot.assign(m_ids.size(), -1);
-    m_deleted.assign(m_ids.size(), 0);
-    m_deletedCount = 0;
-    m_store.reset(int(columns.size()) + 1);
-}
-
 void RecordsetImpl::openTable(const QString &table)
 {
     const auto info = conn->findTable(table);
@@ -211,7 +146,9 @@ void RecordsetImpl::openTable(const QString &table)
     }
     m_rowidColumn = 0;
     m_firstColumn = 1;
-    m_fetchSql = "SELECT rowid, * FROM " + QuoteId(m_baseName) + " WHERE rowid ";
+    for (const ColumnInfo &col : info->columns)
+        m_columnSql.push_back(QuoteId(col.name));
+    m_fetchFrom = " FROM " + QuoteId(m_baseName);
     m_store.reset(int(columns.size()) + 1);
 }
 
@@ -240,6 +177,21 @@ void RecordsetImpl::openQuery(const QString &jetSql)
     }
     Stmt stmt = conn->prepare(q.sql);
     takeColumns(stmt, m_firstColumn);
+    if (m_base && q.hasRowid && !q.idSql.isEmpty() && keysetColumns(q)) {
+        // Only the ids now; the rows when they are reached. A query whose ids cannot be had
+        // on their own (its order names a column alias) is read in full.
+        std::optional<Stmt> ids;
+        try {
+            ids.emplace(conn->prepare(q.idSql));
+        } catch (const MurvexError &) {
+        }
+        if (ids) {
+            readIds(*ids);
+            m_loaded = true;
+            m_pos = nextLive(0);
+            return;
+        }
+    }
     m_store.reset(sqlite3_column_count(stmt));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -260,7 +212,8 @@ void RecordsetImpl::loadTableRows()
     for (const QString &c : std::as_const(indexColumns))
         sql += QuoteId(c) + ", ";
     sql += "rowid";
-    readIds(sql, m_baseName);
+    Stmt ids = conn->prepare(sql);
+    readIds(ids);
     m_loaded = true;
 }
 
@@ -329,8 +282,12 @@ DbValue RecordsetImpl::value(int column)
         }
     }
     checkCurrent();
-    const long row = m_partial ? m_pos : storeRow(m_pos);
-    return m_store.value(row, m_firstColumn + column, columns[size_t(column)].kind);
+    const ColKind kind = columns[size_t(column)].kind;
+    if (m_keyset && !m_partial) {
+        const long row = blockRow(m_pos, column);
+        return m_block.rows.value(row, m_block.storeColumnOf[size_t(column)], kind);
+    }
+    return m_store.value(m_pos, m_firstColumn + column, kind);
 }
 
 void RecordsetImpl::setValue(int column, const DbValue &value)
@@ -402,9 +359,7 @@ void RecordsetImpl::seek(const QString &comparison, const DbValue &key)
         m_pos = rowOfRowid(rowid);
         if (m_pos < 0) {
             // Added by another open of the file since the ids were read.
-            m_ids.push_back(rowid);
-            m_slot.push_back(-1);
-            m_deleted.push_back(0);
+            appendId(rowid);
             m_pos = rowCount() - 1;
         }
         return;
@@ -465,29 +420,64 @@ void RecordsetImpl::cancelUpdate()
     m_edit.clear();
 }
 
-// Reads a changed or added row anew into the recordset (row -1: append it).
-void RecordsetImpl::rereadRow(qint64 rowid, long row)
+void RecordsetImpl::refreshRow(sqlite3_stmt *tableRow, long row)
 {
-    Stmt stmt = conn->prepare("SELECT * FROM " + QuoteId(m_baseName) + " WHERE rowid = ?1");
-    sqlite3_bind_int64(stmt, 1, rowid);
-    if (sqlite3_step(stmt) != SQLITE_ROW)
+    const qint64 rowid = sqlite3_column_int64(tableRow, 0);
+    const auto baseValue = [&](int base) {
+        return Connection::read(tableRow, base + 1, m_base->columns[size_t(base)].kind);
+    };
+    if (row >= 0 && m_partial) {
+        // The row found by Seek: the store holds it as the table gives it.
+        m_store.replace(row, tableRow);
         return;
-    const long oldStoreRow = row < 0 ? -1 : (m_partial ? row : storeRow(row));
+    }
+    if (m_keyset) {
+        if (row < 0) {
+            appendId(rowid);
+            return;
+        }
+        // Only a row of the block held now has values to renew; the others are read when
+        // they are reached. Computed columns keep what they showed.
+        if (!blockHolds(row) || m_block.slot[size_t(row - m_block.first)] < 0)
+            return;
+        const long at = m_block.slot[size_t(row - m_block.first)];
+        std::vector<DbValue> values(size_t(m_block.rows.columns()));
+        values[0] = DbValue(rowid);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const int column = m_block.storeColumnOf[c];
+            if (column < 0)
+                continue;
+            values[size_t(column)] = columns[c].baseColumn >= 0
+                                         ? baseValue(columns[c].baseColumn)
+                                         : m_block.rows.value(at, column, columns[c].kind);
+        }
+        m_block.rows.replace(at, values);
+        return;
+    }
     std::vector<DbValue> values(size_t(m_store.columns()));
     values[size_t(m_rowidColumn)] = DbValue(rowid);
     for (size_t c = 0; c < columns.size(); ++c) {
         const int base = columns[c].baseColumn;
         if (base >= 0)
+            values[size_t(m_firstColumn) + c] = baseValue(base);
+        else if (row >= 0)
             values[size_t(m_firstColumn) + c] =
-                Connection::read(stmt, base, m_base->columns[size_t(base)].kind);
-        else if (oldStoreRow >= 0)
-            values[size_t(m_firstColumn) + c] =
-                m_store.value(oldStoreRow, m_firstColumn + int(c), columns[c].kind);
+                m_store.value(row, m_firstColumn + int(c), columns[c].kind);
     }
-    if (oldStoreRow >= 0)
-        m_store.replace(oldStoreRow, values);
-    else if (row < 0)
+    if (row >= 0)
+        m_store.replace(row, values);
+    else
         appendRow(values, rowid);
+}
+
+// Reads a row anew from the file into the recordset (row -1: append it).
+void RecordsetImpl::rereadRow(qint64 rowid, long row)
+{
+    Stmt stmt = conn->prepare("SELECT _rowid_, * FROM " + QuoteId(m_baseName)
+                              + " WHERE _rowid_ = ?1");
+    sqlite3_bind_int64(stmt, 1, rowid);
+    if (stmt.step())
+        refreshRow(stmt, row);
 }
 
 void RecordsetImpl::update()
@@ -499,6 +489,9 @@ void RecordsetImpl::update()
     for (size_t c = 0; c < columns.size(); ++c)
         if (m_edit[c])
             set.push_back(int(c));
+    // The statement gives the row back as it was stored (RETURNING), so the recordset shows
+    // what the file holds without reading it again.
+    const QString returning = " RETURNING _rowid_, *";
     if (editMode == 2) {
         QString names;
         QString params;
@@ -513,9 +506,10 @@ void RecordsetImpl::update()
             names += QuoteId(m_base->columns[size_t(columns[size_t(c)].baseColumn)].name);
             params += "?" + QString::number(++n);
         }
-        const QString sql = n == 0 ? "INSERT INTO " + QuoteId(m_baseName) + " DEFAULT VALUES"
-                                   : "INSERT INTO " + QuoteId(m_baseName) + " (" + names
-                                         + ") VALUES (" + params + ")";
+        const QString sql = (n == 0 ? "INSERT INTO " + QuoteId(m_baseName) + " DEFAULT VALUES"
+                                    : "INSERT INTO " + QuoteId(m_baseName) + " (" + names
+                                          + ") VALUES (" + params + ")")
+                            + returning;
         Stmt stmt = conn->prepare(sql);
         int p = 0;
         if (m_base->counterColumn >= 0)
@@ -524,18 +518,25 @@ void RecordsetImpl::update()
             const ColumnInfo &col = m_base->columns[size_t(columns[size_t(c)].baseColumn)];
             conn->bind(stmt, ++p, *m_edit[size_t(c)], col.kind, col.name);
         }
-        conn->run(stmt, sql);
-        const qint64 rowid = sqlite3_last_insert_rowid(conn->db());
+        stmt.step();
+        const qint64 rowid = sqlite3_column_int64(stmt, 0);
         cancelUpdate();
         if (m_loaded && !m_partial) {
-            rereadRow(rowid, -1);
+            refreshRow(stmt, -1);
             m_lastModified = isTable ? rowid : rowCount() - 1;
         } else {
             m_lastModified = isTable ? rowid : -1;
         }
+        while (stmt.step()) {
+        }
         return;
     }
-    if (!set.empty()) {
+    const long row = m_partial ? 0 : rowOfRowid(m_editRowid);
+    if (set.empty()) {
+        cancelUpdate();
+        if (row >= 0)
+            rereadRow(m_editRowid, row);
+    } else {
         QString sql = "UPDATE " + QuoteId(m_baseName) + " SET ";
         int n = 0;
         for (int c : set) {
@@ -543,7 +544,7 @@ void RecordsetImpl::update()
             sql += QuoteId(m_base->columns[size_t(columns[size_t(c)].baseColumn)].name) + " = ?"
                    + QString::number(++n);
         }
-        sql += " WHERE rowid = ?" + QString::number(n + 1);
+        sql += " WHERE _rowid_ = ?" + QString::number(n + 1) + returning;
         Stmt stmt = conn->prepare(sql);
         int p = 0;
         for (int c : set) {
@@ -551,15 +552,16 @@ void RecordsetImpl::update()
             conn->bind(stmt, ++p, *m_edit[size_t(c)], col.kind, col.name);
         }
         sqlite3_bind_int64(stmt, ++p, m_editRowid);
-        if (conn->run(stmt, sql) == 0) {
+        if (!stmt.step()) {
             cancelUpdate();
             DbError::Raise(DbError::RecordDeleted);
         }
+        cancelUpdate();
+        if (row >= 0)
+            refreshRow(stmt, row);
+        while (stmt.step()) {
+        }
     }
-    cancelUpdate();
-    const long row = m_partial ? 0 : rowOfRowid(m_editRowid);
-    if (row >= 0)
-        rereadRow(m_editRowid, row);
     m_lastModified = isTable ? m_editRowid : row;
 }
 

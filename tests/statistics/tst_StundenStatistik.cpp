@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/RecordingPageSurface.h"
+#include "platform/db/Db.h"
 #include "statistics/StundenStatistik.h"
 #include "statistics/StundenStatistikReport.h"
 
@@ -82,10 +83,9 @@ private slots:
     void theQueryTakesFiltersAsLiterals()
     {
         QCOMPARE(Sql(kYear2000From, kYear2000To, "7' MHz", "SSB"),
-                 QString("SELECT Format(Datum,'w') AS Tag, Format(Zeit,'hh') AS Stunde, "
-                         "Count(IndexLogbuch) AS AnzahlQso FROM tblLogbuch WHERE (((Datum) Between "
+                 QString("SELECT Datum, Zeit FROM tblLogbuch WHERE (((Datum) Between "
                          "#01/01/2000# And #12/31/2000#) AND ((Frequenz)='7'' MHz') AND "
-                         "((Betriebsart)='SSB')) GROUP BY Format(Datum,'w'), Format(Zeit,'hh');"));
+                         "((Betriebsart)='SSB'));"));
     }
 
     // Sunday 00:30 in row 00 - 01, 23:59 in row 23 - 24; both ends of the period; a QSO
@@ -123,6 +123,58 @@ private slots:
         QFETCH(QString, total);
         ScriptedResponder responder;
         QCOMPARE(grid(frequenz, betriebsart)[25][8], total);
+    }
+
+    // The walk reads a day and a time exactly as the engine's Format(Datum,'w') and
+    // Format(Zeit,'hh') read them in a grouped query: odd stored texts, a value that names no
+    // time but is a number of its own, blanks, a day in the time field, Null.
+    void theWalkCountsAsTheGroupedQuery_data()
+    {
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QString>("zeit");
+        QTest::newRow("plain") << "'2000-03-05'" << "'12:00:00'";
+        QTest::newRow("day with a time") << "'2000-03-05 13:14:15'" << "'7:05'";
+        QTest::newRow("T between") << "'2000-03-06T23:00:00'" << "'08:00'";
+        QTest::newRow("bad time after the day") << "'2000-03-06 25:00:00'" << "'08:00'";
+        QTest::newRow("day and time in the time") << "'2000-03-07'" << "'2000-03-07 14:00:00'";
+        QTest::newRow("a day in the time") << "'2000-03-07'" << "'2000-03-07'";
+        QTest::newRow("German day in the time") << "'2000-03-07'" << "'07.03.2000 15:30'";
+        QTest::newRow("blanks") << "' 2000-03-08 '" << "'  09:00:00 '";
+        QTest::newRow("hour as it stands") << "'2000-03-08'" << "'14'";
+        QTest::newRow("number out of range") << "'2000-03-08'" << "'99'";
+        QTest::newRow("hour 25") << "'2000-03-08'" << "'25:00:00'";
+        QTest::newRow("whole number") << "'2000-03-08'" << "5";
+        QTest::newRow("empty time") << "'2000-03-08'" << "''";
+        QTest::newRow("trailing letter") << "'2000-03-08'" << "'12:00:00x'";
+        QTest::newRow("umlaut") << "'2000-03-08'" << "'ä1:00'";
+        QTest::newRow("no such day") << "'2000-02-30'" << "'12:00:00'";
+        QTest::newRow("Null day") << "NULL" << "'12:00:00'";
+        QTest::newRow("day as a number") << "'2'" << "'12:00:00'";
+    }
+    void theWalkCountsAsTheGroupedQuery()
+    {
+        QFETCH(QString, datum);
+        QFETCH(QString, zeit);
+        m_db->exec(QString("INSERT INTO tblLogbuch (CallRuft, Datum, Zeit, QslAb, QslAn) VALUES "
+                           "('DL1ABC', %1, %2, 'N', 'K')").arg(datum, zeit));
+        for (const auto &[von, bis] : {std::pair(kYear2000From, kYear2000To),
+                                       std::pair(QString("#01/01/0100#"), QString("#12/31/9999#"))}) {
+            Table expected;
+            Database db = OpenDatabase(m_db->path(), false, true);
+            Recordset rs = db.OpenRecordset(
+                "SELECT Format(Datum,'w') AS Tag, Format(Zeit,'hh') AS Stunde, Count(IndexLogbuch) "
+                "AS AnzahlQso FROM tblLogbuch WHERE Datum Between " + von + " And " + bis
+                + " GROUP BY Format(Datum,'w'), Format(Zeit,'hh')");
+            for (; !rs.Eof(); rs.MoveNext()) {
+                bool dayOk = false, hourOk = false;
+                const int day = rs.Fields("Tag").toStringOrEmpty().toInt(&dayOk);
+                const int hour = rs.Fields("Stunde").toStringOrEmpty().toInt(&hourOk);
+                if (dayOk && hourOk && day >= 1 && day <= 7 && hour >= 0 && hour <= 23)
+                    expected.n[size_t(hour)][size_t(day - 1)] += rs.Fields("AnzahlQso").toLongLong();
+            }
+            const Table table = Count(m_db->path(), Sql(von, bis, "", ""));
+            QCOMPARE(GridTexts(&table), GridTexts(&expected));
+        }
     }
 
     // Sums are not bounded by 16 bits.

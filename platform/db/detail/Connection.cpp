@@ -70,6 +70,14 @@ void Connection::ensureFunctions()
     }
 }
 
+void Connection::useLargeCache()
+{
+    if (!m_largeCache) {
+        exec("PRAGMA cache_size = -65536");
+        m_largeCache = true;
+    }
+}
+
 Connection::~Connection()
 {
     m_cache.clear();

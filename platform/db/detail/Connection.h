@@ -97,6 +97,9 @@ public:
     void checkWritable() const;   // 3027 when opened read-only
     // Registers the dialect's functions on first need (table recordsets never need them).
     void ensureFunctions();
+    // A page cache that holds much of a table, for reading rows by id in blocks: pages are
+    // not read again and again (once per connection).
+    void useLargeCache();
 
     // Binds a value for a column of the given kind, converting the program's text forms.
     void bind(sqlite3_stmt *stmt, int index, const DbValue &value, ColKind kind,
@@ -111,6 +114,7 @@ private:
     QString m_path;
     bool m_readOnly;
     bool m_functions = false;
+    bool m_largeCache = false;
     QHash<QString, std::shared_ptr<CachedStatement>> m_cache;
     QHash<QString, std::shared_ptr<const TableInfo>> m_tables;   // key: lower-case name
 };

@@ -1,12 +1,14 @@
 #include "platform/db/detail/JetFunctions.h"
 
 #include "platform/db/detail/JetLike.h"
+#include "platform/db/StoredDateTime.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QString>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <vector>
 #include <sqlite3.h>
@@ -35,8 +37,11 @@ bool AnyNull(int argc, sqlite3_value **argv)
 }
 
 // The number written by `count` digits at s[pos]; -1 when they are no digits or too many for
-// any part of a date or time.
-int ByteDigits(const char *s, int n, int pos, int count)
+// any part of a date or time. The readers below take UTF-8 bytes (values inside the engine) or
+// UTF-16 (values read out); any character outside ASCII is no digit and no separator, so both
+// read a text alike.
+template <typename Ch>
+int ByteDigits(const Ch *s, int n, int pos, int count)
 {
     if (pos < 0 || count < 1 || count > 4 || pos + count > n) return -1;
     int v = 0;
@@ -48,7 +53,8 @@ int ByteDigits(const char *s, int n, int pos, int count)
 }
 
 // "hh:mm[:ss]" (h may be one digit) at s[0..n).
-bool ParseTimeBytes(const char *s, int n, QTime *time)
+template <typename Ch>
+bool ParseTimeBytes(const Ch *s, int n, QTime *time)
 {
     const int colon = n > 2 && s[1] == ':' ? 1 : (n > 3 && s[2] == ':' ? 2 : -1);
     if (colon < 0) return false;
@@ -68,7 +74,8 @@ bool ParseTimeBytes(const char *s, int n, QTime *time)
 }
 
 // A stored date "yyyy-mm-dd[ hh:mm:ss]", a time "hh:mm:ss", or the day's text "dd.mm.yyyy".
-bool ParseDateTime(const char *s, int n, QDate *date, QTime *time)
+template <typename Ch>
+bool ParseDateTime(const Ch *s, int n, QDate *date, QTime *time)
 {
     while (n > 0 && s[0] == ' ') { ++s; --n; }
     while (n > 0 && s[n - 1] == ' ') --n;
@@ -537,4 +544,16 @@ void RegisterJetFunctions(sqlite3 *db)
     Add(db, "jet_instr", 3, FnInStr);
 }
 
+}
+
+bool ReadStoredDateTime(QStringView text, QDate *date, QTime *time)
+{
+    if (text.size() > std::numeric_limits<int>::max())
+        return false;
+    return dbdetail::ParseDateTime(text.utf16(), int(text.size()), date, time);
+}
+
+int EngineWeekday(const QDate &date)
+{
+    return dbdetail::JetWeekday(date);
 }

@@ -598,6 +598,57 @@ void GroupAndOrderWithoutCase(std::vector<Token> &t)
 
 }
 
+// The parts that let a one-table result be read as a keyset: the query for the row ids in
+// the result's order, each result column's expression and the FROM clause to read them by id.
+// Left empty where the ids cannot be had on their own (an ORDER BY by column number).
+static void Keyset(const std::vector<Token> &t, size_t from, TranslatedQuery &result)
+{
+    const size_t order = FindTop(t, "ORDER", from, "BY");
+    if (order != std::string::npos) {
+        int depth = 0;
+        for (size_t i = order + 2; i < t.size(); ++i) {
+            if (t[i].type == Tok::LParen) ++depth;
+            if (t[i].type == Tok::RParen) --depth;
+            const bool termStart = i == order + 2 || (depth == 0 && t[i - 1].type == Tok::Comma);
+            if (termStart && t[i].type == Tok::Number)
+                return;
+        }
+    }
+    size_t fromEnd = t.size();
+    for (const char *word : {"WHERE", "ORDER"}) {
+        const size_t p = FindTop(t, word, from + 1);
+        if (p != std::string::npos && p < fromEnd)
+            fromEnd = p;
+    }
+    size_t itemStart = 1;
+    int depth = 0;
+    for (size_t i = 1; i <= from; ++i) {
+        if (i < from && t[i].type == Tok::LParen) ++depth;
+        else if (i < from && t[i].type == Tok::RParen) --depth;
+        if (i == from || (depth == 0 && t[i].type == Tok::Comma)) {
+            result.selectItems << Render(t, itemStart, i);
+            itemStart = i + 1;
+        }
+    }
+    result.fromClause = Render(t, from, fromEnd);
+    // An order that names a result column's alias means that column, not the table's.
+    bool byAlias = false;
+    if (order != std::string::npos) {
+        QStringList aliases;
+        for (size_t i = 1; i + 1 < from; ++i)
+            if (IsKeyword(t[i], "AS") && t[i + 1].type == Tok::Ident)
+                aliases << t[i + 1].text;
+        for (size_t i = order + 2; i < t.size() && !byAlias; ++i)
+            byAlias = t[i].type == Tok::Ident && aliases.contains(t[i].text, Qt::CaseInsensitive);
+    }
+    // Without an order the rows come in the order of SQLite's plan, and a query for the ids
+    // alone may be planned otherwise (over a covering index): the ids are then read with the
+    // query itself.
+    result.idSql = order == std::string::npos || byAlias
+                       ? result.sql
+                       : "SELECT _rowid_ " + Render(t, from, t.size());
+}
+
 TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid,
                                 const CaseBlindColumn &caseBlind)
 {
@@ -705,6 +756,7 @@ TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid,
             result.baseTable = t[from + 1].text;
             result.hasRowid = true;
             result.sql = "SELECT _rowid_ AS \"__rowid\", " + Render(t, 1, t.size());
+            Keyset(t, from, result);
             return result;
         }
     }

@@ -21,6 +21,12 @@ struct TranslatedQuery {
     QString sql;
     QString baseTable;           // set when the rows come from this one table (updatable)
     bool hasRowid = false;       // the first result column is the base table's rowid
+    // With hasRowid: a query whose first column is the row id, in the result's order (empty
+    // when the result cannot be read that way), the select list item by item ("*" as it
+    // stands) and the FROM clause.
+    QString idSql;
+    QStringList selectItems;
+    QString fromClause;
     bool isCrosstab = false;
     Crosstab crosstab;
 };

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace dbdetail {
@@ -72,34 +73,61 @@ private:
     qint64 currentRowid();
     void requireUpdatable() const;
     qint64 nextCounter();
+    // Puts a changed row (`row`, -1 for an added one) anew into the recordset from a statement
+    // that stands on it and gives the rowid and every column of the base table.
+    void refreshRow(sqlite3_stmt *tableRow, long row);
     void rereadRow(qint64 rowid, long row);
     void loadCrosstab(const TranslatedQuery &q);
     void takeColumns(sqlite3_stmt *stmt, int first);
-    void readIds(const QString &sql, const QString &context);
+    bool keysetColumns(const TranslatedQuery &q);
+    void readIds(Stmt &ids);
     long nextLive(long from);
     long previousLive(long from);
 
     // Rows are addressed by their position r in the recordset. A keyset recordset holds the
-    // row ids in order and reads a row when it is first reached; the others hold every row.
+    // row ids in order and reads its rows a block at a time (RecordsetKeyset.cpp); the others
+    // hold every row in the store.
     long rowCount() const { return m_keyset ? long(m_ids.size()) : m_store.rows(); }
     bool isDeleted(long r);
-    long storeRow(long r);            // the row's place in m_store (reads it if needed)
     qint64 rowidAt(long r);
     void markDeleted(long r);
     long appendRow(const std::vector<DbValue> &values, qint64 rowid);
+    void appendId(qint64 rowid);
+
+    // The keyset's block of rows: the positions [first, first + kBlock) with the result
+    // columns asked for so far; one block is held at a time.
+    static constexpr long kBlock = 200;
+    struct Block {
+        long first = -1;                  // -1 while none is held
+        std::vector<int> storeColumnOf;   // per result column: its column in `rows`, -1 not read
+        RowStore rows;                    // per live row: the rowid, then the columns read
+        std::vector<long> slot;           // per position of the block: its row, -1 deleted
+    };
+    bool blockHolds(long r) const
+    {
+        return m_block.first >= 0 && r >= m_block.first
+               && r < m_block.first + long(m_block.slot.size());
+    }
+    // The block's row of position r with `column` read (-1: no column needed); -1 when the
+    // row was deleted through another open of the file.
+    long blockRow(long r, int column);
+    void fetchBlock(long first);
 
     std::shared_ptr<const TableInfo> m_base;   // the one table the rows come from, if any
     QString m_baseName;
     int m_rowidColumn = -1;               // store column holding the rowid
     int m_firstColumn = 0;                // store column of result column 0
-    RowStore m_store;
+    RowStore m_store;                     // every row; a table recordset's row found by Seek
     bool m_loaded = false;
     bool m_partial = false;               // the store holds only a row found by Seek
     bool m_keyset = false;
     std::vector<qint64> m_ids;
-    std::vector<long> m_slot;             // keyset: store row, -1 not read yet
-    QString m_fetchSql;
-    QString m_batchSql;
+    std::unordered_map<qint64, long> m_positionOf;   // rowid -> position, made on first need
+    bool m_positionsMapped = false;
+    Block m_block;
+    std::vector<QString> m_columnSql;     // keyset: per result column, the expression reading it
+    QString m_fetchFrom;                  // keyset: " FROM ..." of the rows
+    std::vector<char> m_wanted;           // keyset: per result column, read with every block
     std::vector<char> m_deleted;          // per position: deleted (here or by another open)
     long m_deletedCount = 0;
     long m_pos = 0;                       // -1 before the first row, rowCount() after the last

@@ -88,6 +88,19 @@ void RowStore::beginRow()
 
 void RowStore::append(sqlite3_stmt *stmt)
 {
+    encodeStatement(stmt);
+    m_rows.push_back(m_blocks.back().get() + m_rowStart);
+}
+
+void RowStore::replace(long row, sqlite3_stmt *stmt)
+{
+    m_cursorRow = -1;
+    encodeStatement(stmt);
+    m_rows[size_t(row)] = m_blocks.back().get() + m_rowStart;
+}
+
+void RowStore::encodeStatement(sqlite3_stmt *stmt)
+{
     beginRow();
     for (int c = 0; c < m_columns; ++c) {
         sqlite3_value *v = sqlite3_column_value(stmt, c);
@@ -107,7 +120,6 @@ void RowStore::append(sqlite3_stmt *stmt)
         }
         }
     }
-    m_rows.push_back(m_blocks.back().get() + m_rowStart);
 }
 
 void RowStore::encodeValues(const std::vector<DbValue> &values)

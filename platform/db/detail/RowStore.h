@@ -22,8 +22,9 @@ public:
     void append(sqlite3_stmt *stmt);
     // Appends a row of values.
     void append(const std::vector<DbValue> &values);
-    // Replaces a row by new values.
+    // Replaces a row by new values, or by the current row of a statement.
     void replace(long row, const std::vector<DbValue> &values);
+    void replace(long row, sqlite3_stmt *stmt);
 
     DbValue value(long row, int column, ColKind kind) const;
     qint64 integer(long row, int column) const;
@@ -40,6 +41,7 @@ private:
     const char *cell(long row, int column) const;
     void beginRow();
     void encodeValues(const std::vector<DbValue> &values);
+    void encodeStatement(sqlite3_stmt *stmt);
 
     int m_columns;
     std::vector<std::unique_ptr<char[]>> m_blocks;

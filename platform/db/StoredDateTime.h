@@ -1,0 +1,15 @@
+#pragma once
+#include <QDate>
+#include <QStringView>
+#include <QTime>
+
+// A field's text read as a day and a time of day exactly as the engine's Format and date-part
+// functions read it in a query: a stored day "yyyy-mm-dd" (a time "hh:mm[:ss]" may follow after
+// a blank or "T"), a day "dd.mm.yyyy" (a time may follow after a blank), or a time alone
+// "h:mm[:ss]" (on 30.12.1899). Blanks around the text do not count; without a time it is
+// 00:00. False when the text is none of these or names no real day or time. For a program that
+// walks the rows itself and must count them as a query would.
+bool ReadStoredDateTime(QStringView text, QDate *date, QTime *time);
+
+// The engine's weekday number of a day: Sunday 1 ... Saturday 7.
+int EngineWeekday(const QDate &date);
