@@ -2,6 +2,8 @@
 
 #include "options/frmField.h"
 #include "options/frmOption.h"
+#include "options/frmOrganisationValue.h"
+#include "options/frmOrganisationen.h"
 #include "platform/WindowFactory.h"
 
 namespace Options {
@@ -11,5 +13,9 @@ void RegisterWindows()
                             [](QWidget *parent) { return new frmField(parent); });
     WindowFactory::Register(QStringLiteral("frmOption"),
                             [](QWidget *parent) { return new frmOption(parent); });
+    WindowFactory::Register(QStringLiteral("frmOrganisationen"),
+                            [](QWidget *parent) { return new frmOrganisationen(parent); });
+    WindowFactory::Register(QStringLiteral("frmOrganisationValue"),
+                            [](QWidget *parent) { return new frmOrganisationValue(parent); });
 }
 }

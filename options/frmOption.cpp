@@ -477,8 +477,8 @@ bool frmOption::CheckAndSaveSettings()
 
     // All three saves run; each reports its own failure, and any failure keeps the dialog
     // from reporting success.
-    defaults.SaveVorgaben();
-    bool saved = s.SaveOptionen();
+    bool saved = defaults.SaveVorgaben();
+    saved = s.SaveOptionen() && saved;
     saved = s.SaveBackup() && saved;
     return saved;
 }

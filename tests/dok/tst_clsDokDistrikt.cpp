@@ -55,7 +55,7 @@ private slots:
         QFETCH(QStringList, rows);
         DokWorld w;
         clsDokDistrikt catalogue;
-        catalogue.setPathDB(Settings().PathDB());
+        catalogue.setPathDB(Settings().RunPathDB());
         catalogue.setShowAllDistrikt(showAll);
         catalogue.setGridInLists(true);
         QComboBox box;
@@ -97,7 +97,7 @@ private slots:
         if (selDistrikt == "2")
             rows << "OKB-03:B-03|";
         clsDokDistrikt catalogue;
-        catalogue.setPathDB(Settings().PathDB());
+        catalogue.setPathDB(Settings().RunPathDB());
         catalogue.setSelDistrikt(selDistrikt);
         ListView list;
         list.setGridLines(true);
@@ -113,7 +113,7 @@ private slots:
         DokWorld w;
         w.db.exec("DELETE FROM tblDistrikte;");
         clsDokDistrikt catalogue;
-        catalogue.setPathDB(Settings().PathDB());
+        catalogue.setPathDB(Settings().RunPathDB());
         QComboBox box;
         box.addItem("old");
         catalogue.LoadComboBoxDistrikt(&box);
@@ -181,7 +181,7 @@ private slots:
         DokWorld w;
         w.dok("C-09", DbValue::Null(), 3, true);
         clsDokDistrikt catalogue;
-        catalogue.setPathDB(Settings().PathDB());
+        catalogue.setPathDB(Settings().RunPathDB());
         catalogue.setOrtskenner("vorher");
         catalogue.setDistriktId(9);
         catalogue.setNeverChange(true);
@@ -226,7 +226,7 @@ private slots:
         QFETCH(bool, changed);
         DokWorld w;
         clsDokDistrikt catalogue;
-        catalogue.setPathDB(Settings().PathDB());
+        catalogue.setPathDB(Settings().RunPathDB());
         catalogue.setDok("B-01");
         QVERIFY(catalogue.LoadDok());
         QVERIFY(!catalogue.IsChanged());

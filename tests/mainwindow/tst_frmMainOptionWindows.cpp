@@ -5,6 +5,8 @@
 #include "options/OptionsWindows.h"
 #include "options/frmField.h"
 #include "options/frmOption.h"
+#include "options/frmOrganisationValue.h"
+#include "options/frmOrganisationen.h"
 #include "platform/CommonDialog.h"
 #include "platform/EndProgram.h"
 #include "platform/SettingsStore.h"
@@ -32,7 +34,8 @@ private slots:
     void init() { Options::RegisterWindows(); }
     void cleanup()
     {
-        for (const char *name : {"frmField", "frmOption"})
+        for (const char *name : {"frmField", "frmOption", "frmOrganisationen",
+                                 "frmOrganisationValue"})
             WindowFactory::Unregister(name);
         SetCommonDialogHandler([](const CommonDialogCall &call) -> std::optional<QString> {
             QTest::qFail(qPrintable("unexpected common dialog: " + call.title), __FILE__,
@@ -216,6 +219,53 @@ private slots:
         }
         Database copy = OpenDatabase(backup, false, true);
         QCOMPARE(copy.OpenRecordset("SELECT * FROM tblLogbuch").RecordCount(), 1L);
+    }
+
+    // The organisations window from the menu and the tool bar; "+" notes points for the QSO
+    // on screen with the real points dialog, and the list of the QSO shows them.
+    void organisationWindows()
+    {
+        MainWindowKit kit;
+        const qint64 darc = kit.db.insert(
+            "tblOrganisationen", {{"Organisation", "DARC"}, {"Organisationsname", "Verband"}});
+        kit.open();
+        QVERIFY(kit.item("mnu_Organisationen")->isEnabled());
+        QVERIFY(kit.item("btnAfuOrganisationen")->isEnabled());
+        QVERIFY(kit.get<QPushButton>("btnAddOrganisation")->isEnabled());
+        QString listed;
+        OnModal<frmOrganisationen>([&listed](frmOrganisationen *window) {
+            listed = window->findChild<ListView *>("LV")->cell(0, 0);
+            window->btnClose_Click();
+        });
+        kit.item("mnu_Organisationen")->trigger();
+        QCOMPARE(listed, QString("DARC"));
+
+        kit.click("btnNewQso");
+        kit.type("txtCallRuft", "dl1abc");
+        kit.type("txtCallVerkehrtMit", "dk0aa");
+        kit.type("txtRapport", "59");
+        kit.click("btnSaveQso");
+        QCOMPARE(kit.takeTexts(), QStringList());
+        const qint64 qso = kit.db.scalar("SELECT max(IndexLogbuch) FROM tblLogbuch").toLongLong();
+        for (const char *points : {"12", "3"}) {
+            OnModal<frmOrganisationValue>([points](frmOrganisationValue *dialog) {
+                auto *box = dialog->findChild<QComboBox *>("cbOrganisation");
+                box->setCurrentIndex(0);
+                dialog->findChild<QLineEdit *>("txtPunkte")->setText(points);
+                dialog->btnOk_Click();
+            });
+            kit.click("btnAddOrganisation");
+        }
+        QCOMPARE(kit.db.count("tblOrganisationenPunkte",
+                              QString("IndexLogbuch = %1 AND IndexOrganisation = %2")
+                                  .arg(qso)
+                                  .arg(darc)),
+                 2L);
+        ListView *points = kit.list("lvwAfuOrganisationen");
+        QCOMPARE(points->rowCount(), 2);
+        QCOMPARE(points->cell(0, 0), QString("DARC - Verband"));
+        QCOMPARE(QStringList({points->cell(0, 1), points->cell(1, 1)}),
+                 (QStringList{"12", "3"}));
     }
 };
 MURVEX_TEST(tst_frmMainOptionWindows)

@@ -155,8 +155,9 @@ private slots:
     }
     void cleanup()
     {
-        WindowFactory::Unregister("frmField");
-        WindowFactory::Unregister("frmOption");
+        for (const char *name : {"frmField", "frmOption", "frmOrganisationen",
+                                 "frmOrganisationValue"})
+            WindowFactory::Unregister(name);
         SetHelpHandler(nullptr);
     }
 
@@ -451,6 +452,7 @@ private slots:
         QStringList titles;
         for (const MsgBoxCall &box : w.answers.boxes())
             titles << box.title;
+        QVERIFY(titles.contains("clsVorgaben - SaveVorgaben"));
         QVERIFY(titles.contains("clsOptionen - SaveOptionen"));
         QVERIFY(titles.contains("clsOptionen - SaveBackup"));
         w.answers.clear();

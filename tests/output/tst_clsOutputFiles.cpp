@@ -472,20 +472,28 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("system");
-        QTest::newRow("text over the logbook") << int(OutputText) << false;
-        QTest::newRow("html over the logbook") << int(OutputHtml) << false;
-        QTest::newRow("csv over the workgroup file") << int(OutputCsv) << true;
+        QTest::addColumn<bool>("otherPicked");
+        QTest::newRow("text over the logbook") << int(OutputText) << false << false;
+        QTest::newRow("html over the logbook") << int(OutputHtml) << false << false;
+        QTest::newRow("csv over the workgroup file") << int(OutputCsv) << true << false;
+        // Another logbook picked for the next start: the one in use is still no target.
+        QTest::newRow("text over the logbook in use") << int(OutputText) << false << true;
     }
     void programDatabaseIsNoTarget()
     {
         QFETCH(int, type);
         QFETCH(bool, system);
+        QFETCH(bool, otherPicked);
         for (const char *name : {"Murvex.mdb", "System.mdw"}) {
             QFile f(path(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("alt");
         }
         Settings().setPathDB(path("Murvex.mdb"));
+        if (otherPicked) {
+            Settings().setRunPathDB(path("Murvex.mdb"));
+            Settings().setPathDB(path("Neu.mdb"));
+        }
         Settings().setSystemDB(path("System.mdw"));
         const QString target = path(system ? "System.mdw" : "Murvex.mdb");
         ScriptedResponder responder;
@@ -501,6 +509,7 @@ private slots:
         QCOMPARE(responder.boxes()[0].title, QString("Murvex"));
         QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
         QCOMPARE(ReadAll(target), QByteArray("alt"));
+        Settings().setRunPathDB(QString());
         Settings().LoadOptionen();
     }
 };

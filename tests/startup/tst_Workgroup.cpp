@@ -6,12 +6,19 @@
 #include "platform/db/Db.h"
 #include "platform/db/Workgroup.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <csignal>
 #include <functional>
+#include <pty.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 QString StoredHash(const QString &workgroup, const QString &account)
@@ -328,6 +335,42 @@ private slots:
         QCOMPARE(run({"secure", logbook.path()}, "", &out), 0);
         QCOMPARE(run({"secure", logbook.path()}, "", &out), 0);
         QVERIFY2(out.contains("ist bereits geschützt"), out.constData());
+    }
+
+    // Ctrl-C at the tool's password prompt gives the terminal its echo back.
+    void toolRestoresTheEchoWhenInterrupted()
+    {
+        const QByteArray tool = MURVEX_BINARY_DIR "/tools/murvex-workgroup/murvex-workgroup";
+        if (!QFile::exists(QString::fromLocal8Bit(tool)))
+            QSKIP("murvex-workgroup is not built");
+        const QByteArray workgroup = QFile::encodeName(m_workgroup);
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            execl(tool.constData(), tool.constData(), "add", workgroup.constData(), "Neu",
+                  static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        const auto echoOn = [terminal] {
+            termios settings{};
+            tcgetattr(terminal, &settings);
+            return (settings.c_lflag & ECHO) != 0;
+        };
+        // The prompt is up once the echo is off.
+        QDeadlineTimer deadline(20000);
+        while (echoOn() && !deadline.hasExpired())
+            QThread::msleep(10);
+        const bool promptUp = !echoOn();
+        kill(child, SIGINT);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const bool echoBack = echoOn();
+        close(terminal);
+        QVERIFY(promptUp);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+        QVERIFY(echoBack);
+        QVERIFY(!Workgroup::Accounts(m_workgroup).contains("Neu"));
     }
 };
 MURVEX_TEST(tst_Workgroup)

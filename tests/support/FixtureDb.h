@@ -11,7 +11,7 @@
 //
 //   FixtureDb db;                                   // empty tables
 //   db.insert("tblLogbuch", {{"CallRuft", "DL1ABC"}, {"Datum", "29.02.2000"}});
-//   Settings().PathDB() ... (usePathDB() points the settings at the file)
+//   Settings().RunPathDB() ... (usePathDB() points the settings at the file)
 class FixtureDb {
 public:
     enum Content { SchemaOnly, WithSeed };
