@@ -42,7 +42,7 @@ frmFastLog::frmFastLog(QWidget *parent)
         "Label3", 3240, 120, 3375, 495,
         QString::fromUtf8("Call, DOK, Locator, Station und Antenne werden aus den "
                           "Standardwerten übernommen."));
-    label3->setWordWrap(true);
+    FormBuilder::FitWrappedCaption(label3);
     form.add<QLabel>("Label7", 3240, 600, 3255, 255, "Bemerkung (für alle Qso's) :");
     txtBemerkung1 = form.add<QLineEdit>("txtBemerkung1", 3240, 840, 3375, 315);
     btnSchliessen = form.add<QPushButton>(QString::fromUtf8("btnSchließen"), 6840, 120, 1215,

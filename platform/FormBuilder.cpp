@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -36,6 +37,23 @@ void FormBuilder::place(QWidget *control, const QString &name, int left, int top
     }
     if (!toolTip.isEmpty())
         control->setToolTip(toolTip);
+}
+
+void FormBuilder::FitWrappedCaption(QLabel *label)
+{
+    label->setWordWrap(true);
+    QFont font = label->font();
+    if (font.pointSizeF() <= 0)
+        return; // a font in pixels: left as it is
+    while (font.pointSizeF() > 6.0) {
+        const QFontMetrics metrics(font);
+        const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 10000),
+                                                  Qt::TextWordWrap, label->text());
+        if (needed.height() <= label->height())
+            break;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label->setFont(font);
 }
 
 void FormBuilder::FitCaption(QWidget *control)

@@ -1,6 +1,9 @@
 #pragma once
+
 #include <QString>
 #include <QWidget>
+
+class QLabel;
 
 // Windows are laid out from tables in twips (1440 per inch; 15 twips = 1 pixel at 96 dpi), so
 // the numbers in the code can be checked against the layout tables they come from.
@@ -36,6 +39,11 @@ public:
     // it (the program's font runs wider than the one the tables were drawn for); its place
     // and height stay.
     static void FitCaption(QWidget *control);
+
+    // Lets a word-wrapped label show its whole text inside its box: where the program's font
+    // would need more lines than the box holds, the label's font becomes smaller (not below
+    // 6 points) until the text fits; its place and size stay.
+    static void FitWrappedCaption(QLabel *label);
 
     // Sets name, geometry, caption (where the control has one) and tool tip.
     static void place(QWidget *control, const QString &name, int left, int top, int width,

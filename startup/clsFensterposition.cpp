@@ -64,15 +64,19 @@ void SetWindowState(QWidget *form, int state)
     form->setWindowState(states[state]);
 }
 
-// The outer size of a window includes its frame; resize() takes the inner one.
+// The outer size of a window includes its frame; resize() takes the inner one. A window that
+// loads before it is shown has no frame yet: it gets the frame the other windows have, or
+// each new showing would grow it by its frame.
 void SetOuterWidth(QWidget *form, int pixels)
 {
-    form->resize(pixels - (FrameSize(form).width() - form->width()), form->height());
+    const QMargins frame = ExpectedFrameMargins(form);
+    form->resize(pixels - frame.left() - frame.right(), form->height());
 }
 
 void SetOuterHeight(QWidget *form, int pixels)
 {
-    form->resize(form->width(), pixels - (FrameSize(form).height() - form->height()));
+    const QMargins frame = ExpectedFrameMargins(form);
+    form->resize(form->width(), pixels - frame.top() - frame.bottom());
 }
 
 } // namespace
@@ -130,7 +134,9 @@ void clsFensterposition::LoadWindowPos(QWidget *tmpForm, std::optional<double> F
             GetSetting(kSection, name + "Top", QString::number(FrmTop.value_or(100))));
         PlaceFrame(tmpForm, QPoint(FramePosition(tmpForm).x(), ToPixels(top)));
         if (IsSizable(style)) {
-            const QSize frame = FrameSize(tmpForm);
+            const QMargins margins = ExpectedFrameMargins(tmpForm);
+            const QSize frame = tmpForm->size() + QSize(margins.left() + margins.right(),
+                                                        margins.top() + margins.bottom());
             SetOuterWidth(tmpForm, ToPixels(ReadNumber(GetSetting(
                                        kSection, name + "Width",
                                        QString::number(ToTwipsF(frame.width()))))));

@@ -173,6 +173,29 @@ private slots:
         }
     }
 
+    // A sizable window loads before the window manager frames it: it takes the frame the
+    // other windows have, so the size it had when it closed comes back, however often.
+    void sizeSurvivesClosingAndReopening()
+    {
+        SetFrameMarginsProvider([](const QWidget *window) {
+            return window->isVisible() ? QMargins(4, 23, 4, 4) : QMargins();
+        });
+        auto restore = qScopeGuard([] { SetFrameMarginsProvider(nullptr); });
+        auto main = MakeWindow("frmMain", 1);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        for (int round = 0; round < 3; ++round) {
+            auto window = MakeWindow("frmMerkzettel", 2);
+            m_positions.LoadWindowPos(window.get());
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QCOMPARE(window->size(), QSize(400, 300));
+            m_positions.SaveWindowPos(window.get());
+            QCOMPARE(GetSetting(kSection, "frmMerkzettelWidth"), QString("6120"));
+            QCOMPARE(GetSetting(kSection, "frmMerkzettelHeight"), QString("4905"));
+        }
+    }
+
     void sizeOfFixedWindowIsNotRestored()
     {
         SaveSetting(kSection, "frmMainWidth", "15000");
