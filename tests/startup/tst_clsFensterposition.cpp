@@ -130,6 +130,9 @@ private slots:
 
     void sizableWindowRoundTrip()
     {
+        // Without a window manager: no window has a frame, whatever other tests left open.
+        SetFrameMarginsProvider([](const QWidget *) { return QMargins(); });
+        auto restore = qScopeGuard([] { SetFrameMarginsProvider(nullptr); });
         auto window = MakeWindow("frmMerkzettel", 2);
         window->setGeometry(120, 80, 500, 250);
         m_positions.SaveWindowPos(window.get());
