@@ -1,6 +1,7 @@
 #include "awards/SquaresReport.h"
 
 #include "awards/ReportCells.h"
+#include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
 #include "platform/db/Db.h"
@@ -11,22 +12,15 @@
 
 namespace {
 
-struct ReportColumn {
-    const char *heading;
-    int width;
-    const char *field;
-};
-constexpr std::array<ReportColumn, 9> kColumns{{
-    {"Locator", 9, "Locator"},
-    {"Rufzeichen", 14, "CallRuft"},
-    {"Qsl via", 14, "QslVia"},
-    {"Datum", 12, "Datum"},
-    {"Zeit", 7, "Zeit"},
-    {"Frequenz", 12, "Frequenz"},
-    {"Betriebsart", 12, "Betriebsart"},
-    {"RST", 5, "Rapport"},
-    {"In Qso mit", 14, "CallVerkehrtMit"},
-}};
+using ReportColumn = QsoReportColumn;
+// The locator first, then the QSO line of every award report.
+constexpr auto kColumns = [] {
+    std::array<ReportColumn, kQsoReportColumns.size() + 1> columns{};
+    columns[0] = {"Locator", 9, "Locator"};
+    for (size_t i = 0; i < kQsoReportColumns.size(); ++i)
+        columns[i + 1] = kQsoReportColumns[i];
+    return columns;
+}();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "awards/ZonesReport.h"
 
 #include "awards/ReportCells.h"
+#include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
 #include "platform/db/Db.h"
@@ -12,21 +13,8 @@
 
 namespace {
 
-struct ReportColumn {
-    const char *heading;
-    int width;
-    const char *field;
-};
-constexpr std::array<ReportColumn, 8> kColumns{{
-    {"Rufzeichen", 14, "CallRuft"},
-    {"Qsl via", 14, "QslVia"},
-    {"Datum", 12, "Datum"},
-    {"Zeit", 7, "Zeit"},
-    {"Frequenz", 12, "Frequenz"},
-    {"Betriebsart", 12, "Betriebsart"},
-    {"RST", 5, "Rapport"},
-    {"In Qso mit", 14, "CallVerkehrtMit"},
-}};
+using ReportColumn = QsoReportColumn;
+constexpr const auto &kColumns = kQsoReportColumns;
 using QsoCells = std::array<QString, kColumns.size()>;
 
 } // namespace

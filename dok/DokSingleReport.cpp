@@ -1,6 +1,7 @@
 #include "dok/DokSingleReport.h"
 
 #include "dok/DokNumber.h"
+#include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
 #include "platform/db/Db.h"
 
@@ -10,21 +11,8 @@
 #include <vector>
 
 namespace {
-struct QsoColumn {
-    const char *heading;
-    int width;
-    const char *field;
-};
-constexpr std::array<QsoColumn, 8> kQsoColumns{{
-    {"Rufzeichen", 14, "CallRuft"},
-    {"Qsl via", 14, "QslVia"},
-    {"Datum", 12, "Datum"},
-    {"Zeit", 7, "Zeit"},
-    {"Frequenz", 12, "Frequenz"},
-    {"Betriebsart", 12, "Betriebsart"},
-    {"RST", 5, "Rapport"},
-    {"In Qso mit", 14, "CallVerkehrtMit"},
-}};
+using QsoColumn = QsoReportColumn;
+constexpr const auto &kQsoColumns = kQsoReportColumns;
 
 using QsoCells = std::array<QString, kQsoColumns.size()>;
 
