@@ -1,5 +1,6 @@
 #include "awards/ReportCells.h"
 
+#include "output/clsOutput.h"
 #include "platform/db/Db.h"
 
 ReportCells::ReportCells(const Recordset &rs, const QList<const char *> &fields) : m_rs(rs)
@@ -37,4 +38,21 @@ QString ReportCells::Cell(int position)
         break;
     }
     return value.toStringOrEmpty();
+}
+
+void WriteAwardReportTitle(clsOutput &out, const QString &title, const QStringList &filterLines)
+{
+    out.setFontSize(14);
+    out.setFontBold(true);
+    out.AddToLine(title);
+    out.OutputLine();
+    out.setFontSize(8);
+    out.setFontBold(false);
+    out.OutputLine();
+    for (const QString &filterLine : filterLines) {
+        out.AddToLine(filterLine);
+        out.OutputLine();
+    }
+    out.OutputLine();
+    out.setTable(QStringLiteral("Start"));
 }

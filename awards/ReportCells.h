@@ -3,8 +3,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Recordset;
+class clsOutput;
 
 // The cells of a QSO line of the award reports, read from the row a result stands on: dates
 // "dd.mm.yyyy", times "hh:nn", other fields as stored, Null as an empty cell. The fields are
@@ -24,3 +26,7 @@ private:
     QList<Form> m_forms;
     QsoCellTexts m_texts;
 };
+
+// The opening of an award report: the title in 14 pt bold, a gap, the filter lines, a gap, and
+// the start of the table.
+void WriteAwardReportTitle(clsOutput &out, const QString &title, const QStringList &filterLines);

@@ -69,19 +69,7 @@ bool SquaresReport::Output(const QString &typeCode, const QString &file,
             out.setFontSize(8);
         };
 
-        out.setFontSize(14);
-        out.setFontBold(true);
-        out.AddToLine(QString::fromUtf8(Title));
-        out.OutputLine();
-        out.setFontSize(8);
-        out.setFontBold(false);
-        out.OutputLine();
-        for (const QString &filterLine : filters.ReportLines()) {
-            out.AddToLine(filterLine);
-            out.OutputLine();
-        }
-        out.OutputLine();
-        out.setTable(QStringLiteral("Start"));
+        WriteAwardReportTitle(out, QString::fromUtf8(Title), filters.ReportLines());
         heading();
 
         const long rows = rs.RecordCount();

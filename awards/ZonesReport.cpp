@@ -78,19 +78,7 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
             run.BreakPageIfFull(heading);
         };
 
-        out.setFontSize(14);
-        out.setFontBold(true);
-        out.AddToLine(QString::fromUtf8(kind.title));
-        out.OutputLine();
-        out.setFontSize(8);
-        out.setFontBold(false);
-        out.OutputLine();
-        for (const QString &filterLine : filters.ReportLines()) {
-            out.AddToLine(filterLine);
-            out.OutputLine();
-        }
-        out.OutputLine();
-        out.setTable(QStringLiteral("Start"));
+        WriteAwardReportTitle(out, QString::fromUtf8(kind.title), filters.ReportLines());
         heading();
 
         for (int zone = 1; zone <= kind.count && run.Writing(); ++zone) {

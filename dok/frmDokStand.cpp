@@ -301,6 +301,13 @@ void frmDokStand::SetFieldColors()
 
 QString frmDokStand::districtText() const { return cbDistrikt->currentText(); }
 
+// Nothing of the window runs without a district: the user is told and taken to the box.
+void frmDokStand::TellNoDistrict()
+{
+    MsgBox(QString::fromUtf8(kNoDistrictText), Vb::Information, QStringLiteral("Dok-Stand"));
+    cbDistrikt->setFocus();
+}
+
 void frmDokStand::TabStrip_Click(int index)
 {
     const int tab = index + 1;
@@ -337,8 +344,7 @@ void frmDokStand::ShowSingleOverview()
     const QString district = districtText();
     if (district.isEmpty()) {
         hourglass.restore();
-        MsgBox(QString::fromUtf8(kNoDistrictText), Vb::Information, QStringLiteral("Dok-Stand"));
-        cbDistrikt->setFocus();
+        TellNoDistrict();
         return;
     }
     DokSingleOverview overview;
@@ -386,9 +392,7 @@ bool frmDokStand::OutputSingleOverview(const QString &outputType, const QString 
         const QString district = districtText();
         if (district.isEmpty()) {
             run.End();
-            MsgBox(QString::fromUtf8(kNoDistrictText), Vb::Information,
-                   QStringLiteral("Dok-Stand"));
-            cbDistrikt->setFocus();
+            TellNoDistrict();
             return false;
         }
         const DokSingleReport report(
@@ -406,8 +410,7 @@ void frmDokStand::ShowGridOverview(const QString &kind)
     Hourglass hourglass;
     if (districtText().isEmpty()) {
         hourglass.restore();
-        MsgBox(QString::fromUtf8(kNoDistrictText), Vb::Information, QStringLiteral("Dok-Stand"));
-        cbDistrikt->setFocus();
+        TellNoDistrict();
         return;
     }
     const bool byFrequency = kind == QLatin1String("F");
@@ -477,9 +480,7 @@ bool frmDokStand::OutputGridOverview(const QString &kind, const QString &outputT
         const QString district = districtText();
         if (district.isEmpty()) {
             run.End();
-            MsgBox(QString::fromUtf8(kNoDistrictText), Vb::Information,
-                   QStringLiteral("Dok-Stand"));
-            cbDistrikt->setFocus();
+            TellNoDistrict();
             return false;
         }
         const DokGridReport report(

@@ -56,6 +56,7 @@ private:
     void RerunShownPage();
     void btnExport_Click();
     QString districtText() const;
+    void TellNoDistrict();
 
     std::unique_ptr<clsQsoListen> m_qsoListen;
     std::unique_ptr<clsDokDistrikt> m_catalogue;
