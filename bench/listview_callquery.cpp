@@ -1,7 +1,12 @@
 // The call list of a whole logbook, from query to model: clsQsoListen::LoadListView with the
 // call-list columns over 100,000 and 1,000,000 QSOs of one station, and the search dialog's
 // prefix search "*", which lists every QSO through the Like pattern. The list view is not
-// shown.
+// shown. Beside them: the call query alone through the database layer and through SQLite's
+// C API, and the peak memory of a filled list.
+//
+// The peak memory is the process's high-water mark, so it is measured in a run of its own:
+//   bench_listview_callquery --benchmark_filter='BM_CallListPeakMemory/1000000'
+// (the logbook made beforehand by any other run, so its making does not count).
 #include "LogbookGenerator.h"
 #include "logbook/clsQsoListen.h"
 #include "platform/ListView.h"
@@ -10,6 +15,8 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 QString logbook(int rows)
@@ -38,6 +45,73 @@ void BM_CallListFromQuery(benchmark::State &state)
     }
     state.counters["rows"] = rows;
 }
+const char *const kCallQuery = "SELECT * From tblLogbuch WHERE ((CallSelect='DL1ABC'));";
+
+// The process's peak resident memory so far, in MB.
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// One fill of the call list, kept while the peak is read.
+void BM_CallListPeakMemory(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    clsQsoListen query;
+    query.setPathDB(logbook(rows));
+    query.setListType(QStringLiteral("QsoZumCall"));
+    query.setSearchCall(QStringLiteral("dl1abc"));
+    const double before = peakMegabytes();
+    for (auto _ : state) {
+        ListView list;
+        query.LoadListView(&list);
+        if (list.rowCount() != rows)
+            state.SkipWithError("the list does not hold every QSO");
+        state.counters["peak_MB"] = peakMegabytes();
+    }
+    state.counters["before_MB"] = before;
+}
+BENCHMARK(BM_CallListPeakMemory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same statement through SQLite's C API, reading the columns the list shows.
+void BM_CallQueryRaw(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QByteArray path = logbook(rows).toUtf8();
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, kCallQuery, -1, &stmt, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            break;
+        }
+        std::vector<int> shown;
+        for (const char *name : {"IndexLogbuch", "CallRuft", "QslVia", "Datum", "Zeit", "Frequenz",
+                                 "Betriebsart", "QslAn"})
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                if (qstricmp(sqlite3_column_name(stmt, c), name) == 0)
+                    shown.push_back(c);
+        qint64 found = 0, bytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++found;
+            for (int c : shown) {
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                bytes += sqlite3_column_bytes(stmt, c);
+            }
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(bytes);
+        if (found != rows)
+            state.SkipWithError("the query does not find every QSO");
+    }
+}
+BENCHMARK(BM_CallQueryRaw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The query side alone: the same statement opened as a dynaset and walked.
 void BM_CallQueryOnly(benchmark::State &state)
 {
@@ -45,12 +119,39 @@ void BM_CallQueryOnly(benchmark::State &state)
     const QString path = logbook(rows);
     for (auto _ : state) {
         Database db = OpenDatabase(path, false, true);
-        Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT * From tblLogbuch WHERE ((CallSelect='DL1ABC'));"));
+        Recordset rs = db.OpenRecordset(QString::fromLatin1(kCallQuery));
         benchmark::DoNotOptimize(rs.RecordCount());
     }
 }
 BENCHMARK(BM_CallQueryOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The layer's counterpart of BM_CallQueryRaw: open, walk, read the columns the list shows.
+void BM_CallQueryWalk(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString path = logbook(rows);
+    for (auto _ : state) {
+        Database db = OpenDatabase(path, false, true);
+        Recordset rs = db.OpenRecordset(QString::fromLatin1(kCallQuery), dbOpenDynaset);
+        std::vector<int> shown;
+        const QStringList names = rs.FieldNames();
+        for (const char *name : {"IndexLogbuch", "CallRuft", "QslVia", "Datum", "Zeit", "Frequenz",
+                                 "Betriebsart", "QslAn"})
+            for (int c = 0; c < names.size(); ++c)
+                if (names[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    shown.push_back(c);
+        qint64 found = 0;
+        while (!rs.Eof()) {
+            ++found;
+            for (int c : shown)
+                benchmark::DoNotOptimize(rs.Fields(c).Value());
+            rs.MoveNext();
+        }
+        if (found != rows)
+            state.SkipWithError("the query does not find every QSO");
+    }
+}
+BENCHMARK(BM_CallQueryWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The search dialog's "*": a prefix search on the calling station as saved, every row a match.
 void BM_PrefixSearchEveryQso(benchmark::State &state)

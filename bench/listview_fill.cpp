@@ -1,5 +1,6 @@
 // Filling the list of a whole logbook: the model side alone, with rows shaped like the
-// call list (eight cells per row).
+// call list (eight cells per row), handed over as text rows and in the compact form the QSO
+// lists build.
 #include "platform/ListView.h"
 
 #include <QApplication>
@@ -21,6 +22,56 @@ std::vector<ListRow> callRows(int count)
     }
     return rows;
 }
+
+// The same rows built in the compact form (days and times as values); the building is timed
+// too, as the QSO lists build while they read.
+ListRows compactCallRows(int count)
+{
+    ListRows rows;
+    rows.Reserve(count, 8);
+    for (int i = 0; i < count; ++i) {
+        rows.BeginRow(u"IL", i + 1);
+        rows.AddText(QStringLiteral("DL%1ABC").arg((i * 7919) % 100000));
+        rows.AddText(u"DL0XX");
+        rows.AddDay(2024, 3, 15, ListRows::DayForm::Digits);
+        rows.AddDay(2024, 3, 15, ListRows::DayForm::Dotted);
+        rows.AddTime(12, 34);
+        rows.AddText(u"7 MHz");
+        rows.AddText(u"SSB");
+        rows.AddText(u"Kein Qsl-Eingang");
+        rows.EndRow();
+    }
+    return rows;
+}
+
+void BM_ModelFillCompact(benchmark::State &state)
+{
+    ListView list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.clearRows();
+        state.ResumeTiming();
+        list.appendRows(compactCallRows(int(state.range(0))));
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+}
+BENCHMARK(BM_ModelFillCompact)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ModelFillCompactSorted(benchmark::State &state)
+{
+    ListView list;
+    for (int i = 0; i < 8; ++i)
+        list.addColumn(QString::number(i), 900);
+    list.headingClick(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.clearRows();
+        state.ResumeTiming();
+        list.appendRows(compactCallRows(int(state.range(0))));
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+}
+BENCHMARK(BM_ModelFillCompactSorted)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ModelFill(benchmark::State &state)
 {

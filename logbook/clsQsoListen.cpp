@@ -93,7 +93,24 @@ int fieldIndex(const Recordset &rs, const QString &name)
     return -1;
 }
 
-// Turns the rows of one result into list rows, with the repeating texts shared.
+bool isDigits(const QString &text, std::initializer_list<int> positions)
+{
+    for (int i : positions)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    return true;
+}
+
+int number(const QString &text, int from, int digits)
+{
+    int value = 0;
+    for (int i = from; i < from + digits; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+
+// Turns the rows of one result into list rows in the list's compact form: days and times are
+// kept as values and the repeating texts once.
 class RowReader {
 public:
     RowReader(const Recordset &rs, Extra extra) : m_rs(rs), m_extra(extra)
@@ -113,38 +130,34 @@ public:
             m_worked = fieldIndex(rs, "CallVerkehrtMit");
     }
 
-    // The row the recordset stands on.
-    ListRow read()
+    // Adds the row the recordset stands on. A failure leaves the row unfinished, and an
+    // unfinished row is not part of the list.
+    void read(ListRows &rows)
     {
-        ListRow row;
-        row.key = QsoCellTexts::RowKey(m_rs.Fields(m_index).toLongLong());
-        row.cells.reserve(9);
-        row.cells.append(m_rs.Fields(m_call).toString());
-        row.cells.append(m_texts.Shared(m_rs.Fields(m_via).toStringOrEmpty()));
+        rows.BeginRow(u"IL", m_rs.Fields(m_index).toLongLong());
+        rows.AddText(m_rs.Fields(m_call).toString());
+        rows.AddText(m_rs.Fields(m_via).toStringOrEmpty());
         // Date and time are required here: a Null ends the fill.
-        const auto day = m_texts.Day(required(m_datum));
-        row.cells.append(day.first);
-        row.cells.append(day.second);
-        row.cells.append(m_texts.Time(required(m_zeit)));
-        row.cells.append(m_texts.Shared(m_rs.Fields(m_frequenz).toString()));
-        row.cells.append(m_texts.Shared(m_rs.Fields(m_betriebsart).toString()));
+        addDay(rows, required(m_datum));
+        addTime(rows, required(m_zeit));
+        rows.AddText(m_rs.Fields(m_frequenz).toString());
+        rows.AddText(m_rs.Fields(m_betriebsart).toString());
         switch (m_extra) {
         case Extra::QslStatus:
-            row.cells.append(m_texts.Shared(
-                QslCodes().GetTextQslAn(m_rs.Fields(m_qslAn).toStringOrEmpty())));
+            rows.AddText(qslAnText(m_rs.Fields(m_qslAn).toStringOrEmpty()));
             break;
         case Extra::Rst:
-            row.cells.append(m_texts.Shared(m_rs.Fields(m_rapport).toString()));
+            rows.AddText(m_rs.Fields(m_rapport).toString());
             break;
         case Extra::RstWorked1200:
         case Extra::RstWorked1300:
-            row.cells.append(m_texts.Shared(m_rs.Fields(m_rapport).toString()));
-            row.cells.append(m_texts.Shared(m_rs.Fields(m_worked).toString()));
+            rows.AddText(m_rs.Fields(m_rapport).toString());
+            rows.AddText(m_rs.Fields(m_worked).toString());
             break;
         case Extra::None:
             break;
         }
-        return row;
+        rows.EndRow();
     }
 
 private:
@@ -156,11 +169,49 @@ private:
         return value;
     }
 
+    // The day as "yyyymmdd" (sorts in date order) and as "dd.mm.yyyy".
+    void addDay(ListRows &rows, const DbValue &value)
+    {
+        const QString &stored = value.storedText();
+        if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-' &&
+            stored[7] == u'-' && isDigits(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
+            const int year = number(stored, 0, 4), month = number(stored, 5, 2),
+                      day = number(stored, 8, 2);
+            rows.AddDay(year, month, day, ListRows::DayForm::Digits);
+            rows.AddDay(year, month, day, ListRows::DayForm::Dotted);
+            return;
+        }
+        const auto day = m_texts.Day(value);
+        rows.AddText(day.first);
+        rows.AddText(day.second);
+    }
+
+    // The time as "hh:nn".
+    void addTime(ListRows &rows, const DbValue &value)
+    {
+        const QString &stored = value.storedText();
+        if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':' &&
+            isDigits(stored, {0, 1, 3, 4})) {
+            rows.AddTime(number(stored, 0, 2), number(stored, 3, 2));
+            return;
+        }
+        rows.AddText(m_texts.Time(value));
+    }
+
+    QString qslAnText(const QString &letter)
+    {
+        auto it = m_qslAnTexts.constFind(letter);
+        if (it == m_qslAnTexts.constEnd())
+            it = m_qslAnTexts.insert(letter, QslCodes().GetTextQslAn(letter));
+        return *it;
+    }
+
     const Recordset &m_rs;
     Extra m_extra;
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_qslAn = -1, m_rapport = -1, m_worked = -1;
     QsoCellTexts m_texts;
+    QHash<QString, QString> m_qslAnTexts;
 };
 }
 
@@ -217,7 +268,7 @@ QString clsQsoListen::Statement() const
 
 void clsQsoListen::LoadListView(ListView *tmpListView)
 {
-    std::vector<ListRow> rows;
+    ListRows rows;
     bool filling = false;
     try {
         if (!tmpListView)
@@ -250,13 +301,13 @@ void clsQsoListen::LoadListView(ListView *tmpListView)
         RowReader reader(rs, extra);
 
         filling = true;
-        rows.reserve(size_t(rs.RecordCount()));
+        rows.Reserve(rs.RecordCount(), list.columnCount());
         while (!rs.Eof()) {
-            rows.push_back(reader.read());
+            reader.read(rows);
             rs.MoveNext();
         }
         filling = false;
-        const qint32 count = qint32(rows.size());
+        const qint32 count = qint32(rows.Size());
         list.appendRows(std::move(rows));
         m_searchResultCount = count;
     } catch (const std::exception &error) {

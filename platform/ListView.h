@@ -23,10 +23,12 @@ public:
     // Rows (positions in the order shown).
     int addRow(const QString &key, const QString &text) { return m_model->addRow(key, text); }
     int addRow(ListRow row) { return m_model->addRow(std::move(row)); }
-    void appendRows(std::vector<ListRow> rows) { m_model->appendRows(std::move(rows)); }
+    void appendRows(const std::vector<ListRow> &rows) { m_model->appendRows(rows); }
+    // Rows built in the compact form (the lists of a whole logbook).
+    void appendRows(ListRows rows) { m_model->appendRows(std::move(rows)); }
     void clearRows() { m_model->clearRows(); }
     int rowCount() const { return m_model->rows(); }
-    QString rowKey(int row) const { return m_model->row(row).key; }
+    QString rowKey(int row) const { return m_model->key(row); }
     QString cell(int row, int position) const { return m_model->cell(row, position); }
     void setCell(int row, int position, const QString &text)
     {

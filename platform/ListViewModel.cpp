@@ -11,12 +11,6 @@ namespace {
 {
     throw MurvexError(380, "Ungültiger Eigenschaftswert");
 }
-
-const QString &cellOf(const ListRow &row, int position)
-{
-    static const QString empty;
-    return position >= 0 && position < row.cells.size() ? row.cells.at(position) : empty;
-}
 }
 
 ListViewModel::ListViewModel(QObject *parent) : QAbstractTableModel(parent)
@@ -49,29 +43,47 @@ int ListViewModel::addRow(const QString &key, const QString &text)
 
 int ListViewModel::addRow(ListRow row)
 {
-    if (row.cells.isEmpty())
-        row.cells.append(QString());
-    const size_t at = m_sorted ? sortedPosition(row) : m_rows.size();
-    beginInsertRows(QModelIndex(), int(at), int(at));
-    m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::move(row));
+    int at = rows();
+    if (m_sorted) {
+        // The first place whose cell sorts after the new one: rows with equal cells keep the
+        // order they came in.
+        const QString text = m_sortKey >= 0 && m_sortKey < row.cells.size()
+                                 ? row.cells.at(m_sortKey)
+                                 : QString();
+        const bool ascending = m_sortOrder == Qt::AscendingOrder;
+        int low = 0, high = rows();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            const int order = m_collator.compare(text, m_rows.Cell(middle, m_sortKey));
+            if (ascending ? order < 0 : order > 0)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        at = low;
+    }
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.Append(row);
+    m_rows.MoveLastTo(at);
     endInsertRows();
-    return int(at);
+    return at;
 }
 
-void ListViewModel::appendRows(std::vector<ListRow> rows)
+void ListViewModel::appendRows(const std::vector<ListRow> &rows)
 {
-    if (rows.empty())
+    ListRows compact;
+    for (const ListRow &row : rows)
+        compact.Append(row);
+    appendRows(std::move(compact));
+}
+
+void ListViewModel::appendRows(ListRows rows)
+{
+    if (rows.Size() == 0)
         return;
-    for (ListRow &row : rows)
-        if (row.cells.isEmpty())
-            row.cells.append(QString());
     const int first = this->rows();
-    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-    if (m_rows.empty())
-        m_rows = std::move(rows);
-    else
-        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
-                      std::make_move_iterator(rows.end()));
+    beginInsertRows(QModelIndex(), first, first + rows.Size() - 1);
+    m_rows.Append(std::move(rows));
     endInsertRows();
     if (m_sorted)
         resort();
@@ -79,28 +91,41 @@ void ListViewModel::appendRows(std::vector<ListRow> rows)
 
 void ListViewModel::clearRows()
 {
-    if (m_rows.empty())
+    if (m_rows.Size() == 0) {
+        m_rows.Clear();
         return;
+    }
     beginRemoveRows(QModelIndex(), 0, rows() - 1);
-    m_rows.clear();
+    m_rows.Clear();
     endRemoveRows();
+}
+
+ListRow ListViewModel::row(int index) const
+{
+    if (index < 0 || index >= rows())
+        throwInvalidPosition();
+    return m_rows.Row(index);
+}
+
+QString ListViewModel::key(int index) const
+{
+    if (index < 0 || index >= rows())
+        throwInvalidPosition();
+    return m_rows.Key(index);
 }
 
 QString ListViewModel::cell(int row, int position) const
 {
     if (row < 0 || row >= rows())
         throwInvalidPosition();
-    return cellOf(m_rows[size_t(row)], position);
+    return m_rows.Cell(row, position);
 }
 
 void ListViewModel::setCell(int row, int position, const QString &text)
 {
     if (row < 0 || row >= rows() || position < 0 || (position > 0 && position >= columns()))
         throwInvalidPosition();
-    QStringList &cells = m_rows[size_t(row)].cells;
-    while (cells.size() <= position)
-        cells.append(QString());
-    cells[position] = text;
+    m_rows.SetCell(row, position, text);
     if (position < columns()) {
         const QModelIndex changed = index(row, position);
         emit dataChanged(changed, changed, {Qt::DisplayRole});
@@ -109,10 +134,7 @@ void ListViewModel::setCell(int row, int position, const QString &text)
 
 int ListViewModel::findKey(const QString &key) const
 {
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].key == key)
-            return int(i);
-    return -1;
+    return m_rows.FindKey(key);
 }
 
 void ListViewModel::setSorted(bool on)
@@ -136,35 +158,58 @@ void ListViewModel::setSortOrder(Qt::SortOrder order)
         resort();
 }
 
-bool ListViewModel::lessThan(const ListRow &a, const ListRow &b) const
-{
-    const int order = m_collator.compare(cellOf(a, m_sortKey), cellOf(b, m_sortKey));
-    return m_sortOrder == Qt::AscendingOrder ? order < 0 : order > 0;
-}
-
 void ListViewModel::resort()
 {
-    const size_t n = m_rows.size();
+    const size_t n = size_t(m_rows.Size());
     if (n < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // One collation key per row, so each comparison is a plain compare of two keys.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(n);
-    for (const ListRow &row : m_rows)
-        keys.push_back(m_collator.sortKey(cellOf(row, m_sortKey)));
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
+    // A whole logbook shows few different texts in a column (days, bands, calls worked many
+    // times): each different cell is ranked once with the locale's rules, then the rows are
+    // placed by rank.
+    std::vector<quint32> codes(n);
+    for (size_t i = 0; i < n; ++i)
+        codes[i] = m_rows.CellCode(int(i), m_sortKey);
+    std::vector<quint32> distinct = codes;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<quint32> rankOf(distinct.size());
+    {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(distinct.size());
+        for (quint32 code : distinct)
+            keys.push_back(m_collator.sortKey(m_rows.CodeText(code)));
+        std::vector<quint32> byKey(distinct.size());
+        std::iota(byKey.begin(), byKey.end(), 0u);
+        std::sort(byKey.begin(), byKey.end(),
+                  [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+        // Texts the rules call equal ("DL1ABC", "dl1abc") share a rank.
+        quint32 rank = 0;
+        for (size_t i = 0; i < byKey.size(); ++i) {
+            if (i > 0 && keys[byKey[i - 1]].compare(keys[byKey[i]]) != 0)
+                ++rank;
+            rankOf[byKey[i]] = rank;
+        }
+    }
+    const quint32 ranks = distinct.empty() ? 0 : *std::max_element(rankOf.begin(), rankOf.end()) + 1;
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    std::stable_sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
-        const int c = keys[size_t(a)].compare(keys[size_t(b)]);
-        return ascending ? c < 0 : c > 0;
-    });
-    std::vector<ListRow> sortedRows;
-    sortedRows.reserve(n);
-    for (int from : order)
-        sortedRows.push_back(std::move(m_rows[size_t(from)]));
-    m_rows.swap(sortedRows);
+    for (quint32 &code : codes) {
+        const quint32 rank =
+            rankOf[size_t(std::lower_bound(distinct.begin(), distinct.end(), code) -
+                          distinct.begin())];
+        code = ascending ? rank : ranks - 1 - rank;
+    }
+    // Counting sort by rank: stable, so rows with equal cells keep their order either way.
+    std::vector<int> order(n);
+    {
+        std::vector<size_t> start(size_t(ranks) + 1, 0);
+        for (quint32 rank : codes)
+            ++start[rank + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (size_t i = 0; i < n; ++i)
+            order[start[codes[i]]++] = int(i);
+    }
+    m_rows.Reorder(order);
 
     // Selections and current items follow their rows.
     const QModelIndexList before = persistentIndexList();
@@ -179,14 +224,6 @@ void ListViewModel::resort()
         changePersistentIndexList(before, after);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-size_t ListViewModel::sortedPosition(const ListRow &row) const
-{
-    const auto at = std::upper_bound(
-        m_rows.begin(), m_rows.end(), row,
-        [this](const ListRow &a, const ListRow &b) { return lessThan(a, b); });
-    return size_t(at - m_rows.begin());
 }
 
 int ListViewModel::rowCount(const QModelIndex &parent) const
@@ -205,7 +242,7 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return cellOf(m_rows[size_t(index.row())], index.column());
+        return m_rows.Cell(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_columns[size_t(index.column())].alignment |
                                    Qt::AlignVCenter);

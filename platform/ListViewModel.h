@@ -1,16 +1,11 @@
 #pragma once
+#include "platform/ListRows.h"
+
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QStringList>
 
 #include <vector>
-
-// One row of a list: its key ("IL" + QSO number and the like; may be empty) and its cells.
-// Cell 0 is the row's own text, cells 1.. are its further cells.
-struct ListRow {
-    QString key;
-    QStringList cells;
-};
 
 struct ListColumn {
     QString caption;
@@ -18,10 +13,11 @@ struct ListColumn {
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 
-// The rows and columns behind a ListView. Rows are kept in one vector (no object per cell),
-// so lists of a whole logbook fill and scroll quickly. While sorting is on, the rows stand in
-// sort order, also rows added later; cells compare as text with the locale's rules, ignoring
-// case, and rows with equal cells keep their order.
+// The rows and columns behind a ListView. Rows are kept in the compact form of ListRows (no
+// object per row or cell; texts made when shown), so lists of a whole logbook fill and scroll
+// quickly and stay small. While sorting is on, the rows stand in sort order, also rows added
+// later; cells compare as text with the locale's rules, ignoring case, and rows with equal
+// cells keep their order.
 class ListViewModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -39,10 +35,13 @@ public:
     int addRow(const QString &key, const QString &text);
     int addRow(ListRow row);
     // Adds many rows at once (one notification for the view).
-    void appendRows(std::vector<ListRow> rows);
+    void appendRows(const std::vector<ListRow> &rows);
+    void appendRows(ListRows rows);
     void clearRows();
-    int rows() const { return int(m_rows.size()); }
-    const ListRow &row(int index) const { return m_rows.at(size_t(index)); }
+    int rows() const { return m_rows.Size(); }
+    // A copy of the row at the position (which must exist).
+    ListRow row(int index) const;
+    QString key(int index) const;
     QString cell(int row, int position) const;
     // Sets a cell of a row; the position must name an existing column (or cell 0).
     void setCell(int row, int position, const QString &text);
@@ -65,12 +64,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    bool lessThan(const ListRow &a, const ListRow &b) const;
     void resort();
-    size_t sortedPosition(const ListRow &row) const;
 
     std::vector<ListColumn> m_columns;
-    std::vector<ListRow> m_rows;
+    ListRows m_rows;
     bool m_sorted = false;
     int m_sortKey = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -1,0 +1,343 @@
+#include "platform/ListRows.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+// A cell: its kind in the top three bits, its value in the others.
+enum Kind : quint32 { TextCell = 0, DayDigitsCell = 1, DayDottedCell = 2, TimeCell = 3 };
+constexpr int kKindShift = 29;
+constexpr quint32 kValueMask = (1u << kKindShift) - 1;
+
+constexpr quint32 code(Kind kind, quint32 value)
+{
+    return (quint32(kind) << kKindShift) | value;
+}
+
+// Appends the number with at least the given digits, zero-padded.
+void appendDigits(QString &out, quint32 number, int digits)
+{
+    char buffer[12];
+    int n = 0;
+    do {
+        buffer[n++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0 || n < digits);
+    while (n > 0)
+        out.append(QLatin1Char(buffer[--n]));
+}
+
+// A key ending in a number written without leading zeros splits into its prefix and that
+// number ("IL4711" → "IL", 4711), so the number is kept as a number. Every other key is kept
+// whole. Equal keys always split alike.
+bool splitKey(QStringView key, QStringView &prefix, quint32 &number)
+{
+    qsizetype start = key.size();
+    while (start > 0 && key[start - 1] >= u'0' && key[start - 1] <= u'9')
+        --start;
+    const qsizetype digits = key.size() - start;
+    if (digits == 0 || digits > 10 || (digits > 1 && key[start] == u'0'))
+        return false;
+    quint64 value = 0;
+    for (qsizetype i = start; i < key.size(); ++i)
+        value = value * 10 + quint64(key[i].unicode() - u'0');
+    if (value > std::numeric_limits<quint32>::max())
+        return false;
+    prefix = key.left(start);
+    number = quint32(value);
+    return true;
+}
+}
+
+// ---------------------------------------------------------------------------------------------
+ListTexts::ListTexts()
+{
+    Clear();
+}
+
+void ListTexts::Clear()
+{
+    m_chars.clear();
+    m_starts.assign(1, 0);
+    m_slots.assign(16, 0);
+    Add(QStringView());   // text 0: ""
+}
+
+size_t ListTexts::slotOf(QStringView text) const
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = qHash(text) & mask;
+    while (m_slots[slot] != 0 && Text(m_slots[slot] - 1) != text)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+quint32 ListTexts::Find(QStringView text) const
+{
+    const quint32 found = m_slots[slotOf(text)];
+    return found == 0 ? kNone : found - 1;
+}
+
+quint32 ListTexts::Add(QStringView text)
+{
+    size_t slot = slotOf(text);
+    if (m_slots[slot] != 0)
+        return m_slots[slot] - 1;
+    const quint32 index = Count();
+    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+    m_starts.push_back(quint32(m_chars.size()));
+    m_slots[slot] = index + 1;
+    if (size_t(Count()) * 2 > m_slots.size())
+        grow();
+    return index;
+}
+
+void ListTexts::grow()
+{
+    m_slots.assign(m_slots.size() * 2, 0);
+    for (quint32 i = 0; i < Count(); ++i)
+        m_slots[slotOf(Text(i))] = i + 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+quint32 ListRows::textCode(QStringView text)
+{
+    return code(TextCell, m_texts.Add(text));
+}
+
+void ListRows::beginRow(quint32 key, quint32 keyNumber)
+{
+    if (m_open)
+        m_cells.resize(m_openRow.cellsAt);
+    m_open = true;
+    m_openRow = Stored{key, keyNumber, quint32(m_cells.size()), 0};
+}
+
+void ListRows::BeginRow(QStringView key)
+{
+    QStringView prefix;
+    quint32 number = 0;
+    if (splitKey(key, prefix, number))
+        beginRow(m_texts.Add(prefix) | kKeyNumber, number);
+    else
+        beginRow(m_texts.Add(key), 0);
+}
+
+void ListRows::BeginRow(QStringView keyPrefix, qint64 number)
+{
+    const bool plain = number >= 0 && number <= std::numeric_limits<quint32>::max() &&
+                       (keyPrefix.isEmpty() || !keyPrefix.back().isDigit());
+    if (plain)
+        beginRow(m_texts.Add(keyPrefix) | kKeyNumber, quint32(number));
+    else
+        BeginRow(keyPrefix.toString() + QString::number(number));
+}
+
+void ListRows::AddText(QStringView text)
+{
+    m_cells.push_back(textCode(text));
+}
+
+void ListRows::AddDay(int year, int month, int day, DayForm form)
+{
+    if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
+        // Not a day this form can hold: kept as the text it shows.
+        QString text = form == DayForm::Digits
+                           ? QStringLiteral("%1%2%3").arg(year, 4, 10, QLatin1Char('0'))
+                           : QStringLiteral("%3.%2.%1").arg(year, 4, 10, QLatin1Char('0'));
+        text = text.arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+        AddText(text);
+        return;
+    }
+    const quint32 value = quint32(year * 10000 + month * 100 + day);
+    m_cells.push_back(code(form == DayForm::Digits ? DayDigitsCell : DayDottedCell, value));
+}
+
+void ListRows::AddTime(int hour, int minute)
+{
+    if (hour < 0 || hour > 99 || minute < 0 || minute > 99) {
+        AddText(QStringLiteral("%1:%2")
+                    .arg(hour, 2, 10, QLatin1Char('0'))
+                    .arg(minute, 2, 10, QLatin1Char('0')));
+        return;
+    }
+    m_cells.push_back(code(TimeCell, quint32(hour * 100 + minute)));
+}
+
+void ListRows::EndRow()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_cells.size() == m_openRow.cellsAt)
+        m_cells.push_back(code(TextCell, 0));
+    m_openRow.cellCount = quint32(m_cells.size() - m_openRow.cellsAt);
+    m_rows.push_back(m_openRow);
+}
+
+void ListRows::Reserve(int rows, int cellsPerRow)
+{
+    m_rows.reserve(m_rows.size() + size_t(std::max(rows, 0)));
+    m_cells.reserve(m_cells.size() + size_t(std::max(rows, 0)) * size_t(std::max(cellsPerRow, 1)));
+}
+
+void ListRows::Append(const ListRow &row)
+{
+    BeginRow(row.key);
+    for (const QString &cell : row.cells)
+        AddText(cell);
+    EndRow();
+}
+
+void ListRows::Append(ListRows &&other)
+{
+    if (other.m_open) {
+        other.m_cells.resize(other.m_openRow.cellsAt);
+        other.m_open = false;
+    }
+    if (m_rows.empty() && !m_open && m_texts.Count() == 1) {
+        *this = std::move(other);
+        return;
+    }
+    // The other list's texts get their places among these as they are met.
+    std::vector<quint32> textOf(other.m_texts.Count(), ListTexts::kNone);
+    auto mapText = [&](quint32 index) {
+        if (textOf[index] == ListTexts::kNone)
+            textOf[index] = m_texts.Add(other.m_texts.Text(index));
+        return textOf[index];
+    };
+    if (m_open) {
+        m_cells.resize(m_openRow.cellsAt);
+        m_open = false;
+    }
+    m_rows.reserve(m_rows.size() + other.m_rows.size());
+    m_cells.reserve(m_cells.size() + other.m_cells.size());
+    for (const Stored &row : other.m_rows) {
+        Stored copy = row;
+        copy.key = mapText(row.key & ~kKeyNumber) | (row.key & kKeyNumber);
+        copy.cellsAt = quint32(m_cells.size());
+        for (quint32 i = 0; i < row.cellCount; ++i) {
+            const quint32 cell = other.m_cells[row.cellsAt + i];
+            m_cells.push_back(cell >> kKindShift == TextCell ? code(TextCell, mapText(cell))
+                                                             : cell);
+        }
+        m_rows.push_back(copy);
+    }
+    other.Clear();
+}
+
+void ListRows::MoveLastTo(int at)
+{
+    std::rotate(m_rows.begin() + at, m_rows.end() - 1, m_rows.end());
+}
+
+void ListRows::Reorder(const std::vector<int> &order)
+{
+    std::vector<Stored> reordered;
+    reordered.reserve(m_rows.size());
+    for (int from : order)
+        reordered.push_back(m_rows[size_t(from)]);
+    m_rows.swap(reordered);
+}
+
+void ListRows::Clear()
+{
+    m_texts.Clear();
+    std::vector<Stored>().swap(m_rows);
+    std::vector<quint32>().swap(m_cells);
+    m_open = false;
+}
+
+QString ListRows::Key(int row) const
+{
+    const Stored &stored = m_rows[size_t(row)];
+    QString key = m_texts.Text(stored.key & ~kKeyNumber).toString();
+    if (stored.key & kKeyNumber)
+        appendDigits(key, stored.keyNumber, 1);
+    return key;
+}
+
+int ListRows::FindKey(QStringView key) const
+{
+    QStringView prefix;
+    quint32 number = 0;
+    quint32 text;
+    if (splitKey(key, prefix, number)) {
+        text = m_texts.Find(prefix);
+        if (text == ListTexts::kNone)
+            return -1;
+        text |= kKeyNumber;
+    } else {
+        text = m_texts.Find(key);
+        if (text == ListTexts::kNone)
+            return -1;
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].key == text && (!(text & kKeyNumber) || m_rows[i].keyNumber == number))
+            return int(i);
+    return -1;
+}
+
+ListRow ListRows::Row(int row) const
+{
+    ListRow out;
+    out.key = Key(row);
+    const int count = CellCount(row);
+    out.cells.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.cells.append(Cell(row, i));
+    return out;
+}
+
+quint32 ListRows::CellCode(int row, int position) const
+{
+    const Stored &stored = m_rows[size_t(row)];
+    if (position < 0 || quint32(position) >= stored.cellCount)
+        return code(TextCell, 0);
+    return m_cells[stored.cellsAt + quint32(position)];
+}
+
+QString ListRows::CodeText(quint32 cell) const
+{
+    const quint32 value = cell & kValueMask;
+    QString text;
+    switch (Kind(cell >> kKindShift)) {
+    case TextCell:
+        return m_texts.Text(value).toString();
+    case DayDigitsCell:
+        text.reserve(8);
+        appendDigits(text, value, 8);
+        return text;
+    case DayDottedCell:
+        text.reserve(10);
+        appendDigits(text, value % 100, 2);
+        text.append(u'.');
+        appendDigits(text, value / 100 % 100, 2);
+        text.append(u'.');
+        appendDigits(text, value / 10000, 4);
+        return text;
+    case TimeCell:
+        text.reserve(5);
+        appendDigits(text, value / 100, 2);
+        text.append(u':');
+        appendDigits(text, value % 100, 2);
+        return text;
+    }
+    return text;
+}
+
+void ListRows::SetCell(int row, int position, QStringView text)
+{
+    Stored &stored = m_rows[size_t(row)];
+    if (quint32(position) >= stored.cellCount) {
+        // The row's run of cells grows: it moves to the end, the old run is left unused.
+        const quint32 at = quint32(m_cells.size());
+        m_cells.resize(at + quint32(position) + 1, code(TextCell, 0));
+        std::copy_n(m_cells.begin() + stored.cellsAt, stored.cellCount, m_cells.begin() + at);
+        stored.cellsAt = at;
+        stored.cellCount = quint32(position) + 1;
+    }
+    m_cells[stored.cellsAt + quint32(position)] = textCode(text);
+}

@@ -1,0 +1,115 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+// One row of a list as its producer hands it over: its key ("IL" + QSO number and the like;
+// may be empty) and its cells. Cell 0 is the row's own text, cells 1.. are its further cells.
+struct ListRow {
+    QString key;
+    QStringList cells;
+};
+
+// The texts of a list, each kept once: the characters of all texts stand one after the other
+// in one buffer, and a small open-addressing table finds an equal text. Text 0 is "".
+class ListTexts {
+public:
+    static constexpr quint32 kNone = 0xffffffffu;
+
+    ListTexts();
+    // The index of an equal text, the text being added when it is new.
+    quint32 Add(QStringView text);
+    // The index of an equal text, or kNone.
+    quint32 Find(QStringView text) const;
+    QStringView Text(quint32 index) const
+    {
+        return QStringView(m_chars.data() + m_starts[index],
+                           qsizetype(m_starts[index + 1] - m_starts[index]));
+    }
+    quint32 Count() const { return quint32(m_starts.size() - 1); }
+    void Clear();
+
+private:
+    size_t slotOf(QStringView text) const;
+    void grow();
+
+    std::vector<char16_t> m_chars;
+    std::vector<quint32> m_starts{0};   // Count() + 1 entries
+    std::vector<quint32> m_slots;       // text index + 1, 0 = empty; a power of two, at most half full
+};
+
+// The rows of a list in a compact form: per row a key and a run of cells of 32 bits each. A
+// cell is a shared text or, for the values a whole logbook repeats in every row, the value
+// itself (a day, a time of day), made into text only when it is shown. A key of letters and a
+// number ("IL4711") keeps the number as a number. So a list of a whole logbook costs some 50
+// bytes a row and no allocation per row.
+//
+// Rows are built one at a time: BeginRow, the cells, EndRow. A row begun but not ended (its
+// producer failed half-way) is not part of the list and is dropped by the next BeginRow.
+class ListRows {
+public:
+    enum class DayForm {
+        Digits,   // "yyyymmdd", which sorts in date order
+        Dotted,   // "dd.mm.yyyy"
+    };
+
+    // Building.
+    void BeginRow(QStringView key);
+    // A key of a prefix and a number, as "IL" and 4711 for "IL4711".
+    void BeginRow(QStringView keyPrefix, qint64 number);
+    void AddText(QStringView text);
+    // A day given by its digits (year 0..9999, month and day 0..99); shown in the form given.
+    void AddDay(int year, int month, int day, DayForm form);
+    // A time of day given by its digits (0..99 each), shown as "hh:nn".
+    void AddTime(int hour, int minute);
+    // Ends the row; a row without cells gets an empty cell 0.
+    void EndRow();
+    // Room for this many more rows of about this many cells.
+    void Reserve(int rows, int cellsPerRow);
+    // A whole row in one step.
+    void Append(const ListRow &row);
+    // The rows of another list after these (its texts are taken over as needed).
+    void Append(ListRows &&other);
+    // Moves the last row to position at (0..Size()-1).
+    void MoveLastTo(int at);
+    // Puts the rows in a new order: row i becomes the row that stood at order[i].
+    void Reorder(const std::vector<int> &order);
+    void Clear();
+
+    // Reading (positions must exist).
+    int Size() const { return int(m_rows.size()); }
+    QString Key(int row) const;
+    // The position of the first row with this key, or -1.
+    int FindKey(QStringView key) const;
+    int CellCount(int row) const { return int(m_rows[size_t(row)].cellCount); }
+    // The text of a cell; "" for a position past the row's cells.
+    QString Cell(int row, int position) const { return CodeText(CellCode(row, position)); }
+    ListRow Row(int row) const;
+    // Sets a cell; a position past the row's cells adds empty cells up to it.
+    void SetCell(int row, int position, QStringView text);
+
+    // Cells as stored, for sorting: equal codes are equal texts.
+    quint32 CellCode(int row, int position) const;
+    QString CodeText(quint32 code) const;
+
+private:
+    struct Stored {
+        quint32 key;       // text index; kKeyNumber set: the prefix of keyNumber
+        quint32 keyNumber;
+        quint32 cellsAt;
+        quint32 cellCount;
+    };
+    static constexpr quint32 kKeyNumber = 0x80000000u;
+
+    void beginRow(quint32 key, quint32 keyNumber);
+    quint32 textCode(QStringView text);
+
+    ListTexts m_texts;
+    std::vector<Stored> m_rows;
+    std::vector<quint32> m_cells;
+    bool m_open = false;
+    Stored m_openRow{};
+};

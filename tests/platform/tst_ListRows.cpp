@@ -1,0 +1,187 @@
+#include "TestRunner.h"
+
+#include "platform/ListRows.h"
+#include "platform/ListView.h"
+
+#include <QTest>
+
+namespace {
+QString keys(const ListView &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.rowCount(); ++i)
+        out << list.rowKey(i);
+    return out.join(',');
+}
+}
+
+class tst_ListRows : public QObject {
+    Q_OBJECT
+private slots:
+    // Keys ending in a number are kept as prefix and number; every key must come back as it
+    // was given and be found by its own text only ("IL007" is not "IL7").
+    void keysComeBackAsGiven()
+    {
+        const QStringList given{"",      "IL1",        "IL0",          "IL007", "IL7",
+                                "OK01",  "IL-5",       "IP4294967295", "IP4294967296",
+                                "12",    "B-07",       "DKäö3",        "X99999999999",
+                                "IL1 ",  "٣"};
+        ListRows rows;
+        for (const QString &key : given) {
+            rows.BeginRow(key);
+            rows.AddText(key);
+            rows.EndRow();
+        }
+        QCOMPARE(rows.Size(), int(given.size()));
+        for (int i = 0; i < given.size(); ++i) {
+            QCOMPARE(rows.Key(i), given[i]);
+            QCOMPARE(rows.FindKey(given[i]), i);
+        }
+        QCOMPARE(rows.FindKey(u"IL2"), -1);
+        QCOMPARE(rows.FindKey(u"IL01"), -1);
+        QCOMPARE(rows.FindKey(u"ZZ1"), -1);
+
+        // A key given as prefix and number is the same key as its text.
+        ListRows numbered;
+        numbered.BeginRow(u"IL", 4711);
+        numbered.EndRow();
+        numbered.BeginRow(u"IL", -3);
+        numbered.EndRow();
+        numbered.BeginRow(u"X1", 2);
+        numbered.EndRow();
+        QCOMPARE(numbered.Key(0), QString("IL4711"));
+        QCOMPARE(numbered.FindKey(u"IL4711"), 0);
+        QCOMPARE(numbered.Key(1), QString("IL-3"));
+        QCOMPARE(numbered.FindKey(u"IL-3"), 1);
+        QCOMPARE(numbered.FindKey(u"X12"), 2);
+    }
+
+    void cellsShowTheirTexts_data()
+    {
+        QTest::addColumn<int>("kind");   // 0 digits day, 1 dotted day, 2 time
+        QTest::addColumn<QList<int>>("parts");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("day as yyyymmdd") << 0 << QList<int>{2024, 3, 5} << "20240305";
+        QTest::newRow("day as dd.mm.yyyy") << 1 << QList<int>{2024, 3, 5} << "05.03.2024";
+        QTest::newRow("early year padded") << 0 << QList<int>{5, 1, 2} << "00050102";
+        QTest::newRow("early year dotted") << 1 << QList<int>{5, 12, 31} << "31.12.0005";
+        QTest::newRow("digits kept as stored") << 1 << QList<int>{2024, 2, 30} << "30.02.2024";
+        QTest::newRow("time") << 2 << QList<int>{7, 5} << "07:05";
+        QTest::newRow("time at the end of the day") << 2 << QList<int>{23, 59} << "23:59";
+        QTest::newRow("midnight") << 2 << QList<int>{0, 0} << "00:00";
+    }
+    void cellsShowTheirTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, parts);
+        QFETCH(QString, text);
+        ListRows rows;
+        rows.BeginRow(u"IL1");
+        rows.AddText(u"DL1ABC");
+        if (kind == 2)
+            rows.AddTime(parts[0], parts[1]);
+        else
+            rows.AddDay(parts[0], parts[1], parts[2],
+                        kind == 0 ? ListRows::DayForm::Digits : ListRows::DayForm::Dotted);
+        rows.AddText(u"SSB");
+        rows.EndRow();
+        QCOMPARE(rows.Row(0).cells, (QStringList{"DL1ABC", text, "SSB"}));
+        QCOMPARE(rows.Cell(0, 3), QString());
+    }
+
+    // A row whose producer failed half-way is no row: the next row or the list that takes
+    // the rows drops it.
+    void unfinishedRowsAreDropped()
+    {
+        ListRows rows;
+        rows.BeginRow(u"IL1");
+        rows.AddText(u"a");
+        rows.EndRow();
+        rows.BeginRow(u"IL2");
+        rows.AddText(u"half");
+        rows.BeginRow(u"IL3");
+        rows.AddText(u"c");
+        rows.EndRow();
+        rows.BeginRow(u"IL4");
+        rows.AddText(u"half");
+        QCOMPARE(rows.Size(), 2);
+
+        ListView list;
+        list.addColumn("A", 1000);
+        list.addRow("IL0", "first");
+        list.appendRows(std::move(rows));
+        QCOMPARE(keys(list), QString("IL0,IL1,IL3"));
+        QCOMPARE(list.rows()->row(2).cells, QStringList{"c"});
+        QCOMPARE(list.rows()->findKey("IL4"), -1);
+    }
+
+    // Rows appended to a filled list bring their own texts: each cell keeps its text.
+    void rowsAppendedToAFilledListKeepTheirTexts()
+    {
+        ListView list;
+        list.addColumn("A", 1000);
+        list.addColumn("B", 1000);
+        list.appendRows({{"K1", {"a", "b"}}, {"K2", {"", "a"}}});
+        ListRows more;
+        more.BeginRow(u"K3");
+        more.AddText(u"c");
+        more.AddText(u"b");
+        more.EndRow();
+        more.BeginRow(u"K4");
+        more.EndRow();   // no cells: an empty cell 0
+        list.appendRows(std::move(more));
+        QCOMPARE(list.rowCount(), 4);
+        QCOMPARE(list.rows()->row(0).cells, (QStringList{"a", "b"}));
+        QCOMPARE(list.rows()->row(1).cells, (QStringList{"", "a"}));
+        QCOMPARE(list.rows()->row(2).cells, (QStringList{"c", "b"}));
+        QCOMPARE(list.rows()->row(3).cells, QStringList{""});
+        QCOMPARE(list.rows()->findKey("K3"), 2);
+    }
+
+    // A cell set past a row's cells makes the row longer and leaves its neighbours alone.
+    void settingACellPastTheRowsCells()
+    {
+        ListView list;
+        for (const char *caption : {"A", "B", "C"})
+            list.addColumn(caption, 1000);
+        list.appendRows({{"K1", {"a"}}, {"K2", {"x", "y", "z"}}});
+        list.setCell(0, 2, "c");
+        list.setCell(1, 0, "a");
+        QCOMPARE(list.rows()->row(0).cells, (QStringList{"a", "", "c"}));
+        QCOMPARE(list.rows()->row(1).cells, (QStringList{"a", "y", "z"}));
+    }
+
+    // Days kept as values and days given as text sort together by the text they show, and
+    // the sort follows the rows added one by one as well.
+    void valuesAndTextsSortTogether()
+    {
+        ListView list;
+        list.addColumn("Rufzeichen", 1300);
+        list.addColumn("DatumSort", 0);
+        list.addColumn("Datum", 1000);
+        ListRows rows;
+        const QList<QList<int>> days{{2024, 3, 15}, {2024, 1, 2}, {1999, 12, 31}};
+        for (int i = 0; i < days.size(); ++i) {
+            rows.BeginRow(u"IL", i + 1);
+            rows.AddText(u"DL1ABC");
+            rows.AddDay(days[i][0], days[i][1], days[i][2], ListRows::DayForm::Digits);
+            rows.AddDay(days[i][0], days[i][1], days[i][2], ListRows::DayForm::Dotted);
+            rows.EndRow();
+        }
+        list.appendRows(std::move(rows));
+        list.appendRows({{"IL4", {"dl1abc", "20231201", "01.12.2023"}}});
+        list.headingClick(2);
+        QCOMPARE(keys(list), QString("IL3,IL4,IL2,IL1"));
+        list.addRow(ListRow{"IL5", {"DK0X", "20240201", "01.02.2024"}});
+        QCOMPARE(keys(list), QString("IL3,IL4,IL2,IL5,IL1"));
+        list.headingClick(2);
+        QCOMPARE(keys(list), QString("IL1,IL5,IL2,IL4,IL3"));
+        // The calls: "DL1ABC" and "dl1abc" are equal and keep their order.
+        list.headingClick(0);
+        QCOMPARE(keys(list), QString("IL5,IL1,IL2,IL4,IL3"));
+        list.headingClick(0);
+        QCOMPARE(keys(list), QString("IL1,IL2,IL4,IL3,IL5"));
+    }
+};
+MURVEX_TEST(tst_ListRows)
+#include "tst_ListRows.moc"
