@@ -1,5 +1,25 @@
 #include "logbook/QsoCellTexts.h"
 
+#include <initializer_list>
+
+namespace {
+bool isDigits(const QString &text, std::initializer_list<int> positions)
+{
+    for (int i : positions)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    return true;
+}
+
+int number(const QString &text, int from, int digits)
+{
+    int value = 0;
+    for (int i = from; i < from + digits; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+}
+
 QString QsoCellTexts::Shared(const QString &text)
 {
     const auto it = m_texts.constFind(text);
@@ -70,4 +90,31 @@ QString QsoCellTexts::RowKey(qint64 number)
     while (n > 0)
         key.append(QLatin1Char(digits[--n]));
     return key;
+}
+
+void QsoCellTexts::AddDay(ListRows &rows, const DbValue &value)
+{
+    const QString &stored = value.storedText();
+    if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-' &&
+        stored[7] == u'-' && isDigits(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
+        const int year = number(stored, 0, 4), month = number(stored, 5, 2),
+                  day = number(stored, 8, 2);
+        rows.AddDay(year, month, day, ListRows::DayForm::Digits);
+        rows.AddDay(year, month, day, ListRows::DayForm::Dotted);
+        return;
+    }
+    const auto day = Day(value);
+    rows.AddText(day.first);
+    rows.AddText(day.second);
+}
+
+void QsoCellTexts::AddTime(ListRows &rows, const DbValue &value)
+{
+    const QString &stored = value.storedText();
+    if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':' &&
+        isDigits(stored, {0, 1, 3, 4})) {
+        rows.AddTime(number(stored, 0, 2), number(stored, 3, 2));
+        return;
+    }
+    rows.AddText(Time(value));
 }

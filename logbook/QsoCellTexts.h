@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ListRows.h"
 #include "platform/db/DbValue.h"
 
 #include <QHash>
@@ -21,6 +22,11 @@ public:
 
     // A time of day as "hh:nn"; Null gives "".
     QString Time(const DbValue &value);
+
+    // The same two day cells and the time cell added to list rows, a value in the store's own
+    // form kept as a value (see ListRows).
+    void AddDay(ListRows &rows, const DbValue &value);
+    void AddTime(ListRows &rows, const DbValue &value);
 
     // The key of a QSO's list row: "IL" and its number.
     static QString RowKey(qint64 number);

@@ -93,22 +93,6 @@ int fieldIndex(const Recordset &rs, const QString &name)
     return -1;
 }
 
-bool isDigits(const QString &text, std::initializer_list<int> positions)
-{
-    for (int i : positions)
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-    return true;
-}
-
-int number(const QString &text, int from, int digits)
-{
-    int value = 0;
-    for (int i = from; i < from + digits; ++i)
-        value = value * 10 + (text[i].unicode() - u'0');
-    return value;
-}
-
 // Turns the rows of one result into list rows in the list's compact form: days and times are
 // kept as values and the repeating texts once.
 class RowReader {
@@ -138,8 +122,8 @@ public:
         rows.AddText(m_rs.Fields(m_call).toString());
         rows.AddText(m_rs.Fields(m_via).toStringOrEmpty());
         // Date and time are required here: a Null ends the fill.
-        addDay(rows, required(m_datum));
-        addTime(rows, required(m_zeit));
+        m_texts.AddDay(rows, required(m_datum));
+        m_texts.AddTime(rows, required(m_zeit));
         rows.AddText(m_rs.Fields(m_frequenz).toString());
         rows.AddText(m_rs.Fields(m_betriebsart).toString());
         switch (m_extra) {
@@ -167,35 +151,6 @@ private:
         if (value.isNull())
             DbError::Raise(DbError::InvalidUseOfNull);
         return value;
-    }
-
-    // The day as "yyyymmdd" (sorts in date order) and as "dd.mm.yyyy".
-    void addDay(ListRows &rows, const DbValue &value)
-    {
-        const QString &stored = value.storedText();
-        if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-' &&
-            stored[7] == u'-' && isDigits(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
-            const int year = number(stored, 0, 4), month = number(stored, 5, 2),
-                      day = number(stored, 8, 2);
-            rows.AddDay(year, month, day, ListRows::DayForm::Digits);
-            rows.AddDay(year, month, day, ListRows::DayForm::Dotted);
-            return;
-        }
-        const auto day = m_texts.Day(value);
-        rows.AddText(day.first);
-        rows.AddText(day.second);
-    }
-
-    // The time as "hh:nn".
-    void addTime(ListRows &rows, const DbValue &value)
-    {
-        const QString &stored = value.storedText();
-        if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':' &&
-            isDigits(stored, {0, 1, 3, 4})) {
-            rows.AddTime(number(stored, 0, 2), number(stored, 3, 2));
-            return;
-        }
-        rows.AddText(m_texts.Time(value));
     }
 
     QString qslAnText(const QString &letter)

@@ -91,27 +91,20 @@ QString SelectionRows::Cell(int field)
     }
 }
 
-ListRow SelectionRows::ListRowOf(const OutputFieldFlags &flags)
+void SelectionRows::AddRowTo(ListRows &rows, const OutputFieldFlags &flags)
 {
     const qint64 number = value(m_index).toLongLong();
-    ListRow row;
-    row.key = QsoCellTexts::RowKey(number);
-    // The number, one cell per chosen field, and one more for the date's sortable twin.
-    qsizetype cells = 1;
-    for (bool chosen : flags)
-        cells += chosen ? 1 : 0;
-    row.cells.reserve(cells + (flags[ofDatum] ? 1 : 0));
-    row.cells.append(QString::number(number));
+    rows.BeginRow(u"IL", number);
+    rows.AddNumber(number);
     for (int field = 0; field < OutputFieldCount; ++field) {
         if (!flags[size_t(field)])
             continue;
-        if (field == ofDatum) {
-            const auto day = m_texts.Day(value(m_datum));
-            row.cells.append(day.first);
-            row.cells.append(day.second);
-        } else {
-            row.cells.append(Cell(field));
-        }
+        if (field == ofDatum)
+            m_texts.AddDay(rows, value(m_datum));
+        else if (field == ofZeit)
+            m_texts.AddTime(rows, value(m_zeit));
+        else
+            rows.AddText(Cell(field));
     }
-    return row;
+    rows.EndRow();
 }

@@ -16,7 +16,7 @@ class clsQslAbAn;
 //
 //   SelectionRows rows(Settings().RunPathDB(), sql, codes);
 //   for (; !rows.AtEnd(); rows.Next())
-//       list.addRow(rows.ListRowOf(flags));
+//       rows.AddRowTo(listRows, flags);
 class SelectionRows {
 public:
     // Opens the database file read-only and the query as a dynaset; throws the engine's error.
@@ -30,10 +30,9 @@ public:
     // "dd.mm.yyyy", "Zeit" as "hh:nn").
     QString Cell(int field);
 
-    // The current row as a row of the result list: key "IL" + number, the number as its text,
-    // then the cells of the chosen fields in field order ("Datum" as "yyyymmdd" and
-    // "dd.mm.yyyy").
-    ListRow ListRowOf(const OutputFieldFlags &flags);
+    // Adds the current row as a row of the result list: key "IL" + number, the number, then
+    // the cells of the chosen fields in field order ("Datum" as "yyyymmdd" and "dd.mm.yyyy").
+    void AddRowTo(ListRows &rows, const OutputFieldFlags &flags);
 
     // Closes the query and the database (also done when the object ends).
     void Close();

@@ -61,7 +61,7 @@ void frmLogbuch::ShowQsoList()
         return;
 
     ProgressBarRun progress;
-    std::vector<ListRow> rows;
+    ListRows rows;
     bool filling = false;
     try {
         // A failure while the query opens leaves the list as it was.
@@ -95,11 +95,11 @@ void frmLogbuch::ShowQsoList()
 
         // The rows go into the list in one piece once read.
         filling = true;
-        rows.reserve(size_t(count));
+        rows.Reserve(int(count), LV->columnCount());
         qint64 row = 0;
         for (; !selection.AtEnd(); selection.Next()) {
             progress.Step(++row);
-            rows.push_back(selection.ListRowOf(m_outputFields));
+            selection.AddRowTo(rows, m_outputFields);
         }
         filling = false;
         LV->appendRows(std::move(rows));

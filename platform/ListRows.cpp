@@ -7,7 +7,8 @@
 
 namespace {
 // A cell: its kind in the top three bits, its value in the others.
-enum Kind : quint32 { TextCell = 0, DayDigitsCell = 1, DayDottedCell = 2, TimeCell = 3 };
+enum Kind : quint32 { TextCell = 0, DayDigitsCell = 1, DayDottedCell = 2, TimeCell = 3,
+                      NumberCell = 4 };
 constexpr int kKindShift = 29;
 constexpr quint32 kValueMask = (1u << kKindShift) - 1;
 
@@ -164,6 +165,14 @@ void ListRows::AddTime(int hour, int minute)
         return;
     }
     m_cells.push_back(code(TimeCell, quint32(hour * 100 + minute)));
+}
+
+void ListRows::AddNumber(qint64 number)
+{
+    if (number < 0 || number > qint64(kValueMask))
+        AddText(QString::number(number));
+    else
+        m_cells.push_back(code(NumberCell, quint32(number)));
 }
 
 void ListRows::EndRow()
@@ -323,6 +332,9 @@ QString ListRows::CodeText(quint32 cell) const
         appendDigits(text, value / 100, 2);
         text.append(u':');
         appendDigits(text, value % 100, 2);
+        return text;
+    case NumberCell:
+        appendDigits(text, value, 1);
         return text;
     }
     return text;

@@ -43,7 +43,7 @@ private:
 
 // The rows of a list in a compact form: per row a key and a run of cells of 32 bits each. A
 // cell is a shared text or, for the values a whole logbook repeats in every row, the value
-// itself (a day, a time of day), made into text only when it is shown. A key of letters and a
+// itself (a day, a time of day, a number), made into text only when it is shown. A key of letters and a
 // number ("IL4711") keeps the number as a number. So a list of a whole logbook costs some 50
 // bytes a row and no allocation per row.
 //
@@ -65,6 +65,8 @@ public:
     void AddDay(int year, int month, int day, DayForm form);
     // A time of day given by its digits (0..99 each), shown as "hh:nn".
     void AddTime(int hour, int minute);
+    // A whole number, shown in digits.
+    void AddNumber(qint64 number);
     // Ends the row; a row without cells gets an empty cell 0.
     void EndRow();
     // Room for this many more rows of about this many cells.
