@@ -121,29 +121,36 @@ void clsDbUpdate::RenewIndex(const QString &table, const QString &field)
     });
 }
 
+// The search field of a QSO: the base call of its partner's call, Null when there is no call
+// or when the base call does not fit the field.
+static DbValue CallVerkehrtMitSelectOf(const DbValue &call)
+{
+    if (call.isNull())
+        return DbValue();
+    QString base = GetBaseCall(FormatCall(call.toString().trimmed()));
+    if (base.size() > kSelectSize)
+        return DbValue();
+    return DbValue(std::move(base));
+}
+
 void clsDbUpdate::FillCallVerkehrtMitSelect()
 {
+    // One statement for every row; a walk that writes row by row takes minutes on a big
+    // logbook, and the update blocks the start.
     Tolerant(kLogbuch, [&] {
-        Recordset rs = m_db->OpenRecordset(kLogbuch, dbOpenTable);
-        if (rs.RecordCount() > 0)
-            rs.MoveFirst();
+        m_db->RegisterFunction(QStringLiteral("murvex_call_select"), CallVerkehrtMitSelectOf);
+        m_db->Execute(QStringLiteral("UPDATE tblLogbuch "
+                                     "SET CallVerkehrtMitSelect = murvex_call_select(CallVerkehrtMit)"));
+        // A call gives Null only when its base call is too long. One over-long call must not
+        // lock the user out of every later start: the QSO is named in the log, in table order.
+        Recordset rs = m_db->OpenRecordset(
+            QStringLiteral("SELECT IndexLogbuch FROM tblLogbuch WHERE CallVerkehrtMit Is Not Null "
+                           "AND CallVerkehrtMitSelect Is Null ORDER BY IndexLogbuch"),
+            dbOpenDynaset);
         while (!rs.Eof()) {
-            const DbValue call = rs.Fields(QStringLiteral("CallVerkehrtMit")).Value();
-            DbValue select;
-            if (!call.isNull()) {
-                const QString base = GetBaseCall(FormatCall(call.toString().trimmed()));
-                if (base.size() > kSelectSize) {
-                    // One over-long call must not lock the user out of every later start.
-                    Log(QStringLiteral("Qso ") + rs.Fields(QStringLiteral("IndexLogbuch")).toString()
-                        + QStringLiteral(": Basis-Rufzeichen länger als 13 Zeichen, "
-                                         "CallVerkehrtMitSelect bleibt leer"));
-                } else {
-                    select = DbValue(base);
-                }
-            }
-            rs.Edit();
-            rs.Fields(QStringLiteral("CallVerkehrtMitSelect")) = select;
-            rs.Update();
+            Log(QStringLiteral("Qso ") + rs.Fields(QStringLiteral("IndexLogbuch")).toString()
+                + QStringLiteral(": Basis-Rufzeichen länger als 13 Zeichen, "
+                                 "CallVerkehrtMitSelect bleibt leer"));
             rs.MoveNext();
         }
         rs.Close();
