@@ -2,7 +2,8 @@
 // 1,000,000 QSOs taken back to the 2.03 schema: clsDbUpdate::DbUpdate against the same work
 // through the raw SQLite C API on the same SQL (add the fields and indexes, derive the base call
 // of every QSO in one statement with the base-call rule as a function, read the QSOs whose base
-// call is too long, fill the two boolean fields). Every run works on a fresh copy.
+// call is too long, fill the two boolean fields, index the QSL-out status). Every run works on a
+// fresh copy.
 // Target: under 30 s at 1,000,000 QSOs.
 #include "LogbookGenerator.h"
 #include "logbook/clsDbUpdate.h"
@@ -90,6 +91,7 @@ QString OldLogbook(int qsos)
     for (const QString &view : Names(db, "SELECT name FROM sqlite_schema WHERE type = 'view'"))
         Exec(db, "DROP VIEW \"" + view + "\"");
     DropColumn(db, "tblLogbuch", "SwlModus");
+    Exec(db, "DROP INDEX IF EXISTS \"tblLogbuch.QslAb\"");
     DropColumn(db, "tblDoks", "NeverChange");
     DropColumn(db, "tblLogbuch", "CallRuftOp");
     DropColumn(db, "tblLogbuch", "CallRuftQth");
@@ -165,6 +167,7 @@ void Raw_DbUpdate(benchmark::State &state)
         Exec(db, "BEGIN");
         Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN SwlModus BOOLEAN");
         Exec(db, "UPDATE tblLogbuch SET SwlModus = 1");
+        Exec(db, "CREATE INDEX \"tblLogbuch.QslAb\" ON tblLogbuch (QslAb)");
         Exec(db, "COMMIT");
         sqlite3_close(db);
     }

@@ -133,6 +133,22 @@ static DbValue CallVerkehrtMitSelectOf(const DbValue &call)
     return DbValue(std::move(base));
 }
 
+// An index that only makes a search faster: made where it is missing, kept where it is there,
+// and never named in the log or the status line (the log stays what users know).
+void clsDbUpdate::AddIndexQuietly(const QString &table, const QString &field)
+{
+    if (!m_db->HasTable(table))
+        return;
+    try {
+        IndexDef index = Database::CreateIndex(field);
+        index.Fields = QStringList{field};
+        m_db->AppendIndex(table, index);
+    } catch (const MurvexError &error) {
+        if (error.number() != DbError::IndexExists)
+            throw;
+    }
+}
+
 void clsDbUpdate::FillCallVerkehrtMitSelect()
 {
     // One statement for every row; a walk that writes row by row takes minutes on a big
@@ -169,7 +185,7 @@ void clsDbUpdate::FillBoolean(const QString &table, const QString &field, bool v
 // One action of a version step: what it does, to which field of which table. Its status
 // line and its closing log line follow from what it does.
 struct clsDbUpdate::Action {
-    enum Work { AddField, AllowEmpty, RenewIndex, FillSelect, FillBoolean } work;
+    enum Work { AddField, AllowEmpty, RenewIndex, FillSelect, FillBoolean, QuietIndex } work;
     const char *table;
     const char *field;
     int type = 0;                    // AddField: the field's type and text size
@@ -203,7 +219,9 @@ const std::vector<clsDbUpdate::Step> &clsDbUpdate::Steps()
           {A::FillBoolean, "tblDoks", "NeverChange", 0, 0, false, false}}},
         {207, "2.07",
          {{A::AddField, "tblLogbuch", "SwlModus", dbBoolean},
-          {A::FillBoolean, "tblLogbuch", "SwlModus", 0, 0, false, true}}},
+          {A::FillBoolean, "tblLogbuch", "SwlModus", 0, 0, false, true},
+          // The count of labels to print at every start reads this index, not the table.
+          {A::QuietIndex, "tblLogbuch", "QslAb"}}},
     };
     return steps;
 }
@@ -227,6 +245,9 @@ void clsDbUpdate::Run(const Action &action)
         Status(QStringLiteral("Füge Index für Feld %1 an Tabelle %2 an").arg(field, table));
         RenewIndex(table, field);
         Log(QStringLiteral("Anfügen erfolgreich"));
+        break;
+    case Action::QuietIndex:
+        AddIndexQuietly(table, field);
         break;
     case Action::FillSelect:
     case Action::FillBoolean:

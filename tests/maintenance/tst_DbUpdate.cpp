@@ -233,6 +233,7 @@ private slots:
             indexes << index.Name + "(" + index.Fields.join(",") + ")";
         QVERIFY2(indexes.contains("CallVerkehrtMit(CallVerkehrtMit)"), qPrintable(indexes.join(" ")));
         QVERIFY2(indexes.contains("CallVerkehrtMitSelect(CallVerkehrtMitSelect)"), qPrintable(indexes.join(" ")));
+        QVERIFY2(indexes.contains("QslAb(QslAb)"), qPrintable(indexes.join(" ")));
         db.Close();
 
         if (schema < 204) {
