@@ -1,5 +1,5 @@
 // Start with a big logbook: from creating the main window to its being visible on the screen
-// (built, loaded, shown and exposed), on generated logbooks of 100,000 and 1,000,000 QSOs,
+// (built, loaded, shown, exposed and painted once), on generated logbooks of 100,000 and 1,000,000 QSOs,
 // once with the index over the QSL-out status (new and updated logbooks have it) and once
 // without (a logbook of an older version before its update). Beside it the label count alone
 // through the layer and through the raw SQLite C API. Target: under 0.5 s at 1,000,000 QSOs.
@@ -74,9 +74,8 @@ void StartMainWindow(benchmark::State &state)
         window->show();
         while (!window->windowHandle() || !window->windowHandle()->isExposed())
             QApplication::processEvents();
+        QApplication::processEvents();   // its first paint
         state.PauseTiming();
-        // What the status bar says once the events after showing have run.
-        QApplication::processEvents();
         label = window->findChild<QWidget *>("pnlInfo")->property("text").toString();
         delete window.data();
         QApplication::processEvents();
