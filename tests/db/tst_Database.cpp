@@ -411,6 +411,53 @@ private slots:
         QCOMPARE(walk.Fields("InfoId").toInt(), 500);
     }
 
+    // A row is found again by its bookmark after the rows beside it were deleted, whether the
+    // recordset reads its rows by their ids (in table order or another) or holds them all.
+    void rowFoundAfterNeighboursDeleted_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("ids, table order") << "SELECT * FROM tblMerkzettel";
+        QTest::newRow("ids, other order") << "SELECT * FROM tblMerkzettel ORDER BY InfoId DESC";
+        QTest::newRow("named columns") << "SELECT InfoId, Info FROM tblMerkzettel";
+    }
+
+    void rowFoundAfterNeighboursDeleted()
+    {
+        QFETCH(QString, sql);
+        FixtureDb fx;
+        fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                "INSERT INTO tblMerkzettel (InfoId, Info) SELECT i, 'Note ' || i FROM n;");
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+        QCOMPARE(rs.RecordCount(), 500L);
+        DbBookmark kept = 0;
+        rs.MoveFirst();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int id = rs.Fields("InfoId").toInt();
+            if (id == 200)
+                kept = rs.Bookmark();
+            else if (id == 199 || id == 201 || id == 1 || id == 500)
+                rs.Delete();
+        }
+        rs.SetBookmark(kept);
+        QCOMPARE(rs.Fields("Info").toString(), QString("Note 200"));
+        rs.Edit();
+        rs.Fields("Info") = "geändert";
+        rs.Update();
+        QCOMPARE(fx.scalar("SELECT Info FROM tblMerkzettel WHERE InfoId = 200").toString(),
+                 QString("geändert"));
+        QCOMPARE(fx.count("tblMerkzettel"), 496L);
+        // The walk passes the deleted rows, and the changed row is read as it is now.
+        int seen = 0;
+        rs.MoveFirst();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ++seen;
+            if (rs.Fields("InfoId").toInt() == 200)
+                QCOMPARE(rs.Fields("Info").toString(), QString("geändert"));
+        }
+        QCOMPARE(seen, 496);
+    }
+
     void repairAndCompact()
     {
         FixtureDb fx;
