@@ -144,7 +144,10 @@ void Raw_DbUpdate(benchmark::State &state)
         sqlite3 *db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
         Exec(db, "BEGIN");
-        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallVerkehrtMitSelect VARCHAR(13)");
+        // The columns as the layer declares them: sized texts check their length.
+        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallVerkehrtMitSelect VARCHAR(13) COLLATE "
+                 "NOCASE CONSTRAINT len_CallVerkehrtMitSelect "
+                 "CHECK (length(CallVerkehrtMitSelect) <= 13)");
         Exec(db, "CREATE INDEX \"tblLogbuch.CallVerkehrtMit\" ON tblLogbuch (CallVerkehrtMit)");
         Exec(db, "CREATE INDEX \"tblLogbuch.CallVerkehrtMitSelect\" ON tblLogbuch "
                  "(CallVerkehrtMitSelect)");
@@ -157,8 +160,10 @@ void Raw_DbUpdate(benchmark::State &state)
         benchmark::DoNotOptimize(overLong);
         Exec(db, "COMMIT");
         Exec(db, "BEGIN");
-        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallRuftOp VARCHAR(50)");
-        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallRuftQth VARCHAR(50)");
+        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallRuftOp VARCHAR(50) COLLATE NOCASE "
+                 "CONSTRAINT len_CallRuftOp CHECK (length(CallRuftOp) <= 50)");
+        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallRuftQth VARCHAR(50) COLLATE NOCASE "
+                 "CONSTRAINT len_CallRuftQth CHECK (length(CallRuftQth) <= 50)");
         Exec(db, "COMMIT");
         Exec(db, "BEGIN");
         Exec(db, "ALTER TABLE tblDoks ADD COLUMN NeverChange BOOLEAN");
