@@ -633,6 +633,77 @@ private slots:
         QVERIFY2(details.contains("USING INDEX") == indexed, qPrintable(details));
     }
 
+    // Format with a plain date pattern on a column runs as SQLite's own expression; for every
+    // value a date or time field can hold it gives what the engine's function gives (which an
+    // IIf around the column still calls), Null and texts that are no date included.
+    void nativeFormatGivesTheEnginesText_data()
+    {
+        QTest::addColumn<QString>("stored");   // SQLite literal
+        QTest::newRow("Null") << "NULL";
+        QTest::newRow("day") << "'2020-01-05'";
+        QTest::newRow("last day of a year") << "'2000-12-31'";
+        QTest::newRow("leap day") << "'2020-02-29'";
+        QTest::newRow("no such day") << "'2021-02-30'";
+        QTest::newRow("year 1") << "'0001-01-01'";
+        QTest::newRow("year 0") << "'0000-01-01'";
+        QTest::newRow("year 9999") << "'9999-12-31'";
+        QTest::newRow("day with time") << "'2020-01-05 12:34:56'";
+        QTest::newRow("day with T and time") << "'2020-01-05T12:34:56'";
+        QTest::newRow("day as typed") << "'05.01.2020'";
+        QTest::newRow("day without zeros") << "'2020-1-5'";
+        QTest::newRow("day after a blank") << "' 2020-01-05'";
+        QTest::newRow("time") << "'12:34:56'";
+        QTest::newRow("midnight") << "'00:00:00'";
+        QTest::newRow("hour 24") << "'24:00:00'";
+        QTest::newRow("time without seconds") << "'12:34'";
+        QTest::newRow("time with one hour digit") << "'9:05:00'";
+        QTest::newRow("time with a fraction") << "'12:34:56.5'";
+        QTest::newRow("text") << "'kein Datum'";
+        QTest::newRow("empty text") << "''";
+        QTest::newRow("whole number") << "2459000";
+        QTest::newRow("fraction") << "1.5";
+    }
+    void nativeFormatGivesTheEnginesText()
+    {
+        QFETCH(QString, stored);
+        FixtureDb fx;
+        fx.exec("INSERT INTO tblLogbuch (CallRuft, Datum, Zeit, Bemerkung1) VALUES ('X', "
+                + stored + ", " + stored + ", " + stored + ")");
+        const QStringList patterns = {"yyyy", "mm", "dd", "q", "hh", "nn", "ss", "yyyy\\/mm",
+                                      "yyyy\\/q", "hh:mm", "hh:nn:ss", "yyyy-mm-dd",
+                                      "dd.mm.yyyy", "yyyy/mm/dd hh:nn:ss", "\\Q q"};
+        Database db = OpenDatabase(fx.path(), false, true);
+        for (const QString &pattern : patterns) {
+            for (const char *field : {"Datum", "Zeit", "Bemerkung1"}) {
+                const QString p = SqlLiteral(pattern);
+                const QString sql = QString("SELECT Format(%1, %2) AS Native, "
+                                            "Format(IIf(True, %1, Null), %2) AS Own, "
+                                            "Format(tblLogbuch.%1, %2) = 2020 AS Number, "
+                                            "Format(IIf(True, %1, Null), %2) = 2020 AS OwnNumber "
+                                            "FROM tblLogbuch")
+                                        .arg(field, p);
+                Recordset rs = db.OpenRecordset(sql);
+                const DbValue native = rs.Fields("Native").Value();
+                const DbValue own = rs.Fields("Own").Value();
+                const QString where = pattern + " on " + field;
+                QVERIFY2(native.type() == own.type(), qPrintable(where));
+                QVERIFY2(native.toStringOrEmpty() == own.toStringOrEmpty(),
+                         qPrintable(where + ": " + native.toStringOrEmpty() + " / "
+                                    + own.toStringOrEmpty()));
+                QVERIFY2(rs.Fields("Number").Value().toStringOrEmpty()
+                             == rs.Fields("OwnNumber").Value().toStringOrEmpty(),
+                         qPrintable(where));
+            }
+        }
+        // The plain patterns on a column take the native path.
+        dbdetail::Connection conn(dbdetail::OpenSqlite(fx.path(), SQLITE_OPEN_READONLY, 1000),
+                                  fx.path(), true);
+        QVERIFY(conn.translate("SELECT Format(Datum,'yyyy\\/mm') AS M FROM tblLogbuch", false)
+                    .sql.contains("date(Datum"));
+        QVERIFY(!conn.translate("SELECT Format(Datum,'ww') AS M FROM tblLogbuch", false)
+                     .sql.contains("date(Datum"));
+    }
+
     // The logbook list's patterns fold the case of every letter, umlauts included.
     void likeFoldsPlacesOfTheLogbookList_data()
     {
