@@ -26,7 +26,6 @@ struct Token {
     QString text;      // SQLite form
     QString upper;     // upper-case source form of identifiers/keywords
     bool bracketed = false;
-    bool formatCall = false;   // an expression that stands for a Format call
 };
 
 [[noreturn]] void Syntax(const QString &sql)
@@ -371,119 +370,8 @@ bool StartsWithFormatCall(const std::vector<Token> &t, size_t from, size_t to)
 {
     size_t i = from;
     while (i < to && t[i].type == Tok::LParen) ++i;
-    if (i < to && t[i].type == Tok::Expr && t[i].formatCall)
-        return i + 1 + (i - from) == to;
     return i < to && t[i].type == Tok::Ident && !t[i].bracketed && t[i].text == "jet_format"
            && OperandEnd(t, i) + (i - from) == to;
-}
-
-// A date pattern of plain parts as SQLite expressions on a column's value in the two forms
-// the layer stores: a day "yyyy-mm-dd" and a time "hh:mm:ss" (which Format reads as a time on
-// 30.12.1899). The parts: year (yyyy), quarter (q), month (mm), day (dd), hours (hh),
-// minutes (nn, or mm after hours) and seconds (ss) in full width, "/", "-", ":", ".", blanks
-// and characters after "\". Nullopt for any other pattern: week, weekday, day of the year,
-// names, short widths and texts in quotes stay with the engine's own function.
-struct NativeDatePattern {
-    QString onDay;
-    QString onTime;
-};
-
-std::optional<NativeDatePattern> NativeDateParts(const QString &pattern, const QString &x)
-{
-    QStringList day, time;
-    QString literal;
-    auto flush = [&] {
-        if (!literal.isEmpty()) {
-            day << SqlLiteral(literal);
-            time << SqlLiteral(literal);
-            literal.clear();
-        }
-    };
-    auto part = [&](const QString &onDay, const QString &onTime) {
-        flush();
-        day << onDay;
-        time << onTime;
-    };
-    auto cut = [&](int from, int length) {
-        return QString("substr(%1, %2, %3)").arg(x).arg(from).arg(length);
-    };
-    char previous = 0;
-    const int n = int(pattern.size());
-    for (int i = 0; i < n;) {
-        const QChar c = pattern[i];
-        if (c == '\\' && i + 1 < n && pattern[i + 1].unicode() < 128) {
-            literal += pattern[i + 1];
-            i += 2;
-            continue;
-        }
-        if (QStringLiteral("/-:. ").contains(c)) {
-            literal += c;
-            ++i;
-            continue;
-        }
-        const char letter = char(c.toLower().toLatin1());
-        int run = 1;
-        while (i + run < n && pattern[i + run].toLower() == c.toLower())
-            ++run;
-        i += run;
-        if (letter == 'm' && run == 2 && previous == 'h')
-            part(SqlLiteral("00"), cut(4, 2));
-        else if (letter == 'y' && run == 4)
-            part(cut(1, 4), SqlLiteral("1899"));
-        else if (letter == 'q' && run == 1)
-            part(QString("CAST((%1 + 2) / 3 AS TEXT)").arg(cut(6, 2)), SqlLiteral("4"));
-        else if (letter == 'm' && run == 2)
-            part(cut(6, 2), SqlLiteral("12"));
-        else if (letter == 'd' && run == 2)
-            part(cut(9, 2), SqlLiteral("30"));
-        else if (letter == 'h' && run == 2)
-            part(SqlLiteral("00"), cut(1, 2));
-        else if (letter == 'n' && run == 2)
-            part(SqlLiteral("00"), cut(4, 2));
-        else if (letter == 's' && run == 2)
-            part(SqlLiteral("00"), cut(7, 2));
-        else
-            return std::nullopt;
-        previous = letter;
-    }
-    flush();
-    if (day.isEmpty())
-        return std::nullopt;
-    return NativeDatePattern{day.join(" || "), time.join(" || ")};
-}
-
-// Format(column, 'pattern') with a plain date pattern as SQLite's own expression, so the
-// engine's function is not called for every row. The native parts read the value only when it
-// is exactly a real day "yyyy-mm-dd" (year 1 on) or a time "hh:mm:ss", which both read alike:
-// SQLite's date and time functions take 30 February or 24:00:00 as they stand, so the value
-// must come back unchanged through a modifier, which counts them over into the next day.
-// Every other value (Null, a day with a time, a day as "dd.mm.yyyy", a number, a text that is
-// no date) goes to the engine's function as before.
-void NativeFormats(std::vector<Token> &t)
-{
-    for (size_t i = t.size(); i-- > 0;) {
-        if (t[i].type != Tok::Ident || t[i].bracketed || t[i].text != "jet_format"
-            || i + 1 >= t.size() || t[i + 1].type != Tok::LParen)
-            continue;
-        const size_t close = MatchingParen(t, i + 1);
-        if (close < 5 || t[close - 1].type != Tok::String || t[close - 2].type != Tok::Comma)
-            continue;
-        QString qualifier, name;
-        if (!IsColumn(t, i + 2, close - 2, &qualifier, &name))
-            continue;
-        const QString x = Render(t, i + 2, close - 2);
-        const QString pattern = t[close - 1].text;
-        const auto native = NativeDateParts(pattern, x);
-        if (!native)
-            continue;
-        const QString expr =
-            QString("(CASE WHEN date(%1, '+0 days') = %1 AND substr(%1, 1, 4) <> '0000' "
-                    "THEN %2 WHEN time(%1, '+0 seconds') = %1 THEN %3 "
-                    "ELSE jet_format(%1, %4) END)")
-                .arg(x, native->onDay, native->onTime, SqlLiteral(pattern));
-        Collapse(t, i, close + 1, expr);
-        t[i].formatCall = true;
-    }
 }
 
 // Joins texts for "&" and "+" where the operator's operands are found: "&" takes whole
@@ -788,7 +676,6 @@ TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid,
         if (IsKeyword(t[i], "DISTINCTROW")) t.erase(t.begin() + long(i--));
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i].type == Tok::Op && t[i].text == "\\") t[i].text = "/";   // integer division
-    NativeFormats(t);
 
     // TRANSFORM agg [AS name] SELECT ... PIVOT expr [IN (...)]
     if (!t.empty() && IsKeyword(t[0], "TRANSFORM")) {
