@@ -154,3 +154,13 @@ void AwardFilterRow::clear(int box)
     if (m_evaluate)
         m_evaluate();
 }
+
+std::unique_ptr<clsQsoListen> MakeAwardQsoList(const QString &listType)
+{
+    auto list = std::make_unique<clsQsoListen>();
+    list->setPathDB(Settings().RunPathDB());
+    list->setListType(listType);
+    list->setShowInfoWhenBlank(true);
+    list->setGridInLists(Settings().GridInLists());
+    return list;
+}

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QToolButton;
@@ -26,6 +27,10 @@ struct AwardFilters {
     // empty text).
     QStringList ReportLines() const;
 };
+
+// The QSO list of an award window: `listType` on the logbook of the run, an information box
+// when nothing is found, grid lines as the settings say.
+std::unique_ptr<clsQsoListen> MakeAwardQsoList(const QString &listType);
 
 // The filter row of the award windows: the boxes for year, frequency and mode with their
 // captions and clear buttons. Picking an entry from a box's list, or clearing a box with its

@@ -97,13 +97,11 @@ struct SquareOrder {
 QString SquaresEvaluation::Statement(const QString &filterConditions)
 {
     // "Begins with D" is a range of the case-blind text order, which the engine compares
-    // without a function. The rows are selected from a derived table: such a result is read
-    // in one pass with its fields, where rows of a table are read again by their ids a block
-    // at a time (the engine merges the two queries into one scan).
-    return QStringLiteral("SELECT * FROM (SELECT CallRuft, CallVerkehrtMit, Datum, Zeit, "
-                          "Frequenz, Betriebsart, Locator FROM tblLogbuch WHERE CallRuft >= 'D' "
-                          "AND CallRuft < 'E' AND Locator >= 'J' AND Locator < 'K'")
-           + filterConditions + QStringLiteral(");");
+    // without a function.
+    return QStringLiteral("SELECT CallRuft, CallVerkehrtMit, Datum, Zeit, Frequenz, Betriebsart, "
+                          "Locator FROM tblLogbuch WHERE CallRuft >= 'D' AND CallRuft < 'E' "
+                          "AND Locator >= 'J' AND Locator < 'K'")
+           + filterConditions + QStringLiteral(";");
 }
 
 SquaresEvaluation SquaresEvaluation::Run(const QString &pathDB, const QString &filterConditions)

@@ -106,10 +106,7 @@ bool SquaresReport::Output(const QString &typeCode, const QString &file,
         }
         if (!run.Writing())
             return run.End();
-        out.setTable(QStringLiteral("Stop"));
-        out.ListTrailer();
-        out.PageFoot();
-        run.Complete();
+        run.CompleteTable();
     } catch (const std::exception &error) {
         ShowErrorBox(error, Settings().AppName());
     }

@@ -104,10 +104,7 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
         }
         if (!run.Writing())
             return run.End();
-        out.setTable(QStringLiteral("Stop"));
-        out.ListTrailer();
-        out.PageFoot();
-        run.Complete();
+        run.CompleteTable();
     } catch (const std::exception &error) {
         ShowErrorBox(error, Settings().AppName());
     }

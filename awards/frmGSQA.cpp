@@ -178,11 +178,7 @@ void frmGSQA::Form_Load()
     }
     m_filters->Load();
     try {
-        m_qsoList = std::make_unique<clsQsoListen>();
-        m_qsoList->setPathDB(Settings().RunPathDB());
-        m_qsoList->setListType(QStringLiteral("QsoZumLocator"));
-        m_qsoList->setShowInfoWhenBlank(true);
-        m_qsoList->setGridInLists(Settings().GridInLists());
+        m_qsoList = MakeAwardQsoList(QStringLiteral("QsoZumLocator"));
     } catch (...) {
     }
     ShowWorkedSquares();

@@ -111,11 +111,7 @@ void frmZonen::Form_Load()
     }
     m_filters->Load();
     try {
-        m_qsoList = std::make_unique<clsQsoListen>();
-        m_qsoList->setPathDB(Settings().RunPathDB());
-        m_qsoList->setListType(QStringLiteral("QsoZurZone"));
-        m_qsoList->setShowInfoWhenBlank(true);
-        m_qsoList->setGridInLists(Settings().GridInLists());
+        m_qsoList = MakeAwardQsoList(QStringLiteral("QsoZurZone"));
         m_qsoList->setSelZoneType(QStringLiteral("Cq"));
     } catch (...) {
     }

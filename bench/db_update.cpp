@@ -1,7 +1,9 @@
 // The database update 2.03 -> 2.07 that runs at start, on generated logbooks of 100,000 and
 // 1,000,000 QSOs taken back to the 2.03 schema: clsDbUpdate::DbUpdate against the same work
-// through the raw SQLite C API (add the fields and indexes, derive the base call of every
-// QSO row by row, fill the two boolean fields). Every run works on a fresh copy.
+// through the raw SQLite C API on the same SQL (add the fields and indexes, derive the base call
+// of every QSO in one statement with the base-call rule as a function, read the QSOs whose base
+// call is too long, fill the two boolean fields, index the QSL-out status). Every run works on a
+// fresh copy.
 // Target: under 30 s at 1,000,000 QSOs.
 #include "LogbookGenerator.h"
 #include "logbook/clsDbUpdate.h"
@@ -44,6 +46,24 @@ QStringList Names(sqlite3 *db, const QString &sql)
     return names;
 }
 
+// The base-call rule of the update as an SQL function.
+void CallSelect(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString call = QString::fromUtf8(
+        reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    const QString base = GetBaseCall(FormatCall(call.trimmed()));
+    if (base.size() > 13) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray utf8 = base.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 // Drops a column and every index over it.
 void DropColumn(sqlite3 *db, const QString &table, const QString &column)
 {
@@ -71,6 +91,7 @@ QString OldLogbook(int qsos)
     for (const QString &view : Names(db, "SELECT name FROM sqlite_schema WHERE type = 'view'"))
         Exec(db, "DROP VIEW \"" + view + "\"");
     DropColumn(db, "tblLogbuch", "SwlModus");
+    Exec(db, "DROP INDEX IF EXISTS \"tblLogbuch.QslAb\"");
     DropColumn(db, "tblDoks", "NeverChange");
     DropColumn(db, "tblLogbuch", "CallRuftOp");
     DropColumn(db, "tblLogbuch", "CallRuftQth");
@@ -123,38 +144,26 @@ void Raw_DbUpdate(benchmark::State &state)
         sqlite3 *db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
         Exec(db, "BEGIN");
-        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallVerkehrtMitSelect VARCHAR(13)");
+        // The columns as the layer declares them: sized texts check their length.
+        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallVerkehrtMitSelect VARCHAR(13) COLLATE "
+                 "NOCASE CONSTRAINT len_CallVerkehrtMitSelect "
+                 "CHECK (length(CallVerkehrtMitSelect) <= 13)");
         Exec(db, "CREATE INDEX \"tblLogbuch.CallVerkehrtMit\" ON tblLogbuch (CallVerkehrtMit)");
         Exec(db, "CREATE INDEX \"tblLogbuch.CallVerkehrtMitSelect\" ON tblLogbuch "
                  "(CallVerkehrtMitSelect)");
-        sqlite3_stmt *read = nullptr;
-        sqlite3_stmt *write = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rowid, CallVerkehrtMit FROM tblLogbuch", -1, &read, nullptr);
-        sqlite3_prepare_v2(db, "UPDATE tblLogbuch SET CallVerkehrtMitSelect = ?1 WHERE rowid = ?2",
-                           -1, &write, nullptr);
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            if (sqlite3_column_type(read, 1) == SQLITE_NULL) {
-                sqlite3_bind_null(write, 1);
-            } else {
-                const QString call = QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(read, 1)));
-                const QByteArray base = GetBaseCall(FormatCall(call.trimmed())).toUtf8();
-                if (base.size() > 13)
-                    sqlite3_bind_null(write, 1);
-                else
-                    sqlite3_bind_text(write, 1, base.constData(), int(base.size()),
-                                      SQLITE_TRANSIENT);
-            }
-            sqlite3_bind_int64(write, 2, sqlite3_column_int64(read, 0));
-            sqlite3_step(write);
-            sqlite3_reset(write);
-        }
-        sqlite3_finalize(read);
-        sqlite3_finalize(write);
+        sqlite3_create_function_v2(db, "murvex_call_select", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, CallSelect, nullptr, nullptr, nullptr);
+        Exec(db, "UPDATE tblLogbuch SET CallVerkehrtMitSelect = murvex_call_select(CallVerkehrtMit)");
+        const QStringList overLong =
+            Names(db, "SELECT IndexLogbuch FROM tblLogbuch WHERE CallVerkehrtMit IS NOT NULL "
+                      "AND CallVerkehrtMitSelect IS NULL ORDER BY IndexLogbuch");
+        benchmark::DoNotOptimize(overLong);
         Exec(db, "COMMIT");
         Exec(db, "BEGIN");
-        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallRuftOp VARCHAR(50)");
-        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallRuftQth VARCHAR(50)");
+        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallRuftOp VARCHAR(50) COLLATE NOCASE "
+                 "CONSTRAINT len_CallRuftOp CHECK (length(CallRuftOp) <= 50)");
+        Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallRuftQth VARCHAR(50) COLLATE NOCASE "
+                 "CONSTRAINT len_CallRuftQth CHECK (length(CallRuftQth) <= 50)");
         Exec(db, "COMMIT");
         Exec(db, "BEGIN");
         Exec(db, "ALTER TABLE tblDoks ADD COLUMN NeverChange BOOLEAN");
@@ -163,6 +172,7 @@ void Raw_DbUpdate(benchmark::State &state)
         Exec(db, "BEGIN");
         Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN SwlModus BOOLEAN");
         Exec(db, "UPDATE tblLogbuch SET SwlModus = 1");
+        Exec(db, "CREATE INDEX \"tblLogbuch.QslAb\" ON tblLogbuch (QslAb)");
         Exec(db, "COMMIT");
         sqlite3_close(db);
     }

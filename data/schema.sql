@@ -47,6 +47,7 @@ CREATE UNIQUE INDEX "tblLogbuch.PrimaryKey" ON tblLogbuch (IndexLogbuch);
 CREATE INDEX "tblLogbuch.DOK" ON tblLogbuch (Dok);
 CREATE INDEX "tblLogbuch.CallVerkehrtMit" ON tblLogbuch (CallVerkehrtMit);
 CREATE INDEX "tblLogbuch.CallVerkehrtMitSelect" ON tblLogbuch (CallVerkehrtMitSelect);
+CREATE INDEX "tblLogbuch.QslAb" ON tblLogbuch (QslAb);
 
 CREATE TABLE tblDoks (
     Dok           TEXT COLLATE NOCASE,

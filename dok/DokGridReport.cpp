@@ -67,8 +67,5 @@ void DokGridReport::Write(ReportRun &run, const QString &pathDB) const
     }
     if (!run.Writing())
         return;
-    out.setTable(QStringLiteral("Stop"));
-    out.ListTrailer();
-    out.PageFoot();
-    run.Complete();
+    run.CompleteTable();
 }

@@ -149,8 +149,5 @@ void DokSingleReport::Write(ReportRun &run, const QString &pathDB) const
     }
     if (!run.Writing())
         return;
-    out.setTable(QStringLiteral("Stop"));
-    out.ListTrailer();
-    out.PageFoot();
-    run.Complete();
+    run.CompleteTable();
 }

@@ -96,10 +96,7 @@ bool OutputFrequenzliste(const QString &outputType, const QString &file)
             }
             run.BreakPageIfFull([&out] { WriteHeadings(out); });
         }
-        out.setTable(QStringLiteral("Stop"));
-        out.ListTrailer();
-        out.PageFoot();
-        run.Complete();
+        run.CompleteTable();
     } catch (const std::exception &error) {
         ShowErrorBox(error, Settings().AppName());
     }

@@ -121,29 +121,52 @@ void clsDbUpdate::RenewIndex(const QString &table, const QString &field)
     });
 }
 
+// The search field of a QSO: the base call of its partner's call, Null when there is no call
+// or when the base call does not fit the field.
+static DbValue CallVerkehrtMitSelectOf(const DbValue &call)
+{
+    if (call.isNull())
+        return DbValue();
+    QString base = GetBaseCall(FormatCall(call.toString().trimmed()));
+    if (base.size() > kSelectSize)
+        return DbValue();
+    return DbValue(std::move(base));
+}
+
+// An index that only makes a search faster: made where it is missing, kept where it is there,
+// and never named in the log or the status line (the log stays what users know).
+void clsDbUpdate::AddIndexQuietly(const QString &table, const QString &field)
+{
+    if (!m_db->HasTable(table))
+        return;
+    try {
+        IndexDef index = Database::CreateIndex(field);
+        index.Fields = QStringList{field};
+        m_db->AppendIndex(table, index);
+    } catch (const MurvexError &error) {
+        if (error.number() != DbError::IndexExists)
+            throw;
+    }
+}
+
 void clsDbUpdate::FillCallVerkehrtMitSelect()
 {
+    // One statement for every row; a walk that writes row by row takes minutes on a big
+    // logbook, and the update blocks the start.
     Tolerant(kLogbuch, [&] {
-        Recordset rs = m_db->OpenRecordset(kLogbuch, dbOpenTable);
-        if (rs.RecordCount() > 0)
-            rs.MoveFirst();
+        m_db->RegisterFunction(QStringLiteral("murvex_call_select"), CallVerkehrtMitSelectOf);
+        m_db->Execute(QStringLiteral("UPDATE tblLogbuch "
+                                     "SET CallVerkehrtMitSelect = murvex_call_select(CallVerkehrtMit)"));
+        // A call gives Null only when its base call is too long. One over-long call must not
+        // lock the user out of every later start: the QSO is named in the log, in table order.
+        Recordset rs = m_db->OpenRecordset(
+            QStringLiteral("SELECT IndexLogbuch FROM tblLogbuch WHERE CallVerkehrtMit Is Not Null "
+                           "AND CallVerkehrtMitSelect Is Null ORDER BY IndexLogbuch"),
+            dbOpenDynaset);
         while (!rs.Eof()) {
-            const DbValue call = rs.Fields(QStringLiteral("CallVerkehrtMit")).Value();
-            DbValue select;
-            if (!call.isNull()) {
-                const QString base = GetBaseCall(FormatCall(call.toString().trimmed()));
-                if (base.size() > kSelectSize) {
-                    // One over-long call must not lock the user out of every later start.
-                    Log(QStringLiteral("Qso ") + rs.Fields(QStringLiteral("IndexLogbuch")).toString()
-                        + QStringLiteral(": Basis-Rufzeichen länger als 13 Zeichen, "
-                                         "CallVerkehrtMitSelect bleibt leer"));
-                } else {
-                    select = DbValue(base);
-                }
-            }
-            rs.Edit();
-            rs.Fields(QStringLiteral("CallVerkehrtMitSelect")) = select;
-            rs.Update();
+            Log(QStringLiteral("Qso ") + rs.Fields(QStringLiteral("IndexLogbuch")).toString()
+                + QStringLiteral(": Basis-Rufzeichen länger als 13 Zeichen, "
+                                 "CallVerkehrtMitSelect bleibt leer"));
             rs.MoveNext();
         }
         rs.Close();
@@ -162,7 +185,7 @@ void clsDbUpdate::FillBoolean(const QString &table, const QString &field, bool v
 // One action of a version step: what it does, to which field of which table. Its status
 // line and its closing log line follow from what it does.
 struct clsDbUpdate::Action {
-    enum Work { AddField, AllowEmpty, RenewIndex, FillSelect, FillBoolean } work;
+    enum Work { AddField, AllowEmpty, RenewIndex, FillSelect, FillBoolean, QuietIndex } work;
     const char *table;
     const char *field;
     int type = 0;                    // AddField: the field's type and text size
@@ -196,7 +219,9 @@ const std::vector<clsDbUpdate::Step> &clsDbUpdate::Steps()
           {A::FillBoolean, "tblDoks", "NeverChange", 0, 0, false, false}}},
         {207, "2.07",
          {{A::AddField, "tblLogbuch", "SwlModus", dbBoolean},
-          {A::FillBoolean, "tblLogbuch", "SwlModus", 0, 0, false, true}}},
+          {A::FillBoolean, "tblLogbuch", "SwlModus", 0, 0, false, true},
+          // The count of labels to print at every start reads this index, not the table.
+          {A::QuietIndex, "tblLogbuch", "QslAb"}}},
     };
     return steps;
 }
@@ -220,6 +245,9 @@ void clsDbUpdate::Run(const Action &action)
         Status(QStringLiteral("Füge Index für Feld %1 an Tabelle %2 an").arg(field, table));
         RenewIndex(table, field);
         Log(QStringLiteral("Anfügen erfolgreich"));
+        break;
+    case Action::QuietIndex:
+        AddIndexQuietly(table, field);
         break;
     case Action::FillSelect:
     case Action::FillBoolean:

@@ -79,3 +79,11 @@ bool ReportRun::End()
     m_result = m_complete && Writing();
     return m_result;
 }
+
+void ReportRun::CompleteTable()
+{
+    m_out->setTable(QStringLiteral("Stop"));
+    m_out->ListTrailer();
+    m_out->PageFoot();
+    Complete();
+}

@@ -86,6 +86,10 @@ public:
     // The report has written its last line.
     void Complete() { m_complete = true; }
 
+    // The end of a report that is one table: the table stopped, the list trailer and the
+    // page foot written, and the run complete.
+    void CompleteTable();
+
     // The clean-up of every run: progress bar hidden, normal pointer, EndOutput (a file is
     // closed, a print job ended, the preview shown modally until the user closes it). A
     // second call does nothing. True when the run was complete and the output never failed.

@@ -44,10 +44,7 @@ bool OutputHourStatistics(const QString &outputType, const QString &file,
                 out.AddToLine(row[c], 9, c == 0 ? AlignLeft : AlignRight);
             out.OutputLine();
         }
-        out.setTable(QStringLiteral("Stop"));
-        out.ListTrailer();
-        out.PageFoot();
-        run.Complete();
+        run.CompleteTable();
     } catch (const std::exception &error) {
         ShowErrorBox(error, Settings().AppName());
     }

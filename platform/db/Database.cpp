@@ -23,6 +23,58 @@ Connection &Conn(const std::shared_ptr<Connection> &conn)
     return *conn;
 }
 
+DbValue FromSqlite(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return DbValue();
+    case SQLITE_INTEGER: return DbValue(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return DbValue(sqlite3_value_double(v));
+    default: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return DbValue(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+    }
+    }
+}
+
+void ResultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// A value as the file stores it: booleans as -1 / 0, dates and times as their stored text.
+void ToSqlite(sqlite3_context *ctx, const DbValue &value)
+{
+    using T = DbValue::Type;
+    switch (value.type()) {
+    case T::Null: sqlite3_result_null(ctx); return;
+    case T::Bool: sqlite3_result_int(ctx, value.toBool() ? -1 : 0); return;
+    case T::Int: sqlite3_result_int64(ctx, value.toLongLong()); return;
+    case T::Double: sqlite3_result_double(ctx, value.toDouble()); return;
+    case T::Text: ResultText(ctx, value.toString()); return;
+    case T::Date:
+    case T::Time:
+    case T::DateTime: ResultText(ctx, value.storedText()); return;
+    }
+}
+
+void CallScalar(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto &function = *static_cast<Database::ScalarFunction *>(sqlite3_user_data(ctx));
+    try {
+        ToSqlite(ctx, function(FromSqlite(argv[0])));
+    } catch (const std::exception &error) {
+        sqlite3_result_error(ctx, error.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "function failed", -1);
+    }
+}
+
+void DeleteScalar(void *function)
+{
+    delete static_cast<Database::ScalarFunction *>(function);
+}
+
 QString SqlTypeOf(const FieldDef &field)
 {
     switch (field.Type) {
@@ -60,6 +112,18 @@ long Database::Execute(const QString &sql)
     conn.ensureFunctions();
     dbdetail::Stmt stmt = conn.prepare(q.sql);
     return conn.run(stmt, sql);
+}
+
+void Database::RegisterFunction(const QString &name, ScalarFunction function)
+{
+    Connection &conn = Conn(m_conn);
+    auto *held = new ScalarFunction(std::move(function));
+    // SQLite owns `held` from here on, also when it refuses the name (it calls DeleteScalar).
+    const int rc = sqlite3_create_function_v2(conn.db(), name.toUtf8().constData(), 1,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, held,
+                                              CallScalar, nullptr, nullptr, DeleteScalar);
+    if (rc != SQLITE_OK)
+        conn.raise(rc, name);
 }
 
 void Database::BeginTrans()

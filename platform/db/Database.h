@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace dbdetail { class Connection; }
@@ -29,6 +30,14 @@ public:
 
     // Runs an action query (SQL text in the engine's dialect); returns the rows affected.
     long Execute(const QString &sql);
+
+    // Makes a function of one value, written in C++, callable by name in this file's SQL
+    // (queries, action queries), so that a rule of the program can run as one set-based
+    // statement. It must be deterministic: the same value always gives the same result.
+    // Null comes in as Null; an error it throws fails the statement that called it.
+    // Registering a name again replaces the function.
+    using ScalarFunction = std::function<DbValue(const DbValue &)>;
+    void RegisterFunction(const QString &name, ScalarFunction function);
 
     // Explicit transaction (only where a caller needs all-or-nothing, e.g. a schema step).
     void BeginTrans();

@@ -23,6 +23,15 @@ bool EqualsLower(const QByteArray &lower, const char *name)
     return *a == 0 && *name == 0;
 }
 
+// Whether the select list holds every column of a table ("*" or "t.*").
+bool SelectsEveryColumn(const TranslatedQuery &q)
+{
+    return std::any_of(q.selectItems.cbegin(), q.selectItems.cend(), [](const QString &item) {
+        const QString trimmed = item.trimmed();
+        return trimmed == QLatin1String("*") || trimmed.endsWith(QLatin1String(".*"));
+    });
+}
+
 const QRegularExpression &TableNameOnly()
 {
     static const QRegularExpression re(R"(^\s*\[?([A-Za-z_][\w]*)\]?\s*;?\s*$)");
@@ -177,9 +186,11 @@ void RecordsetImpl::openQuery(const QString &jetSql)
     }
     Stmt stmt = conn->prepare(q.sql);
     takeColumns(stmt, m_firstColumn);
-    if (m_base && q.hasRowid && !q.idSql.isEmpty() && keysetColumns(q)) {
-        // Only the ids now; the rows when they are reached. A query whose ids cannot be had
-        // on their own (its order names a column alias) is read in full.
+    if (m_base && q.hasRowid && !q.idSql.isEmpty() && SelectsEveryColumn(q) && keysetColumns(q)) {
+        // Only the ids now; the rows when they are reached, with the columns asked for. A
+        // query that names its columns is read in one pass instead: its caller reads what it
+        // named, and one scan costs less than the ids and then the rows. A query whose ids
+        // cannot be had on their own (its order names a column alias) is read in full.
         std::optional<Stmt> ids;
         try {
             ids.emplace(conn->prepare(q.idSql));

@@ -323,6 +323,55 @@ private slots:
         QCOMPARE(ErrorOf([&] { rs.Update(); }), DbError::FieldTooSmall);
     }
 
+    // A function of the program registered on the file: every kind of value goes in and comes
+    // back as the file stores it, it runs in action queries and queries, and one that throws
+    // fails its statement and changes nothing.
+    void registeredFunctionRunsInSql()
+    {
+        FixtureDb fx;
+        const qint64 text = fx.insertQso({{"Bemerkung1", "abc"}});
+        const qint64 number = fx.insertQso({{"Bemerkung1", "42"}, {"QslAbNr", 7}});
+        const qint64 none = fx.insertQso({{"Bemerkung1", DbValue()}});
+        Database db = OpenDatabase(fx.path(), false, false);
+        QStringList seen;
+        db.RegisterFunction("twice", [&](const DbValue &v) -> DbValue {
+            seen << v.debugText();
+            if (v.isNull())
+                return DbValue();
+            if (v.type() == DbValue::Type::Int)
+                return DbValue(v.toLongLong() * 2);
+            if (v.toString() == "42")
+                return DbValue(true);
+            return DbValue(v.toString() + v.toString());
+        });
+        QCOMPARE(db.Execute("UPDATE tblLogbuch SET Bemerkung2 = twice(Bemerkung1), "
+                            "QslAbNr = twice(QslAbNr)"), 3L);
+        const auto where = [](qint64 id) { return QString(" WHERE IndexLogbuch = %1").arg(id); };
+        QCOMPARE(fx.scalar("SELECT Bemerkung2 FROM tblLogbuch" + where(text)), DbValue("abcabc"));
+        QCOMPARE(fx.scalar("SELECT Bemerkung2 FROM tblLogbuch" + where(number)), DbValue("-1"));
+        QCOMPARE(fx.scalar("SELECT QslAbNr FROM tblLogbuch" + where(number)), DbValue(14));
+        QCOMPARE(fx.count("tblLogbuch", "Bemerkung2 IS NULL"), 1L);
+        QCOMPARE(fx.scalar("SELECT IndexLogbuch FROM tblLogbuch WHERE Bemerkung2 IS NULL"),
+                 DbValue(none));
+        QVERIFY2(seen.contains("Null") && seen.contains("'abc'") && seen.contains("7"),
+                 qPrintable(seen.join(' ')));
+
+        Recordset rs = db.OpenRecordset("SELECT twice(Bemerkung1) AS T FROM tblLogbuch "
+                                        "WHERE twice(Bemerkung1) = 'abcabc'");
+        QCOMPARE(rs.RecordCount(), 1L);
+        QCOMPARE(rs.Fields("T").Value(), DbValue("abcabc"));
+        rs.Close();
+
+        db.RegisterFunction("twice", [](const DbValue &v) -> DbValue {
+            if (!v.isNull() && v.toString() == "42")
+                throw MurvexError(13, "Typen unverträglich");
+            return v;
+        });
+        QVERIFY(ErrorOf([&] { db.Execute("UPDATE tblLogbuch SET Bemerkung2 = twice(Bemerkung1)"); })
+                != 0);
+        QCOMPARE(fx.scalar("SELECT Bemerkung2 FROM tblLogbuch" + where(text)), DbValue("abcabc"));
+    }
+
     void securedFileOpensOnlyAfterSignOn()
     {
         FixtureDb fx;
@@ -360,6 +409,53 @@ private slots:
         QVERIFY(seen == 498 || seen == 499);   // row 2 may have been read with the first rows
         walk.MoveLast();
         QCOMPARE(walk.Fields("InfoId").toInt(), 500);
+    }
+
+    // A row is found again by its bookmark after the rows beside it were deleted, whether the
+    // recordset reads its rows by their ids (in table order or another) or holds them all.
+    void rowFoundAfterNeighboursDeleted_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("ids, table order") << "SELECT * FROM tblMerkzettel";
+        QTest::newRow("ids, other order") << "SELECT * FROM tblMerkzettel ORDER BY InfoId DESC";
+        QTest::newRow("named columns") << "SELECT InfoId, Info FROM tblMerkzettel";
+    }
+
+    void rowFoundAfterNeighboursDeleted()
+    {
+        QFETCH(QString, sql);
+        FixtureDb fx;
+        fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                "INSERT INTO tblMerkzettel (InfoId, Info) SELECT i, 'Note ' || i FROM n;");
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+        QCOMPARE(rs.RecordCount(), 500L);
+        DbBookmark kept = 0;
+        rs.MoveFirst();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int id = rs.Fields("InfoId").toInt();
+            if (id == 200)
+                kept = rs.Bookmark();
+            else if (id == 199 || id == 201 || id == 1 || id == 500)
+                rs.Delete();
+        }
+        rs.SetBookmark(kept);
+        QCOMPARE(rs.Fields("Info").toString(), QString("Note 200"));
+        rs.Edit();
+        rs.Fields("Info") = "geändert";
+        rs.Update();
+        QCOMPARE(fx.scalar("SELECT Info FROM tblMerkzettel WHERE InfoId = 200").toString(),
+                 QString("geändert"));
+        QCOMPARE(fx.count("tblMerkzettel"), 496L);
+        // The walk passes the deleted rows, and the changed row is read as it is now.
+        int seen = 0;
+        rs.MoveFirst();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ++seen;
+            if (rs.Fields("InfoId").toInt() == 200)
+                QCOMPARE(rs.Fields("Info").toString(), QString("geändert"));
+        }
+        QCOMPARE(seen, 496);
     }
 
     void repairAndCompact()

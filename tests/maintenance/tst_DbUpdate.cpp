@@ -233,6 +233,7 @@ private slots:
             indexes << index.Name + "(" + index.Fields.join(",") + ")";
         QVERIFY2(indexes.contains("CallVerkehrtMit(CallVerkehrtMit)"), qPrintable(indexes.join(" ")));
         QVERIFY2(indexes.contains("CallVerkehrtMitSelect(CallVerkehrtMitSelect)"), qPrintable(indexes.join(" ")));
+        QVERIFY2(indexes.contains("QslAb(QslAb)"), qPrintable(indexes.join(" ")));
         db.Close();
 
         if (schema < 204) {
@@ -277,6 +278,32 @@ private slots:
             QVERIFY(isTrue(v));
         QCOMPARE(OldSchemaFixture::IndexesOver(m_db, "tblLogbuch", "CallVerkehrtMit").size(), 1);
         QCOMPARE(OldSchemaFixture::IndexesOver(m_db, "tblLogbuch", "CallVerkehrtMitSelect").size(), 1);
+    }
+
+    // Every QSO whose base call does not fit is named, in table order (not in the order of
+    // the calls), and keeps an empty search field; the others get theirs.
+    void overLongCallsAreNamedInTableOrder()
+    {
+        QVERIFY(makeDb(203));
+        const qint64 second = OldSchemaFixture::AddRow(
+            m_db, "tblLogbuch", {{"CallRuft", "DE0XQZ"}, {"CallVerkehrtMit", "ZZ9ABCDEFGHIJKLMN"}});
+        OldSchemaFixture::AddRow(
+            m_db, "tblLogbuch", {{"CallRuft", "DE0XQZ"}, {"CallVerkehrtMit", "ok2abc"}});
+        const qint64 third = OldSchemaFixture::AddRow(
+            m_db, "tblLogbuch", {{"CallRuft", "DE0XQZ"}, {"CallVerkehrtMit", "aa1abcdefghijklmn/p"}});
+        Settings().setLastVersion("2.03");
+        clsDbUpdate update;
+        QVERIFY(run(update));
+        QCOMPARE(logOf(update), head("2.03")
+                                    + Step204({lastQsoNote(m_qsos[4]), lastQsoNote(second),
+                                               lastQsoNote(third)})
+                                    + kStep205 + Step206(true) + Step207(true) + Lines{kEndOk});
+        const QVariantList selects =
+            OldSchemaFixture::Column(m_db, "tblLogbuch", "CallVerkehrtMitSelect", "IndexLogbuch");
+        QCOMPARE(selects.size(), 8);
+        QVERIFY(selects[5].isNull());
+        QCOMPARE(selects[6].toString(), QString("OK2ABC"));
+        QVERIFY(selects[7].isNull());
     }
 
     void higherVersionRunsNoStep()

@@ -88,12 +88,15 @@ void RecordsetImpl::fetchBlock(long first)
     if (range) {
         sql += " WHERE _rowid_ BETWEEN ?1 AND ?2";
     } else {
+        // Rows in another order than the table's come from pages all over the file: a larger
+        // page cache keeps them for the next blocks. A walk in table order reads each page
+        // once and does better with the small one.
+        conn->useLargeCache();
         sql += " WHERE _rowid_ IN (?1";
         for (long i = 2; i <= kBlock; ++i)
             sql += ",?" + QString::number(i);
         sql += ")";
     }
-    conn->useLargeCache();
     Stmt stmt = conn->prepare(sql);
     if (range) {
         sqlite3_bind_int64(stmt, 1, wanted.front().first);

@@ -22,29 +22,20 @@ void RowStore::reset(int columns)
     m_cursorRow = -1;
 }
 
-char *RowStore::reserve(size_t bytes)
+char *RowStore::grow(size_t bytes)
 {
-    if (m_blocks.empty() || m_used + bytes > m_blockSize) {
-        // A new block; the part of the row written so far moves along.
-        const size_t partial = m_blocks.empty() ? 0 : m_used - m_rowStart;
-        const size_t grown = m_blocks.empty() ? kFirstBlock
-                                              : std::min(kLargestBlock, 2 * m_blockSize);
-        const size_t size = std::max(grown, 2 * (partial + bytes));
-        std::unique_ptr<char[]> block(new char[size]);   // left uninitialised on purpose
-        if (partial > 0)
-            std::memcpy(block.get(), m_blocks.back().get() + m_rowStart, partial);
-        m_blocks.push_back(std::move(block));
-        m_blockSize = size;
-        m_rowStart = 0;
-        m_used = partial;
-    }
+    // A new block; the part of the row written so far moves along.
+    const size_t partial = m_blocks.empty() ? 0 : m_used - m_rowStart;
+    const size_t grown = m_blocks.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * m_blockSize);
+    const size_t size = std::max(grown, 2 * (partial + bytes));
+    std::unique_ptr<char[]> block(new char[size]);   // left uninitialised on purpose
+    if (partial > 0)
+        std::memcpy(block.get(), m_blocks.back().get() + m_rowStart, partial);
+    m_blocks.push_back(std::move(block));
+    m_blockSize = size;
+    m_rowStart = 0;
+    m_used = partial;
     return m_blocks.back().get() + m_used;
-}
-
-void RowStore::put(const void *data, size_t bytes)
-{
-    std::memcpy(reserve(bytes), data, bytes);
-    m_used += bytes;
 }
 
 void RowStore::putText(const char *text, size_t bytes)
@@ -66,18 +57,18 @@ void RowStore::putText(const char *text, size_t bytes)
 
 void RowStore::putNull()
 {
-    const char tag = char(CNull);
-    put(&tag, 1);
+    *reserve(1) = char(CNull);
+    m_used += 1;
 }
 
 template <typename Number>
 void RowStore::putNumber(quint8 tag, Number value)
 {
     static_assert(sizeof(Number) == 8);
-    char buffer[9];
-    buffer[0] = char(tag);
-    std::memcpy(buffer + 1, &value, 8);
-    put(buffer, 9);
+    char *p = reserve(9);
+    p[0] = char(tag);
+    std::memcpy(p + 1, &value, 8);
+    m_used += 9;
 }
 
 void RowStore::beginRow()

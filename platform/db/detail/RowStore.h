@@ -31,8 +31,13 @@ public:
 
 private:
     enum : quint8 { CNull, CInt, CDouble, CShortText, CLongText };
-    char *reserve(size_t bytes);            // room for `bytes` more bytes of the current row
-    void put(const void *data, size_t bytes);
+    // Room for `bytes` more bytes of the current row.
+    char *reserve(size_t bytes)
+    {
+        return !m_blocks.empty() && m_used + bytes <= m_blockSize ? m_blocks.back().get() + m_used
+                                                                 : grow(bytes);
+    }
+    char *grow(size_t bytes);
     void putText(const char *text, size_t bytes);
     void putNull();
     // A tag and the eight bytes of a number as they lie in memory.

@@ -1,0 +1,143 @@
+// Start with a big logbook: from creating the main window to its being visible on the screen
+// (built, loaded, shown, exposed and painted once), on generated logbooks of 100,000 and 1,000,000 QSOs,
+// once with the index over the QSL-out status (new and updated logbooks have it) and once
+// without (a logbook of an older version before its update). Beside it the label count alone
+// through the layer and through the raw SQLite C API. Target: under 0.5 s at 1,000,000 QSOs.
+#include "LogbookGenerator.h"
+#include "logbook/clsLogbuch.h"
+#include "logbook/clsVorgaben.h"
+#include "mainwindow/frmMain.h"
+#include "platform/SettingsStore.h"
+#include "startup/clsDaten.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+void Exec(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n%s\n", message ? message : "?", sql);
+        std::exit(1);
+    }
+}
+
+// A copy of the generated logbook with or without the index over QslAb, kept for the run.
+QString Logbook(int qsos, bool indexed)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<int, bool>, QString> made;
+    const auto key = std::make_pair(qsos, indexed);
+    if (auto it = made.find(key); it != made.end())
+        return it->second;
+    const QString path =
+        dir.filePath(QString("Murvex-%1-%2.mdb").arg(qsos).arg(indexed ? "index" : "scan"));
+    QFile::copy(CachedLogbook(qsos), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    Exec(db, indexed ? "CREATE INDEX IF NOT EXISTS \"tblLogbuch.QslAb\" ON tblLogbuch (QslAb)"
+                     : "DROP INDEX IF EXISTS \"tblLogbuch.QslAb\"");
+    sqlite3_close(db);
+    made[key] = path;
+    return path;
+}
+
+void UseLogbook(const QString &path)
+{
+    Settings().setPathDB(path);
+    Settings().setRunPathDB(path);
+    LookupLists().setPathDB(path);
+}
+
+void StartMainWindow(benchmark::State &state)
+{
+    UseLogbook(Logbook(int(state.range(0)), state.range(1) != 0));
+    QString label;
+    for (auto _ : state) {
+        QPointer<frmMain> window = new frmMain;
+        window->show();
+        while (!window->windowHandle() || !window->windowHandle()->isExposed())
+            QApplication::processEvents();
+        QApplication::processEvents();   // its first paint
+        state.PauseTiming();
+        label = window->findChild<QWidget *>("pnlInfo")->property("text").toString();
+        delete window.data();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel(label.toStdString());
+}
+
+void Layer_CountQslLabel(benchmark::State &state)
+{
+    clsLogbuch logbook;
+    logbook.setPathDB(Logbook(int(state.range(0)), state.range(1) != 0));
+    qint32 count = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count = logbook.CountQslLabel());
+    state.counters["labels"] = count;
+}
+
+void Raw_CountQslLabel(benchmark::State &state)
+{
+    const QString path = Logbook(int(state.range(0)), state.range(1) != 0);
+    qint64 count = 0;
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(IndexLogbuch) FROM tblLogbuch WHERE QslAb = 'N'", -1,
+                           &stmt, nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    state.counters["labels"] = double(count);
+}
+
+void Sizes(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"qsos", "index"});
+    for (int qsos : {100000, 1000000})
+        for (int indexed : {1, 0})
+            b->Args({qsos, indexed});
+    b->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+}
+
+BENCHMARK(StartMainWindow)->Apply(Sizes);
+BENCHMARK(Layer_CountQslLabel)->Apply(Sizes);
+BENCHMARK(Raw_CountQslLabel)->Apply(Sizes);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    SetSettingsFilePath(settings.filePath("Murvex.ini"));
+    Settings().LoadOptionen();
+    Settings().LoadBackup();
+    Settings().setBackupOnEnd(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
