@@ -14,6 +14,19 @@
 
 class tst_DatabaseRobustness : public QObject {
     Q_OBJECT
+
+    // The row's "expression" read through a query gives the row's "expected" text.
+    static void ExpressionGivesText()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        FixtureDb fx;
+        fx.insertQso();
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT " + expression + " AS X FROM tblLogbuch");
+        QCOMPARE(rs.Fields("X").Value().toStringOrEmpty(), expected);
+    }
+
 private slots:
     void cleanup() { DBEngine::SetWriteProtectedProbe(nullptr); }
 
@@ -116,16 +129,7 @@ private slots:
         QTest::newRow("Mid from a huge start") << "Mid('abc', 9223372036854775807, 2)" << "";
         QTest::newRow("Left of a huge length") << "Left('abc', 9223372036854775807)" << "abc";
     }
-    void functionsTakeOddValues()
-    {
-        QFETCH(QString, expression);
-        QFETCH(QString, expected);
-        FixtureDb fx;
-        fx.insertQso();
-        Database db = OpenDatabase(fx.path(), false, true);
-        Recordset rs = db.OpenRecordset("SELECT " + expression + " AS X FROM tblLogbuch");
-        QCOMPARE(rs.Fields("X").Value().toStringOrEmpty(), expected);
-    }
+    void functionsTakeOddValues() { ExpressionGivesText(); }
 
     // Format's numbers and date parts as the engine writes them: whole numbers padded to the
     // pattern's zeros (from digits or a number, anything else as before), weeks that begin
@@ -156,16 +160,7 @@ private slots:
                                << QString::fromUtf8("Montag, 15. Mär 21 08:05:09");
         QTest::newRow("time alone") << "Format('7:05','yyyy q hh:nn')" << "1899 4 07:05";
     }
-    void formatGivesTheEnginesText()
-    {
-        QFETCH(QString, expression);
-        QFETCH(QString, expected);
-        FixtureDb fx;
-        fx.insertQso();
-        Database db = OpenDatabase(fx.path(), false, true);
-        Recordset rs = db.OpenRecordset("SELECT " + expression + " AS X FROM tblLogbuch");
-        QCOMPARE(rs.Fields("X").Value().toStringOrEmpty(), expected);
-    }
+    void formatGivesTheEnginesText() { ExpressionGivesText(); }
 
     // Pivot values of both kinds: the numbers first in numeric order, then the texts.
     void crosstabOrdersMixedPivotValues()
