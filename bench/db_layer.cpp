@@ -1,8 +1,10 @@
-// The database layer against the raw SQLite C API on a generated logbook of 100,000 QSOs:
-// open + seek + load one QSO, add one QSO, the call search, a full walk ordered by call, the
-// DOK cross-tab over all districts and the month statistics. Prints the layer/raw ratios.
+// The database layer against the raw SQLite C API on generated logbooks: open + seek + load
+// one QSO and the month and week statistics at 100,000 and 1,000,000 QSOs; add one QSO, the
+// call search, a full walk ordered by call and the DOK cross-tab over all districts at 100,000.
+// Prints the layer/raw ratios.
 #include "LogbookGenerator.h"
 #include "platform/db/Db.h"
+#include "statistics/QsoStatistik.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +22,7 @@
 namespace {
 
 constexpr int kQsos = 100000;
-QString g_path;
+QString g_path;   // the logbook of the rows at one size (a copy: one of them writes)
 
 void Check(int rc, sqlite3 *db)
 {
@@ -31,10 +33,10 @@ void Check(int rc, sqlite3 *db)
 }
 
 // ---- raw helpers ----
-sqlite3 *RawOpen(bool readOnly)
+sqlite3 *RawOpen(bool readOnly, const QString &path = g_path)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(g_path.toUtf8().constData(), &db,
+    sqlite3_open_v2(path.toUtf8().constData(), &db,
                     readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     return db;
 }
@@ -47,7 +49,8 @@ QString RawText(sqlite3_stmt *stmt, int col)
 
 // A connection of its own with one prepared statement; both are closed at the end.
 struct RawStatement {
-    RawStatement(bool readOnly, const char *sql) : db(RawOpen(readOnly))
+    RawStatement(bool readOnly, const char *sql, const QString &path = g_path)
+        : db(RawOpen(readOnly, path))
     {
         Check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
     }
@@ -64,9 +67,9 @@ struct RawStatement {
 };
 
 // Runs a query and reads the given columns of every row as texts.
-long RawQuery(const char *sql, std::initializer_list<int> cols)
+long RawQuery(const char *sql, std::initializer_list<int> cols, const QString &path = g_path)
 {
-    RawStatement q(true, sql);
+    RawStatement q(true, sql, path);
     long rows = 0;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         for (int c : cols)
@@ -76,9 +79,10 @@ long RawQuery(const char *sql, std::initializer_list<int> cols)
     return rows;
 }
 
-long LayerQuery(const QString &sql, std::initializer_list<const char *> fields)
+long LayerQuery(const QString &sql, std::initializer_list<const char *> fields,
+                const QString &path = g_path)
 {
-    Database db = OpenDatabase(g_path, false, true);
+    Database db = OpenDatabase(path, false, true);
     Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
     long rows = 0;
     if (rs.RecordCount() > 0)
@@ -117,30 +121,34 @@ const char *kLoadFields[] = {"CallRuft", "CallRuftOp", "CallRuftQth", "QslVia", 
 // ---- 1. open + seek + load one QSO ----
 void Layer_OpenSeekLoad(benchmark::State &state)
 {
+    const int qsos = int(state.range(0));
+    const QString path = CachedLogbook(qsos);
     int n = 1;
     for (auto _ : state) {
-        Database db = OpenDatabase(g_path, false, true);
+        Database db = OpenDatabase(path, false, true);
         Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
         rs.SetIndex("PrimaryKey");
         rs.Seek("=", n);
         for (const char *f : kLoadFields)
             benchmark::DoNotOptimize(rs.Fields(f).Value().toStringOrEmpty());
-        n = (n + 7919) % kQsos + 1;
+        n = (n + 7919) % qsos + 1;
     }
 }
 
 void Raw_OpenSeekLoad(benchmark::State &state)
 {
+    const int qsos = int(state.range(0));
+    const QString path = CachedLogbook(qsos);
     int n = 1;
     for (auto _ : state) {
         {
-            RawStatement q(true, "SELECT * FROM tblLogbuch WHERE IndexLogbuch = ?1");
+            RawStatement q(true, "SELECT * FROM tblLogbuch WHERE IndexLogbuch = ?1", path);
             sqlite3_bind_int(q.stmt, 1, n);
             if (sqlite3_step(q.stmt) == SQLITE_ROW)
                 for (int c = 1; c <= 27; ++c)
                     benchmark::DoNotOptimize(RawText(q.stmt, c));
         }
-        n = (n + 7919) % kQsos + 1;
+        n = (n + 7919) % qsos + 1;
     }
 }
 
@@ -259,24 +267,47 @@ void Raw_DokCrosstab(benchmark::State &state)
     }
 }
 
-// ---- 6. month statistics ----
+// ---- 6. month and week statistics, as the statistics window runs them ----
+const QString kFrom = "#01/01/1990#";
+const QString kTo = "#12/31/2026#";
+
 void Layer_MonthStatistics(benchmark::State &state)
 {
+    const QString path = CachedLogbook(int(state.range(0)));
+    const QString sql = QsoStatistik::Sql(QsoStatistik::ProMonat, kFrom, kTo);
     for (auto _ : state)
-        benchmark::DoNotOptimize(LayerQuery(
-            "SELECT DISTINCTROW Format(Datum,'yyyy\\/mm') AS Monat, COUNT(tblLogbuch.IndexLogbuch) AS QSO FROM "
-            "tblLogbuch WHERE (((tblLogbuch.Datum) Between #01/01/2000# And #12/31/2026#)) "
-            "GROUP BY Format(Datum,'yyyy\\/mm') ORDER BY Format(Datum,'yyyy\\/mm');",
-            {"Monat", "QSO"}));
+        benchmark::DoNotOptimize(LayerQuery(sql, {"Monat", "QSO"}, path));
 }
 
 void Raw_MonthStatistics(benchmark::State &state)
 {
+    const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(RawQuery(
             "SELECT strftime('%Y/%m', Datum) AS Monat, count(IndexLogbuch) AS QSO FROM tblLogbuch "
-            "WHERE Datum BETWEEN '2000-01-01' AND '2026-12-31' GROUP BY 1 ORDER BY 1",
-            {0, 1}));
+            "WHERE Datum BETWEEN '1990-01-01' AND '2026-12-31' GROUP BY 1 ORDER BY 1",
+            {0, 1}, path));
+}
+
+void Layer_WeekStatistics(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    const QString sql = QsoStatistik::Sql(QsoStatistik::ProWoche, kFrom, kTo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LayerQuery(sql, {"Woche", "QSO"}, path));
+}
+
+// The same weeks in SQLite's own functions: weeks begin on Sunday, week 1 holds 1 January.
+void Raw_WeekStatistics(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawQuery(
+            "SELECT strftime('%Y', Datum) || '/' || printf('%02d', (strftime('%j', Datum) + 6 "
+            "+ strftime('%w', Datum, 'start of year')) / 7) AS Woche, count(IndexLogbuch) AS QSO "
+            "FROM tblLogbuch WHERE Datum BETWEEN '1990-01-01' AND '2026-12-31' "
+            "GROUP BY 1 ORDER BY 1",
+            {0, 1}, path));
 }
 
 // Records the median time per iteration of every benchmark over its repetitions (the machine
@@ -289,7 +320,10 @@ public:
         for (const Run &run : reported) {
             if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
                 continue;
-            runs[run.run_name.function_name].push_back(
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            runs[name].push_back(
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
         }
         ConsoleReporter::ReportRuns(reported);
@@ -306,16 +340,24 @@ public:
 
 }
 
-BENCHMARK(Layer_OpenSeekLoad);
-BENCHMARK(Raw_OpenSeekLoad);
+// Rows measured at both sizes.
+void BothSizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(100000)->Arg(1000000);
+}
+
+BENCHMARK(Layer_OpenSeekLoad)->Apply(BothSizes);
+BENCHMARK(Raw_OpenSeekLoad)->Apply(BothSizes);
 BENCHMARK(Layer_CallSearch);
 BENCHMARK(Raw_CallSearch);
 BENCHMARK(Layer_FullWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_FullWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_DokCrosstab)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_DokCrosstab)->Unit(benchmark::kMillisecond);
-BENCHMARK(Layer_MonthStatistics)->Unit(benchmark::kMillisecond);
-BENCHMARK(Raw_MonthStatistics)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layer_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layer_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 // Last, so that the writes and their flushes to disk do not disturb the reading runs.
 BENCHMARK(Layer_AddQso);
 BENCHMARK(Raw_AddQso);
@@ -323,11 +365,14 @@ BENCHMARK(Raw_AddQso);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // MURVEX_BENCH_DB names a file to make (or to reuse when it exists), so runs can be
-    // repeated on the same logbook; otherwise a temporary file is used.
+    // MURVEX_BENCH_DB names a file to make (or to reuse when it exists) for the rows at one
+    // size; otherwise they work on a temporary copy of the kept logbook (one of them writes).
     QTemporaryDir dir;
-    g_path = qEnvironmentVariable("MURVEX_BENCH_DB", dir.path() + "/Murvex.mdb");
-    if (!QFile::exists(g_path)) {
+    g_path = qEnvironmentVariable("MURVEX_BENCH_DB");
+    if (g_path.isEmpty()) {
+        g_path = dir.path() + "/Murvex.mdb";
+        QFile::copy(CachedLogbook(kQsos), g_path);
+    } else if (!QFile::exists(g_path)) {
         std::printf("Generating a logbook of %d QSOs ...\n", kQsos);
         GenerateLogbook(g_path, kQsos);
     }
@@ -348,14 +393,16 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nlayer / raw (target: at most 1.5)\n");
-    for (const char *name : {"OpenSeekLoad", "AddQso", "CallSearch", "FullWalk", "DokCrosstab",
-                             "MonthStatistics"}) {
-        const double layer = reporter.median(std::string("Layer_") + name);
-        const double raw = reporter.median(std::string("Raw_") + name);
+    for (const char *row : {"OpenSeekLoad/100000", "OpenSeekLoad/1000000", "AddQso",
+                            "CallSearch", "FullWalk", "DokCrosstab", "MonthStatistics/100000",
+                            "MonthStatistics/1000000", "WeekStatistics/100000",
+                            "WeekStatistics/1000000"}) {
+        const double layer = reporter.median(std::string("Layer_") + row);
+        const double raw = reporter.median(std::string("Raw_") + row);
         if (layer <= 0 || raw <= 0)
             continue;
-        std::printf("  %-16s %6.2f   (layer %.3f ms, raw %.3f ms, medians)\n", name, layer / raw,
-                    layer * 1e3, raw * 1e3);
+        std::printf("  %-24s %6.2f   (layer %.3f ms, raw %.3f ms, medians)\n", row,
+                    layer / raw, layer * 1e3, raw * 1e3);
     }
     benchmark::Shutdown();
     return 0;

@@ -207,8 +207,8 @@ void RecordsetImpl::openQuery(const QString &jetSql)
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         m_store.append(stmt);
-        m_deleted.push_back(0);
     }
+    m_deleted.assign(size_t(m_store.rows()), 0);
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt);
         conn->raise(rc, jetSql);

@@ -14,6 +14,19 @@
 
 class tst_DatabaseRobustness : public QObject {
     Q_OBJECT
+
+    // The row's "expression" read through a query gives the row's "expected" text.
+    static void ExpressionGivesText()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        FixtureDb fx;
+        fx.insertQso();
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT " + expression + " AS X FROM tblLogbuch");
+        QCOMPARE(rs.Fields("X").Value().toStringOrEmpty(), expected);
+    }
+
 private slots:
     void cleanup() { DBEngine::SetWriteProtectedProbe(nullptr); }
 
@@ -116,16 +129,38 @@ private slots:
         QTest::newRow("Mid from a huge start") << "Mid('abc', 9223372036854775807, 2)" << "";
         QTest::newRow("Left of a huge length") << "Left('abc', 9223372036854775807)" << "abc";
     }
-    void functionsTakeOddValues()
+    void functionsTakeOddValues() { ExpressionGivesText(); }
+
+    // Format's numbers and date parts as the engine writes them: whole numbers padded to the
+    // pattern's zeros (from digits or a number, anything else as before), weeks that begin
+    // on Sunday with week 1 holding 1 January, the day of the year, names.
+    void formatGivesTheEnginesText_data()
     {
-        QFETCH(QString, expression);
-        QFETCH(QString, expected);
-        FixtureDb fx;
-        fx.insertQso();
-        Database db = OpenDatabase(fx.path(), false, true);
-        Recordset rs = db.OpenRecordset("SELECT " + expression + " AS X FROM tblLogbuch");
-        QCOMPARE(rs.Fields("X").Value().toStringOrEmpty(), expected);
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits padded") << "Format('5','00')" << "05";
+        QTest::newRow("number padded") << "Format(7,'000')" << "007";
+        QTest::newRow("zero without zeros") << "Format(0,'#')" << "";
+        QTest::newRow("zero with zeros") << "Format('0','00')" << "00";
+        QTest::newRow("more digits than zeros") << "Format('123','#0')" << "123";
+        QTest::newRow("sixteen digits") << "Format('1234567890123456','0')" << "1234567890123456";
+        QTest::newRow("digits after a blank") << "Format(' 5','00')" << "05";
+        QTest::newRow("negative") << "Format('-3','00')" << "-03";
+        QTest::newRow("decimal comma") << "Format('2,5','0.0')" << "2,5";
+        QTest::newRow("no number") << "Format('12a','00')" << "12a";
+        QTest::newRow("empty text") << "Format('','00')" << "";
+        QTest::newRow("week of 1 January") << "Format('2021-01-01','ww')" << "1";
+        QTest::newRow("week from the first Sunday") << "Format('2021-01-03','ww')" << "2";
+        QTest::newRow("week 53") << "Format('2020-12-31','ww')" << "53";
+        QTest::newRow("week padded") << "Format(Format('2020-02-01','ww'),'00')" << "05";
+        QTest::newRow("weekday Sunday") << "Format('2021-01-03','w')" << "1";
+        QTest::newRow("weekday Saturday") << "Format('02.01.2021','w')" << "7";
+        QTest::newRow("day of the year") << "Format('2020-12-31','y')" << "366";
+        QTest::newRow("names") << "Format('2021-03-15 08:05:09','dddd, d. mmm yy hh:nn:ss')"
+                               << QString::fromUtf8("Montag, 15. Mär 21 08:05:09");
+        QTest::newRow("time alone") << "Format('7:05','yyyy q hh:nn')" << "1899 4 07:05";
     }
+    void formatGivesTheEnginesText() { ExpressionGivesText(); }
 
     // Pivot values of both kinds: the numbers first in numeric order, then the texts.
     void crosstabOrdersMixedPivotValues()

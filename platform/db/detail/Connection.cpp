@@ -3,9 +3,26 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/JetFunctions.h"
 
+#include <QFileInfo>
+#include <QMutex>
+#include <optional>
 #include <sqlite3.h>
 
 namespace dbdetail {
+
+namespace {
+// The schema caches of every file opened in this process, by the file's canonical path.
+struct FileSchemas {
+    QMutex mutex;
+    QHash<QString, Connection::SchemaCache> files;
+};
+
+FileSchemas &Schemas()
+{
+    static FileSchemas schemas;
+    return schemas;
+}
+}
 
 ColKind KindOfDeclType(const char *declType)
 {
@@ -122,12 +139,111 @@ void Connection::exec(const QString &sql)
         raise(rc, sql);
 }
 
+const QString &Connection::fileKey()
+{
+    if (m_fileKey.isEmpty()) {
+        m_fileKey = QFileInfo(m_path).canonicalFilePath();
+        // A database that is no file of its own shares its schema with no other connection.
+        if (m_fileKey.isEmpty())
+            m_fileKey = QString("\n%1").arg(quintptr(this));
+    }
+    return m_fileKey;
+}
+
+int Connection::schemaCookie()
+{
+    int cookie = 0;
+    {
+        Stmt stmt = prepare("PRAGMA schema_version");
+        if (stmt.step())
+            cookie = sqlite3_column_int(stmt, 0);
+    }
+    // SQLite holds the schema in memory once a statement needed it and looks at the file's
+    // again only when it runs a statement on a table: what the connection prepares from it
+    // (the description's "SELECT *", the index pragmas) can be older than the cookie. When
+    // the cookie moved since it was last compared, a statement that names the schema table
+    // makes SQLite compare and read the schema again; it gives the cookie of the schema read,
+    // in the same transaction. A schema not read yet is read as it is when first needed.
+    if (cookie != m_verifiedCookie) {
+        int used = 0, highwater = 0;
+        sqlite3_db_status(db(), SQLITE_DBSTATUS_SCHEMA_USED, &used, &highwater, 0);
+        if (used > 0) {
+            Stmt verify = prepare("SELECT schema_version FROM pragma_schema_version "
+                                  "WHERE (SELECT 1 FROM sqlite_schema WHERE 0) IS NULL");
+            if (verify.step())
+                cookie = sqlite3_column_int(verify, 0);
+        }
+        m_verifiedCookie = cookie;
+    }
+    return cookie;
+}
+
+template <typename T, typename Make>
+T Connection::cached(QHash<QString, T> SchemaCache::*map, const QString &key, int cookie,
+                     Make make)
+{
+    if (sqlite3_get_autocommit(db()) == 0) {
+        if (m_ownSchema.cookie != cookie)
+            m_ownSchema = SchemaCache{cookie, {}, {}};
+        if (auto it = (m_ownSchema.*map).constFind(key); it != (m_ownSchema.*map).constEnd())
+            return it.value();
+        T value = make();
+        (m_ownSchema.*map).insert(key, value);
+        return value;
+    }
+    // Out of a transaction the file's cache holds. What this connection learnt inside one
+    // is forgotten: it may have been rolled back.
+    if (m_ownSchema.cookie != -1)
+        m_ownSchema = SchemaCache{};
+    FileSchemas &schemas = Schemas();
+    {
+        QMutexLocker lock(&schemas.mutex);
+        const SchemaCache &file = schemas.files[fileKey()];
+        if (file.cookie == cookie)
+            if (auto it = (file.*map).constFind(key); it != (file.*map).constEnd())
+                return it.value();
+    }
+    T value = make();
+    // Kept only when no other connection changed the schema while it was read.
+    if (schemaCookie() == cookie) {
+        QMutexLocker lock(&schemas.mutex);
+        SchemaCache &file = schemas.files[fileKey()];
+        if (file.cookie != cookie)
+            file = SchemaCache{cookie, {}, {}};
+        (file.*map).insert(key, value);
+    }
+    return value;
+}
+
 std::shared_ptr<const TableInfo> Connection::findTable(const QString &table)
 {
-    const QString key = table.toLower();
-    if (auto it = m_tables.constFind(key); it != m_tables.constEnd())
-        return it.value();
+    return findTable(table, schemaCookie());
+}
 
+std::shared_ptr<const TableInfo> Connection::findTable(const QString &table, int cookie)
+{
+    return cached(&SchemaCache::tables, table.toLower(), cookie,
+                  [&] { return describeTable(table); });
+}
+
+QStringList Connection::indexColumns(const QString &table, const QString &index)
+{
+    const QString sqlName = IndexSqlName(table, index);
+    return cached(&SchemaCache::indexes, sqlName.toLower(), schemaCookie(),
+                  [&] { return describeIndex(sqlName); });
+}
+
+QStringList Connection::describeIndex(const QString &sqlName)
+{
+    Stmt stmt = prepare("PRAGMA index_info(" + QuoteId(sqlName) + ")");
+    QStringList columns;
+    while (stmt.step())
+        columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
+    return columns;
+}
+
+std::shared_ptr<const TableInfo> Connection::describeTable(const QString &table)
+{
     // The columns come from a prepared (never stepped) "SELECT *" on the table: SQLite
     // answers from its schema without reading any row.
     Statement stmt;
@@ -164,23 +280,29 @@ std::shared_ptr<const TableInfo> Connection::findTable(const QString &table)
             info->counterColumn = int(info->columns.size());
         info->columns.push_back(col);
     }
-    m_tables.insert(key, info);
     return info;
 }
 
 void Connection::schemaChanged()
 {
     // Statements that callers hold stay with them (SQLite prepares them anew when the
-    // schema changed); descriptions that recordsets hold stay valid for them.
+    // schema changed); descriptions that recordsets hold stay valid for them. The file's
+    // descriptions go by its schema cookie, which every change of the schema moves on.
     m_cache.clear();
-    m_tables.clear();
+    m_ownSchema = SchemaCache{};
 }
 
 bool Connection::isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
                                    const QString &column)
 {
+    return isCaseBlindColumn(tables, qualifier, column, schemaCookie());
+}
+
+bool Connection::isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
+                                   const QString &column, int cookie)
+{
     for (const QString &table : qualifier.isEmpty() ? tables : QStringList{qualifier}) {
-        const auto info = findTable(table);
+        const auto info = findTable(table, cookie);
         const int c = info ? info->findColumn(column) : -1;
         if (c >= 0)
             return info->columns[size_t(c)].kind == ColKind::Text && info->columns[size_t(c)].nocase;
@@ -190,10 +312,14 @@ bool Connection::isCaseBlindColumn(const QStringList &tables, const QString &qua
 
 TranslatedQuery Connection::translate(const QString &jetSql, bool addRowid)
 {
+    // One look at the schema cookie for all the columns the text names.
+    std::optional<int> cookie;
     return TranslateJetSql(jetSql, addRowid,
-                           [this](const QStringList &tables, const QString &qualifier,
-                                  const QString &column) {
-                               return isCaseBlindColumn(tables, qualifier, column);
+                           [&](const QStringList &tables, const QString &qualifier,
+                               const QString &column) {
+                               if (!cookie)
+                                   cookie = schemaCookie();
+                               return isCaseBlindColumn(tables, qualifier, column, *cookie);
                            });
 }
 

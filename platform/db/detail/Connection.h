@@ -80,13 +80,20 @@ public:
     void exec(const QString &sql);
 
     // The table's description, shared with every recordset that uses it; nullptr for a
-    // missing table. A schema change makes new descriptions, the old ones stay valid.
+    // missing table. Descriptions are kept for the file, for every connection to it, as long
+    // as its schema cookie stays the same: a change of the schema, also through another
+    // connection, makes new descriptions; the old ones stay valid for those that hold them.
     std::shared_ptr<const TableInfo> findTable(const QString &table);
+    // The columns of a named index of a table in their order; empty when there is no such
+    // index. Kept like the descriptions.
+    QStringList indexColumns(const QString &table, const QString &index);
     void schemaChanged();                               // drops the caches
     // Whether the column (of the named table, or of the first of `tables` that has it) is a
     // text column with the NOCASE collation.
     bool isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
                            const QString &column);
+    // SQLite's schema cookie of the file as this connection sees it now.
+    int schemaCookie();
     // The dialect's SQL text turned into SQLite SQL, with what the translator needs to know
     // about this file's tables.
     TranslatedQuery translate(const QString &jetSql, bool addRowid);
@@ -109,14 +116,37 @@ public:
 
     int transactionDepth = 0;
 
+    // What is known of a file's schema: valid while its cookie is the one read when it was
+    // filled (nullptr marks a table that is not there).
+    struct SchemaCache {
+        int cookie = -1;
+        QHash<QString, std::shared_ptr<const TableInfo>> tables;   // key: lower-case name
+        QHash<QString, QStringList> indexes;                      // key: lower-case SQL name
+    };
+
 private:
+    std::shared_ptr<const TableInfo> findTable(const QString &table, int cookie);
+    bool isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
+                           const QString &column, int cookie);
+    std::shared_ptr<const TableInfo> describeTable(const QString &table);
+    QStringList describeIndex(const QString &sqlName);
+    // Looks a key up in the cache that holds for the file at `cookie`, else makes the value
+    // and keeps it.
+    template <typename T, typename Make>
+    T cached(QHash<QString, T> SchemaCache::*map, const QString &key, int cookie, Make make);
+    const QString &fileKey();
+
     SqliteHandle m_db;   // first: closed after the statements below are finalized
     QString m_path;
     bool m_readOnly;
     bool m_functions = false;
     bool m_largeCache = false;
     QHash<QString, std::shared_ptr<CachedStatement>> m_cache;
-    QHash<QString, std::shared_ptr<const TableInfo>> m_tables;   // key: lower-case name
+    // Inside a transaction the connection sees its own changes of the schema before others
+    // do, and may roll them back: what it learns then is kept here, not for the file.
+    SchemaCache m_ownSchema;
+    QString m_fileKey;
+    int m_verifiedCookie = -1;   // the cookie the schema in memory was last compared with
 };
 
 // Quotes an identifier for SQLite.

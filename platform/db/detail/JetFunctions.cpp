@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 #include <sqlite3.h>
 
@@ -112,12 +113,11 @@ bool ParseDateTime(sqlite3_value *v, QDate *date, QTime *time)
 }
 
 // Week of the year as the engine counts it by default: weeks begin on Sunday and week 1 is
-// the week that holds 1 January.
-int JetWeek(const QDate &d)
+// the week that holds 1 January. From the day's number and that of 1 January of its year.
+int JetWeek(qint64 julianDay, qint64 jan1)
 {
-    const QDate jan1(d.year(), 1, 1);
-    const int jan1Weekday = jan1.dayOfWeek() % 7;   // Sunday 0 ... Saturday 6
-    return (d.dayOfYear() - 1 + jan1Weekday) / 7 + 1;
+    const int jan1Weekday = int((jan1 + 1) % 7);   // Sunday 0 ... Saturday 6
+    return int(julianDay - jan1 + jan1Weekday) / 7 + 1;
 }
 
 int JetWeekday(const QDate &d)
@@ -168,58 +168,77 @@ std::vector<DateToken> CompileDatePattern(const QString &pattern)
     return tokens;
 }
 
-// Format of a date/time with the engine's pattern letters (yyyy yy q m mm mmm d dd ww w h hh
-// n nn s ss; "\" takes the next character as it stands, "/" and ":" stay).
-QByteArray FormatDate(const QDate &d, const QTime &t, const std::vector<DateToken> &tokens)
+// Appends a number (not negative) with at least `width` digits.
+void AppendNumber(std::string &out, int v, int width)
 {
-    QByteArray out;
-    out.reserve(16);
-    auto number = [&](int v, int width) {
-        char buffer[16];
-        const int len = std::snprintf(buffer, sizeof buffer, "%0*d", width, v);
-        out.append(buffer, len);
+    char digits[12];
+    int n = 0;
+    unsigned u = unsigned(v);
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0 && n < int(sizeof digits));
+    for (int i = n; i < width; ++i)
+        out += '0';
+    while (n > 0)
+        out += digits[--n];
+}
+
+// Format of a date/time with the engine's pattern letters (yyyy yy q m mm mmm d dd ww w h hh
+// n nn s ss; "\" takes the next character as it stands, "/" and ":" stay), appended to `out`.
+void FormatDate(const QDate &d, const QTime &t, const std::vector<DateToken> &tokens,
+                std::string &out)
+{
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);   // once: each part read alone converts the day again
+    const qint64 julianDay = d.toJulianDay();
+    qint64 jan1 = -1;
+    auto firstOfYear = [&] {
+        if (jan1 < 0)
+            jan1 = QDate(year, 1, 1).toJulianDay();
+        return jan1;
     };
+    const int weekday = int((julianDay + 1) % 7) + 1;   // Sunday 1 ... Saturday 7
     for (const DateToken &tk : tokens) {
         const int run = tk.run;
         switch (tk.letter) {
-        case 0: out += tk.literal; break;
+        case 0: out.append(tk.literal.constData(), size_t(tk.literal.size())); break;
         case 'y':
-            if (run >= 3) number(d.year(), 4);
-            else if (run == 2) number(d.year() % 100, 2);
-            else number(d.dayOfYear(), 1);
+            if (run >= 3) AppendNumber(out, year, 4);
+            else if (run == 2) AppendNumber(out, year % 100, 2);
+            else AppendNumber(out, int(julianDay - firstOfYear()) + 1, 1);
             break;
         case 'q':
-            for (int i = 0; i < run; ++i) number((d.month() - 1) / 3 + 1, 1);
+            for (int i = 0; i < run; ++i) AppendNumber(out, (month - 1) / 3 + 1, 1);
             break;
         case 'm':
-            if (run <= 2) number(d.month(), run);
+            if (run <= 2) AppendNumber(out, month, run);
             else {
                 static const char *names[] = {"Januar", "Februar", "März", "April", "Mai", "Juni",
                                               "Juli", "August", "September", "Oktober",
                                               "November", "Dezember"};
-                const QString name = QString::fromUtf8(names[d.month() - 1]);
-                out += (run == 3 ? name.left(3) : name).toUtf8();
+                const QString name = QString::fromUtf8(names[month - 1]);
+                out += (run == 3 ? name.left(3) : name).toStdString();
             }
             break;
         case 'd':
-            if (run <= 2) number(d.day(), run);
+            if (run <= 2) AppendNumber(out, day, run);
             else {
                 static const char *names[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
                                               "Donnerstag", "Freitag", "Samstag"};
-                const QString name = QString::fromUtf8(names[JetWeekday(d) - 1]);
-                out += (run == 3 ? name.left(2) : name).toUtf8();
+                const QString name = QString::fromUtf8(names[weekday - 1]);
+                out += (run == 3 ? name.left(2) : name).toStdString();
             }
             break;
         case 'w':
-            number(run >= 2 ? JetWeek(d) : JetWeekday(d), 1);
+            AppendNumber(out, run >= 2 ? JetWeek(julianDay, firstOfYear()) : weekday, 1);
             for (int i = 2; i < run; ++i) out += 'w';
             break;
-        case 'h': number(t.hour(), run >= 2 ? 2 : 1); break;
-        case 'n': number(t.minute(), run >= 2 ? 2 : 1); break;
-        case 's': number(t.second(), run >= 2 ? 2 : 1); break;
+        case 'h': AppendNumber(out, t.hour(), run >= 2 ? 2 : 1); break;
+        case 'n': AppendNumber(out, t.minute(), run >= 2 ? 2 : 1); break;
+        case 's': AppendNumber(out, t.second(), run >= 2 ? 2 : 1); break;
         }
     }
-    return out;
 }
 
 // Format of a number with "0" and "#" placeholders and an optional decimal part.
@@ -253,6 +272,8 @@ bool IsNumericPattern(const QString &p)
 struct CompiledPattern {
     QString text;
     bool numeric = false;
+    bool wholeNumber = false;   // numeric without decimals
+    int minDigits = 0;          // its zeros
     std::vector<DateToken> dateTokens;
 };
 
@@ -271,6 +292,8 @@ void FnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     auto compile = [&](CompiledPattern &p) {
         p.text = Text(argv[1]);
         p.numeric = IsNumericPattern(p.text);
+        p.wholeNumber = p.numeric && !p.text.contains('.');
+        p.minDigits = int(p.text.count('0'));
         if (!p.numeric)
             p.dateTokens = CompileDatePattern(p.text);
     };
@@ -287,6 +310,37 @@ void FnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
     }
     const int type = sqlite3_value_type(argv[0]);
+    // The result is built in one buffer for all rows of the thread.
+    thread_local std::string out;
+    out.clear();
+    if (pattern->numeric && pattern->wholeNumber) {
+        // A whole number that is not negative (as a number or as digits alone, as the week
+        // and day parts give them): its digits, with zeros in front up to the pattern's.
+        qint64 v = -1;
+        if (type == SQLITE_INTEGER) {
+            v = sqlite3_value_int64(argv[0]);
+        } else if (type == SQLITE_TEXT) {
+            const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+            const int n = sqlite3_value_bytes(argv[0]);
+            if (n > 0 && n <= 15) {
+                v = 0;
+                for (int i = 0; i < n && v >= 0; ++i)
+                    v = text[i] >= '0' && text[i] <= '9' ? v * 10 + (text[i] - '0') : -1;
+            }
+        }
+        if (v >= 0 && v < 1000000000000000LL) {
+            char digits[20];
+            int n = 0;
+            for (qint64 u = v; u != 0; u /= 10)
+                digits[n++] = char('0' + u % 10);
+            for (int i = n; i < pattern->minDigits; ++i)
+                out += '0';
+            while (n > 0)
+                out += digits[--n];
+            sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
     if (pattern->numeric) {
         double v = 0;
         bool ok = true;
@@ -303,8 +357,8 @@ void FnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     QDate d;
     QTime t;
     if (type == SQLITE_TEXT && ParseDateTime(argv[0], &d, &t)) {
-        const QByteArray out = FormatDate(d, t, pattern->dateTokens);
-        sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+        FormatDate(d, t, pattern->dateTokens, out);
+        sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
         return;
     }
     sqlite3_result_value(ctx, argv[0]);
@@ -391,15 +445,16 @@ void FnNz(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void FnCat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     bool allNull = true;
-    QByteArray out;
+    thread_local std::string out;   // one buffer for all rows of the thread
+    out.clear();
     for (int i = 0; i < argc; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
         allNull = false;
-        out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
-                   sqlite3_value_bytes(argv[i]));
+        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
+        out.append(text ? text : "", size_t(sqlite3_value_bytes(argv[i])));
     }
     if (allNull) sqlite3_result_null(ctx);
-    else sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    else sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
 }
 
 void FreeLikePattern(void *p)

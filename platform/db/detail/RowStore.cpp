@@ -1,11 +1,23 @@
 #include "platform/db/detail/RowStore.h"
 
+#include <array>
 #include <cstring>
 #include <sqlite3.h>
 
 namespace dbdetail {
 
 namespace {
+const QString &OneLetterText(char c)
+{
+    static const auto texts = [] {
+        std::array<QString, 128> all;
+        for (int i = 0; i < 128; ++i)
+            all[size_t(i)] = QString(QChar(i));
+        return all;
+    }();
+    return texts[size_t(quint8(c))];
+}
+
 // Blocks start small (most results are a few rows) and grow for large results.
 constexpr size_t kFirstBlock = 16 << 10;
 constexpr size_t kLargestBlock = 4 << 20;
@@ -204,6 +216,9 @@ DbValue RowStore::value(long row, int column, ColKind kind) const
             std::memcpy(&length, p + 1, 4);
             text = p + 5;
         }
+        // One-letter texts (status letters, flags) are many and alike: they share one string.
+        if (length == 1 && quint8(*text) < 0x80 && (kind == ColKind::Plain || kind == ColKind::Text))
+            return DbValue(OneLetterText(*text));
         QString s = QString::fromUtf8(text, qsizetype(length));
         switch (kind) {
         case ColKind::Date: return DbValue::FromStored(DbValue::Type::Date, std::move(s));
