@@ -191,9 +191,14 @@ void RecordsetImpl::openQuery(const QString &jetSql)
         // query that names its columns is read in one pass instead: its caller reads what it
         // named, and one scan costs less than the ids and then the rows. A query whose ids
         // cannot be had on their own (its order names a column alias) is read in full.
+        // A query without an order would read every column of every row only for the ids:
+        // the ids alone are read where SQLite walks the table the same way for them.
+        const QString &idSql = q.idSql == q.sql && conn->walksAlike(q.sql, q.idOnlySql)
+                                   ? q.idOnlySql
+                                   : q.idSql;
         std::optional<Stmt> ids;
         try {
-            ids.emplace(conn->prepare(q.idSql));
+            ids.emplace(conn->prepare(idSql));
         } catch (const MurvexError &) {
         }
         if (ids) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <sqlite3.h>
 
 class tst_Database : public QObject {
     Q_OBJECT
@@ -456,6 +457,51 @@ private slots:
                 QCOMPARE(rs.Fields("Info").toString(), QString("geändert"));
         }
         QCOMPARE(seen, 496);
+    }
+
+    // Rows of a query without an order come in the order of SQLite's plan for the query, also
+    // where the ids alone would be read over an index in another order.
+    void unorderedQueryKeepsItsRowOrder_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("whole table") << "";
+        QTest::newRow("range over an index") << " WHERE Dok > 'A'";
+        QTest::newRow("condition a covering index answers") << " WHERE Dok <> 'X-1'";
+        QTest::newRow("field without an index") << " WHERE CallSelect = 'DL1ABC'";
+        QTest::newRow("value over an index") << " WHERE CallVerkehrtMit = 'DE0XQZ'";
+    }
+
+    void unorderedQueryKeepsItsRowOrder()
+    {
+        QFETCH(QString, where);
+        FixtureDb fx;
+        // DOKs and partners in the reverse order of the rows, so a walk over their indexes
+        // differs from the table's order.
+        for (int i = 0; i < 30; ++i)
+            fx.insertQso({{"Dok", QString("Z-%1").arg(99 - i)},
+                          {"CallVerkehrtMit", i % 2 ? QString("DE0XQZ") : QString("DL%1X").arg(9 - i / 4)},
+                          {"CallSelect", "DL1ABC"}});
+        QList<qint64> expected;
+        {
+            sqlite3 *raw = nullptr;
+            QCOMPARE(sqlite3_open_v2(fx.path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
+                                     nullptr),
+                     SQLITE_OK);
+            sqlite3_stmt *stmt = nullptr;
+            const QByteArray sql = ("SELECT IndexLogbuch, * FROM tblLogbuch" + where).toUtf8();
+            QCOMPARE(sqlite3_prepare_v2(raw, sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                expected << sqlite3_column_int64(stmt, 0);
+            sqlite3_finalize(stmt);
+            sqlite3_close(raw);
+        }
+        QVERIFY(!expected.isEmpty());
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT * FROM tblLogbuch" + where + ";", dbOpenDynaset);
+        QList<qint64> walked;
+        for (; !rs.Eof(); rs.MoveNext())
+            walked << rs.Fields("IndexLogbuch").toLongLong();
+        QCOMPARE(walked, expected);
     }
 
     void repairAndCompact()

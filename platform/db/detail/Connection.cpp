@@ -118,6 +118,23 @@ Stmt Connection::prepare(const QString &sql)
     return Stmt(std::move(entry));
 }
 
+bool Connection::walksAlike(const QString &sql, const QString &otherSql)
+{
+    const auto plan = [this](const QString &query) {
+        QStringList steps;
+        Stmt stmt = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + query);
+        while (stmt.step())
+            steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)))
+                         .replace(QLatin1String(" COVERING INDEX "), QLatin1String(" INDEX "));
+        return steps;
+    };
+    try {
+        return plan(sql) == plan(otherSql);
+    } catch (const MurvexError &) {
+        return false;
+    }
+}
+
 long Connection::run(sqlite3_stmt *stmt, const QString &context)
 {
     int rc;

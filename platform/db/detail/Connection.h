@@ -98,6 +98,11 @@ public:
     // about this file's tables.
     TranslatedQuery translate(const QString &jetSql, bool addRowid);
 
+    // Whether SQLite walks the tables of two queries in the same way (the same plan, an
+    // index that covers a query counting as the same index), so that their rows come in the
+    // same order. False when either cannot be planned.
+    bool walksAlike(const QString &sql, const QString &otherSql);
+
     // Maps the connection's last error (or the given result code) to an engine error.
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
 

@@ -644,9 +644,8 @@ static void Keyset(const std::vector<Token> &t, size_t from, TranslatedQuery &re
     // Without an order the rows come in the order of SQLite's plan, and a query for the ids
     // alone may be planned otherwise (over a covering index): the ids are then read with the
     // query itself.
-    result.idSql = order == std::string::npos || byAlias
-                       ? result.sql
-                       : "SELECT _rowid_ " + Render(t, from, t.size());
+    result.idOnlySql = "SELECT _rowid_ " + Render(t, from, t.size());
+    result.idSql = order == std::string::npos || byAlias ? result.sql : result.idOnlySql;
 }
 
 TranslatedQuery TranslateJetSql(const QString &jetSql, bool addRowid,

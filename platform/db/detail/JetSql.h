@@ -25,6 +25,10 @@ struct TranslatedQuery {
     // when the result cannot be read that way), the select list item by item ("*" as it
     // stands) and the FROM clause.
     QString idSql;
+    // With hasRowid: the row ids alone, under the query's own conditions and order. Without
+    // an order this may be planned otherwise than the query (over a covering index), so it
+    // stands in for idSql only where both plans walk the same way.
+    QString idOnlySql;
     QStringList selectItems;
     QString fromClause;
     bool isCrosstab = false;
