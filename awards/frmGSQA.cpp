@@ -193,10 +193,7 @@ void frmGSQA::SetFieldColors()
 
 void frmGSQA::emptyQsoList()
 {
-    LV->setHeadersVisible(false);
-    LV->clearColumns();
-    LV->clearRows();
-    LV->setGridLines(false);
+    LV->clearAll();
     lblSelectLocator->clear();
 }
 

@@ -141,10 +141,7 @@ void frmZonen::chooseKind(const char *zoneType)
 
 void frmZonen::emptyQsoList()
 {
-    LV->setHeadersVisible(false);
-    LV->clearColumns();
-    LV->clearRows();
-    LV->setGridLines(false);
+    LV->clearAll();
     lblSelectZone->clear();
 }
 

@@ -98,10 +98,7 @@ void clsDokDistrikt::LoadComboBoxDistrikt(QComboBox *tmpComboBoxDistrikt)
 
 void clsDokDistrikt::resetList(ListView *list) const
 {
-    list->setHeadersVisible(false);
-    list->clearColumns();
-    list->clearRows();
-    list->setGridLines(false);
+    list->clearAll();
     list->setHeadersVisible(true);
     list->setGridLines(m_gridInLists);
 }

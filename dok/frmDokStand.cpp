@@ -335,10 +335,7 @@ void frmDokStand::RerunShownPage()
 void frmDokStand::ShowSingleOverview()
 {
     Hourglass hourglass;
-    LV->setHeadersVisible(false);
-    LV->clearColumns();
-    LV->clearRows();
-    LV->setGridLines(false);
+    LV->clearAll();
     lblSelectDok->clear();
 
     const QString district = districtText();

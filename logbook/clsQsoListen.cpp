@@ -234,10 +234,7 @@ void clsQsoListen::LoadListView(ListView *tmpListView)
         Database db = OpenDatabase(m_pathDB, false, true);
         Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
 
-        list.setHeadersVisible(false);
-        list.clearColumns();
-        list.clearRows();
-        list.setGridLines(false);
+        list.clearAll();
 
         if (rs.RecordCount() <= 0) {
             if (m_showInfoWhenBlank) {

@@ -62,10 +62,7 @@ void clsAfuOrganisationen::fillList(ListView *list, const QString &member, const
     try {
         Database db = OpenDatabase(m_pathDB, false, true);
         rs = db.OpenRecordset(sql, dbOpenDynaset);
-        list->setHeadersVisible(false);
-        list->clearColumns();
-        list->clearRows();
-        list->setGridLines(false);
+        list->clearAll();
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             list->setHeadersVisible(true);

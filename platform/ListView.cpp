@@ -67,6 +67,14 @@ void ListView::clearColumns()
     m_model->clearColumns();
 }
 
+void ListView::clearAll()
+{
+    setHeadersVisible(false);
+    clearColumns();
+    clearRows();
+    setGridLines(false);
+}
+
 void ListView::applyColumnLayout(int position)
 {
     const int width = m_model->column(position).widthTwips;

@@ -27,6 +27,9 @@ public:
     // Rows built in the compact form (the lists of a whole logbook).
     void appendRows(ListRows rows) { m_model->appendRows(std::move(rows)); }
     void clearRows() { m_model->clearRows(); }
+    // Empties the list as a new one is: headings hidden, no columns, no rows, no grid lines
+    // (the sort state stays).
+    void clearAll();
     int rowCount() const { return m_model->rows(); }
     QString rowKey(int row) const { return m_model->key(row); }
     QString cell(int row, int position) const { return m_model->cell(row, position); }
