@@ -44,25 +44,21 @@ ListRows compactCallRows(int count)
     return rows;
 }
 
-void BM_ModelFillCompact(benchmark::State &state)
+// A list of the call list's eight columns, sorted by the call column when `sorted` (a first
+// click there sorts descending), or with the sort off.
+void PrepareList(ListView &list, bool sorted)
 {
-    ListView list;
-    for (auto _ : state) {
-        state.PauseTiming();
-        list.clearRows();
-        state.ResumeTiming();
-        list.appendRows(compactCallRows(int(state.range(0))));
-        benchmark::DoNotOptimize(list.rowCount());
-    }
-}
-BENCHMARK(BM_ModelFillCompact)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-void BM_ModelFillCompactSorted(benchmark::State &state)
-{
-    ListView list;
+    if (!sorted)
+        return;
     for (int i = 0; i < 8; ++i)
         list.addColumn(QString::number(i), 900);
     list.headingClick(0);
+}
+
+void BM_ModelFillCompact(benchmark::State &state, bool sorted)
+{
+    ListView list;
+    PrepareList(list, sorted);
     for (auto _ : state) {
         state.PauseTiming();
         list.clearRows();
@@ -71,11 +67,15 @@ void BM_ModelFillCompactSorted(benchmark::State &state)
         benchmark::DoNotOptimize(list.rowCount());
     }
 }
-BENCHMARK(BM_ModelFillCompactSorted)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ModelFillCompact, unsorted, false)
+    ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ModelFillCompact, sorted, true)
+    ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_ModelFill(benchmark::State &state)
+void BM_ModelFill(benchmark::State &state, bool sorted)
 {
     ListView list;
+    PrepareList(list, sorted);
     for (auto _ : state) {
         state.PauseTiming();
         list.clearRows();
@@ -85,24 +85,10 @@ void BM_ModelFill(benchmark::State &state)
         benchmark::DoNotOptimize(list.rowCount());
     }
 }
-BENCHMARK(BM_ModelFill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-void BM_ModelFillSorted(benchmark::State &state)
-{
-    ListView list;
-    for (int i = 0; i < 8; ++i)
-        list.addColumn(QString::number(i), 900);
-    list.headingClick(0); // the call column (a first click there sorts descending)
-    for (auto _ : state) {
-        state.PauseTiming();
-        list.clearRows();
-        std::vector<ListRow> rows = callRows(int(state.range(0)));
-        state.ResumeTiming();
-        list.appendRows(std::move(rows));
-        benchmark::DoNotOptimize(list.rowCount());
-    }
-}
-BENCHMARK(BM_ModelFillSorted)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ModelFill, unsorted, false)
+    ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ModelFill, sorted, true)
+    ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char **argv)
