@@ -1,4 +1,5 @@
 #pragma once
+#include "KeptRecorder.h"
 #include "platform/Clock.h"
 #include "platform/PageSurface.h"
 #include "platform/RecordingPageSurface.h"
@@ -13,17 +14,6 @@
 // (A4 portrait), the files the export opened, and a fixed clock for the page foot. Set up for
 // the lifetime of the object.
 class ReportCapture {
-    // A recorder that leaves its records behind when the report's output object ends.
-    class KeptSurface : public RecordingPageSurface {
-    public:
-        explicit KeptSurface(QList<PageRecord> *keep)
-            : RecordingPageSurface(11200, 16838), m_keep(keep) {}
-        ~KeptSurface() override { *m_keep = records(); }
-
-    private:
-        QList<PageRecord> *m_keep;
-    };
-
 public:
     QList<PageRecord> records;
     QList<ShellCall> opened;
@@ -31,7 +21,7 @@ public:
     ReportCapture()
     {
         SetPageSurfaceFactory([this](PageTarget, QSizeF) {
-            return std::make_unique<KeptSurface>(&records);
+            return std::make_unique<KeptRecorder>(records);
         });
         SetClockOverride(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7), Qt::LocalTime));
         SetShellHandler([this](const ShellCall &call) {

@@ -1,5 +1,6 @@
-#include "EngineErrors.h"
 #include "DokStandKit.h"
+#include "EngineErrors.h"
+#include "KeptRecorder.h"
 #include "TestRunner.h"
 
 #include "dok/DokSingleReport.h"
@@ -18,16 +19,6 @@
 // export around it.
 class tst_DokSingleReport : public QObject {
     Q_OBJECT
-
-    // A recorder that leaves its records behind when the report's output object ends.
-    class KeptSurface : public RecordingPageSurface {
-    public:
-        KeptSurface(QList<PageRecord> *keep) : RecordingPageSurface(11200, 16838), m_keep(keep) {}
-        ~KeptSurface() override { *m_keep = records(); }
-
-    private:
-        QList<PageRecord> *m_keep;
-    };
 
     QTemporaryDir m_dir;
     QList<PageRecord> m_records;
@@ -78,7 +69,7 @@ private slots:
     {
         m_records.clear();
         SetPageSurfaceFactory([this](PageTarget, QSizeF) {
-            return std::make_unique<KeptSurface>(&m_records);
+            return std::make_unique<KeptRecorder>(m_records);
         });
         SetClockOverride(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7), Qt::LocalTime));
         m_opened.clear();

@@ -1,5 +1,6 @@
 #include "ExportDialogAnswer.h"
 #include "FixtureDb.h"
+#include "KeptRecorder.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
@@ -27,16 +28,6 @@ QString ReadFile(const QString &path)
         return QStringLiteral("<no file>");
     return QString::fromUtf8(file.readAll());
 }
-
-// A recorder whose records outlive it: the report's output object owns its surface.
-class KeptRecorder : public RecordingPageSurface {
-public:
-    KeptRecorder(QList<PageRecord> &keep) : RecordingPageSurface(11200, 16838), m_keep(keep) {}
-    ~KeptRecorder() override { m_keep = records(); }
-
-private:
-    QList<PageRecord> &m_keep;
-};
 
 // Expected files are written here with "\n"; the report ends its lines with CR LF.
 QString Crlf(QString text) { return text.replace("\n", "\r\n"); }

@@ -1,4 +1,5 @@
 #include "FixtureDb.h"
+#include "KeptRecorder.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
@@ -26,15 +27,6 @@ QString ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<no file>");
 }
 
-// A recorder whose records outlive it: the report's output object owns its surface.
-class KeptRecorder : public RecordingPageSurface {
-public:
-    KeptRecorder(QList<PageRecord> &keep) : RecordingPageSurface(11200, 16838), m_keep(keep) {}
-    ~KeptRecorder() override { m_keep = records(); }
-
-private:
-    QList<PageRecord> &m_keep;
-};
 }
 
 // QSOs per weekday and hour without the window: the query with its filters, the counts, the

@@ -80,12 +80,6 @@ class tst_frmStatistikQso : public QObject {
         QLabel *summe = form.findChild<QLabel *>("lblQsoSumme");
     };
 
-    void addPeriod(const QString &name, const QString &from, const QString &to)
-    {
-        m_db->exec(QString("INSERT INTO tblZeitraum (Sortierfolge, DatumVon, DatumBis, ZeitraumLang, "
-                           "ZeitraumKurz) VALUES ('x', '%1', '%2', '%3', 'x')")
-                       .arg(from, to, name));
-    }
 
 private slots:
     void init()
@@ -93,9 +87,9 @@ private slots:
         SettingsFixture::Clear();
         m_db = std::make_unique<FixtureDb>(FixtureDb::WithSeed);
         m_db->exec("DELETE FROM tblLogbuch");
-        addPeriod("Jahr 2000", "2000-01-01", "2000-12-31");
-        addPeriod("Tag 15.02.2000", "2000-02-15", "2000-02-15");
-        addPeriod("Jahr 1998", "1998-01-01", "1998-12-31");
+        m_db->addPeriod("Jahr 2000", "2000-01-01", "2000-12-31");
+        m_db->addPeriod("Tag 15.02.2000", "2000-02-15", "2000-02-15");
+        m_db->addPeriod("Jahr 1998", "1998-01-01", "1998-12-31");
         // Both ends of the year 2000, a QSO just before and one just after it; a frequency
         // typed in small letters, one that has no band, and a QSO without a mode.
         m_db->insertQso({{"Datum", "31.12.1999"}});
@@ -280,7 +274,7 @@ private slots:
         m_db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                    "INSERT INTO tblLogbuch (CallRuft, Frequenz, Betriebsart, Datum, Zeit, QslAb, QslAn) "
                    "SELECT 'DL1ABC', '7 MHz', 'FM', '1990-05-02', '12:00:00', 'N', 'K' FROM n");
-        addPeriod("Jahr 1990", "1990-01-01", "1990-12-31");
+        m_db->addPeriod("Jahr 1990", "1990-01-01", "1990-12-31");
         Window w;
         pick(w.zeitraum, "Jahr 1990");
         pick(w.auswertung, "Qso pro Betriebsart");

@@ -1,5 +1,6 @@
 #include "ExportDialogAnswer.h"
 #include "FixtureDb.h"
+#include "KeptRecorder.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
@@ -41,15 +42,6 @@ QString ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// A recorder whose records outlive it: the report's output object owns its surface.
-class KeptRecorder : public RecordingPageSurface {
-public:
-    KeptRecorder(QList<PageRecord> &keep) : RecordingPageSurface(11200, 16838), m_keep(keep) {}
-    ~KeptRecorder() override { m_keep = records(); }
-
-private:
-    QList<PageRecord> &m_keep;
-};
 }
 
 // The weekday/hour window as the user works it: the grid after a pick, the filters, the copy
@@ -83,12 +75,6 @@ class tst_frmStatistikZeiten : public QObject {
         }
     };
 
-    void addPeriod(const QString &name, const QString &from, const QString &to)
-    {
-        m_db->exec(QString("INSERT INTO tblZeitraum (Sortierfolge, DatumVon, DatumBis, ZeitraumLang, "
-                           "ZeitraumKurz) VALUES ('x', '%1', '%2', '%3', 'x')")
-                       .arg(from, to, name));
-    }
 
 private slots:
     void init()
@@ -96,7 +82,7 @@ private slots:
         SettingsFixture::Clear();
         m_db = std::make_unique<FixtureDb>(FixtureDb::WithSeed);
         m_db->exec("DELETE FROM tblLogbuch");
-        addPeriod("Jahr 2000", "2000-01-01", "2000-12-31");
+        m_db->addPeriod("Jahr 2000", "2000-01-01", "2000-12-31");
         // 1.1.2000 is a Saturday, 2.1. and 31.12.2000 Sundays: both ends of the year, a QSO just
         // before and one just after it, and one without a time.
         m_db->insertQso({{"Datum", "01.01.2000"}, {"Zeit", "10:00:00"}, {"Frequenz", "14 MHz"},

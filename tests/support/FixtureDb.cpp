@@ -56,6 +56,13 @@ void FixtureDb::exec(const QString &sql) const
     Exec(m_path, sql, false);
 }
 
+void FixtureDb::addPeriod(const QString &name, const QString &from, const QString &to) const
+{
+    exec(QString("INSERT INTO tblZeitraum (Sortierfolge, DatumVon, DatumBis, ZeitraumLang, "
+                 "ZeitraumKurz) VALUES ('x', '%1', '%2', '%3', 'x')")
+             .arg(from, to, name));
+}
+
 qint64 FixtureDb::insert(const QString &table,
                          std::initializer_list<std::pair<const char *, DbValue>> fields) const
 {

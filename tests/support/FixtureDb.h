@@ -29,6 +29,9 @@ public:
                   std::initializer_list<std::pair<const char *, DbValue>> fields) const;
     // Adds one QSO with every field a load expects filled; `fields` override the defaults.
     qint64 insertQso(std::initializer_list<std::pair<const char *, DbValue>> fields = {}) const;
+    // Adds an evaluation period (tblZeitraum) of the days from .. to ("yyyy-mm-dd") under its
+    // long name.
+    void addPeriod(const QString &name, const QString &from, const QString &to) const;
     // The number of rows of a table, or of rows matching an SQLite condition.
     long count(const QString &table, const QString &where = QString()) const;
     // One value (SQLite SQL text, first column of the first row); Null when there is no row.
