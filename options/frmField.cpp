@@ -143,8 +143,10 @@ void frmField::Form_Load()
     }
     Step([&] { WindowPositions().CenterForm(this); });
     Step([&] { SetFieldColors(); });
-    // The rule also holds for a text the load left as it was (an empty one of a key gone).
-    txtText_Change();
+    // The text-change rule has run on a loaded text. A key that has gone leaves the text
+    // empty and Ok enabled: Ok then changes nothing and the caller lists what is stored.
+    if (m_loadFailed)
+        btnOk->setEnabled(false);
 }
 
 void frmField::LoadRow()

@@ -7,37 +7,41 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace {
 
 FrameMarginsProvider g_provider;
+
+QSize InsideSize(const QSize &outer, const QMargins &frame)
+{
+    return outer - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
 
 // How long a newly shown window waits for its frame; a window manager that draws none
 // leaves the window where it stands.
 constexpr int kFrameWaitMs = 3000;
 constexpr int kPollMs = 40;
 
-void PlaceInside(QWidget *window, const QPoint &framePos)
-{
-    const QMargins frame = FrameMargins(window);
-    window->setGeometry(QRect(framePos + QPoint(frame.left(), frame.top()), window->size()));
-}
-
 // Waits, from the moment the window is shown, until the window manager has framed it, and
-// then moves the frame to the place asked for. Ends itself once done, when the window is
-// placed anew, or after kFrameWaitMs.
+// then puts the frame at the place and gives it the outer size asked for. Ends itself once
+// done, or after kFrameWaitMs. One keeper per window holds what is still to be applied.
 class FrameKeeper : public QObject {
 public:
-    FrameKeeper(QWidget *window, const QPoint &framePos)
-        : QObject(window), m_window(window), m_framePos(framePos)
+    // The keeper of the window, made when it has none.
+    static FrameKeeper *Of(QWidget *window)
     {
-        setObjectName(QStringLiteral("FrameKeeper"));
-        window->installEventFilter(this);
-        m_poll.setInterval(kPollMs);
-        connect(&m_poll, &QTimer::timeout, this, &FrameKeeper::check);
-        if (window->isVisible())
-            start();
+        if (FrameKeeper *keeper = Existing(window))
+            return keeper;
+        return new FrameKeeper(window);
     }
+    static FrameKeeper *Existing(QWidget *window)
+    {
+        return window->findChild<FrameKeeper *>(QStringLiteral("FrameKeeper"),
+                                                Qt::FindDirectChildrenOnly);
+    }
+    void setPlace(const QPoint &framePos) { m_framePos = framePos; }
+    void setOuterSize(const QSize &outer) { m_outer = outer; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -48,12 +52,21 @@ protected:
     }
 
 private:
+    explicit FrameKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("FrameKeeper"));
+        window->installEventFilter(this);
+        m_poll.setInterval(kPollMs);
+        connect(&m_poll, &QTimer::timeout, this, &FrameKeeper::check);
+        if (window->isVisible())
+            start();
+    }
     void start()
     {
         if (m_poll.isActive())
             return;
         m_poll.start();
-        QTimer::singleShot(kFrameWaitMs, this, [this] { deleteLater(); });
+        QTimer::singleShot(kFrameWaitMs, this, &FrameKeeper::finish);
         check();
     }
     void check()
@@ -70,13 +83,26 @@ private:
         if (frame.isNull() || !settled)
             return;
         m_poll.stop();
-        if (FramePosition(m_window) != m_framePos)
-            PlaceInside(m_window, m_framePos);
+        QRect wanted = inside;
+        if (m_outer)
+            wanted.setSize(InsideSize(*m_outer, frame));
+        if (m_framePos)
+            wanted.moveTopLeft(*m_framePos + QPoint(frame.left(), frame.top()));
+        finish();
+        if (wanted != inside)
+            m_window->setGeometry(wanted);
+    }
+
+    // Done: a place or size given from now on is applied without waiting.
+    void finish()
+    {
+        setObjectName(QString());
         deleteLater();
     }
 
     QPointer<QWidget> m_window;
-    QPoint m_framePos;
+    std::optional<QPoint> m_framePos;
+    std::optional<QSize> m_outer;
     QMargins m_lastFrame;
     QRect m_lastInside;
     QTimer m_poll;
@@ -124,13 +150,27 @@ QSize FrameSize(const QWidget *window)
 
 void PlaceFrame(QWidget *window, const QPoint &framePos)
 {
+    const QMargins frame = FrameMargins(window);
+    window->setGeometry(QRect(framePos + QPoint(frame.left(), frame.top()), window->size()));
     // A place given anew replaces one still waiting for the frame.
-    for (QObject *keeper : window->findChildren<QObject *>(QStringLiteral("FrameKeeper"),
-                                                           Qt::FindDirectChildrenOnly))
-        delete keeper;
-    PlaceInside(window, framePos);
-    if (FrameMargins(window).isNull())
-        new FrameKeeper(window, framePos);
+    if (frame.isNull() || FrameKeeper::Existing(window))
+        FrameKeeper::Of(window)->setPlace(framePos);
+}
+
+void SizeFrame(QWidget *window, const QSize &outer)
+{
+    const QMargins frame = FrameMargins(window);
+    if (!frame.isNull()) {
+        window->resize(InsideSize(outer, frame));
+        if (FrameKeeper *keeper = FrameKeeper::Existing(window))
+            keeper->setOuterSize(outer);
+        return;
+    }
+    // Until the window manager has framed the window, its frame is taken to be the one the
+    // other windows have; the window manager may frame this one otherwise (a sizable window
+    // has a grip at the bottom, a fixed one none), so the size is set again once it has.
+    window->resize(InsideSize(outer, ExpectedFrameMargins(window)));
+    FrameKeeper::Of(window)->setOuterSize(outer);
 }
 
 void PlaceOnScreen(QWidget *window, const QWidget *over)

@@ -24,6 +24,10 @@ QSize FrameSize(const QWidget *window);
 // goes there now, and the window moves to the right place as soon as it has its frame.
 void PlaceFrame(QWidget *window, const QPoint &framePos);
 
+// Gives the frame the outer size `outer`. A window not framed yet is sized for the frame the
+// other windows have, and sized again as soon as it has its own frame.
+void SizeFrame(QWidget *window, const QSize &outer);
+
 // Puts the window centred over `over` (the screen's centre when there is none), moved as far
 // as needed for the whole window, frame included, to stand on the available screen.
 void PlaceOnScreen(QWidget *window, const QWidget *over);

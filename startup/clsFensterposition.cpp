@@ -64,20 +64,8 @@ void SetWindowState(QWidget *form, int state)
     form->setWindowState(states[state]);
 }
 
-// The outer size of a window includes its frame; resize() takes the inner one. A window that
-// loads before it is shown has no frame yet: it gets the frame the other windows have, or
-// each new showing would grow it by its frame.
-void SetOuterWidth(QWidget *form, int pixels)
-{
-    const QMargins frame = ExpectedFrameMargins(form);
-    form->resize(pixels - frame.left() - frame.right(), form->height());
-}
-
-void SetOuterHeight(QWidget *form, int pixels)
-{
-    const QMargins frame = ExpectedFrameMargins(form);
-    form->resize(form->width(), pixels - frame.top() - frame.bottom());
-}
+// Stands for a key that is not stored: no number reads like it.
+const QString kNotStored = QStringLiteral("<nicht gespeichert>");
 
 } // namespace
 
@@ -134,15 +122,20 @@ void clsFensterposition::LoadWindowPos(QWidget *tmpForm, std::optional<double> F
             GetSetting(kSection, name + "Top", QString::number(FrmTop.value_or(100))));
         PlaceFrame(tmpForm, QPoint(FramePosition(tmpForm).x(), ToPixels(top)));
         if (IsSizable(style)) {
+            // The stored size is the frame's; a size not stored leaves the window as it is.
             const QMargins margins = ExpectedFrameMargins(tmpForm);
-            const QSize frame = tmpForm->size() + QSize(margins.left() + margins.right(),
-                                                        margins.top() + margins.bottom());
-            SetOuterWidth(tmpForm, ToPixels(ReadNumber(GetSetting(
-                                       kSection, name + "Width",
-                                       QString::number(ToTwipsF(frame.width()))))));
-            SetOuterHeight(tmpForm, ToPixels(ReadNumber(GetSetting(
-                                        kSection, name + "Height",
-                                        QString::number(ToTwipsF(frame.height()))))));
+            QSize outer = tmpForm->size() + QSize(margins.left() + margins.right(),
+                                                  margins.top() + margins.bottom());
+            const QString width = GetSetting(kSection, name + "Width", kNotStored);
+            if (width != kNotStored) {
+                outer.setWidth(ToPixels(ReadNumber(width)));
+                SizeFrame(tmpForm, outer);
+            }
+            const QString height = GetSetting(kSection, name + "Height", kNotStored);
+            if (height != kNotStored) {
+                outer.setHeight(ToPixels(ReadNumber(height)));
+                SizeFrame(tmpForm, outer);
+            }
         }
         const QString state = GetSetting(kSection, name + "Status", QStringLiteral("0"));
         bool ok = false;

@@ -7,9 +7,11 @@
 #include "options/OptionsWindows.h"
 #include "platform/FormBuilder.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowFrame.h"
 #include "startup/ContextIDs.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
 
 namespace {
 // Answers the field dialog the next time it is shown: the text to put in (or none to leave
@@ -132,11 +134,20 @@ private slots:
         QCOMPARE(Texts(pad), (QStringList{"Kabel kaufen", "Antenne tauschen"}));
         QCOMPARE(kit.db.count("tblMerkzettel"), 2L);
 
+        // Changing the note just deleted: the dialog shows nothing, its Ok changes nothing,
+        // and the list is read anew (with a note someone else added meanwhile).
+        kit.db.insert("tblMerkzettel", {{"Info", "Von nebenan"}});
+        AnswerFieldDialog(QString(), true, &shown);
+        Button(pad, "btnMerkerEdit")->trigger();
+        QCOMPARE(shown, QString());
+        QCOMPARE(Texts(pad), (QStringList{"Kabel kaufen", "Antenne tauschen", "Von nebenan"}));
+        QCOMPARE(kit.db.count("tblMerkzettel"), 3L);
+
         // A double click edits the note picked.
         List(pad)->setCurrentRow(1);
         AnswerFieldDialog("Antenne verkauft", true);
         emit List(pad)->itemDoubleClicked(List(pad)->item(1));
-        QCOMPARE(Texts(pad).last(), QString("Antenne verkauft"));
+        QCOMPARE(Texts(pad).at(1), QString("Antenne verkauft"));
         pad->CloseByProgram();
     }
 
@@ -168,6 +179,63 @@ private slots:
         kit.item("btnMerkzettel")->trigger();
         QVERIFY(TopLevel("frmMerkzettel"));
         QCOMPARE(GetSetting("Parameter", "Merkzettel"), QString("Yes"));
+    }
+
+    // Under a window manager that frames the sizable pad otherwise than the fixed main window
+    // (a grip at the bottom) and frames a window only once it is shown, the pad comes back at
+    // its place and size however often it is closed and reopened, and at every start, when
+    // it opens before the main window is framed.
+    void geometrySurvivesReopeningAndRestarts()
+    {
+        SetFrameMarginsProvider([](const QWidget *window) {
+            if (!window->isVisible())
+                return QMargins();
+            return window->objectName() == "frmMerkzettel" ? QMargins(1, 22, 1, 5)
+                                                           : QMargins(1, 22, 1, 1);
+        });
+        auto restore = qScopeGuard([] { SetFrameMarginsProvider(nullptr); });
+        CompanionWindows windows;
+        SaveSetting("Fenster\\Position", "frmMerkzettelLeft", "9000");
+        SaveSetting("Fenster\\Position", "frmMerkzettelTop", "3000");
+        SaveSetting("Fenster\\Position", "frmMerkzettelWidth", "4500");
+        SaveSetting("Fenster\\Position", "frmMerkzettelHeight", "2100");
+        const QRect stored(600, 200, 300, 140);
+        const auto padFrame = [] {
+            QWidget *pad = TopLevel("frmMerkzettel");
+            return pad ? QRect(FramePosition(pad), FrameSize(pad)) : QRect();
+        };
+        const auto storedFrame = [] {
+            const QString section = "Fenster\\Position";
+            return QRect(GetSetting(section, "frmMerkzettelLeft").toInt() / 15,
+                         GetSetting(section, "frmMerkzettelTop").toInt() / 15,
+                         GetSetting(section, "frmMerkzettelWidth").toInt() / 15,
+                         GetSetting(section, "frmMerkzettelHeight").toInt() / 15);
+        };
+        {
+            MainWindowKit kit;
+            kit.open();
+            for (int round = 0; round < 5; ++round) {
+                kit.item("btnMerkzettel")->trigger();
+                QTRY_COMPARE(padFrame(), stored);
+                TopLevel("frmMerkzettel")->close();
+                QTRY_VERIFY(!TopLevel("frmMerkzettel"));
+                QCOMPARE(storedFrame(), stored);
+            }
+            kit.item("btnMerkzettel")->trigger();
+            QTRY_COMPARE(padFrame(), stored);
+            kit.answers.queue(Vb::Yes);
+            kit.window->close();
+            QTRY_VERIFY(!TopLevel("frmMerkzettel"));
+        }
+        for (int start = 0; start < 3; ++start) {
+            MainWindowKit kit;
+            kit.open();
+            QTRY_COMPARE(padFrame(), stored);
+            kit.answers.queue(Vb::Yes);
+            kit.window->close();
+            QTRY_VERIFY(!TopLevel("frmMerkzettel"));
+            QCOMPARE(storedFrame(), stored);
+        }
     }
 
     void endingTheProgramKeepsThePadOn()

@@ -117,6 +117,8 @@ private slots:
         QCOMPARE(d.window->size(), QSize(Twips(4455), Twips(1200)));
         QVERIFY(!(d.window->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(d.window->windowFlags() & Qt::WindowSystemMenuHint));
+        QVERIFY(!(d.window->windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QCOMPARE(d.window->minimumSize(), d.window->maximumSize());
         QCOMPARE(d.text()->geometry(), QRect(Twips(120), Twips(360), Twips(4215), Twips(285)));
         QCOMPARE(d.prompt()->geometry(), QRect(Twips(120), Twips(120), Twips(4215), Twips(255)));
         QCOMPARE(d.ok()->text(), QString("&Ok"));
@@ -463,8 +465,8 @@ private slots:
         QCOMPARE(DialogResult, false);
     }
 
-    // A key that has gone is passed over in silence: nothing is stored, and Ok closes with
-    // True so the caller lists what is really there.
+    // A key that has gone is passed over in silence: the text is empty, Ok is enabled,
+    // nothing is stored, and Ok closes with True so the caller lists what is really there.
     void vanishedKeys_data()
     {
         QTest::addColumn<QString>("mode");
@@ -474,6 +476,7 @@ private slots:
         QTest::newRow("edit, gone before load") << "EditStation" << true;
         QTest::newRow("delete, gone before load") << "DeleteStation" << true;
         QTest::newRow("note, gone before load") << "DeleteMerker" << true;
+        QTest::newRow("note edit, gone before load") << "EditMerker" << true;
     }
     void vanishedKeys()
     {
@@ -492,14 +495,14 @@ private slots:
         DialogMode = mode;
         Dialog d;
         if (goneBeforeLoad) {
+            // Nothing to show, and Ok confirms that as it stands.
             QCOMPARE(d.text()->text(), QString());
-            // An empty text cannot be confirmed as a change; a deletion can.
-            QCOMPARE(d.ok()->isEnabled(), mode.startsWith("Delete"));
+            QVERIFY(d.ok()->isEnabled());
         } else {
             removeRows();
+            if (mode.startsWith("Edit"))
+                d.type("Neue Station");
         }
-        if (mode.startsWith("Edit"))
-            d.type("Neue Station");
         d.clickOk();
         QCOMPARE(w.answers.boxes().size(), 0);
         QCOMPARE(DialogResult, true);
