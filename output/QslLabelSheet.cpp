@@ -65,83 +65,93 @@ void QslLabelSheet::Fill(int labelsPerSheet)
 {
     m_filled.clear();
     m_printed.clear();
+    bool inconsistent = false;
     try {
-        Database db = OpenDatabase(m_pathDB, false, false);
-        // One commit for the whole sheet instead of one per row; whatever ends the fill, the
-        // rows written before are committed, as if each had been saved at once.
-        db.BeginTrans();
-        struct Commit {
-            Database &db;
-            ~Commit()
-            {
-                try {
-                    db.CommitTrans();
-                } catch (...) {
-                    try {
-                        db.Rollback();
-                    } catch (...) {
-                    }
-                }
-            }
-        } commit{db};
-        Lookup calls(db, "tblEigeneCalls", "IndexEigenesCall", "EigenesCall");
-        Lookup stations(db, "tblStationen", "PrimaryKey", "Station");
-        Lookup antennas(db, "tblAntennen", "PrimaryKey", "Antenne");
-        Lookup bands(db, "tblFrequenzen", "Frequenz", "Band");
-        Recordset sheet = db.OpenRecordset(kWorkTable, dbOpenTable);
-
-        db.Execute(QStringLiteral("DELETE FROM tblTmpQslLabel"));
-        if (labelsPerSheet <= 0)
-            return;
-
-        // Text compares ignore case, so the query also brings "n"; only "N" is waiting.
-        Recordset qsos = db.OpenRecordset(
-            QStringLiteral("SELECT * FROM tblLogbuch WHERE QslAb = 'N' ORDER BY IndexLogbuch"),
-            dbOpenDynaset);
-        for (; !qsos.Eof(); qsos.MoveNext()) {
-            const DbValue status = qsos.Fields("QslAb").Value();
-            if (status.isNull() || status.toString() != kSentStatusNew)
-                continue;
-            const auto call = calls.find(qsos.Fields("EigenesCall").Value());
-            const auto station = call ? stations.find(qsos.Fields("EigeneStation").Value())
-                                      : std::nullopt;
-            const auto antenna = station ? antennas.find(qsos.Fields("EigeneAntenne").Value())
-                                         : std::nullopt;
-            const auto band = antenna ? bands.find(qsos.Fields("Frequenz").Value())
-                                      : std::nullopt;
-            if (!band) {
-                ShowInconsistency();
-                return;
-            }
-            const qint32 qsoNr = qsos.Fields("IndexLogbuch").toInt();
-            const DbValue time = qsos.Fields("Zeit").Value();
-            const DbValue via = qsos.Fields("QslVia").Value();
-
-            sheet.AddNew();
-            sheet.Fields("IndexLogbuch") = qsoNr;
-            sheet.Fields("EigenesCall") = *call;
-            sheet.Fields("EigeneStation") = *station;
-            sheet.Fields("EigeneAntenne") = *antenna;
-            sheet.Fields("Datum") = qsos.Fields("Datum").Value();
-            sheet.Fields("Zeit") = time.isNull() ? DbValue() : DbValue(time.toString().left(5));
-            sheet.Fields("CallRuft") = qsos.Fields("CallRuft").Value();
-            sheet.Fields("CallVerkehrtMit") = qsos.Fields("CallVerkehrtMit").Value();
-            sheet.Fields("QslVia") = via;
-            if (!via.isNull() && !via.toString().isEmpty())
-                sheet.Fields("TxtVia") = QStringLiteral("via :");
-            sheet.Fields("Frequenz") = qsos.Fields("Frequenz").Value();
-            sheet.Fields("Band") = *band;
-            sheet.Fields("Betriebsart") = qsos.Fields("Betriebsart").Value();
-            sheet.Fields("Rapport") = qsos.Fields("Rapport").Value();
-            sheet.Fields("Bemerkung1") = qsos.Fields("Bemerkung1").Value();
-            sheet.Update();
-
-            m_filled << qsoNr;
-            if (m_filled.size() == labelsPerSheet)
-                return;
-        }
+        // The message comes after the commit: on a shared logbook the others could not write
+        // while the user reads it.
+        FillRows(labelsPerSheet, inconsistent);
     } catch (const std::exception &error) {
         ShowErrorBox(error, AppTitle());
+    }
+    if (inconsistent)
+        ShowInconsistency();
+}
+
+void QslLabelSheet::FillRows(int labelsPerSheet, bool &inconsistent)
+{
+    Database db = OpenDatabase(m_pathDB, false, false);
+    // One commit for the whole sheet instead of one per row; whatever ends the fill, the
+    // rows written before are committed, as if each had been saved at once.
+    db.BeginTrans();
+    struct Commit {
+        Database &db;
+        ~Commit()
+        {
+            try {
+                db.CommitTrans();
+            } catch (...) {
+                try {
+                    db.Rollback();
+                } catch (...) {
+                }
+            }
+        }
+    } commit{db};
+    Lookup calls(db, "tblEigeneCalls", "IndexEigenesCall", "EigenesCall");
+    Lookup stations(db, "tblStationen", "PrimaryKey", "Station");
+    Lookup antennas(db, "tblAntennen", "PrimaryKey", "Antenne");
+    Lookup bands(db, "tblFrequenzen", "Frequenz", "Band");
+    Recordset sheet = db.OpenRecordset(kWorkTable, dbOpenTable);
+
+    db.Execute(QStringLiteral("DELETE FROM tblTmpQslLabel"));
+    if (labelsPerSheet <= 0)
+        return;
+
+    // Text compares ignore case, so the query also brings "n"; only "N" is waiting.
+    Recordset qsos = db.OpenRecordset(
+        QStringLiteral("SELECT * FROM tblLogbuch WHERE QslAb = 'N' ORDER BY IndexLogbuch"),
+        dbOpenDynaset);
+    for (; !qsos.Eof(); qsos.MoveNext()) {
+        const DbValue status = qsos.Fields("QslAb").Value();
+        if (status.isNull() || status.toString() != kSentStatusNew)
+            continue;
+        const auto call = calls.find(qsos.Fields("EigenesCall").Value());
+        const auto station = call ? stations.find(qsos.Fields("EigeneStation").Value())
+                                  : std::nullopt;
+        const auto antenna = station ? antennas.find(qsos.Fields("EigeneAntenne").Value())
+                                     : std::nullopt;
+        const auto band = antenna ? bands.find(qsos.Fields("Frequenz").Value())
+                                  : std::nullopt;
+        if (!band) {
+            inconsistent = true;
+            return;
+        }
+        const qint32 qsoNr = qsos.Fields("IndexLogbuch").toInt();
+        const DbValue time = qsos.Fields("Zeit").Value();
+        const DbValue via = qsos.Fields("QslVia").Value();
+
+        sheet.AddNew();
+        sheet.Fields("IndexLogbuch") = qsoNr;
+        sheet.Fields("EigenesCall") = *call;
+        sheet.Fields("EigeneStation") = *station;
+        sheet.Fields("EigeneAntenne") = *antenna;
+        sheet.Fields("Datum") = qsos.Fields("Datum").Value();
+        sheet.Fields("Zeit") = time.isNull() ? DbValue() : DbValue(time.toString().left(5));
+        sheet.Fields("CallRuft") = qsos.Fields("CallRuft").Value();
+        sheet.Fields("CallVerkehrtMit") = qsos.Fields("CallVerkehrtMit").Value();
+        sheet.Fields("QslVia") = via;
+        if (!via.isNull() && !via.toString().isEmpty())
+            sheet.Fields("TxtVia") = QStringLiteral("via :");
+        sheet.Fields("Frequenz") = qsos.Fields("Frequenz").Value();
+        sheet.Fields("Band") = *band;
+        sheet.Fields("Betriebsart") = qsos.Fields("Betriebsart").Value();
+        sheet.Fields("Rapport") = qsos.Fields("Rapport").Value();
+        sheet.Fields("Bemerkung1") = qsos.Fields("Bemerkung1").Value();
+        sheet.Update();
+
+        m_filled << qsoNr;
+        if (m_filled.size() == labelsPerSheet)
+            return;
     }
 }
 

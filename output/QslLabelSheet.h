@@ -60,6 +60,10 @@ public:
     bool MarkSent();
 
 private:
+    // The rows of Fill, committed when it returns; a QSO that stops the fill sets
+    // `inconsistent`. Throws the engine's error.
+    void FillRows(int labelsPerSheet, bool &inconsistent);
+
     QString m_pathDB;
     QList<qint32> m_filled;
     QList<qint32> m_printed;

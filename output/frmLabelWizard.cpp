@@ -161,15 +161,20 @@ frmLabelWizard::frmLabelWizard(QWidget *parent) : QDialog(parent), m_sheet(QStri
                                        "< &Zurück");
     btnWeiter = form.add<QPushButton>("btnWeiter", 4920, 3960, 1335, 375, "&Weiter >");
     btnFertig = form.add<QPushButton>("btnFertig", 6360, 3960, 1335, 375, "&Fertig");
-    // No button is the default button: Enter runs only the button that has the focus.
-    for (QPushButton *button : {btnAbbrechen, btnZurueck, btnWeiter, btnFertig})
+    // No button is the default button, not even the one that has the focus: Enter in a
+    // field of step 2 keeps the wizard open with what was typed.
+    for (QPushButton *button : {btnAbbrechen, btnZurueck, btnWeiter, btnFertig}) {
         button->setDefault(false);
+        button->setAutoDefault(false);
+    }
 
     connect(btnAbbrechen, &QPushButton::clicked, this, &frmLabelWizard::btnAbbrechen_Click);
     connect(btnZurueck, &QPushButton::clicked, this, &frmLabelWizard::btnZurueck_Click);
     connect(btnWeiter, &QPushButton::clicked, this, &frmLabelWizard::btnWeiter_Click);
     connect(btnFertig, &QPushButton::clicked, this, &frmLabelWizard::btnFertig_Click);
-    connect(lstEtikettentyp, &QListWidget::currentRowChanged, this,
+    // A type is chosen by the user's pick of an entry (click, or keys that select it), not
+    // by the current row the list takes itself when it gets the focus.
+    connect(lstEtikettentyp, &QListWidget::itemSelectionChanged, this,
             &frmLabelWizard::lstEtikettentyp_Click);
     connect(lstEtikettentyp, &QListWidget::itemDoubleClicked, this,
             &frmLabelWizard::lstEtikettentyp_DblClick);
@@ -218,7 +223,8 @@ void frmLabelWizard::buildPages()
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    for (int i = 0; i < kValueCount; ++i) {
+    // Made top to bottom, so the Tab key follows the screen.
+    for (const int i : kScreenOrder) {
         const ValueField &row = kValueFields[i];
         form.add<QLabel>(QString(), 120, row.rowTop, 1635, 285, QString::fromUtf8(row.caption),
                          QString(), frameFormat);
@@ -425,10 +431,10 @@ void frmLabelWizard::btnFertig_Click()
 
 void frmLabelWizard::lstEtikettentyp_Click()
 {
-    QListWidgetItem *item = lstEtikettentyp->currentItem();
-    if (!item)
+    const QList<QListWidgetItem *> picked = lstEtikettentyp->selectedItems();
+    if (picked.isEmpty())
         return;
-    m_labelType = item->text();
+    m_labelType = picked.first()->text();
     btnWeiter->setEnabled(true);
 }
 

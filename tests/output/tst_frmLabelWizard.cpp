@@ -143,6 +143,51 @@ private slots:
         QCOMPARE(w.WizardStep(), 1);
     }
 
+    // Shown, the list takes the focus and a current row of its own: that is no choice. Only
+    // a pick of an entry lets step 1 be left, and Enter runs no button anywhere.
+    void shownWizardWaitsForAPick()
+    {
+        LabelFixture f;
+        frmLabelWizard w;
+        show(w);
+        auto *list = get<QListWidget>(w, "lstEtikettentyp");
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(w.LabelType(), QString());
+        QCOMPARE(state(w), QString("frameEtikettentyp 000"));
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.WizardStep(), 1);
+
+        // The arrow keys pick too, as the user sees it: the row is highlighted.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(w.LabelType(), list->selectedItems()[0]->text());
+        QCOMPARE(state(w), QString("frameEtikettentyp 010"));
+        pickType(w, k12);
+        QCOMPARE(w.LabelType(), QString(k12));
+        click(w, "btnWeiter");
+
+        // Step 2: Tab goes down the rows as they stand on the screen; Enter in a field keeps
+        // the wizard open with the typed value.
+        auto *top = get<QLineEdit>(w, "txtRandOben");
+        top->setFocus(Qt::TabFocusReason);
+        QStringList order;
+        for (QWidget *next = top; order.size() < 6; next = next->nextInFocusChain())
+            if (qobject_cast<QLineEdit *>(next) && next->isVisibleTo(&w))
+                order << next->objectName();
+        QCOMPARE(order, (QStringList{"txtRandOben", "txtRandUnten", "txtRandLinks",
+                                     "txtRandRechts", "txtTrennungH", "txtTrennungV"}));
+        top->selectAll();
+        QTest::keyClicks(top, "450");
+        QTest::keyClick(top, Qt::Key_Return);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.WizardStep(), 2);
+        QCOMPARE(top->text(), QString("450"));
+    }
+
     void doubleClickGoesOn()
     {
         LabelFixture f;
@@ -339,6 +384,34 @@ private slots:
         click(w, "btnWeiter");
         QCOMPARE(f.workTable(), (QList<qint64>{a, b}));
         QCOMPARE(w.Sheet().FilledQsos(), (QList<qint32>{qint32(a), qint32(b)}));
+    }
+
+    // A QSO whose antenna has gone stops the fill with the inconsistency message. While the
+    // user reads it, the rows before it are already committed: someone else working on the
+    // same logbook can write, and sees them.
+    void inconsistencyIsShownAfterTheCommit()
+    {
+        LabelFixture f;
+        const qint64 good = f.qso("N");
+        const qint64 faulty = f.qso("N");
+        f.db.exec(QString("UPDATE tblLogbuch SET EigeneAntenne = 99 WHERE IndexLogbuch = %1")
+                      .arg(faulty));
+        ScriptedResponder answers;
+        QStringList texts;
+        QList<qint64> seenByOthers;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            texts << call.text;
+            seenByOthers = f.workTable();
+            f.db.exec("INSERT INTO tblMerkzettel (Info) VALUES ('von nebenan')");
+            return int(Vb::OK);
+        });
+        frmLabelWizard w;
+        show(w);
+        toStep3(w);
+        QCOMPARE(texts, QStringList{"Fehler - Inkonstistenz der Datenbank"});
+        QCOMPARE(seenByOthers, QList<qint64>{good});
+        QCOMPARE(f.db.count("tblMerkzettel"), 1L);
+        QCOMPARE(f.workTable(), QList<qint64>{good});
     }
 
     // "&Fertig": prints, asks unless it is a test print or the print failed, marks on Yes,
