@@ -15,7 +15,14 @@ void DokGridReport::Write(ReportRun &run, const QString &pathDB) const
     const DokGridOverview grid = DokGridOverview::Read(pathDB, m_kind, m_condition, m_year);
     const int width = m_kind == QLatin1String("F") ? 5 : 7;
 
-    if (!run.Begin())
+    // The DOK names the row (a further block of columns repeats it); each frequency or mode
+    // is a separator and its count.
+    ReportTable table;
+    table.columns = {{8}, {25}};
+    table.keyColumns = 1;
+    for (qsizetype c = 0; c < grid.columns.size(); ++c)
+        table.columns.append(QList<int>{1, width});
+    if (!run.Begin(1, table))
         return;
     clsOutput &out = run.Out();
     out.setFontSize(14);
@@ -44,28 +51,30 @@ void DokGridReport::Write(ReportRun &run, const QString &pathDB) const
         out.OutputLine();
         out.setFontBold(true);
     };
-    heading();
-    // Without any DOK the report ends here, unfinished.
-    if (grid.rows.empty())
-        return;
-
-    run.StartProgress(qint64(grid.rows.size()));
-    qint64 done = 0;
-    for (const DokGridOverview::Row &row : grid.rows) {
-        if (!run.Writing())
-            return;
-        run.Progress(++done);
-        out.AddToLine(row.dok, 8, AlignLeft);
-        out.AddToLine(row.name, 25, AlignLeft);
-        for (const qint64 count : row.counts) {
-            out.AddToLine(QStringLiteral(" "));
-            out.AddToLine(count > 0 ? QString::number(count) : QStringLiteral(" "), width,
-                          AlignRight);
+    const bool whole = run.WriteTable([&] {
+        heading();
+        // Without any DOK the report ends here, unfinished.
+        if (grid.rows.empty())
+            return false;
+        run.StartProgress(qint64(grid.rows.size()));
+        qint64 done = 0;
+        for (const DokGridOverview::Row &row : grid.rows) {
+            if (!run.Writing())
+                return false;
+            run.Progress(++done);
+            out.AddToLine(row.dok, 8, AlignLeft);
+            out.AddToLine(row.name, 25, AlignLeft);
+            for (const qint64 count : row.counts) {
+                out.AddToLine(QStringLiteral(" "));
+                out.AddToLine(count > 0 ? QString::number(count) : QStringLiteral(" "), width,
+                              AlignRight);
+            }
+            out.OutputLine();
+            run.BreakPageIfFull(heading);
         }
-        out.OutputLine();
-        run.BreakPageIfFull(heading);
-    }
-    if (!run.Writing())
+        return true;
+    });
+    if (!whole || !run.Writing())
         return;
     run.CompleteTable();
 }

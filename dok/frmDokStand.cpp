@@ -276,7 +276,7 @@ void frmDokStand::Form_Load()
     lblSelectDok->clear();
     qint32 count = 0;
     {
-        Hourglass hourglass;
+        Hourglass hourglass(this);
         try {
             count = CountConfirmedDoks(Settings().RunPathDB());
         } catch (const MurvexError &error) {
@@ -334,7 +334,7 @@ void frmDokStand::RerunShownPage()
 
 void frmDokStand::ShowSingleOverview()
 {
-    Hourglass hourglass;
+    Hourglass hourglass(this);
     LV->clearAll();
     lblSelectDok->clear();
 
@@ -404,7 +404,7 @@ bool frmDokStand::OutputSingleOverview(const QString &outputType, const QString 
 
 void frmDokStand::ShowGridOverview(const QString &kind)
 {
-    Hourglass hourglass;
+    Hourglass hourglass(this);
     if (districtText().isEmpty()) {
         hourglass.restore();
         TellNoDistrict();
@@ -458,6 +458,11 @@ void frmDokStand::ShowGridOverview(const QString &kind)
         }
         grid.setFixedRows(1);
         grid.setFixedCols(1);
+        // A heading or count wider than its column in this platform's font ("1296" in 360
+        // twips) widens the column, so no text is cut.
+        for (int c = 2; c < columns + 2; ++c)
+            if (const int needed = grid.ColTextWidth(c); needed > grid.ColWidth(c))
+                grid.setColWidth(c, needed);
         grid.setCurrentCell(0, 0);
     } catch (const std::exception &error) {
         grid.setRedraw(true);

@@ -55,6 +55,17 @@ void writeEnd(clsOutput &out, const QString &message)
 }
 
 namespace SelectionReport {
+ReportTable Table(const OutputFieldFlags &fields)
+{
+    ReportTable table;
+    for (int field = 0; field < OutputFieldCount; ++field)
+        if (fields[size_t(field)])
+            table.columns.append(QList<int>{OutputFieldAt(field).reportWidth});
+    table.keyColumns = 1;
+    table.fontSize = kLineSize;
+    return table;
+}
+
 void Write(ReportRun &run, SelectionRows &rows, const SelectionReportSetup &setup)
 {
     clsOutput &out = run.Out();
@@ -85,30 +96,34 @@ void Write(ReportRun &run, SelectionRows &rows, const SelectionReportSetup &setu
     }
 
     out.setTable(QStringLiteral("Start"));
-    writeHeading(out, setup.fields);
-
     const long count = rows.Count();
+    qint64 written = 0;
+    const bool whole = run.WriteTable([&] {
+        writeHeading(out, setup.fields);
+        if (count <= 0)
+            return true;
+        run.StartProgress(count);
+        written = 0;
+        for (rows.First(); !rows.AtEnd() && run.Writing(); rows.Next()) {
+            run.Progress(++written);
+            out.ClearLine();
+            for (int field = 0; field < OutputFieldCount; ++field) {
+                if (!setup.fields[size_t(field)])
+                    continue;
+                const OutputFieldInfo &info = OutputFieldAt(field);
+                out.AddToLine(rows.Cell(field), info.reportWidth, info.reportAlignment);
+            }
+            out.OutputLine();
+            run.BreakPageIfFull([&] { writeHeading(out, setup.fields); });
+        }
+        return run.Writing();
+    });
     if (count <= 0) {
         writeEnd(out, QStringLiteral("Zu den angegebenen Kriterien wurden keine Qso's gefunden."));
         run.Complete();
         return;
     }
-
-    run.StartProgress(count);
-    qint64 written = 0;
-    for (; !rows.AtEnd() && run.Writing(); rows.Next()) {
-        run.Progress(++written);
-        out.ClearLine();
-        for (int field = 0; field < OutputFieldCount; ++field) {
-            if (!setup.fields[size_t(field)])
-                continue;
-            const OutputFieldInfo &info = OutputFieldAt(field);
-            out.AddToLine(rows.Cell(field), info.reportWidth, info.reportAlignment);
-        }
-        out.OutputLine();
-        run.BreakPageIfFull([&] { writeHeading(out, setup.fields); });
-    }
-    if (!run.Writing())
+    if (!whole || !run.Writing())
         return;
     writeEnd(out, QStringLiteral("Zu den angegebenen Kriterien wurden ") + QLocale().toString(written)
                       + QStringLiteral(" Qso's gefunden."));

@@ -6,6 +6,7 @@
 
 class ReportRun;
 class SelectionRows;
+struct ReportTable;
 
 // Which selection criteria the report prints.
 enum class CriteriaLines { All, OnlySet, None, NoneChosen };
@@ -36,6 +37,8 @@ struct SelectionReportSetup {
 // the selection, the number of QSOs found and the end-of-list line. Printer and preview get a
 // foot on every page and the table heading again on every new page.
 namespace SelectionReport {
+// The table of the chosen fields as it stands on paper; the first field names the row.
+ReportTable Table(const OutputFieldFlags &fields);
 // Writes the report through the run, which has begun; marks the run complete when the last
 // line is written. Stops writing once the output has failed. Engine errors are thrown.
 void Write(ReportRun &run, SelectionRows &rows, const SelectionReportSetup &setup);

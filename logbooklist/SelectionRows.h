@@ -24,6 +24,7 @@ public:
 
     long Count() const { return m_rs.RecordCount(); }
     bool AtEnd() const { return m_rs.Eof(); }
+    void First() { m_rs.MoveFirst(); }
     void Next() { m_rs.MoveNext(); }
 
     // The text of an output field of the current row as the report shows it ("Datum" as

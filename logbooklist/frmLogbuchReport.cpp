@@ -94,7 +94,7 @@ bool frmLogbuch::OutputQsoList(const QString &type, const QString &file)
         setup.newPageAfterCriteria = chkNeueSeite->isChecked();
         setup.fields = m_outputFields;
 
-        run.Begin(optPortrait->isChecked() ? 1 : 2);
+        run.Begin(optPortrait->isChecked() ? 1 : 2, SelectionReport::Table(setup.fields));
         SelectionReport::Write(run, rows, setup);
     } catch (const std::exception &error) {
         ShowErrorBox(error);

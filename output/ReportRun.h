@@ -3,6 +3,7 @@
 #include "output/clsOutput.h"
 #include "platform/Hourglass.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -48,6 +49,15 @@
 //       }
 //       return run.End();                     // bar hidden, pointer back, EndOutput
 //   }
+// The table of a report as it stands on paper: its columns, each the widths of the cells
+// that make it (in characters, as AddToLine gets them: a separator cell " " counts 1), the
+// number of leading columns that name a row, and the font size of its lines.
+struct ReportTable {
+    QList<QList<int>> columns;
+    int keyColumns = 1;
+    int fontSize = 8;
+};
+
 class ReportRun {
 public:
     // A run of output type `typeCode` into `file` (file types only). Shows the hourglass.
@@ -66,7 +76,18 @@ public:
     // given (1 portrait, 2 landscape), margins of 1000 twips left, right and top and 1500 at
     // the bottom, and the font "Courier New". Then ClearLineAfterOutput, BeginOutput and
     // ClearLine. Returns Writing().
-    bool Begin(int paperOrientation = 1);
+    //
+    // No cell of a table is cut on paper: with `table` given, a table wider than the portrait
+    // page prints in landscape, and one wider than that too is printed by WriteTable in
+    // blocks of its columns, one block below the other, each with the key columns again.
+    bool Begin(int paperOrientation = 1, const ReportTable &table = {});
+
+    // Writes the table through `writeTable` (its heading and its rows; false when it stopped
+    // early): once, or on pages too narrow for the table once per block of columns. Returns
+    // false when a pass stopped early.
+    bool WriteTable(const std::function<bool()> &writeTable);
+    // The blocks the table is printed in (1 when it fits the page).
+    int TableBlocks() const { return qMax(1, int(m_blocks.size())); }
 
     // The output object of the run; valid after Begin.
     clsOutput &Out() { return *m_out; }
@@ -80,8 +101,9 @@ public:
 
     // The main window's progress bar for the rows of the run (range 0 .. rows); it is hidden
     // again by End.
-    void StartProgress(qint64 rows) { m_progress.Start(rows); }
-    void Progress(qint64 row) { m_progress.Step(row); }
+    // Within WriteTable the bar runs once over all blocks.
+    void StartProgress(qint64 rows);
+    void Progress(qint64 row) { m_progress.Step(m_block * m_progressRows + row); }
 
     // The report has written its last line.
     void Complete() { m_complete = true; }
@@ -101,6 +123,10 @@ private:
     Hourglass m_hourglass;
     ProgressBarRun m_progress;
     std::unique_ptr<clsOutput> m_out;
+    ReportTable m_table;
+    QList<QList<bool>> m_blocks; // the cells of each block, where the table needs more than one
+    int m_block = 0;
+    qint64 m_progressRows = 0;
     bool m_complete = false;
     bool m_ended = false;
     bool m_result = false;

@@ -237,8 +237,15 @@ void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAdd
             m_lineBuffer += csvCell(tmpAddString) + ';';
             break;
         case OutputText:
+            m_lineBuffer += fitCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
+            break;
         case OutputPrinter:
         case OutputPreview:
+            if (!m_cellWindow.isEmpty()) {
+                const int cell = m_cellIndex++;
+                if (cell >= m_cellWindow.size() || !m_cellWindow[cell])
+                    break;
+            }
             m_lineBuffer += fitCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
             break;
         case OutputHtml: {
@@ -261,6 +268,7 @@ void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAdd
 
 void clsOutput::ClearLine()
 {
+    m_cellIndex = 0;
     m_lineBuffer = (m_outputType == OutputHtml && m_inTable) ? QStringLiteral("<TR>") : QString();
 }
 
@@ -290,6 +298,23 @@ void clsOutput::setTable(const QString &tmpTable)
                 m_lineBuffer.remove(0, 4);
         }
     });
+}
+
+double clsOutput::LineRoom() const
+{
+    if (!isPage() || !m_surface)
+        return 0;
+    const double width = m_outputType == OutputPreview ? double(m_pageWidth) : m_surface->scaleWidth();
+    return width - m_marginLeft - m_marginRight;
+}
+
+double clsOutput::TextWidth(const QString &text, int fontSize) const
+{
+    if (!isPage() || !m_surface)
+        return 0;
+    m_surface->setFontName(m_fontName);
+    m_surface->setFontSize(fontSize);
+    return m_surface->textWidth(text);
 }
 
 double clsOutput::pageLayoutHeight() const

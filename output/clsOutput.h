@@ -1,5 +1,6 @@
 #pragma once
 #include <QFile>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -43,6 +44,15 @@ public:
     void ListTrailer();
     void AddToLine(const QString &tmpAddString, std::optional<int> tmpAddLength = std::nullopt,
                    std::optional<int> tmpAddAlignment = std::nullopt);
+
+    // Printer and preview: only the cells of a line whose position (0 for the first cell added
+    // to the line) is marked in `keep` are drawn; an empty list draws every cell. A table wider
+    // than the page is laid out this way in blocks of its columns. Files always get every cell.
+    void setCellWindow(const QList<bool> &keep) { m_cellWindow = keep; }
+    // Printer and preview, after BeginOutput: the width a line may take between the margins,
+    // and the width of a text in the report's font at the given size (twips); 0 for files.
+    double LineRoom() const;
+    double TextWidth(const QString &text, int fontSize) const;
 
     // True once the target file or printer could not be opened or written: the run has failed,
     // the error was shown once, and the later calls of the run did nothing.
@@ -135,6 +145,8 @@ private:
     QString m_footAuthor;
     QString m_table;
     bool m_inTable = false;
+    QList<bool> m_cellWindow;
+    int m_cellIndex = 0;
 
     QFile m_file;
     bool m_failed = false;

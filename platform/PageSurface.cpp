@@ -49,15 +49,17 @@ void PageSurface::setFontSize(double points)
     m_fontSize = points < 1 ? 1 : points;
 }
 
-QFont PageSurface::twipsFont() const
+QFont PageTwipsFont(const QString &name, double points, bool bold)
 {
-    QFont font(PageFontFamily(m_fontName));
-    font.setPixelSize(qMax(1, qRound(m_fontSize * 20)));
-    font.setBold(m_fontBold);
+    QFont font(PageFontFamily(name));
+    font.setPixelSize(qMax(1, qRound(points * 20)));
+    font.setBold(bold);
     font.setStyleStrategy(QFont::PreferOutline);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
+
+QFont PageSurface::twipsFont() const { return PageTwipsFont(m_fontName, m_fontSize, m_fontBold); }
 
 double PageSurface::lineHeight() const { return QFontMetricsF(twipsFont()).lineSpacing(); }
 

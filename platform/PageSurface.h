@@ -111,6 +111,8 @@ public:
 // The face drawn for a font name: the metric-compatible free font where the named one is not
 // part of this platform ("Courier New" is drawn as "Liberation Mono").
 QString PageFontFamily(const QString &name);
+// The font a surface draws a named font with, its pixel size the point size in twips.
+QFont PageTwipsFont(const QString &name, double points, bool bold);
 
 // Checks an orientation (1 or 2) and a paper code the surfaces know; throws MurvexError 380.
 void CheckPageOrientation(int orientation);

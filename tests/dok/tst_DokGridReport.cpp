@@ -7,6 +7,7 @@
 #include "../support/ExportDialogAnswer.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 // The report of the DOK award status window's grid pages: its files for one district and for
@@ -56,6 +57,19 @@ class tst_DokGridReport : public QObject {
             w.dok(QString("C-%1").arg(i, 3, 10, QChar('0')), "Ort", 3);
         w.qso("C-001", "7 MHz", "CW", "01.01.2024");
     }
+
+    // A printer that turns its sheet: the drawing area is wider in landscape.
+    class TurningPrinter : public KeptRecorder {
+    public:
+        TurningPrinter(QList<PageRecord> &keep, int &orientation)
+            : KeptRecorder(keep), m_orientation(orientation) {}
+        ~TurningPrinter() override { m_orientation = orientation(); }
+        double scaleWidth() const override { return orientation() == 2 ? 16000 : 11200; }
+        double height() const override { return orientation() == 2 ? 11200 : 16838; }
+
+    private:
+        int &m_orientation;
+    };
 
 private slots:
     // The fixture's district B by frequency and by mode; with all districts A-01 joins in
@@ -234,6 +248,65 @@ private slots:
         for (const PageRecord &r : capture.records)
             if (r.kind == PageRecord::Text)
                 QVERIFY2(r.fontBold, qPrintable(r.text));
+    }
+
+    // No cell falls off the paper: a table wider than the portrait page prints in landscape,
+    // and one wider than that too in blocks of columns one below the other, each with the
+    // DOK again. Every mode heading and every count is printed once.
+    void wideTablesFitThePaper_data()
+    {
+        QTest::addColumn<int>("modes");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("blocks");
+        QTest::newRow("3 modes fit upright") << 0 << 1 << 1;
+        QTest::newRow("12 modes: landscape") << 9 << 2 << 1;
+        QTest::newRow("30 modes: two blocks") << 27 << 2 << 2;
+    }
+    void wideTablesFitThePaper()
+    {
+        QFETCH(int, modes);
+        QFETCH(int, orientation);
+        QFETCH(int, blocks);
+        QList<PageRecord> records;
+        int turned = 0;
+        SetPageSurfaceFactory([&](PageTarget, QSizeF) {
+            return std::make_unique<TurningPrinter>(records, turned);
+        });
+        auto restore = qScopeGuard([] { SetPageSurfaceFactory(nullptr); });
+        GridWorld w;
+        QStringList names = {"CW", "FM", "SSB"};
+        for (int i = 1; i <= modes; ++i) {
+            const QString mode = QString("M%1").arg(i, 2, 10, QChar('0'));
+            w.db.exec("INSERT INTO tblBetriebsarten (Betriebsart) VALUES ('" + mode + "')");
+            w.qso("B-02", "7 MHz", mode.toLatin1().constData(), "01.02.2024");
+            names << mode;
+        }
+        DokStandWindow win;
+        win.pickDistrict("B");
+        QVERIFY(win.form.OutputGridOverview("B", "3"));
+        QCOMPARE(turned, orientation);
+        const double right = (orientation == 2 ? 16000 : 11200) - 1000;
+        QStringList headings;
+        int dokLines = 0;
+        int counts = 0;
+        for (const PageRecord &r : records) {
+            if (r.kind != PageRecord::Text)
+                continue;
+            QVERIFY2(r.x + r.text.size() * r.fontSize * 12 <= right + 0.5, qPrintable(r.text));
+            if (r.text.startsWith("Dok "))
+                headings << r.text.split(' ', Qt::SkipEmptyParts).mid(1);
+            if (r.text.startsWith("B-02")) {
+                ++dokLines;
+                counts += int(r.text.split(' ', Qt::SkipEmptyParts).count("1"));
+            }
+        }
+        headings.removeAll("Ortskenner");
+        // The modes stand in alphabetical order.
+        names.sort();
+        QCOMPARE(headings, names);
+        QCOMPARE(dokLines, blocks);
+        // B-02 has one QSO in FM, one in SSB and one in each added mode.
+        QCOMPARE(counts, 2 + modes);
     }
 
     // When the last DOK line fills the page, the next page holds the heading, the end of the
