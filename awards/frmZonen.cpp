@@ -49,10 +49,13 @@ frmZonen::frmZonen(QWidget *parent) : QDialog(parent)
     m_filters = new AwardFilterRow(this, 3960, 120, [this] { ShowWorkedZones(); });
 
     auto *frame = form.add<QGroupBox>("Frame1", 3960, 2280, 2055, 855, " Zonen-Art ");
-    optCqZonen = form.add<QRadioButton>("optCqZonen", 120, 240, 1695, 255, "CQ-Zonen",
+    // The frame's title takes more room in this platform's style than in the layout: the
+    // options stand below its top border line.
+    const int optionsTop = qMax(240, ToTwips(frame->contentsRect().top()) + 30);
+    optCqZonen = form.add<QRadioButton>("optCqZonen", 120, optionsTop, 1695, 255, "CQ-Zonen",
                                         QString(), frame);
-    optItuZonen = form.add<QRadioButton>("optItuZonen", 120, 480, 1455, 255, "ITU-Zonen",
-                                         QString(), frame);
+    optItuZonen = form.add<QRadioButton>("optItuZonen", 120, optionsTop + 240, 1455, 255,
+                                         "ITU-Zonen", QString(), frame);
 
     auto *btnSchliessen = form.add<QPushButton>(
         QString::fromUtf8("btnSchließen"), 6720, 360, 1215, 375, QString::fromUtf8("&Schließen"),
@@ -147,7 +150,7 @@ void frmZonen::emptyQsoList()
 
 void frmZonen::ShowWorkedZones()
 {
-    Hourglass hourglass;
+    Hourglass hourglass(this);
     try {
         emptyQsoList();
         const ZoneKind &kind = Kind();
@@ -169,7 +172,7 @@ void frmZonen::ShowWorkedZones()
 
 void frmZonen::ShowZoneQsos(int zone)
 {
-    Hourglass hourglass;
+    Hourglass hourglass(this);
     lblSelectZone->setText(QString::number(zone));
     if (!m_qsoList)
         return;

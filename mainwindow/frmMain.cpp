@@ -347,6 +347,17 @@ void frmMain::buildStatusBar()
     m_progressBar->setTextVisible(false);
     m_progressBar->hide();
     m_progressBar->raise();
+    // The bar stands over the information panel only: the status bar may draw its panels
+    // wider than the layout gave them, and the date beside must stay readable.
+    pnlInfo->installEventFilter(this);
+}
+
+void frmMain::FitProgressBar()
+{
+    const int infoRight = pnlInfo->mapTo(m_client, QPoint(pnlInfo->width(), 0)).x();
+    const int width = qMin(Twips(5715), infoRight - m_progressBar->x());
+    if (width > 0)
+        m_progressBar->resize(width, m_progressBar->height());
 }
 
 QAction *frmMain::MenuItem(const QString &name) const { return m_menu->item(name); }

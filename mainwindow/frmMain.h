@@ -70,6 +70,8 @@ protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Keeps the shared progress bar within the information panel of the status bar.
+    void FitProgressBar();
 
 private:
     // Layout (frmMain.cpp).

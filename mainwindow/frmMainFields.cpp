@@ -59,6 +59,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             UpdateKeyPanels();
         break;
     }
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (watched == pnlInfo)
+            FitProgressBar();
+        break;
     default:
         break;
     }

@@ -72,11 +72,12 @@ frmOrganisationValue::frmOrganisationValue(QWidget *parent) : QDialog(parent)
 
 void frmOrganisationValue::Form_Load()
 {
-    WindowPositions().CenterForm(this);
     if (DialogMode == QLatin1String(kMode)) {
         setWindowTitle(QStringLiteral("Neue Punkte / Mitgliedsnr. notieren"));
         txtPunkte->setText(QStringLiteral("0"));
     }
+    FormBuilder::FitTitle(this);
+    WindowPositions().CenterForm(this);
     SetFieldColors();
     LoadComboBoxOrganisation();
 }

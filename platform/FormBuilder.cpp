@@ -1,5 +1,7 @@
 #include "platform/FormBuilder.h"
 
+#include "platform/MsgBox.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QGroupBox>
@@ -54,6 +56,18 @@ void FormBuilder::FitWrappedCaption(QLabel *label)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     label->setFont(font);
+}
+
+void FormBuilder::FitTitle(QWidget *window)
+{
+    const int needed = TitleWidth(window->windowTitle());
+    const int extra = needed - window->width();
+    if (extra <= 0)
+        return;
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            child->move(child->x() + extra / 2, child->y());
+    window->setFixedWidth(needed);
 }
 
 void FormBuilder::FitCaption(QWidget *control)

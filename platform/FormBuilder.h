@@ -40,6 +40,11 @@ public:
     // and height stay.
     static void FitCaption(QWidget *control);
 
+    // Widens a window of fixed size whose caption would not show whole in its title bar (a
+    // window manager puts its buttons there too); the controls keep their places, moved by
+    // half the added width so they stay centred.
+    static void FitTitle(QWidget *window);
+
     // Lets a word-wrapped label show its whole text inside its box: where the program's font
     // would need more lines than the box holds, the label's font becomes smaller (not below
     // 6 points) until the text fits; its place and size stay.

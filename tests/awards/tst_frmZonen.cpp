@@ -106,6 +106,16 @@ private slots:
         for (QPushButton *b : w.findChildren<QPushButton *>())
             QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
         QVERIFY(!w.findChild<QToolButton *>("btnNoFilterJahr")->icon().isNull());
+
+        // Shown, both options stand inside their frame, below its title and top line.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *frame = w.findChild<QGroupBox *>("Frame1");
+        for (const char *name : {"optCqZonen", "optItuZonen"}) {
+            const QRect option = w.findChild<QRadioButton *>(name)->geometry();
+            QVERIFY2(option.top() >= frame->contentsRect().top(), name);
+            QVERIFY2(option.bottom() < frame->height(), name);
+        }
     }
 
     // The title count, the marks and the visible buttons for the zone texts in the logbook.

@@ -2,6 +2,7 @@
 #include "TestRunner.h"
 
 #include "mainwindow/ProgressBar.h"
+#include "platform/FormBuilder.h"
 
 #include <QProgressBar>
 
@@ -35,6 +36,13 @@ private slots:
             QCOMPARE(bar->value(), 0);
             run.Step(17);
             QCOMPARE(bar->value(), 17);
+            // It covers the information panel only: the UTC date beside stays readable.
+            QWidget *date = kit.get<QWidget>("pnlUtcDate");
+            const QPoint dateLeft = date->mapTo(kit.window, QPoint(0, 0));
+            const QPoint barRight = bar->mapTo(kit.window, QPoint(bar->width(), 0));
+            QVERIFY2(barRight.x() <= dateLeft.x(),
+                     qPrintable(QString("%1 > %2").arg(barRight.x()).arg(dateLeft.x())));
+            QVERIFY(bar->width() > Twips(3000));
         }
         QVERIFY(!bar->isVisible());
     }

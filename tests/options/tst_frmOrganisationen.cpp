@@ -2,6 +2,8 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
+#include "platform/MsgBox.h"
+
 #include "options/frmOrganisationValue.h"
 #include "options/frmOrganisationen.h"
 #include "platform/FormBuilder.h"
@@ -341,8 +343,15 @@ private slots:
         const qint64 bare = w.organisation("B", DbValue::Null());
         PointsDialog d;
         QCOMPARE(d.window->windowTitle(), QString("Neue Punkte / Mitgliedsnr. notieren"));
-        QCOMPARE(d.window->size(), QSize(Twips(4440), Twips(1785)));
-        QVERIFY(!(d.window->windowFlags() & Qt::WindowCloseButtonHint));
+        // Wide enough for the whole caption beside a title bar's buttons, the controls
+        // centred as they were.
+        QCOMPARE(d.window->height(), Twips(1785));
+        QVERIFY(d.window->width() >= Twips(4440));
+        QVERIFY(d.window->width() >= TitleWidth(d.window->windowTitle()));
+        const int shift = (d.window->width() - Twips(4440)) / 2;
+        QCOMPARE(d.button("btnOk")->geometry().topLeft(), QPoint(Twips(840) + shift, Twips(1320)));
+        QVERIFY(!(d.window->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint
+                                             | Qt::WindowSystemMenuHint)));
         QCOMPARE(d.text("txtPunkte")->text(), QString("0"));
         QCOMPARE(d.text("txtMitgliedsnr")->text(), QString());
         QCOMPARE(d.box()->currentIndex(), -1);
