@@ -199,7 +199,7 @@ void frmGSQA::emptyQsoList()
 
 void frmGSQA::ShowWorkedSquares()
 {
-    Hourglass hourglass;
+    Hourglass hourglass(this);
     try {
         emptyQsoList();
         const SquaresEvaluation result =

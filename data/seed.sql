@@ -172,7 +172,7 @@ INSERT INTO tblDoks (Dok, Ortskenner, IndexDistrikt, NeverChange) VALUES
     ('Y-03', 'Frankfurt (Oder)', 25, 0);
 
 INSERT INTO tblCallbook (Callsign, QslVia, Name, Adresse, eMail, Notizen) VALUES
-    ('DL0XQA', '', 'Anna Beispiel', 'Musterweg 1, 76131 Karlsruhe', 'anna@example.org', 'Sample entry'),
+    ('DL0XQA', '', 'Anna Beispiel', 'Musterweg 1, 76131 Karlsruhe', 'anna@example.org', 'Beispieleintrag'),
     ('DK0XQB', 'DL0XQA', 'Bernd Muster', 'Am Funkturm 5, 90402 Nürnberg', '', 'QSL nur via Büro'),
     ('DJ0XQC', '', 'Clara Probe', 'Senderstraße 12, 01067 Dresden', 'clara@example.net', ''),
     ('DF0XQD', '', 'Dieter Test', 'Antennenplatz 3, 20095 Hamburg', '', ''),

@@ -48,7 +48,7 @@ void frmLogbuch::CheckListBox()
 
 void frmLogbuch::ShowQsoList()
 {
-    Hourglass hourglass;
+    Hourglass hourglass(this);
     if (!AnyOutputFieldTicked()) {
         hourglass.restore();
         MsgBox(QString::fromUtf8("Sie müssen mindestens 1 Ausgabefeld wählen !!!"),

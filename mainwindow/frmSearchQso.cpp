@@ -107,7 +107,7 @@ void frmSearchQso::txtSearchCall_LostFocus()
 
 void frmSearchQso::btnSearch_Click()
 {
-    Hourglass hourglass;
+    Hourglass hourglass(this);
     btnShow->setEnabled(false);
     txtSearchCall_LostFocus();
     const QString text = txtSearchCall->text();

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWidget>
 
 Hourglass::Hourglass()
 {
@@ -9,6 +10,12 @@ Hourglass::Hourglass()
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_active = true;
     }
+}
+
+Hourglass::Hourglass(QWidget *window) : Hourglass()
+{
+    if (window && m_active)
+        window->window()->repaint();
 }
 
 Hourglass::~Hourglass() { restore(); }

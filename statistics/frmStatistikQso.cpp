@@ -2,6 +2,7 @@
 
 #include "platform/ChartControl.h"
 #include "platform/ErrorBox.h"
+#include "platform/Hourglass.h"
 #include "platform/FormBuilder.h"
 #include "platform/ListView.h"
 #include "platform/VbColor.h"
@@ -112,6 +113,8 @@ void frmStatistikQso::LoadQsoStatistics()
 {
     if (m_loading)
         return;
+    // Over a large logbook this takes a while: the closed drop-down is painted first.
+    Hourglass hourglass(this);
     std::vector<ListRow> rows;
     Recordset rs;
     try {
@@ -173,6 +176,7 @@ void frmStatistikQso::LoadQsoStatistics()
     } catch (const std::exception &error) {
         // What was filled so far stays.
         LV->appendRows(std::move(rows));
+        hourglass.restore();
         ShowErrorBox(error, Settings().AppName());
     }
     rs.Close();

@@ -112,7 +112,7 @@ void frmStatistikQsoAllgemein::Form_Load()
 
 void frmStatistikQsoAllgemein::ComputeLogbookStatistics()
 {
-    Hourglass hourglass;
+    Hourglass hourglass(this);
     m_statistikText.clear();
     try {
         const Counts counts = Count(Settings().RunPathDB());

@@ -3,6 +3,7 @@
 #include "mainwindow/MenuIcons.h"
 #include "output/ExportCommand.h"
 #include "platform/ErrorBox.h"
+#include "platform/Hourglass.h"
 #include "platform/FlexGrid.h"
 #include "platform/FormBuilder.h"
 #include "platform/VbColor.h"
@@ -162,6 +163,8 @@ void frmStatistikZeiten::Form_Unload()
 
 bool frmStatistikZeiten::LoadHourGrid()
 {
+    // Over a large logbook this takes a while: the closed drop-down is painted first.
+    Hourglass hourglass(this);
     try {
         // An unknown period reports itself and leaves a range that matches no date.
         LookupLists().setZeitraum(cbZeitraum->currentText());
@@ -172,6 +175,7 @@ bool frmStatistikZeiten::LoadHourGrid()
         return true;
     } catch (const std::exception &error) {
         m_grid->setRedraw(true);
+        hourglass.restore();
         ShowErrorBox(error, Settings().AppName());
         return false;
     }

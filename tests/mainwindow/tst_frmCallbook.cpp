@@ -98,6 +98,20 @@ private slots:
         QVERIFY(answers.boxes().isEmpty());
     }
 
+    // The starter logbook's callbook speaks German like every other text of the program.
+    void starterEntriesAreGerman()
+    {
+        FixtureDb starter(FixtureDb::WithSeed);
+        starter.usePathDB();
+        ScriptedResponder answers;
+        frmCallbook window;
+        Show(window);
+        LookUp(window, "DL0XQA");
+        QCOMPARE(Text(window, "txtName"), QString("Anna Beispiel"));
+        QCOMPARE(Text(window, "txtNotizen"), QString("Beispieleintrag"));
+        QVERIFY(answers.boxes().isEmpty());
+    }
+
     void managerWithoutEntryDisablesTheChain_data()
     {
         QTest::addColumn<QString>("call");

@@ -11,6 +11,7 @@
 #include "statistics/frmStatistikQso.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -261,6 +262,30 @@ private slots:
         QCOMPARE(w.summe->text(), QString("6"));
         QCOMPARE(headingsOf(w.list), (QStringList{"Jahr", "AnzQso", "Qso's", "AntQso", "Ant.%"}));
         QCOMPARE(w.list->rowCount(), 0);
+    }
+
+    // A pick runs a query that takes a while over a large logbook: the window is painted
+    // first as the pick left it, under the hourglass, and the normal pointer comes back.
+    void aPickRepaintsFirstUnderTheHourglass()
+    {
+        Window w;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        struct PaintWatch : QObject {
+            int underHourglass = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && QGuiApplication::overrideCursor()
+                    && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                    ++underHourglass;
+                return false;
+            }
+        } watch;
+        w.form.installEventFilter(&watch);
+        pick(w.auswertung, "Qso pro Datum");
+        QVERIFY(watch.underHourglass > 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(w.summe->text(), QString("7"));
     }
 
     // Counts of 100,000 and more sort after 99,999; the first heading's first click descends;
