@@ -227,6 +227,19 @@ def draw_logbuch_liste(c):
         c.paint(line(13, y, 25, y, 1.6), INK)
 
 
+def draw_program(c):
+    """The program's own picture, for the desktop's menu: a logbook page and an antenna."""
+    page(c, 3, 5, 21, 30)
+    for y, color in ((11, BLUE), (16, GREEN), (21, ORANGE), (26, RED)):
+        c.paint(rect(5.5, y - 1.3, 8, y + 1.3), color)
+        c.paint(line(10, y, 18.5, y, 1.4), INK)
+    c.paint(line(26, 8, 26, 30, 1.6), INK)
+    c.paint(line(21, 30, 26, 8, 1.2), INK)
+    c.paint(line(31, 30, 26, 8, 1.2), INK)
+    c.paint(arc(26, 7, 3.5, 1.2, 290, 70), BLUE)
+    c.paint(arc(26, 7, 6, 1.2, 295, 65), BLUE)
+
+
 def draw_frequenzliste(c):
     def wave(x, y):
         yy = 16 - 8 * math.sin((x - 3) / 26 * 4 * math.pi)
@@ -370,3 +383,7 @@ if __name__ == "__main__":
         canvas = Canvas()
         draw(canvas)
         canvas.png(name + ".png")
+    # The program's picture goes into the program folder with the other program files.
+    canvas = Canvas()
+    draw_program(canvas)
+    canvas.png("../../data/progfiles/murvex.png")

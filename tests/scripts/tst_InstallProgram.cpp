@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,19 +36,25 @@ class tst_InstallProgram : public QObject {
         const QString build = m_dir.filePath("build-" + version);
         for (const char *file : {"murvex", "tools/murvex-workgroup/murvex-workgroup",
                                  "Readme.txt", "Haftung.txt", "Murvex-Hilfe/index.html",
-                                 "Murvex.mdb"})
+                                 "Murvex.mdb", "murvex.png"})
             Write(build + "/" + file, version + " " + file);
         return build;
     }
     int Install(const QString &build, const QString &home)
     {
         QProcess run;
+        // The desktop entry goes into the test's own data folder, never the user's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", DataHome());
+        run.setProcessEnvironment(environment);
         run.start("bash", {QStringLiteral(MURVEX_SOURCE_DIR) + "/scripts/install-program",
                            build, home});
         if (!run.waitForFinished(30000))
             return -1;
         return run.exitCode();
     }
+
+    QString DataHome() const { return m_dir.filePath("data home"); }
 
 private slots:
     void firstInstallThenUpdateKeepsTheUsersFiles()
@@ -69,9 +76,33 @@ private slots:
         QCOMPARE(Read(home + "/murvex"), QByteArray("v2 murvex"));
         QCOMPARE(Read(home + "/Readme.txt"), QByteArray("v2 Readme.txt"));
         // No temporary files are left behind.
-        const QStringList left = QDir(home).entryList(QDir::Files);
+        const QStringList left = QDir(home).entryList(QDir::Files)
+                                 + QDir(DataHome() + "/applications").entryList(QDir::Files);
         for (const QString &name : left)
             QVERIFY2(!name.contains(".new."), qPrintable(name));
+    }
+
+    // The desktop's menu gets an entry that starts the program in the program folder, with
+    // its picture and a German name; a path with blanks, quotes and a dollar sign is quoted
+    // as desktop entries want it. Each install replaces the entry.
+    void desktopEntryStartsTheProgram()
+    {
+        const QString home = m_dir.filePath("mein \"Funk\" $HOME 100%/Murvex");
+        QCOMPARE(Install(FakeBuild("v1"), home), 0);
+        QCOMPARE(Read(home + "/murvex.png"), QByteArray("v1 murvex.png"));
+        const QString entryPath = DataHome() + "/applications/murvex.desktop";
+        Write(entryPath, "alt");
+        QCOMPARE(Install(FakeBuild("v2"), home), 0);
+        const QStringList lines = QString::fromUtf8(Read(entryPath)).split('\n');
+        QCOMPARE(lines.value(0), QString("[Desktop Entry]"));
+        QVERIFY(lines.contains("Type=Application"));
+        QVERIFY(lines.contains("Name=Murvex"));
+        QVERIFY(lines.contains(QString::fromUtf8("Comment=Logbuch für Kurzwellenhörer und "
+                                                 "Funkamateure")));
+        QString escaped = home + "/murvex";
+        escaped.replace("\"", "\\\\\"").replace("$", "\\\\$").replace("%", "%%");
+        QVERIFY2(lines.contains("Exec=\"" + escaped + "\""), qPrintable(lines.join('|')));
+        QVERIFY(lines.contains("Icon=" + home + "/murvex.png"));
     }
 };
 MURVEX_TEST(tst_InstallProgram)
