@@ -1,4 +1,5 @@
 #include "FixtureDb.h"
+#include "InMemoryCredentialStore.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
@@ -14,6 +15,7 @@
 #include "platform/VbColor.h"
 #include "platform/WindowFactory.h"
 #include "startup/clsOptionen.h"
+#include "startup/frmAccount.h"
 #include "startup/modGlobals.h"
 #include "startup/modScramble.h"
 
@@ -462,6 +464,59 @@ private slots:
         QVERIFY(!w.answers.boxes().isEmpty());
         SetSettingsFilePath(saved);
         QFile::remove(blocker);
+    }
+
+    // A password typed in "Anmelde-Daten" with the multi-user switch on. Where the desktop
+    // has no credential store, Ok saves all the same and closes; one notice says that the
+    // password is not kept. A later save of the same password keeps quiet.
+    void passwordWithAndWithoutCredentialStore_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("credential store") << true;
+        QTest::newRow("no credential store") << false;
+    }
+    void passwordWithAndWithoutCredentialStore()
+    {
+        QFETCH(bool, store);
+        InMemoryCredentialStore *credentials = InMemoryCredentialStore::Install();
+        credentials->present = store;
+        World w;
+        WindowFactory::Register("frmAccount", [](QWidget *parent) { return new frmAccount(parent); });
+        Dialog d;
+        d.check("chkMultiuser")->setChecked(true);
+        QTimer::singleShot(0, [] {
+            QWidget *account = QApplication::activeModalWidget();
+            QVERIFY(account && account->objectName() == "frmAccount");
+            account->findChild<QLineEdit *>("lblPasswort")->setText("geheim");
+            account->findChild<QPushButton *>("SF_OK")->click();
+        });
+        d.click("btnAccount");
+        if (!store)
+            w.answers.queue(Vb::OK);
+        d.click("btnOk");
+        QVERIFY(!d.window->isVisible());
+        QCOMPARE(DialogResult, true);
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
+        QCOMPARE(GetSetting("Engines\\Jet", "Password", "<fehlt>"), QString(""));
+        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        if (store) {
+            QCOMPARE(w.answers.boxes().size(), 0);
+            QCOMPARE(credentials->secrets.value(id), ScrambleText("geheim"));
+        } else {
+            QCOMPARE(w.answers.boxes().size(), 1);
+            const MsgBoxCall notice = w.answers.boxes().first();
+            QCOMPARE(notice.text, QString("Auf diesem Arbeitsplatz steht kein Schlüsselbund des "
+                                          "Systems zur Verfügung. Das Kennwort wird deshalb nicht "
+                                          "gespeichert; Murvex fragt es bei jedem Start ab."));
+            QCOMPARE(notice.icon(), int(Vb::Information));
+            QCOMPARE(notice.title, QString("Murvex"));
+            QVERIFY(credentials->secrets.isEmpty());
+        }
+        Dialog again;
+        again.click("btnOk");
+        QVERIFY(!again.window->isVisible());
+        QCOMPARE(w.answers.boxes().size(), store ? 0 : 1);
+        WindowFactory::Unregister("frmAccount");
     }
 
     // Escape and the close box count as "&Abbrechen", also after a field dialog's Ok.
