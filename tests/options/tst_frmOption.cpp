@@ -14,6 +14,7 @@
 #include "platform/UpDown.h"
 #include "platform/VbColor.h"
 #include "platform/WindowFactory.h"
+#include "platform/db/Workgroup.h"
 #include "startup/clsOptionen.h"
 #include "startup/frmAccount.h"
 #include "startup/modGlobals.h"
@@ -517,6 +518,30 @@ private slots:
         QVERIFY(!again.window->isVisible());
         QCOMPARE(w.answers.boxes().size(), store ? 0 : 1);
         WindowFactory::Unregister("frmAccount");
+    }
+
+    // "murvex -o" on a secured logbook runs before the sign-on: the lists cannot be read.
+    // The dialog says nothing about each of them, leaves the defaults as they are, and still
+    // saves the sign-on settings.
+    void securedLogbookBeforeTheSignOn()
+    {
+        World w;
+        Workgroup::SetSecured(w.db.path(), true);
+        SaveSetting("Vorgaben", "Rufzeichen", "4711");
+        NewQsoDefaults().LoadVorgaben();
+        Dialog d;
+        QCOMPARE(w.answers.boxes().size(), 0);
+        QCOMPARE(d.box("cbRufzeichen")->count(), 0);
+        QVERIFY(!d.box("cbRufzeichen")->isEnabled());
+        QVERIFY(d.check("chkMultiuser")->isEnabled());
+        d.check("chkMultiuser")->setChecked(true);
+        d.click("btnOk");
+        QCOMPARE(w.answers.boxes().size(), 0);
+        QVERIFY(!d.window->isVisible());
+        QCOMPARE(DialogResult, true);
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
+        QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString("4711"));
+        Workgroup::SetSecured(w.db.path(), false);
     }
 
     // Escape and the close box count as "&Abbrechen", also after a field dialog's Ok.
