@@ -10,6 +10,7 @@
 #include "platform/MsgBox.h"
 #include "platform/UpDown.h"
 #include "platform/VbColor.h"
+#include "platform/db/Db.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
@@ -306,23 +307,47 @@ void frmOption::BuildPageDatensicherung(QWidget *page)
                                         "Vor Komprimierung temporäre Abfragen löschen");
 }
 
+namespace {
+// True when the file is a secured logbook that this run has not signed on to (yet).
+bool NeedsSignOn(const QString &pathDB)
+{
+    try {
+        OpenDatabase(pathDB, false, true);
+    } catch (const MurvexError &error) {
+        return error.number() == DbError::InvalidAccount;
+    }
+    return false;
+}
+}
+
 void frmOption::Form_Load()
 {
     Step([&] { WindowPositions().CenterForm(this); });
     Step([&] { TabStrip->setCurrentIndex(0); });
     Step([&] { SetFieldColors(); });
 
-    Step([&] { LookupLists().LoadComboBoxRufzeichen(cbRufzeichen); });
-    Step([&] { LookupLists().LoadComboBoxDok(cbDok); });
-    Step([&] { LookupLists().LoadComboBoxLocator(cbLocator); });
-    Step([&] { LookupLists().LoadComboBoxFrequenz(cbFrequenz); });
-    Step([&] {
-        LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
-        // The mode box keeps its entries in alphabetical order.
-        cbBetriebsart->model()->sort(0);
-    });
-    Step([&] { LookupLists().LoadComboBoxStation(cbStation); });
-    Step([&] { LookupLists().LoadComboBoxAntenne(cbAntenne); });
+    // "murvex -o" shows this dialog before the sign-on, when a secured logbook cannot be
+    // read: its lists are not asked for (one refusal each), the defaults' boxes and buttons
+    // are disabled and the defaults stay as they are, so that the sign-on settings can
+    // still be changed and saved.
+    Step([&] { m_defaultsLocked = NeedsSignOn(Settings().RunPathDB()); });
+    if (m_defaultsLocked) {
+        for (QWidget *control : frameOption[0]->findChildren<QWidget *>())
+            if (qobject_cast<QComboBox *>(control) || qobject_cast<QPushButton *>(control))
+                control->setEnabled(false);
+    } else {
+        Step([&] { LookupLists().LoadComboBoxRufzeichen(cbRufzeichen); });
+        Step([&] { LookupLists().LoadComboBoxDok(cbDok); });
+        Step([&] { LookupLists().LoadComboBoxLocator(cbLocator); });
+        Step([&] { LookupLists().LoadComboBoxFrequenz(cbFrequenz); });
+        Step([&] {
+            LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
+            // The mode box keeps its entries in alphabetical order.
+            cbBetriebsart->model()->sort(0);
+        });
+        Step([&] { LookupLists().LoadComboBoxStation(cbStation); });
+        Step([&] { LookupLists().LoadComboBoxAntenne(cbAntenne); });
+    }
     Step([&] {
         cbSommerWinter->addItem(QString::fromLatin1(kSommerzeit));
         cbSommerWinter->addItem(QString::fromLatin1(kWinterzeit));
@@ -412,16 +437,18 @@ bool frmOption::CheckAndSaveSettings()
         QWidget *focus;
     };
     const QString sommerWinter = cbSommerWinter->currentText();
+    // Defaults that cannot be read are neither checked nor stored.
+    const auto missing = [this](const QComboBox *box) {
+        return !m_defaultsLocked && box->currentText().isEmpty();
+    };
     const Check checks[] = {
-        {cbRufzeichen->currentText().isEmpty(), "Sie müssen ein Call auswählen !!!", cbRufzeichen},
-        {cbDok->currentText().isEmpty(), "Sie müssen einen DOK auswählen !!!", cbDok},
-        {cbLocator->currentText().isEmpty(), "Sie müssen einen Locator auswählen !!!", cbLocator},
-        {cbFrequenz->currentText().isEmpty(), "Sie müssen eine Frequenz auswählen !!!",
-         cbFrequenz},
-        {cbBetriebsart->currentText().isEmpty(), "Sie müssen eine Betriebsart auswählen !!!",
-         cbBetriebsart},
-        {cbStation->currentText().isEmpty(), "Sie müssen eine Station auswählen !!!", cbStation},
-        {cbAntenne->currentText().isEmpty(), "Sie müssen eine Antenne auswählen !!!", cbAntenne},
+        {missing(cbRufzeichen), "Sie müssen ein Call auswählen !!!", cbRufzeichen},
+        {missing(cbDok), "Sie müssen einen DOK auswählen !!!", cbDok},
+        {missing(cbLocator), "Sie müssen einen Locator auswählen !!!", cbLocator},
+        {missing(cbFrequenz), "Sie müssen eine Frequenz auswählen !!!", cbFrequenz},
+        {missing(cbBetriebsart), "Sie müssen eine Betriebsart auswählen !!!", cbBetriebsart},
+        {missing(cbStation), "Sie müssen eine Station auswählen !!!", cbStation},
+        {missing(cbAntenne), "Sie müssen eine Antenne auswählen !!!", cbAntenne},
         {sommerWinter != QLatin1String(kSommerzeit) && sommerWinter != QLatin1String(kWinterzeit),
          "Sie müssen eine Zeit auswählen !!!", cbSommerWinter},
     };
@@ -436,13 +463,15 @@ bool frmOption::CheckAndSaveSettings()
     }
 
     clsVorgaben &defaults = NewQsoDefaults();
-    Step([&] { defaults.setRufzeichen(cbRufzeichen->currentData().toInt()); });
-    Step([&] { defaults.setDok(cbDok->currentData().toInt()); });
-    Step([&] { defaults.setLocator(cbLocator->currentData().toInt()); });
-    Step([&] { defaults.setFrequenz(cbFrequenz->currentText()); });
-    Step([&] { defaults.setBetriebsart(cbBetriebsart->currentText()); });
-    Step([&] { defaults.setStation(cbStation->currentData().toInt()); });
-    Step([&] { defaults.setAntenne(cbAntenne->currentData().toInt()); });
+    if (!m_defaultsLocked) {
+        Step([&] { defaults.setRufzeichen(cbRufzeichen->currentData().toInt()); });
+        Step([&] { defaults.setDok(cbDok->currentData().toInt()); });
+        Step([&] { defaults.setLocator(cbLocator->currentData().toInt()); });
+        Step([&] { defaults.setFrequenz(cbFrequenz->currentText()); });
+        Step([&] { defaults.setBetriebsart(cbBetriebsart->currentText()); });
+        Step([&] { defaults.setStation(cbStation->currentData().toInt()); });
+        Step([&] { defaults.setAntenne(cbAntenne->currentData().toInt()); });
+    }
 
     clsOptionen &s = Settings();
     s.setVorlage(txtVorlage->text());

@@ -67,6 +67,10 @@ private:
     QComboBox *BoxOf(const MasterDataRow &row) const;
     void Refill(const MasterDataRow &row) const;
 
+    // The logbook could not be read for want of a sign-on ("murvex -o" on a secured logbook):
+    // the defaults are left as they are.
+    bool m_defaultsLocked = false;
+
     QTabWidget *TabStrip = nullptr;
     QWidget *frameOption[6] = {};
     QPushButton *btnOk = nullptr, *btnAbbrechen = nullptr, *btnUebernehmen = nullptr;

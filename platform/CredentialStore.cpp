@@ -2,6 +2,8 @@
 
 #include "platform/Errors.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
 
@@ -23,15 +25,51 @@ void RunJob(QKeychain::Job &job)
     loop.exec();
 }
 
+// The store's own error texts are English; the box names the cause in German.
+QString Cause(QKeychain::Error error)
+{
+    switch (error) {
+    case QKeychain::AccessDenied:
+        return QStringLiteral("Der Zugriff wurde verweigert (der Schlüsselbund ist gesperrt).");
+    case QKeychain::AccessDeniedByUser:
+        return QStringLiteral("Der Zugriff wurde abgelehnt.");
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+        return QStringLiteral("Es ist kein Schlüsselbund erreichbar.");
+    case QKeychain::CouldNotDeleteEntry:
+        return QStringLiteral("Der Eintrag lässt sich nicht löschen.");
+    default:
+        return QStringLiteral("Der Schlüsselbund hat den Auftrag nicht ausgeführt.");
+    }
+}
+
 [[noreturn]] void Fail(const QKeychain::Job &job, const QString &what)
 {
     throw MurvexError(kCredentialError,
                       QStringLiteral("Der Schlüsselbund des Systems meldet beim %1 einen Fehler: %2")
-                          .arg(what, job.errorString()));
+                          .arg(what, Cause(job.error())));
 }
+
+// The services that QtKeychain speaks to on this platform: the desktop's secret service
+// (GNOME keyring, KeePassXC and others) and KDE's wallet.
+const char *const kStoreServices[] = {"org.freedesktop.secrets", "org.kde.kwalletd5",
+                                      "org.kde.kwalletd6"};
 
 class KeychainBackend : public CredentialBackend {
 public:
+    bool available() override
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface())
+            return false;
+        const QStringList startable = bus.interface()->activatableServiceNames();
+        for (const char *name : kStoreServices) {
+            const QString service = QString::fromLatin1(name);
+            if (bus.interface()->isServiceRegistered(service) || startable.contains(service))
+                return true;
+        }
+        return false;
+    }
     std::optional<QString> read(const QString &service, const QString &key) override
     {
         QKeychain::ReadPasswordJob job(service);
@@ -85,6 +123,8 @@ CredentialBackend &backend()
 }
 
 } // namespace
+
+bool CredentialStoreAvailable() { return backend().available(); }
 
 std::optional<QString> ReadCredential(const QString &service, const QString &key)
 {

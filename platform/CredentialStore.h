@@ -3,19 +3,24 @@
 #include <memory>
 #include <optional>
 
-// Secrets (the stored database password) live in the desktop's credential store, never in the
-// settings file. Failures throw MurvexError 3901 ("Der Schlüsselbund des Systems meldet ...",
-// the store's detail after it); a store that does not exist on this desktop
-// holds nothing and takes nothing.
+// Secrets (the stored database password) live in the desktop's credential store (the secret
+// service of the desktop, for example its keyring), never in the settings file. Failures
+// throw MurvexError 3901 ("Der Schlüsselbund des Systems meldet ...", with a German cause);
+// a store that does not exist on this desktop holds nothing and takes nothing.
 class CredentialBackend {
 public:
     virtual ~CredentialBackend() = default;
+    // Whether this desktop has a credential store: its service answers on the session bus.
+    virtual bool available() = 0;
     // nullopt: nothing stored under the key.
     virtual std::optional<QString> read(const QString &service, const QString &key) = 0;
     virtual void write(const QString &service, const QString &key, const QString &secret) = 0;
     virtual void remove(const QString &service, const QString &key) = 0;
 };
 
+// Asked before a secret is read or written: without a store there is nothing to read, and a
+// secret cannot be kept.
+bool CredentialStoreAvailable();
 std::optional<QString> ReadCredential(const QString &service, const QString &key);
 // Stores the secret; an empty secret removes the entry.
 void WriteCredential(const QString &service, const QString &key, const QString &secret);

@@ -3,19 +3,8 @@
 #include "platform/Errors.h"
 #include "platform/MsgBox.h"
 
-#include <QSet>
-
-namespace {
-QSet<int> g_toldOnce;
-}
-
-void TellErrorOnlyOnce(int number) { g_toldOnce.insert(number); }
-void ForgetToldErrors() { g_toldOnce.clear(); }
-
 void ShowErrorBox(int number, const QString &description, const QString &title)
 {
-    if (g_toldOnce.contains(number))
-        return;
     MsgBox(QString::number(number) + ", " + description, Vb::Critical, title);
 }
 

@@ -8,11 +8,6 @@ class MurvexError;
 // with the application name (an empty title).
 void ShowErrorBox(int number, const QString &description, const QString &title = QString());
 void ShowErrorBox(const MurvexError &error, const QString &title = QString());
-// After a fault that the user has been told of once for the whole run (the refused sign-on),
-// error boxes with its number are not shown again: every later open fails the same way.
-void TellErrorOnlyOnce(int number);
-// Every number is told again (tests start each case afresh).
-void ForgetToldErrors();
 
 // For exceptions that are not ours (std::bad_alloc and the like).
 void ShowErrorBox(const std::exception &error, const QString &title = QString());

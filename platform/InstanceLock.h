@@ -1,12 +1,20 @@
 #pragma once
 #include <QString>
 
-// The previous-instance test: a lock file in the user's runtime folder. The first instance
-// takes it and holds it to the end of the run; a lock left by a crashed run is taken over.
-// Returns true when another running instance holds the lock.
+// The previous-instance test: a lock file in the user's runtime folder, named after the
+// program folder, so one installation runs once per user while another installation of the
+// program is not held up. The first instance takes it and holds it to the end of the run; a
+// lock left by a crashed run is taken over. Returns true when another running instance of
+// this installation holds the lock.
 bool AnotherInstanceRunning();
 
-// Seam: another lock file path (empty restores the runtime folder's). A lock this process
-// holds is released first.
+// Seam: another lock file path (empty restores the one made from the program folder). A lock
+// this process holds is released first.
 void SetInstanceLockPath(const QString &path);
+// Empty when no private folder can be made for the lock.
 QString InstanceLockPath();
+
+// The folder of the lock: the user's runtime folder ($XDG_RUNTIME_DIR, each login has its
+// own); where that is not set or not usable, a private folder in the user's cache folder,
+// never a folder that other users share.
+QString InstanceLockFolder();

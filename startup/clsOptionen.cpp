@@ -4,6 +4,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -118,28 +119,22 @@ std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
                    [&member] { return QString::number(member); }};
     };
     // The password lives in the credential store; its settings key stays empty. A password
-    // still found in an older settings file is taken over and moved by the next save. The
-    // store is written only when the password differs from what it holds, and a failing
-    // write is reported without stopping the save of the other settings.
+    // still found in an older settings file is taken over and moved by the next save. Where
+    // this desktop has no credential store, nothing is read from it and nothing is kept.
     Key password{kJet, QStringLiteral("Password"), [] { return QString(); },
                  [this](const QString &stored) {
                      m_passwordUnknown = false;
                      const std::optional<QString> secret =
-                         ReadCredential(kCredentialService, kCredentialPasswordKey);
-                     m_credentialPassword = secret.value_or(QString());
+                         CredentialStoreAvailable()
+                         ? ReadCredential(kCredentialService, kCredentialPasswordKey)
+                         : std::nullopt;
+                     m_keptPassword = secret.value_or(QString());
                      m_password = secret ? *secret : stored;
                  },
                  [this] {
-                     if (!m_passwordUnknown && m_password != m_credentialPassword) {
-                         try {
-                             WriteCredential(kCredentialService, kCredentialPasswordKey,
-                                             m_password);
-                             m_credentialPassword = m_password;
-                         } catch (const MurvexError &error) {
-                             ShowErrorBox(error, QStringLiteral("clsOptionen - SaveOptionen"));
-                             m_credentialWriteFailed = true;
-                         }
-                     }
+                     // A failing store is reported without stopping the save of the others.
+                     if (!KeepPassword(true, QStringLiteral("clsOptionen - SaveOptionen")))
+                         m_credentialWriteFailed = true;
                      return QString();
                  },
                  [this] {
@@ -225,6 +220,36 @@ bool clsOptionen::SaveOptionen()
     m_credentialWriteFailed = false;
     const bool written = SaveKeys(OptionKeys(), "clsOptionen - SaveOptionen");
     return written && !m_credentialWriteFailed;
+}
+
+bool clsOptionen::KeepPassword(bool tellNotKept, const QString &title)
+{
+    if (m_passwordUnknown || m_password == m_keptPassword)
+        return true;
+    if (!CredentialStoreAvailable()) {
+        if (tellNotKept && !m_password.isEmpty())
+            MsgBox(QStringLiteral("Auf diesem Arbeitsplatz steht kein Schlüsselbund des Systems "
+                                  "zur Verfügung. Das Kennwort wird deshalb nicht gespeichert; "
+                                  "Murvex fragt es bei jedem Start ab."),
+                   Vb::Information | Vb::OKOnly, AppName());
+        m_keptPassword = m_password;
+        return true;
+    }
+    try {
+        WriteCredential(kCredentialService, kCredentialPasswordKey, m_password);
+        m_keptPassword = m_password;
+        return true;
+    } catch (const MurvexError &error) {
+        ShowErrorBox(error, title);
+        return false;
+    }
+}
+
+void clsOptionen::KeepConfirmedSignOn()
+{
+    const QString title = QStringLiteral("clsOptionen - KeepConfirmedSignOn");
+    TrappedVoid(title, [&] { Store(kJet, QStringLiteral("Account"), m_account); });
+    KeepPassword(false, title);
 }
 
 bool clsOptionen::SaveBackup() { return SaveKeys(BackupKeys(), "clsOptionen - SaveBackup"); }

@@ -133,6 +133,11 @@ public:
     bool SaveOptionen();
     bool SaveBackup();
 
+    // A sign-on confirmed at start in the sign-on dialog is kept at once: the account in the
+    // store, the password in the credential store where this desktop has one. So the next
+    // start signs on without asking, whether or not the options are saved in this run.
+    void KeepConfirmedSignOn();
+
     // Where the password lives instead of the settings file.
     static constexpr const char *kCredentialService = "Murvex";
     static constexpr const char *kCredentialPasswordKey = "Engines\\Jet\\Password";
@@ -148,6 +153,11 @@ private:
     void LoadKeys(const std::vector<Key> &keys, const QString &title);
     bool SaveKeys(const std::vector<Key> &keys, const QString &title);
     QString ZeitraumKey() const;
+    // Puts the password into the credential store when it differs from what is kept there;
+    // false when the store refused (its error box shown under `title`). Without a store
+    // nothing can be kept: with `tellNotKept` one notice says that the password will be asked
+    // at each start.
+    bool KeepPassword(bool tellNotKept, const QString &title);
 
     QPointer<QWidget> m_actualForm;
     // The credential store could not be read: the password is unknown, so a save must not
@@ -155,8 +165,9 @@ private:
     bool m_passwordUnknown = false;
     // The last SaveOptionen could not write the password into the credential store.
     bool m_credentialWriteFailed = false;
-    // What the credential store holds, as far as this object knows.
-    QString m_credentialPassword;
+    // What the credential store holds, as far as this object knows; without a store, the
+    // password that was last dealt with (not kept, and told so).
+    QString m_keptPassword;
     QString m_appPath;
     QString m_appBuildId;
 

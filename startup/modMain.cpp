@@ -54,48 +54,84 @@ void ShowSplashWindow()
         splash->show();
 }
 
+// Where the secured logbook cannot be opened, the main window would show an apparently
+// empty logbook: the run ends instead, after one message that says why and how to get in.
+const char *const kHowToGetIn =
+    "Das Logbuch wurde nicht geöffnet. Starten Sie Murvex erneut, um sich anzumelden, oder "
+    "ändern Sie Arbeitsgruppen-Datei und Konto mit \"murvex -o\" (Vorgaben / Optionen, "
+    "Angaben zur Mehrbenutzer-Umgebung).\r\n\r\nMurvex wird beendet.";
+
+// The last refusal of the sign-on, or "&Abbrechen" in the sign-on dialog.
+[[noreturn]] void EndAfterRefusedSignOn(bool cancelled)
+{
+    MsgBox((cancelled ? QStringLiteral("Die Anmeldung wurde abgebrochen.")
+                      : QStringLiteral("Die Anmeldung wurde abgelehnt: ")
+                            + DbError::Description(DbError::InvalidAccount))
+               + QStringLiteral("\r\n\r\n") + QString::fromUtf8(kHowToGetIn),
+           Vb::Critical | Vb::OKOnly, Settings().AppName());
+    EndProgramNow();
+}
+
+// A workgroup file that is missing, unreadable or none: no account or password can help.
+[[noreturn]] void EndWithoutWorkgroup(const MurvexError &error)
+{
+    ShowErrorBox(error.number(),
+                 error.description() + QStringLiteral("\r\n\r\n") + QString::fromUtf8(kHowToGetIn),
+                 Settings().AppName());
+    EndProgramNow();
+}
+
+// The sign-on dialog "Anmelde-Daten"; true when it was left with "&Ok".
+bool AskForSignOnData()
+{
+    int answer = QDialog::Rejected;
+    if (!ShowModalWindow(QStringLiteral("frmAccount"), nullptr, &answer))
+        MissingWindow(QStringLiteral("frmAccount"), QStringLiteral("Den Dialog \"Anmelde-Daten\""));
+    return answer == QDialog::Accepted;
+}
+
 // The engine-wide sign-on of the secured set-up, checked once before the main window loads.
-// Where no password could be read (no credential store on this desktop, or none stored),
-// the sign-on data is asked for first. A refused sign-on is told once and the sign-on
-// dialog offered again with the account filled in, up to three tries; after the last try
-// or a cancel the program goes on and every open of the secured logbook fails, without a
-// box of its own. A missing or unreadable workgroup file is told with its own error.
+// The workgroup file is checked first. Where no password could be read (no credential store
+// on this desktop, or none stored), the sign-on data is asked for. A refused sign-on is told
+// and the sign-on dialog offered again with the account filled in, up to three tries.
+// A sign-on confirmed in the dialog is kept at once. After the last refusal or a cancel the
+// run ends, as it does without a usable workgroup file.
 void SignOnToEngine()
 {
     constexpr int kTries = 3;
-    const QString accountDialog = QStringLiteral("Den Dialog \"Anmelde-Daten\"");
-    bool cancelled = false;
+    try {
+        Workgroup::CheckWorkgroupFile(Settings().SystemDB());
+    } catch (const MurvexError &error) {
+        EndWithoutWorkgroup(error);
+    }
+    bool typed = false;
     if (UnscrambleText(Settings().Password()).isEmpty()) {
-        int answer = QDialog::Rejected;
-        if (!ShowModalWindow(QStringLiteral("frmAccount"), nullptr, &answer))
-            MissingWindow(QStringLiteral("frmAccount"), accountDialog);
-        cancelled = answer != QDialog::Accepted;
+        if (!AskForSignOnData())
+            EndAfterRefusedSignOn(true);
+        typed = true;
     }
     for (int attempt = 1;; ++attempt) {
-        const QString systemDb = Settings().SystemDB();
-        const QString account = UnscrambleText(Settings().Account());
-        const QString password = UnscrambleText(Settings().Password());
-        Workgroup::SignOn(systemDb, account, password);
+        Workgroup::SignOn(Settings().SystemDB(), UnscrambleText(Settings().Account()),
+                          UnscrambleText(Settings().Password()));
         bool accepted = false;
         try {
-            accepted = Workgroup::CheckAccount(systemDb, account, password);
+            accepted = Workgroup::CheckSignOn();
         } catch (const MurvexError &error) {
-            // Another account or password cannot help here.
-            ShowErrorBox(error, Settings().AppName());
-            TellErrorOnlyOnce(error.number());
+            EndWithoutWorkgroup(error);
+        }
+        if (accepted) {
+            if (typed)
+                Settings().KeepConfirmedSignOn();
             return;
         }
-        if (accepted)
-            return;
+        // The last refusal is told by the closing message alone.
+        if (attempt == kTries)
+            EndAfterRefusedSignOn(false);
         ShowErrorBox(DbError::InvalidAccount, DbError::Description(DbError::InvalidAccount),
                      Settings().AppName());
-        int answer = QDialog::Rejected;
-        if (cancelled || attempt == kTries
-            || !ShowModalWindow(QStringLiteral("frmAccount"), nullptr, &answer)
-            || answer != QDialog::Accepted) {
-            TellErrorOnlyOnce(DbError::InvalidAccount);
-            return;
-        }
+        if (!AskForSignOnData())
+            EndAfterRefusedSignOn(true);
+        typed = true;
     }
 }
 

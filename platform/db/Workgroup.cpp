@@ -86,23 +86,39 @@ QString CheckedAccount(const QString &account)
     return account.trimmed();
 }
 
-// Account names compare with full case folding, blanks around them ignored. Files made
-// before kept the names as typed; they are compared the same way.
-QString AccountKey(const QString &account) { return account.trimmed().toCaseFolded(); }
+// Account names compare with full case folding, blanks around them ignored: "Straße",
+// "STRASSE" and "STRAẞE" are one account. QString::toCaseFolded folds one character to one
+// character only (ß stays ß), so the folded text goes once through the full upper-case
+// mapping (ß becomes SS) and is folded again. Files made before kept the names as typed;
+// they are compared the same way.
+QString AccountKey(const QString &account)
+{
+    return account.trimmed().toCaseFolded().toUpper().toCaseFolded();
+}
+
+// How files made before compared names (one character to one): where such a file holds two
+// accounts that now fold alike ("Straße" and "STRASSE"), each keeps its own name.
+QString SimpleAccountKey(const QString &account) { return account.trimmed().toCaseFolded(); }
 
 // The stored name and password hash of an account; nullopt when there is none.
 std::optional<std::pair<QString, QString>> FindAccount(const Handle &handle,
                                                        const QString &account)
 {
     const QString key = AccountKey(account);
-    const QStringList names = handle.run("SELECT Konto FROM tblKonten");
-    for (const QString &name : names)
-        if (AccountKey(name) == key) {
-            const QStringList hash =
-                handle.run("SELECT Kennwort FROM tblKonten WHERE Konto = ?1", {name});
-            return std::make_pair(name, hash.value(0));
-        }
-    return std::nullopt;
+    const QString simpleKey = SimpleAccountKey(account);
+    std::optional<QString> found;
+    for (const QString &name : handle.run("SELECT Konto FROM tblKonten")) {
+        if (AccountKey(name) != key)
+            continue;
+        if (!found || SimpleAccountKey(name) == simpleKey)
+            found = name;
+        if (SimpleAccountKey(name) == simpleKey)
+            break;
+    }
+    if (!found)
+        return std::nullopt;
+    const QStringList hash = handle.run("SELECT Kennwort FROM tblKonten WHERE Konto = ?1", {*found});
+    return std::make_pair(*found, hash.value(0));
 }
 
 // The Argon2id hash of a password in libsodium's self-describing text form.
@@ -147,6 +163,25 @@ bool SignOnVerified()
         state.verified = VerifyAccount(DBEngine::SystemDB(), DBEngine::DefaultUser(),
                                        DBEngine::DefaultPassword());
     return *state.verified;
+}
+
+// Opens a workgroup file for the sign-on; its faults are told apart and name the file.
+std::unique_ptr<Handle> OpenForSignOn(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        DbError::Raise(DbError::InvalidPath, path);
+    if (!QFileInfo::exists(path))
+        DbError::Raise(DbError::FileNotFound, path);
+    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
+        DbError::Raise(DbError::InvalidPath, path);
+    try {
+        return OpenWorkgroup(path, true);
+    } catch (const MurvexError &error) {
+        if (error.number() == kNotThatKindOfFile)
+            throw;
+        // The file is there but cannot be read as a workgroup file.
+        DbError::Raise(DbError::InvalidPath, path);
+    }
 }
 
 } // namespace
@@ -225,23 +260,14 @@ QStringList Accounts(const QString &path)
     return OpenWorkgroup(path, true)->run("SELECT Konto FROM tblKonten ORDER BY Konto");
 }
 
+void CheckWorkgroupFile(const QString &path)
+{
+    OpenForSignOn(path);
+}
+
 bool CheckAccount(const QString &path, const QString &account, const QString &password)
 {
-    if (path.trimmed().isEmpty())
-        DbError::Raise(DbError::InvalidPath, path);
-    if (!QFileInfo::exists(path))
-        DbError::Raise(DbError::FileNotFound, path);
-    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
-        DbError::Raise(DbError::InvalidPath, path);
-    std::unique_ptr<Handle> handle;
-    try {
-        handle = OpenWorkgroup(path, true);
-    } catch (const MurvexError &error) {
-        if (error.number() == kNotThatKindOfFile)
-            throw;
-        // The file is there but cannot be read as a workgroup file.
-        DbError::Raise(DbError::InvalidPath, path);
-    }
+    const std::unique_ptr<Handle> handle = OpenForSignOn(path);
     const auto found = FindAccount(*handle, account);
     if (!found || password.isEmpty())
         return false;
@@ -290,6 +316,17 @@ void SignOn(const QString &systemDb, const QString &account, const QString &pass
     DBEngine::SetDefaultPassword(password);
     State() = SignOnState{true, std::nullopt};
     DBEngine::SetSecuredOpenCheck(SignOnVerified);
+}
+
+bool CheckSignOn()
+{
+    SignOnState &state = State();
+    if (!state.signedOn)
+        return false;
+    state.verified.reset();
+    state.verified = CheckAccount(DBEngine::SystemDB(), DBEngine::DefaultUser(),
+                                  DBEngine::DefaultPassword());
+    return *state.verified;
 }
 
 void SignOff()

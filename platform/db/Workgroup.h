@@ -19,7 +19,7 @@ constexpr int kMaxPasswordLength = 128;
 
 // Administration of a workgroup file. Failures throw MurvexError with a German description.
 // Account names lose their leading and trailing blanks and compare with full case folding
-// ("Jürgen" and "JÜRGEN" are one account); passwords must hold more than blanks and be at
+// ("Jürgen" and "JÜRGEN" are one account, and so are "Straße" and "STRASSE"); passwords must hold more than blanks and be at
 // most kMaxPasswordLength characters. Remove and SetPassword return the account's name as
 // stored.
 void CreateWorkgroup(const QString &path);
@@ -40,6 +40,8 @@ bool VerifyAccount(const QString &path, const QString &account, const QString &p
 // unreadable workgroup file, or one that is none, throws its engine error naming the file
 // (3024, 3044, 3343); only a wrong account or password gives false.
 bool CheckAccount(const QString &path, const QString &account, const QString &password);
+// Only the file's part of that check, made before anyone is asked for a password.
+void CheckWorkgroupFile(const QString &path);
 
 // Marks a logbook file as secured, or removes the mark. The file must be a logbook file
 // (not a workgroup file); failures throw MurvexError.
@@ -51,6 +53,10 @@ bool IsSecured(const QString &logbookPath);
 // runs on the first open of a secured file and its result is kept for the rest of the run
 // (Argon2id is slow on purpose).
 void SignOn(const QString &systemDb, const QString &account, const QString &password);
+// Verifies the sign-on now, as CheckAccount does (the file's faults throw), and keeps the
+// result for the run: the first open of a secured file does not verify again. False when
+// there is no sign-on or the account or password is refused.
+bool CheckSignOn();
 // Back to the engine's defaults: no sign-on, secured files refuse to open.
 void SignOff();
 

@@ -1,4 +1,5 @@
 #include "FixtureDb.h"
+#include "InMemoryCredentialStore.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
@@ -13,7 +14,9 @@
 #include "platform/UpDown.h"
 #include "platform/VbColor.h"
 #include "platform/WindowFactory.h"
+#include "platform/db/Workgroup.h"
 #include "startup/clsOptionen.h"
+#include "startup/frmAccount.h"
 #include "startup/modGlobals.h"
 #include "startup/modScramble.h"
 
@@ -462,6 +465,83 @@ private slots:
         QVERIFY(!w.answers.boxes().isEmpty());
         SetSettingsFilePath(saved);
         QFile::remove(blocker);
+    }
+
+    // A password typed in "Anmelde-Daten" with the multi-user switch on. Where the desktop
+    // has no credential store, Ok saves all the same and closes; one notice says that the
+    // password is not kept. A later save of the same password keeps quiet.
+    void passwordWithAndWithoutCredentialStore_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("credential store") << true;
+        QTest::newRow("no credential store") << false;
+    }
+    void passwordWithAndWithoutCredentialStore()
+    {
+        QFETCH(bool, store);
+        InMemoryCredentialStore *credentials = InMemoryCredentialStore::Install();
+        credentials->present = store;
+        World w;
+        WindowFactory::Register("frmAccount", [](QWidget *parent) { return new frmAccount(parent); });
+        Dialog d;
+        d.check("chkMultiuser")->setChecked(true);
+        QTimer::singleShot(0, [] {
+            QWidget *account = QApplication::activeModalWidget();
+            QVERIFY(account && account->objectName() == "frmAccount");
+            account->findChild<QLineEdit *>("lblPasswort")->setText("geheim");
+            account->findChild<QPushButton *>("SF_OK")->click();
+        });
+        d.click("btnAccount");
+        if (!store)
+            w.answers.queue(Vb::OK);
+        d.click("btnOk");
+        QVERIFY(!d.window->isVisible());
+        QCOMPARE(DialogResult, true);
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
+        QCOMPARE(GetSetting("Engines\\Jet", "Password", "<fehlt>"), QString(""));
+        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        if (store) {
+            QCOMPARE(w.answers.boxes().size(), 0);
+            QCOMPARE(credentials->secrets.value(id), ScrambleText("geheim"));
+        } else {
+            QCOMPARE(w.answers.boxes().size(), 1);
+            const MsgBoxCall notice = w.answers.boxes().first();
+            QCOMPARE(notice.text, QString("Auf diesem Arbeitsplatz steht kein Schlüsselbund des "
+                                          "Systems zur Verfügung. Das Kennwort wird deshalb nicht "
+                                          "gespeichert; Murvex fragt es bei jedem Start ab."));
+            QCOMPARE(notice.icon(), int(Vb::Information));
+            QCOMPARE(notice.title, QString("Murvex"));
+            QVERIFY(credentials->secrets.isEmpty());
+        }
+        Dialog again;
+        again.click("btnOk");
+        QVERIFY(!again.window->isVisible());
+        QCOMPARE(w.answers.boxes().size(), store ? 0 : 1);
+        WindowFactory::Unregister("frmAccount");
+    }
+
+    // "murvex -o" on a secured logbook runs before the sign-on: the lists cannot be read.
+    // The dialog says nothing about each of them, leaves the defaults as they are, and still
+    // saves the sign-on settings.
+    void securedLogbookBeforeTheSignOn()
+    {
+        World w;
+        Workgroup::SetSecured(w.db.path(), true);
+        SaveSetting("Vorgaben", "Rufzeichen", "4711");
+        NewQsoDefaults().LoadVorgaben();
+        Dialog d;
+        QCOMPARE(w.answers.boxes().size(), 0);
+        QCOMPARE(d.box("cbRufzeichen")->count(), 0);
+        QVERIFY(!d.box("cbRufzeichen")->isEnabled());
+        QVERIFY(d.check("chkMultiuser")->isEnabled());
+        d.check("chkMultiuser")->setChecked(true);
+        d.click("btnOk");
+        QCOMPARE(w.answers.boxes().size(), 0);
+        QVERIFY(!d.window->isVisible());
+        QCOMPARE(DialogResult, true);
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
+        QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString("4711"));
+        Workgroup::SetSecured(w.db.path(), false);
     }
 
     // Escape and the close box count as "&Abbrechen", also after a field dialog's Ok.

@@ -3,6 +3,7 @@
 #include "TestAccess.h"
 #include "TestRunner.h"
 
+#include "platform/AppPath.h"
 #include "platform/CredentialStore.h"
 #include "platform/EndProgram.h"
 #include "platform/Errors.h"
@@ -29,6 +30,15 @@ void WriteFile(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// Puts an environment variable back as it was (also: not set).
+void RestoreVariable(const char *name, const QByteArray &value)
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
 }
 
 QByteArray ReadFile(const QString &path)
@@ -95,6 +105,91 @@ private slots:
         QVERIFY(!AnotherInstanceRunning());
         QVERIFY(!ReadFile(path("stale.lock")).startsWith("2147483600"));
         ReleaseInstanceLock();
+    }
+
+    // The lock is named after the program folder: a second start of one installation is
+    // refused, another installation of the same user is not. One installation reached
+    // through a link is the same installation.
+    void lockIsNamedAfterTheProgramFolder()
+    {
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QString runtime = path("runtime");
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        QVERIFY(QDir().mkpath(path("eins")) && QDir().mkpath(path("zwei")));
+        QVERIFY(QFile::link(path("eins"), path("verweis")));
+        const auto lockOf = [](const QString &programFolder) {
+            SetAppPathOverride(programFolder + '/');
+            return InstanceLockPath();
+        };
+        SetInstanceLockPath(QString());
+        const QString first = lockOf(path("eins"));
+        const QString second = lockOf(path("zwei"));
+        const QString linked = lockOf(path("verweis"));
+
+        // The first installation runs.
+        QLockFile running(first);
+        QVERIFY(running.tryLock(0));
+        SetAppPathOverride(path("zwei") + '/');
+        const bool otherInstallationRefused = AnotherInstanceRunning();
+        SetInstanceLockPath(QString()); // releases the lock taken
+        SetAppPathOverride(path("verweis") + '/');
+        const bool sameInstallationRefused = AnotherInstanceRunning();
+        SetInstanceLockPath(QString());
+        running.unlock();
+
+        SetAppPathOverride(QString());
+        SetInstanceLockPath(path("instance.lock"));
+        RestoreVariable("XDG_RUNTIME_DIR", savedRuntime);
+        QVERIFY(first.startsWith(runtime + '/'));
+        QVERIFY(second.startsWith(runtime + '/'));
+        QVERIFY(first != second);
+        QCOMPARE(linked, first);
+        QVERIFY(!otherInstallationRefused);
+        QVERIFY(sameInstallationRefused);
+    }
+
+    // Without a runtime folder the lock lives in a private folder in the user's cache
+    // folder, open to the user alone, never in a folder other users share.
+    void lockWithoutRuntimeFolderStaysPrivate()
+    {
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(path("cache")));
+        SetInstanceLockPath(QString());
+        const QString folder = InstanceLockFolder();
+        const QString lock = InstanceLockPath();
+        const QFile::Permissions permissions = QFileInfo(folder).permissions();
+        SetInstanceLockPath(path("instance.lock"));
+        RestoreVariable("XDG_RUNTIME_DIR", savedRuntime);
+        RestoreVariable("XDG_CACHE_HOME", savedCache);
+        QCOMPARE(folder, path("cache") + "/murvex-runtime");
+        QVERIFY(lock.startsWith(folder + "/Murvex-"));
+        QCOMPARE(permissions & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The desktop's own credential store where the desktop has none (no session bus): it is
+    // known to be missing before anything is written, and its messages are German.
+    void desktopCredentialStoreWithoutService()
+    {
+        const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(path("kein-bus")));
+        SetCredentialBackend(nullptr);
+        const bool available = CredentialStoreAvailable();
+        QString message;
+        try {
+            WriteCredential("Murvex-Test", "k", "geheim");
+        } catch (const MurvexError &error) {
+            message = error.description();
+        }
+        InMemoryCredentialStore::Install();
+        RestoreVariable("DBUS_SESSION_BUS_ADDRESS", savedBus);
+        QVERIFY(!available);
+        QCOMPARE(message, QString("Der Schlüsselbund des Systems meldet beim Speichern einen "
+                                  "Fehler: Der Schlüsselbund hat den Auftrag nicht ausgeführt."));
     }
 
     void copyReplacesTheTargetWhole()

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <pty.h>
+#include <sys/select.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -278,6 +279,46 @@ private slots:
         Workgroup::AddAccount(m_workgroup, "Gast", QString(Workgroup::kMaxPasswordLength, 'x'));
     }
 
+    // Full case folding: "ß" is "ss" (also the capital "ẞ"), in the tool's administration
+    // and in the sign-on alike.
+    void accountNamesFoldSharpS_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("upper case SS") << "STRASSE";
+        QTest::newRow("lower case ss") << "strasse";
+        QTest::newRow("capital sharp s") << "STRAẞE";
+        QTest::newRow("as stored") << "Straße";
+    }
+    void accountNamesFoldSharpS()
+    {
+        QFETCH(QString, typed);
+        Workgroup::AddAccount(m_workgroup, "Straße", "geheim");
+        QCOMPARE(ErrorOf([&] { Workgroup::AddAccount(m_workgroup, typed, "x1"); }), DbError::AccountExists);
+        QVERIFY(Workgroup::CheckAccount(m_workgroup, typed, "geheim"));
+        QCOMPARE(Workgroup::StoredAccountName(m_workgroup, typed), QString("Straße"));
+        QCOMPARE(Workgroup::SetPassword(m_workgroup, typed, "neu"), QString("Straße"));
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Straße", "neu"));
+        QCOMPARE(Workgroup::RemoveAccount(m_workgroup, typed), QString("Straße"));
+    }
+
+    // A file made before the full folding may hold two accounts that now fold alike: each
+    // is still reached by its own name.
+    void olderFileWithAccountsThatNowFoldAlike()
+    {
+        Workgroup::AddAccount(m_workgroup, "STRASSE", "zwei");
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(m_workgroup).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        QCOMPARE(sqlite3_exec(db, "INSERT INTO tblKonten (Konto, Kennwort) SELECT 'Straße', "
+                                  "Kennwort FROM tblKonten WHERE Konto = 'Admin'",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(Workgroup::CheckAccount(m_workgroup, "Straße", "geheim"));
+        QVERIFY(Workgroup::CheckAccount(m_workgroup, "straße", "geheim"));
+        QVERIFY(Workgroup::CheckAccount(m_workgroup, "STRASSE", "zwei"));
+        QVERIFY(Workgroup::CheckAccount(m_workgroup, "strasse", "zwei"));
+    }
+
     // The sign-on check tells a missing or unreadable workgroup file from a refused sign-on.
     void signOnCheckTellsFileFaultsApart()
     {
@@ -371,6 +412,115 @@ private slots:
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
         QVERIFY(echoBack);
         QVERIFY(!Workgroup::Accounts(m_workgroup).contains("Neu"));
+    }
+
+    // Ctrl-Z at the tool's password prompt, then "fg": while the tool is stopped the shell
+    // has its echo; when the tool goes on, the echo is off again and the prompt is shown
+    // again, so the password typed then stays unseen. The tool runs as a shell runs a job:
+    // in a process group of its own, in the foreground of its terminal.
+    void toolKeepsTheEchoOffAfterCtrlZ()
+    {
+        const QByteArray tool = MURVEX_BINARY_DIR "/tools/murvex-workgroup/murvex-workgroup";
+        if (!QFile::exists(QString::fromLocal8Bit(tool)))
+            QSKIP("murvex-workgroup is not built");
+        const QByteArray workgroup = QFile::encodeName(m_workgroup);
+        int pidPipe[2];
+        QCOMPARE(pipe(pidPipe), 0);
+        int terminal = -1;
+        const pid_t shell = forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(shell >= 0);
+        if (shell == 0) {
+            const pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                std::signal(SIGTTOU, SIG_IGN);
+                tcsetpgrp(STDIN_FILENO, getpid());
+                std::signal(SIGTTOU, SIG_DFL);
+                execl(tool.constData(), tool.constData(), "add", workgroup.constData(), "Neu",
+                      static_cast<char *>(nullptr));
+                _exit(127);
+            }
+            setpgid(job, job);
+            tcsetpgrp(STDIN_FILENO, job);
+            if (write(pidPipe[1], &job, sizeof job) != sizeof job)
+                _exit(126);
+            int status = 0;
+            while (waitpid(job, &status, WUNTRACED) == job && WIFSTOPPED(status)) {
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+        }
+        close(pidPipe[1]);
+        pid_t job = 0;
+        const bool gotJob = read(pidPipe[0], &job, sizeof job) == sizeof job;
+        close(pidPipe[0]);
+        QVERIFY(gotJob);
+
+        QByteArray output;
+        const auto drain = [&] {
+            char buffer[512];
+            fd_set readable;
+            timeval none{0, 0};
+            for (;;) {
+                FD_ZERO(&readable);
+                FD_SET(terminal, &readable);
+                if (select(terminal + 1, &readable, nullptr, nullptr, &none) <= 0)
+                    return;
+                const ssize_t n = read(terminal, buffer, sizeof buffer);
+                if (n <= 0)
+                    return;
+                output.append(buffer, n);
+            }
+        };
+        const auto echoOn = [terminal] {
+            termios settings{};
+            tcgetattr(terminal, &settings);
+            return (settings.c_lflag & ECHO) != 0;
+        };
+        const auto stopped = [job] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(job));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        };
+        const auto waitFor = [&](const std::function<bool()> &condition) {
+            QDeadlineTimer deadline(20000);
+            while (!condition() && !deadline.hasExpired()) {
+                drain();
+                QThread::msleep(10);
+            }
+            drain();
+            return condition();
+        };
+        const QByteArray prompt = "Neues Kennwort: ";
+        const bool promptUp = waitFor([&] { return !echoOn() && output.count(prompt) == 1; });
+        // Ctrl-Z, typed at the terminal.
+        const bool ctrlZ = write(terminal, "\x1a", 1) == 1;
+        const bool stoppedWithEcho = waitFor([&] { return stopped() && echoOn(); });
+        kill(job, SIGCONT);
+        const bool silentAgain = waitFor([&] { return !stopped() && !echoOn() && output.count(prompt) == 2; });
+        const bool typed = write(terminal, "geheim\n", 7) == 7;
+        waitFor([&] { return output.contains("Kennwort wiederholen: "); });
+        const bool repeated = write(terminal, "geheim\n", 7) == 7;
+        int status = 0;
+        bool ended = false;
+        waitFor([&] {
+            ended = ended || waitpid(shell, &status, WNOHANG) == shell;
+            return ended;
+        });
+        if (!ended) {
+            kill(job, SIGKILL);
+            waitpid(shell, &status, 0);
+        }
+        close(terminal);
+        QVERIFY(promptUp);
+        QVERIFY(ctrlZ);
+        QVERIFY(stoppedWithEcho);
+        QVERIFY2(silentAgain, output.constData());
+        QVERIFY(typed && repeated);
+        QVERIFY2(!output.contains("geheim"), output.constData());
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, output.constData());
+        QVERIFY(Workgroup::VerifyAccount(m_workgroup, "Neu", "geheim"));
     }
 };
 MURVEX_TEST(tst_Workgroup)

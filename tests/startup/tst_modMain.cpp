@@ -142,6 +142,12 @@ class tst_modMain : public QObject {
                 ScrambleText(password));
     }
 
+    static QByteArray FileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     int opensWithError(const QString &path)
     {
         try {
@@ -469,57 +475,30 @@ private slots:
     void securedSetUp_data()
     {
         QTest::addColumn<QString>("multiUser");
-        QTest::addColumn<bool>("workgroupThere");
         QTest::addColumn<QString>("account");
-        QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("securedOpens");
-        // The box the sign-on shows, and whether the sign-on dialog is offered again.
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("askedAgain");
-        const QString refused = "3029, Kein gültiges Konto bzw. Kennwort.";
-        QTest::newRow("signed on") << "Yes" << true << "Admin" << "geheim" << true << QString() << false;
-        QTest::newRow("account in other case")
-            << "Yes" << true << "admin" << "geheim" << true << QString() << false;
-        QTest::newRow("wrong password") << "Yes" << true << "Admin" << "Geheim" << false << refused << true;
-        QTest::newRow("unknown account") << "Yes" << true << "Gast" << "geheim" << false << refused << true;
-        QTest::newRow("missing workgroup")
-            << "Yes" << false << "Admin" << "geheim" << false << "3024" << false;
-        QTest::newRow("MultiUser No") << "No" << true << "Admin" << "geheim" << false << QString() << false;
-        QTest::newRow("MultiUser yes in lower case")
-            << "yes" << true << "Admin" << "geheim" << false << QString() << false;
+        QTest::newRow("signed on") << "Yes" << "Admin" << true;
+        QTest::newRow("account in other case") << "Yes" << "admin" << true;
+        QTest::newRow("MultiUser No") << "No" << "Admin" << false;
+        QTest::newRow("MultiUser yes in lower case") << "yes" << "Admin" << false;
     }
     void securedSetUp()
     {
         QFETCH(QString, multiUser);
-        QFETCH(bool, workgroupThere);
         QFETCH(QString, account);
-        QFETCH(QString, password);
         QFETCH(bool, securedOpens);
-        QFETCH(QString, box);
-        QFETCH(bool, askedAgain);
-        // The offered sign-on dialog is cancelled.
-        registerDouble("frmAccount");
-        ScriptedResponder responder;
-        if (!box.isEmpty())
-            responder.queue(Vb::OK);
-        QString workgroup = makeWorkgroup();
-        if (!workgroupThere)
-            workgroup = m_db->folder() + "Fehlt.mdw";
-        signOnSettings(workgroup, account, password);
+        const QString workgroup = makeWorkgroup();
+        signOnSettings(workgroup, account, "geheim");
         SaveSetting(kJet, "MultiUser", multiUser);
         FixtureDb secured(FixtureDb::SchemaOnly, "Gesichert.mdb");
         Workgroup::SetSecured(secured.path(), true);
 
         QVERIFY(!RunMain().ended);
-        const QStringList windows = askedAgain ? QStringList{"frmAccount", "frmMain"} : QStringList{"frmMain"};
-        QCOMPARE(m_windows, windows);
-        QCOMPARE(responder.boxes().size(), box.isEmpty() ? 0 : 1);
-        if (!box.isEmpty())
-            QVERIFY2(responder.boxes()[0].text.startsWith(box), qPrintable(responder.boxes()[0].text));
+        QCOMPARE(m_windows, QStringList{"frmMain"});
         if (multiUser == "Yes") {
             QCOMPARE(DBEngine::SystemDB(), workgroup);
             QCOMPARE(DBEngine::DefaultUser(), account);
-            QCOMPARE(DBEngine::DefaultPassword(), password);
+            QCOMPARE(DBEngine::DefaultPassword(), QString("geheim"));
         }
         // A file that is not marked opens in every case.
         QCOMPARE(opensWithError(m_db->path()), 0);
@@ -529,107 +508,174 @@ private slots:
     }
 
     // A stored password that no longer matches: one box, then the sign-on dialog with the
-    // account filled in; the right password opens the logbook and is kept for the next save.
-    void stalePasswordIsAskedForAgain()
+    // account filled in. Without a credential store nothing is stored, and the dialog comes
+    // first. The confirmed sign-on opens the logbook and is kept at once: the password in the
+    // credential store (where there is one), the account in the settings.
+    void confirmedPasswordIsKeptAtOnce_data()
     {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("stale password in the credential store") << true;
+        QTest::newRow("no credential store") << false;
+    }
+    void confirmedPasswordIsKeptAtOnce()
+    {
+        QFETCH(bool, store);
         RegisterProgramWindows();
         registerDouble("frmMain");
-        signOnSettings(makeWorkgroup(), "Admin", "alt");
+        signOnSettings(makeWorkgroup(), "Admin", store ? "alt" : "");
+        m_credentials->present = store;
         Workgroup::SetSecured(m_db->path(), true);
         int asked = 0;
         WhenModal("frmAccount", [&](QWidget *dialog) {
             ++asked;
             QCOMPARE(dialog->findChild<QLineEdit *>("lblAccount")->text(), QString("Admin"));
+            dialog->findChild<QLineEdit *>("lblAccount")->setText("ADMIN");
             dialog->findChild<QLineEdit *>("lblPasswort")->setText("geheim");
             dialog->findChild<QPushButton *>("SF_OK")->click();
         });
         ScriptedResponder responder;
-        responder.queue(Vb::OK);
+        if (store)
+            responder.queue(Vb::OK);
         QVERIFY(!RunMain().ended);
         QCOMPARE(asked, 1);
-        QCOMPARE(responder.boxes().size(), 1);
-        QCOMPARE(responder.boxes()[0].text, QString("3029, Kein gültiges Konto bzw. Kennwort."));
-        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(responder.boxes().size(), store ? 1 : 0);
+        if (store) {
+            QCOMPARE(responder.boxes()[0].text, QString("3029, Kein gültiges Konto bzw. Kennwort."));
+            QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        }
         QCOMPARE(opensWithError(m_db->path()), 0);
         QCOMPARE(UnscrambleText(Settings().Password()), QString("geheim"));
+        // Kept before any save of the options; the password never in the settings file.
+        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        QCOMPARE(m_credentials->secrets.value(id, "<none>"),
+                 store ? ScrambleText("geheim") : QString("<none>"));
+        QCOMPARE(UnscrambleText(GetSetting(kJet, "Account")), QString("ADMIN"));
+        QCOMPARE(GetSetting(kJet, "Password", "<absent>"), QString(""));
+        // A save of the options in this run keeps quiet about it.
+        QVERIFY(Settings().SaveOptionen());
+        QCOMPARE(responder.boxes().size(), store ? 1 : 0);
     }
 
-    // Three refused tries end the retries: the opens fail, with that one box per refusal
-    // and none of their own.
-    void threeRefusedTriesEndTheRetries()
+    // The last refusal (the third, or Abbrechen) ends the run with one message that says how
+    // to get in; the real main window never opens and nothing is written to the logbook.
+    void lastRefusalEndsTheRun_data()
     {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("typed"); // one entry per dialog; empty: Abbrechen
+        QTest::addColumn<int>("refusalBoxes");  // "3029, ..." boxes before the last message
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("three refusals") << "falsch" << QStringList{"auch falsch", "noch falscher"}
+                                        << 2 << "abgelehnt: Kein gültiges Konto bzw. Kennwort.";
+        QTest::newRow("Abbrechen after a refusal")
+            << "falsch" << QStringList{QString()} << 1 << "abgebrochen.";
+        QTest::newRow("Abbrechen of the first question")
+            << "" << QStringList{QString()} << 0 << "abgebrochen.";
+    }
+    void lastRefusalEndsTheRun()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, typed);
+        QFETCH(int, refusalBoxes);
+        QFETCH(QString, reason);
         RegisterProgramWindows();
-        registerDouble("frmMain");
-        signOnSettings(makeWorkgroup(), "Admin", "falsch");
+        useLogbook(FixtureDb::WithSeed);
+        signOnSettings(makeWorkgroup(), "Admin", stored);
         Workgroup::SetSecured(m_db->path(), true);
+        const QByteArray before = FileBytes(m_db->path());
         int asked = 0;
-        std::function<void(QWidget *)> wrong = [&](QWidget *dialog) {
-            ++asked;
-            dialog->findChild<QLineEdit *>("lblPasswort")->setText("auch falsch");
+        std::function<void(QWidget *)> answer = [&](QWidget *dialog) {
+            const QString password = typed.value(asked++);
+            if (password.isEmpty()) {
+                dialog->findChild<QPushButton *>("SF_Abbrechen")->click();
+                return;
+            }
+            dialog->findChild<QLineEdit *>("lblPasswort")->setText(password);
             dialog->findChild<QPushButton *>("SF_OK")->click();
-            if (asked < 2)
-                WhenModal("frmAccount", wrong);
+            if (asked < typed.size())
+                WhenModal("frmAccount", answer);
         };
-        WhenModal("frmAccount", wrong);
+        WhenModal("frmAccount", answer);
         ScriptedResponder responder;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i <= refusalBoxes; ++i)
             responder.queue(Vb::OK);
-        QVERIFY(!RunMain().ended);
-        QCOMPARE(asked, 2);
-        QCOMPARE(responder.boxes().size(), 3);
-        QCOMPARE(opensWithError(m_db->path()), 3029);
-        ShowErrorBox(3029, "Kein gültiges Konto bzw. Kennwort."); // told already: no box
-        QCOMPARE(responder.boxes().size(), 3);
+        const RunResult result = RunMain();
+        QVERIFY(result.ended);
+        QCOMPARE(asked, typed.size());
+        QCOMPARE(responder.boxes().size(), refusalBoxes + 1);
+        for (int i = 0; i < refusalBoxes; ++i)
+            QCOMPARE(responder.boxes()[i].text, QString("3029, Kein gültiges Konto bzw. Kennwort."));
+        const MsgBoxCall last = responder.boxes().last();
+        QVERIFY2(last.text.startsWith("Die Anmeldung wurde " + reason), qPrintable(last.text));
+        QVERIFY(last.text.contains("Das Logbuch wurde nicht geöffnet."));
+        QVERIFY(last.text.contains("\"murvex -o\""));
+        QCOMPARE(last.icon(), int(Vb::Critical));
+        QCOMPARE(last.title, QString("Murvex"));
+        QVERIFY(!frmMain::Instance());
+        QCOMPARE(FileBytes(m_db->path()), before);
     }
 
-    // A missing workgroup file has its own message naming it; the sign-on dialog is not
-    // offered in vain.
-    void missingWorkgroupFileIsTold()
+    // A workgroup file that is missing, unreadable or none: one message that names it,
+    // before any password is asked for; the run ends without the real main window.
+    void workgroupFileFaultEndsTheRunWithOneMessage_data()
     {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("missing") << "Fehlt.mdw" << int(DbError::FileNotFound) << "geheim";
+        QTest::newRow("missing, no stored password") << "Fehlt.mdw" << int(DbError::FileNotFound) << "";
+        QTest::newRow("a folder") << "Ordner.mdw" << int(DbError::InvalidPath) << "geheim";
+        QTest::newRow("no workgroup file") << "Kaputt.mdw" << int(DbError::UnrecognizedFormat) << "";
+    }
+    void workgroupFileFaultEndsTheRunWithOneMessage()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, number);
+        QFETCH(QString, password);
         RegisterProgramWindows();
-        registerDouble("frmMain");
-        signOnSettings(m_db->folder() + "Fehlt.mdw", "Admin", "geheim");
+        useLogbook(FixtureDb::WithSeed);
+        const QString workgroup = m_db->folder() + fileName;
+        if (number == DbError::InvalidPath)
+            QVERIFY(QDir().mkpath(workgroup));
+        if (number == DbError::UnrecognizedFormat) {
+            QFile file(workgroup);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        signOnSettings(workgroup, "Admin", password);
         Workgroup::SetSecured(m_db->path(), true);
+        const QByteArray before = FileBytes(m_db->path());
         ScriptedResponder responder;
         responder.queue(Vb::OK);
-        QVERIFY(!RunMain().ended);
+        const RunResult result = RunMain();
+        QVERIFY(result.ended);
         QCOMPARE(responder.boxes().size(), 1);
-        QVERIFY(responder.boxes()[0].text.startsWith(ErrorBoxStart(DbError::FileNotFound)));
-        QVERIFY(responder.boxes()[0].text.contains("Fehlt.mdw"));
+        const MsgBoxCall box = responder.boxes().first();
+        QVERIFY2(box.text.startsWith(ErrorBoxStart(number)), qPrintable(box.text));
+        QVERIFY(box.text.contains(fileName));
+        QVERIFY(box.text.contains("\"murvex -o\""));
+        QCOMPARE(box.icon(), int(Vb::Critical));
+        QVERIFY(!frmMain::Instance());
+        QCOMPARE(FileBytes(m_db->path()), before);
     }
 
-    // No password could be read: the sign-on data is asked for before the sign-on, and the
-    // password typed lives for this run only.
-    void missingPasswordIsAskedFor_data()
-    {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("confirmed") << true;
-        QTest::newRow("cancelled") << false;
-    }
+    // No password could be read: the sign-on data is asked for before the sign-on.
     void missingPasswordIsAskedFor()
     {
-        QFETCH(bool, confirm);
         signOnSettings(makeWorkgroup(), "Admin", QString());
         Workgroup::SetSecured(m_db->path(), true);
-        // Cancelled: the empty password is refused once, and the dialog is not offered again.
-        ScriptedResponder responder;
-        if (!confirm)
-            responder.queue(Vb::OK);
         bool asked = false;
         WhenModal("frmAccount", [&](QWidget *dialog) {
             asked = true;
             QCOMPARE(dialog->findChild<QLineEdit *>("lblAccount")->text(), QString("Admin"));
             dialog->findChild<QLineEdit *>("lblPasswort")->setText("geheim");
-            dialog->findChild<QPushButton *>(confirm ? "SF_OK" : "SF_Abbrechen")->click();
+            dialog->findChild<QPushButton *>("SF_OK")->click();
         });
         QVERIFY(!RunMain().ended);
         QVERIFY(asked);
         QCOMPARE(m_windows, QStringList{"frmMain"});
-        QCOMPARE(DBEngine::DefaultPassword(), confirm ? QString("geheim") : QString());
-        QCOMPARE(opensWithError(m_db->path()), confirm ? 0 : DbError::InvalidAccount);
-        // Nothing was stored: neither in the settings file nor in the credential store.
+        QCOMPARE(DBEngine::DefaultPassword(), QString("geheim"));
+        QCOMPARE(opensWithError(m_db->path()), 0);
         QCOMPARE(GetSetting(kJet, "Password", "<absent>"), QString(""));
-        QVERIFY(m_credentials->secrets.isEmpty());
     }
 
     void storedPasswordNeedsNoQuestion()
@@ -637,6 +683,18 @@ private slots:
         signOnSettings(makeWorkgroup(), "Admin", "geheim");
         Workgroup::SetSecured(m_db->path(), true);
         QVERIFY(!RunMain().ended);
+        QCOMPARE(opensWithError(m_db->path()), 0);
+    }
+
+    // The password is checked once per start: the first open of the secured logbook uses the
+    // result of the start's check (a change of the workgroup file meanwhile is not seen).
+    void signOnIsCheckedOncePerStart()
+    {
+        const QString workgroup = makeWorkgroup();
+        signOnSettings(workgroup, "Admin", "geheim");
+        Workgroup::SetSecured(m_db->path(), true);
+        QVERIFY(!RunMain().ended);
+        Workgroup::RemoveAccount(workgroup, "Admin");
         QCOMPARE(opensWithError(m_db->path()), 0);
     }
 };

@@ -10,11 +10,17 @@ public:
     QHash<QString, QString> secrets; // "service|key" -> secret
     bool failReads = false;
     bool failWrites = false;
+    // False: a desktop without a credential store. It holds nothing, and a write fails as the
+    // desktop's store then does.
+    bool present = true;
 
     static QString Id(const QString &service, const QString &key) { return service + '|' + key; }
 
+    bool available() override { return present; }
     std::optional<QString> read(const QString &service, const QString &key) override
     {
+        if (!present)
+            return std::nullopt;
         if (failReads)
             throw MurvexError(3029, QStringLiteral("Schlüsselbund gesperrt"));
         const auto it = secrets.constFind(Id(service, key));
@@ -22,6 +28,8 @@ public:
     }
     void write(const QString &service, const QString &key, const QString &secret) override
     {
+        if (!present)
+            throw MurvexError(3901, QStringLiteral("Kein Schlüsselbund"));
         if (failWrites)
             throw MurvexError(3029, QStringLiteral("Schlüsselbund gesperrt"));
         secrets.insert(Id(service, key), secret);

@@ -80,7 +80,6 @@ void TestEnvironment::ResetProgramState()
 
 void TestEnvironment::ResetSeams()
 {
-    ForgetToldErrors();
     SetClockOverride(std::nullopt);
     SetMsgBoxHandler(failUnexpectedBox);
     SetInputBoxHandler([](const InputBoxCall &call) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
 #include <csignal>
 #include <iostream>
@@ -40,9 +41,19 @@ int Usage()
     return 2;
 }
 
-// The terminal's settings while the echo is off, for the signal handler to put back.
+// The terminal's settings while the echo is off, for the signal handlers to put back, and
+// the prompt shown, for the stop handler to show again.
 termios g_savedTerminal{};
 volatile std::sig_atomic_t g_echoOff = 0;
+QByteArray g_prompt;
+
+// The kept settings without the echo (also called from the stop handler).
+void SilenceTerminal()
+{
+    termios quiet = g_savedTerminal;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+}
 
 // Ctrl-C (or another ending signal) at the password prompt: the echo comes back before the
 // tool ends, so the terminal does not stay silent.
@@ -54,26 +65,51 @@ extern "C" void RestoreEchoAndEnd(int signalNumber)
     std::raise(signalNumber);
 }
 
+// Ctrl-Z at the password prompt: the shell gets its terminal back with the echo on while
+// the tool is stopped; after "fg" the echo goes off again and the prompt is shown again,
+// so the password that follows is not shown. Only async-signal-safe calls here.
+extern "C" void StopAtPrompt(int signalNumber)
+{
+    const int savedErrno = errno;
+    if (g_echoOff)
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+    // The signal is blocked while its handler runs: unblocked, the default action stops the
+    // tool right here until it is continued.
+    std::signal(signalNumber, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(signalNumber);
+    std::signal(signalNumber, StopAtPrompt);
+    if (g_echoOff) {
+        SilenceTerminal();
+        const ssize_t written = write(STDERR_FILENO, g_prompt.constData(), size_t(g_prompt.size()));
+        static_cast<void>(written);
+    }
+    errno = savedErrno;
+}
+
 // One line from standard input; at the terminal with the echo switched off.
 std::optional<QString> ReadSecretLine(const QString &prompt)
 {
     const bool terminal = isatty(STDIN_FILENO);
     if (terminal) {
+        g_prompt = prompt.toLocal8Bit();
         err() << prompt;
         err().flush();
-        tcgetattr(STDIN_FILENO, &g_savedTerminal);
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
             std::signal(signalNumber, RestoreEchoAndEnd);
-        termios quiet = g_savedTerminal;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
+        std::signal(SIGTSTP, StopAtPrompt);
+        tcgetattr(STDIN_FILENO, &g_savedTerminal);
         g_echoOff = 1;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        SilenceTerminal();
     }
     std::string line;
     const bool ok = bool(std::getline(std::cin, line));
     if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
         g_echoOff = 0;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
         err() << "\n";
         err().flush();
     }
