@@ -18,7 +18,9 @@ QPointer<QTextBrowser> g_window;
 QPointer<QWidget> g_owner;
 
 // The window the help window stands in front of: the active modal window, so that the modal
-// window does not block it, else the owner. `leaving` is a window that is going away.
+// window does not block it, else the owner, else (the owner has gone, as while the backup
+// dialog runs without the main window) the active window. `leaving` is a window that is going
+// away.
 QWidget *HelpParent(const QWidget *leaving = nullptr)
 {
     QWidget *modal = QApplication::activeModalWidget();
@@ -26,6 +28,9 @@ QWidget *HelpParent(const QWidget *leaving = nullptr)
         return modal;
     if (g_owner && g_owner != leaving)
         return g_owner;
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != leaving && active != g_window)
+        return active;
     return nullptr;
 }
 
