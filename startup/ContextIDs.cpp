@@ -60,9 +60,9 @@ const QHash<QString, int> &OptionTabTopics()
     return topics;
 }
 
-void Run(int command, int topic)
+void Run(int command, int topic, const QString &anchor = {})
 {
-    RunHelp(g_owner, g_helpFile, command, topic);
+    RunHelp(g_owner, g_helpFile, command, topic, anchor);
 }
 
 } // namespace
@@ -79,7 +79,10 @@ void InitHelp(QWidget *owner)
 QString HelpFilePath() { return g_helpFile; }
 
 void QuitHelp() { Run(HelpCommand::Quit, 0); }
-void ShowHelpContext(int topic) { Run(HelpCommand::Context, topic); }
+void ShowHelpContext(int topic, const QString &anchor)
+{
+    Run(HelpCommand::Context, topic, anchor);
+}
 void ShowHelpContents() { Run(HelpCommand::Contents, 0); }
 void ShowHelpIndex() { Run(HelpCommand::Finder, 0); }
 
@@ -124,7 +127,8 @@ void AttachHelp(QWidget *window)
         QWidget *focused = QApplication::focusWidget();
         const int topic = EffectiveHelpContextID(focused && window->isAncestorOf(focused)
                                                      ? focused : window);
+        // A page that several windows share has a section named after each of them.
         if (topic != 0)
-            ShowHelpContext(topic);
+            ShowHelpContext(topic, window->objectName());
     }));
 }

@@ -9,7 +9,8 @@ class QWidget;
 // numbered topic, the contents or the index, or close the help window.
 void InitHelp(QWidget *owner);
 void QuitHelp();
-void ShowHelpContext(int topic);
+// `anchor`: the section of the topic's page to open at (see RunHelp).
+void ShowHelpContext(int topic, const QString &anchor = {});
 void ShowHelpContents();
 void ShowHelpIndex();
 
@@ -17,7 +18,8 @@ void ShowHelpIndex();
 QString HelpFilePath();
 
 // F1 topics. A window names itself (its objectName) and AttachHelp gives it its topic number
-// and the F1 key; F1 opens the topic of the focused control, else of its window (0 = none).
+// and the F1 key; F1 opens the topic of the focused control, else of its window (0 = none),
+// at the page's section named after the window when it has one.
 int HelpTopicFor(const QString &windowName);
 // The windows that carry a topic from the start, by name. Each of them calls AttachHelp
 // when it is built.

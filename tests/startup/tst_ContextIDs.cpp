@@ -113,6 +113,8 @@ private slots:
         QCOMPARE(m_calls.size(), 2);
         QCOMPARE(m_calls[0].topic, 140);
         QCOMPARE(m_calls[1].topic, 145);
+        // The page opens at the window's own section.
+        QCOMPARE(m_calls[0].anchor, QStringLiteral("frmSearchQso"));
 
         QWidget none;
         none.setObjectName("frmQuickQso");

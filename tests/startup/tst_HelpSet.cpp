@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -68,6 +69,33 @@ private slots:
             // A heading and navigation alone are not a help page.
             QVERIFY2(body.size() > 200, qPrintable(QStringLiteral("topic %1 is empty").arg(topic)));
         }
+    }
+
+    // F1 opens a page at the section named after the window; where windows share a page, each
+    // of them has its section there.
+    void sharedPagesHaveASectionPerWindow()
+    {
+        QMap<int, QStringList> windows;
+        for (const QString &window : HelpTopicWindows())
+            windows[HelpTopicFor(window)] << window;
+        for (const char *tab : {"&Vorgaben", "Op&tionen", "&Pfade", "&Externe Programme",
+                                "&Datensicherung"}) {
+            QStringList &names = windows[OptionTabHelpTopic(QString::fromUtf8(tab))];
+            if (!names.contains(QStringLiteral("frmOption")))
+                names << QStringLiteral("frmOption");
+        }
+        int shared = 0;
+        for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
+            if (it.value().size() < 2)
+                continue;
+            ++shared;
+            const QString page = read(QStringLiteral("topic-%1.html").arg(it.key()));
+            for (const QString &window : it.value())
+                QVERIFY2(page.contains(QStringLiteral("id=\"%1\"").arg(window)),
+                         qPrintable(QStringLiteral("topic %1: %2").arg(it.key()).arg(window)));
+        }
+        // The options dialog's tabs and the tip of the day share pages at least.
+        QVERIFY(shared >= 4);
     }
 
     void contentsAndIndexPagesExist()
