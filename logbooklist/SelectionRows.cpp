@@ -3,6 +3,8 @@
 #include "logbook/clsQslAbAn.h"
 #include "platform/db/DbEngine.h"
 
+#include <algorithm>
+
 namespace {
 int column(const Recordset &rs, const char *name)
 {
@@ -55,6 +57,16 @@ SelectionRows::SelectionRows(const QString &pathDB, const QString &sql, const cl
     m_ituZone = column(m_rs, "ItuZone");
     if (m_rs.RecordCount() > 0)
         m_rs.MoveFirst();
+}
+
+std::vector<qint64> SelectionRows::Numbers(const QString &sql)
+{
+    Recordset rs = m_db.OpenRecordset(sql, dbOpenDynaset);
+    std::vector<qint64> numbers;
+    numbers.reserve(size_t(std::max(0L, rs.RecordCount())));
+    for (; !rs.Eof(); rs.MoveNext())
+        numbers.push_back(rs.Fields(0).Value().toLongLong());
+    return numbers;
 }
 
 void SelectionRows::Close()

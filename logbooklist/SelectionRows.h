@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class clsQslAbAn;
 
 // The rows of one selection of the logbook list: runs the query on the database (read-only)
@@ -23,6 +25,10 @@ public:
     SelectionRows(const QString &pathDB, const QString &sql, const clsQslAbAn &codes);
 
     long Count() const { return m_rs.RecordCount(); }
+    // The QSO number of the current row.
+    qint64 Number() const { return value(m_index).toLongLong(); }
+    // The QSO numbers that another query of the same database gives, in its order.
+    std::vector<qint64> Numbers(const QString &sql);
     bool AtEnd() const { return m_rs.Eof(); }
     void Next() { m_rs.MoveNext(); }
 
