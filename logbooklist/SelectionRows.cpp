@@ -77,6 +77,14 @@ void SelectionRows::Close()
 
 QString SelectionRows::Cell(int field)
 {
+    return CellText(field, true);
+}
+
+QString SelectionRows::CellText(int field, bool share)
+{
+    const auto shared = [&](int column) {
+        return share ? m_texts.Shared(text(column)) : text(column);
+    };
     switch (field) {
     case ofRufzeichen: return text(m_call);
     case ofQslVia: return shared(m_via);
@@ -116,7 +124,7 @@ void SelectionRows::AddRowTo(ListRows &rows, const OutputFieldFlags &flags)
         else if (field == ofZeit)
             m_texts.AddTime(rows, value(m_zeit));
         else
-            rows.AddText(Cell(field));
+            rows.AddText(CellText(field, false));   // the list keeps each text once itself
     }
     rows.EndRow();
 }

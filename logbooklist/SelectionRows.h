@@ -46,7 +46,8 @@ public:
 private:
     DbValue value(int column) const { return m_rs.Fields(column).Value(); }
     QString text(int column) const { return value(column).toStringOrEmpty(); }
-    QString shared(int column) { return m_texts.Shared(text(column)); }
+    // The cell's text; `share`: repeated texts as one string (for callers that keep them).
+    QString CellText(int field, bool share);
 
     Database m_db;
     Recordset m_rs;

@@ -23,23 +23,45 @@ namespace {
 const char *const kNothingFound = "Keine passenden Qso's gefunden !!!";
 
 // The new order of rows read with the QSO numbers `numbers` (in their order): the order of
-// `ordered`; rows it does not name (added since it was read) at the end.
+// `ordered`; rows it does not name (added since it was read) at the end. QSO numbers lie
+// close together, so a row is found through a table over their range; numbers far apart
+// are looked up in a sorted copy.
 std::vector<int> ListOrder(const std::vector<qint64> &numbers, const std::vector<qint64> &ordered)
 {
-    std::vector<std::pair<qint64, int>> byNumber;
-    byNumber.reserve(numbers.size());
-    for (size_t i = 0; i < numbers.size(); ++i)
-        byNumber.emplace_back(numbers[i], int(i));
-    std::sort(byNumber.begin(), byNumber.end());
-    std::vector<char> placed(numbers.size(), 0);
     std::vector<int> order;
-    order.reserve(numbers.size());
-    for (const qint64 number : ordered) {
+    if (numbers.empty())
+        return order;
+    const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
+    const qint64 first = *low;
+    const bool dense = quint64(*high - *low) < 4 * quint64(numbers.size()) + 1024;
+    std::vector<int> positionOf;                   // dense: per number - first, -1 none
+    std::vector<std::pair<qint64, int>> byNumber;  // otherwise: sorted
+    if (dense) {
+        positionOf.assign(size_t(*high - *low) + 1, -1);
+        for (size_t i = numbers.size(); i-- > 0;)
+            positionOf[size_t(numbers[i] - first)] = int(i);
+    } else {
+        byNumber.reserve(numbers.size());
+        for (size_t i = 0; i < numbers.size(); ++i)
+            byNumber.emplace_back(numbers[i], int(i));
+        std::sort(byNumber.begin(), byNumber.end());
+    }
+    const auto find = [&](qint64 number) {
+        if (dense)
+            return number >= first && number - first < qint64(positionOf.size())
+                       ? positionOf[size_t(number - first)]
+                       : -1;
         const auto at = std::lower_bound(byNumber.cbegin(), byNumber.cend(),
                                          std::make_pair(number, 0));
-        if (at != byNumber.cend() && at->first == number && !placed[size_t(at->second)]) {
-            placed[size_t(at->second)] = 1;
-            order.push_back(at->second);
+        return at != byNumber.cend() && at->first == number ? at->second : -1;
+    };
+    std::vector<char> placed(numbers.size(), 0);
+    order.reserve(numbers.size());
+    for (const qint64 number : ordered) {
+        const int at = find(number);
+        if (at >= 0 && !placed[size_t(at)]) {
+            placed[size_t(at)] = 1;
+            order.push_back(at);
         }
     }
     for (size_t i = 0; i < numbers.size(); ++i)

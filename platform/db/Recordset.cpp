@@ -291,9 +291,18 @@ int RecordsetImpl::columnIndex(const QString &name) const
 
 int RecordsetImpl::columnIndex(const char *name) const
 {
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (EqualsLower(columns[i].lowerLatin1, name))
+    // A walk reads the same few fields by name on every row: those found last are tried first.
+    for (const int recent : m_recentColumns)
+        if (recent >= 0 && size_t(recent) < columns.size()
+            && EqualsLower(columns[size_t(recent)].lowerLatin1, name))
+            return recent;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (EqualsLower(columns[i].lowerLatin1, name)) {
+            m_recentColumns[m_nextRecent] = int(i);
+            m_nextRecent = (m_nextRecent + 1) % m_recentColumns.size();
             return int(i);
+        }
+    }
     return columnIndex(QString::fromUtf8(name));
 }
 
