@@ -1,6 +1,7 @@
 // The award evaluations over generated logbooks of 100,000 and 1,000,000 QSOs, each beside the
 // same work done on the raw SQLite C API: the squares evaluation (and the grouped statement it
-// once ran) and the QSO list of one square, the zones evaluation and the QSO list of one zone;
+// once ran) and the QSO list of one square, the zones evaluation and the QSO list of one zone
+// (query and list filled, the raw side filling the same rows from its own query);
 // and the zones report written to a text file, whose time must grow in step with the logbook.
 #include "LogbookGenerator.h"
 #include "awards/AwardFilterRow.h"
@@ -9,6 +10,7 @@
 #include "awards/ZonesReport.h"
 #include "platform/KeySet.h"
 #include "logbook/clsQsoListen.h"
+#include "platform/ListRows.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
 
@@ -41,6 +43,55 @@ long RawRows(const QString &path, const char *sql)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return rows;
+}
+
+// The same list from a raw query: the rows the list shows (number, call, QSL via, day, time,
+// frequency, mode and, with `rst`, the report) read as UTF-8, made into the list's rows and
+// handed to a list with the same columns. Returns the rows.
+long RawFill(const QString &path, const char *sql, bool rst)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    ListRows rows;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        const auto text = [&](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                     sqlite3_column_bytes(stmt, c));
+        };
+        const auto digits = [&](int c, int from, int count) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            int n = 0;
+            for (int i = from; i < from + count; ++i)
+                n = n * 10 + (t[i] - '0');
+            return n;
+        };
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            rows.BeginRow(u"IL", sqlite3_column_int64(stmt, 0));
+            rows.AddText(text(1));
+            rows.AddText(text(2));
+            const int year = digits(3, 0, 4), month = digits(3, 5, 2), day = digits(3, 8, 2);
+            rows.AddDay(year, month, day, ListRows::DayForm::Digits);
+            rows.AddDay(year, month, day, ListRows::DayForm::Dotted);
+            rows.AddTime(digits(4, 0, 2), digits(4, 3, 2));
+            rows.AddText(text(5));
+            rows.AddText(text(6));
+            if (rst)
+                rows.AddText(text(7));
+            rows.EndRow();
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    ListView list;
+    for (const char *heading : {"Rufzeichen", "Qsl via", "DatumSort", "Datum", "Zeit", "Frequenz",
+                                "Betriebsart"})
+        list.addColumn(QString::fromLatin1(heading), 1000);
+    if (rst)
+        list.addColumn(QStringLiteral("RST"), 550);
+    const long count = rows.Size();
+    list.appendRows(std::move(rows));
+    return count;
 }
 
 // No box may stop a run: any message counts as an error.
@@ -155,9 +206,10 @@ void BM_SquareListRaw(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(RawRows(path, "SELECT * FROM tblLogbuch WHERE "
-                                               "substr(CallRuft,1,1)='D' AND "
-                                               "substr(Locator,1,4)='JO62'"));
+        state.counters["rows"] = double(RawFill(
+            path, "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, Betriebsart, "
+                  "Rapport FROM tblLogbuch WHERE substr(CallRuft,1,1)='D' AND "
+                  "substr(Locator,1,4)='JO62'", true));
 }
 
 void BM_ZonesEvaluation(benchmark::State &state)
@@ -200,8 +252,9 @@ void BM_ZoneListRaw(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            RawRows(path, "SELECT * FROM tblLogbuch WHERE CAST(CqZone AS INTEGER) = 25"));
+        state.counters["rows"] = double(RawFill(
+            path, "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, Betriebsart "
+                  "FROM tblLogbuch WHERE CAST(CqZone AS INTEGER) = 25", false));
 }
 
 void BM_ZonesReportTextFile(benchmark::State &state)

@@ -1,5 +1,6 @@
 // The database layer against the raw SQLite C API on generated logbooks: open + seek + load
-// one QSO and the month and week statistics at 100,000 and 1,000,000 QSOs; add one QSO, the
+// one QSO, the logbook list's query, a walk over every column reading two fields and the month
+// and week statistics at 100,000 and 1,000,000 QSOs; add one QSO, the
 // call search, a full walk ordered by call and the DOK cross-tab over all districts at 100,000.
 // Prints the layer/raw ratios.
 #include "LogbookGenerator.h"
@@ -7,6 +8,7 @@
 #include "statistics/QsoStatistik.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -240,6 +243,82 @@ void Raw_FullWalk(benchmark::State &state)
     }
 }
 
+// ---- 4a. the logbook list's query: every QSO in the list's order, the columns of its eight
+// default fields read (the number, call, QSL via, day, time, frequency, mode, report, partner) ----
+const char *const kListQuery = "SELECT * FROM tblLogbuch ORDER BY CallRuft, Datum, Zeit;";
+const char *const kListFields[] = {"IndexLogbuch", "CallRuft", "QslVia", "Datum", "Zeit",
+                                   "Frequenz", "Betriebsart", "Rapport", "CallVerkehrtMit"};
+
+void Layer_ListQuery(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state) {
+        Database db = OpenDatabase(path, false, true);
+        Recordset rs = db.OpenRecordset(kListQuery, dbOpenDynaset);
+        const QStringList names = rs.FieldNames();
+        std::vector<int> columns;
+        for (const char *name : kListFields)
+            for (int c = 0; c < names.size(); ++c)
+                if (names[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    columns.push_back(c);
+        long rows = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++rows)
+            for (int c : columns)
+                benchmark::DoNotOptimize(rs.Fields(c).Value());
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void Raw_ListQuery(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state) {
+        RawStatement q(true, "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, "
+                             "Betriebsart, Rapport, CallVerkehrtMit FROM tblLogbuch "
+                             "ORDER BY CallRuft, Datum, Zeit", path);
+        qint64 bytes = 0;
+        while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+            bytes += sqlite3_column_int64(q.stmt, 0);
+            for (int c = 1; c < 9; ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(q.stmt, c));
+                bytes += sqlite3_column_bytes(q.stmt, c);
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// ---- 4b. a walk over a dynaset on every column, reading two fields by name, against the
+// lean walk over those two ----
+void Layer_TwoFieldWalk(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state) {
+        Database db = OpenDatabase(path, false, true);
+        Recordset rs = db.OpenRecordset("SELECT * FROM tblLogbuch", dbOpenDynaset);
+        qint64 size = 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            size += rs.Fields("QslAb").Value().storedText().size()
+                    + rs.Fields("QslAn").Value().storedText().size();
+        benchmark::DoNotOptimize(size);
+    }
+}
+
+void Raw_TwoFieldWalk(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state) {
+        RawStatement q(true, "SELECT QslAb, QslAn FROM tblLogbuch", path);
+        qint64 size = 0;
+        while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(q.stmt, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(q.stmt, 1));
+            size += sqlite3_column_bytes(q.stmt, 0) + sqlite3_column_bytes(q.stmt, 1);
+        }
+        benchmark::DoNotOptimize(size);
+    }
+}
+
 // ---- 5. DOK cross-tab over all districts ----
 void Layer_DokCrosstab(benchmark::State &state)
 {
@@ -271,15 +350,68 @@ void Raw_DokCrosstab(benchmark::State &state)
 const QString kFrom = "#01/01/1990#";
 const QString kTo = "#12/31/2026#";
 
-void Layer_MonthStatistics(benchmark::State &state)
+// The evaluation counts its groups in one walk over the day of every QSO of the period.
+void LayerStatistics(benchmark::State &state, int auswertung)
 {
     const QString path = CachedLogbook(int(state.range(0)));
-    const QString sql = QsoStatistik::Sql(QsoStatistik::ProMonat, kFrom, kTo);
     for (auto _ : state)
-        benchmark::DoNotOptimize(LayerQuery(sql, {"Monat", "QSO"}, path));
+        benchmark::DoNotOptimize(QsoStatistik::Count(path, auswertung, kFrom, kTo));
+}
+
+void Layer_MonthStatistics(benchmark::State &state)
+{
+    LayerStatistics(state, QsoStatistik::ProMonat);
+}
+
+void Layer_WeekStatistics(benchmark::State &state)
+{
+    LayerStatistics(state, QsoStatistik::ProWoche);
+}
+
+// The same walk on the raw C API: the day of every QSO of the period counted per text (UTF-8
+// bytes), each day's period made once in an ordered map.
+template <typename Label>
+void RawPeriodWalk(benchmark::State &state, Label label)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    for (auto _ : state) {
+        RawStatement q(true, "SELECT Datum FROM tblLogbuch WHERE Datum BETWEEN '1990-01-01' AND "
+                             "'2026-12-31'", path);
+        std::unordered_map<std::string, long> days;
+        while (sqlite3_step(q.stmt) == SQLITE_ROW)
+            ++days[std::string(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0)),
+                               size_t(sqlite3_column_bytes(q.stmt, 0)))];
+        std::map<std::string, long> periods;
+        char text[16];
+        for (const auto &[day, qso] : days) {
+            int y = 0, m = 0, d = 0;
+            if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) == 3) {
+                label(text, sizeof text, y, m, d);
+                periods[text] += qso;
+            }
+        }
+        benchmark::DoNotOptimize(periods);
+    }
 }
 
 void Raw_MonthStatistics(benchmark::State &state)
+{
+    RawPeriodWalk(state, [](char *text, size_t size, int y, int m, int) {
+        std::snprintf(text, size, "%04d/%02d", y, m);
+    });
+}
+
+// Weeks begin on Sunday, week 1 holds 1 January.
+void Raw_WeekStatistics(benchmark::State &state)
+{
+    RawPeriodWalk(state, [](char *text, size_t size, int y, int m, int d) {
+        const int jan1 = QDate(y, 1, 1).dayOfWeek() % 7;   // Sunday 0
+        std::snprintf(text, size, "%04d/%02d", y, (QDate(y, m, d).dayOfYear() - 1 + jan1) / 7 + 1);
+    });
+}
+
+// For reference: the grouped statements the evaluations once ran, which sort every QSO.
+void RawGrouped_MonthStatistics(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state)
@@ -289,16 +421,7 @@ void Raw_MonthStatistics(benchmark::State &state)
             {0, 1}, path));
 }
 
-void Layer_WeekStatistics(benchmark::State &state)
-{
-    const QString path = CachedLogbook(int(state.range(0)));
-    const QString sql = QsoStatistik::Sql(QsoStatistik::ProWoche, kFrom, kTo);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(LayerQuery(sql, {"Woche", "QSO"}, path));
-}
-
-// The same weeks in SQLite's own functions: weeks begin on Sunday, week 1 holds 1 January.
-void Raw_WeekStatistics(benchmark::State &state)
+void RawGrouped_WeekStatistics(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state)
@@ -352,12 +475,18 @@ BENCHMARK(Layer_CallSearch);
 BENCHMARK(Raw_CallSearch);
 BENCHMARK(Layer_FullWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_FullWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layer_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layer_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_DokCrosstab)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_DokCrosstab)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawGrouped_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawGrouped_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 // Last, so that the writes and their flushes to disk do not disturb the reading runs.
 BENCHMARK(Layer_AddQso);
 BENCHMARK(Raw_AddQso);
@@ -394,7 +523,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nlayer / raw (target: at most 1.5)\n");
     for (const char *row : {"OpenSeekLoad/100000", "OpenSeekLoad/1000000", "AddQso",
-                            "CallSearch", "FullWalk", "DokCrosstab", "MonthStatistics/100000",
+                            "CallSearch", "FullWalk", "ListQuery/100000", "ListQuery/1000000",
+                            "TwoFieldWalk/100000", "TwoFieldWalk/1000000", "DokCrosstab", "MonthStatistics/100000",
                             "MonthStatistics/1000000", "WeekStatistics/100000",
                             "WeekStatistics/1000000"}) {
         const double layer = reporter.median(std::string("Layer_") + row);

@@ -2,8 +2,8 @@
 // 1,000,000 QSOs taken back to the 2.03 schema: clsDbUpdate::DbUpdate against the same work
 // through the raw SQLite C API on the same SQL (add the fields and indexes, derive the base call
 // of every QSO in one statement with the base-call rule as a function, read the QSOs whose base
-// call is too long, fill the two boolean fields, index the QSL-out status). Every run works on a
-// fresh copy.
+// call is too long, fill the two boolean fields, index the QSL-out status and the logbook
+// list's order). Every run works on a fresh copy.
 // Target: under 30 s at 1,000,000 QSOs.
 #include "LogbookGenerator.h"
 #include "logbook/clsDbUpdate.h"
@@ -92,6 +92,7 @@ QString OldLogbook(int qsos)
         Exec(db, "DROP VIEW \"" + view + "\"");
     DropColumn(db, "tblLogbuch", "SwlModus");
     Exec(db, "DROP INDEX IF EXISTS \"tblLogbuch.QslAb\"");
+    Exec(db, "DROP INDEX IF EXISTS \"tblLogbuch.CallRuftDatumZeit\"");
     DropColumn(db, "tblDoks", "NeverChange");
     DropColumn(db, "tblLogbuch", "CallRuftOp");
     DropColumn(db, "tblLogbuch", "CallRuftQth");
@@ -173,6 +174,7 @@ void Raw_DbUpdate(benchmark::State &state)
         Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN SwlModus BOOLEAN");
         Exec(db, "UPDATE tblLogbuch SET SwlModus = 1");
         Exec(db, "CREATE INDEX \"tblLogbuch.QslAb\" ON tblLogbuch (QslAb)");
+        Exec(db, "CREATE INDEX \"tblLogbuch.CallRuftDatumZeit\" ON tblLogbuch (CallRuft, Datum, Zeit)");
         Exec(db, "COMMIT");
         sqlite3_close(db);
     }

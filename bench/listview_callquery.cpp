@@ -1,22 +1,34 @@
 // The call list of a whole logbook, from query to model: clsQsoListen::LoadListView with the
 // call-list columns over 100,000 and 1,000,000 QSOs of one station, and the search dialog's
-// prefix search "*", which lists every QSO through the Like pattern. The list view is not
-// shown. Beside them: the call query alone through the database layer and through SQLite's
-// C API, and the peak memory of a filled list.
+// prefix search "*", which lists every QSO through the Like pattern (the list view not shown).
+// Beside them: the call query alone through the database layer and through SQLite's C API,
+// and the peak memory of a filled list, alone and shown in the real main window.
 //
 // The peak memory is the process's high-water mark, so it is measured in a run of its own:
 //   bench_listview_callquery --benchmark_filter='BM_CallListPeakMemory/1000000'
-// (the logbook made beforehand by any other run, so its making does not count).
+// (the logbook made beforehand by any other run, so its making does not count), and with the
+// list shown in the real main window:
+//   bench_listview_callquery --benchmark_filter='BM_CallListPeakMemoryInMainWindow/1000000'
+
 #include "LogbookGenerator.h"
+#include "PeakMemory.h"
 #include "logbook/clsQsoListen.h"
+#include "mainwindow/frmMain.h"
 #include "platform/ListView.h"
+#include "platform/SettingsStore.h"
 #include "platform/db/Db.h"
+#include "startup/clsDaten.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 QString logbook(int rows)
@@ -47,14 +59,6 @@ void BM_CallListFromQuery(benchmark::State &state)
 }
 const char *const kCallQuery = "SELECT * From tblLogbuch WHERE ((CallSelect='DL1ABC'));";
 
-// The process's peak resident memory so far, in MB.
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 // One fill of the call list, kept while the peak is read.
 void BM_CallListPeakMemory(benchmark::State &state)
 {
@@ -63,17 +67,56 @@ void BM_CallListPeakMemory(benchmark::State &state)
     query.setPathDB(logbook(rows));
     query.setListType(QStringLiteral("QsoZumCall"));
     query.setSearchCall(QStringLiteral("dl1abc"));
-    const double before = peakMegabytes();
+    const double before = PeakMegabytes();
     for (auto _ : state) {
         ListView list;
         query.LoadListView(&list);
         if (list.rowCount() != rows)
             state.SkipWithError("the list does not hold every QSO");
-        state.counters["peak_MB"] = peakMegabytes();
+        state.counters["peak_MB"] = PeakMegabytes();
     }
     state.counters["before_MB"] = before;
 }
 BENCHMARK(BM_CallListPeakMemory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The call list as the user meets it: the main window shown on the logbook, the call typed
+// into "txtCallRuft" and the field left, the list of every QSO of the station filled and
+// painted in the window. The peak is read after the paint; "before_MB" is the peak with the
+// main window shown and its list still empty.
+void BM_CallListPeakMemoryInMainWindow(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString path = logbook(rows);
+    Settings().setPathDB(path);
+    Settings().setRunPathDB(path);
+    LookupLists().setPathDB(path);
+    auto window = std::make_unique<frmMain>();
+    window->show();
+    while (!window->windowHandle() || !window->windowHandle()->isExposed())
+        QApplication::processEvents();
+    QApplication::processEvents();
+    auto *call = window->findChild<QLineEdit *>(QStringLiteral("txtCallRuft"));
+    auto *list = window->findChild<ListView *>(QStringLiteral("lvwQso"));
+    const double before = PeakMegabytes();
+    for (auto _ : state) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(call, &in);
+        call->setText(QStringLiteral("DL1ABC"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(call, &out);
+        list->repaint();
+        QApplication::processEvents();
+        if (list->rowCount() < rows)
+            state.SkipWithError(qPrintable(QStringLiteral("the list holds %1 rows").arg(list->rowCount())));
+        state.counters["peak_MB"] = PeakMegabytes();
+    }
+    state.counters["before_MB"] = before;
+}
+BENCHMARK(BM_CallListPeakMemoryInMainWindow)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The same statement through SQLite's C API, reading the columns the list shows.
 void BM_CallQueryRaw(benchmark::State &state)
@@ -196,6 +239,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QTemporaryDir settings;
+    SetSettingsFilePath(settings.filePath(QStringLiteral("Murvex.ini")));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 // column; and "&Exportieren" of the whole logbook as a text file (eight fields). 100,000 and
 // 1,000,000 QSOs of the shared generated logbook.
 #include "LogbookGenerator.h"
+#include "PeakMemory.h"
 #include "logbooklist/frmLogbuch.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
@@ -56,6 +57,8 @@ void BM_ListFill(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    // A figure of its own only when one fill runs alone: --benchmark_filter='BM_ListFill/1000000/19'.
+    state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_ListFill)
     ->Args({100000, 8})

@@ -9,9 +9,12 @@
 #include "statistics/StundenStatistik.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -34,7 +37,18 @@ void Layer_LogbookStatistics(benchmark::State &state)
     }
 }
 
-// The same walk: both letters of every row, compared in the program.
+// The same walk, as lean as SQLite allows: both letters of every row read as UTF-8 pointers
+// and counted by the same rule (a one-letter text is its letter, any other counts only in the
+// total).
+QStringView Letter(sqlite3_stmt *stmt, int column, char16_t *buffer)
+{
+    const auto *text = sqlite3_column_text(stmt, column);
+    if (!text || sqlite3_column_bytes(stmt, column) != 1 || text[0] >= 0x80)
+        return {};
+    *buffer = char16_t(text[0]);
+    return QStringView(buffer, 1);
+}
+
 void Raw_LogbookStatistics(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
@@ -43,16 +57,12 @@ void Raw_LogbookStatistics(benchmark::State &state)
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "SELECT QslAb, QslAn FROM tblLogbuch", -1, &stmt, nullptr);
         LogbuchStatistik::Counts counts;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto *ab = reinterpret_cast<const char16_t *>(sqlite3_column_text16(stmt, 0));
-            const int abBytes = sqlite3_column_bytes16(stmt, 0);
-            const auto *an = reinterpret_cast<const char16_t *>(sqlite3_column_text16(stmt, 1));
-            const int anBytes = sqlite3_column_bytes16(stmt, 1);
-            counts.add(QStringView(ab, abBytes / 2), QStringView(an, anBytes / 2));
-        }
+        char16_t ab = 0, an = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            counts.add(Letter(stmt, 0, &ab), Letter(stmt, 1, &an));
         sqlite3_finalize(stmt);
         sqlite3_close(db);
-        benchmark::DoNotOptimize(counts.n[0]);
+        benchmark::DoNotOptimize(LogbuchStatistik::StatistikText(counts));
     }
 }
 
@@ -67,8 +77,10 @@ void Layer_HourGrid(benchmark::State &state, bool filtered)
     }
 }
 
-// The same walk: the day and time of every row of the period, the weekday of each day's text
-// read once, the hour of every time.
+// The same walk, as lean as SQLite allows: the day and time of every row of the period as
+// UTF-8 pointers, the weekday of each day's text found once (in a hash of its bytes), the
+// hour of a stored time "hh:..." read from its two digits, any other text read as the
+// engine reads it.
 void Raw_HourGrid(benchmark::State &state, bool filtered)
 {
     const QString path = CachedLogbook(int(state.range(0)));
@@ -77,30 +89,49 @@ void Raw_HourGrid(benchmark::State &state, bool filtered)
                                  "Betriebsart = 'SSB'"
                                : "SELECT Datum, Zeit FROM tblLogbuch WHERE Datum BETWEEN "
                                  "'1900-01-01' AND '2099-12-31'";
+    const auto utf8 = [](sqlite3_stmt *stmt, int column) {
+        return std::string_view(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                size_t(sqlite3_column_bytes(stmt, column)));
+    };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     for (auto _ : state) {
         sqlite3 *db = RawOpen(path);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         StundenStatistik::Table table;
-        QHash<QString, int> weekdays;
+        std::unordered_map<std::string, int> weekdays;
+        QDate date;
+        QTime time;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            auto text = [&](int column) {
-                const auto *utf16 = static_cast<const QChar *>(sqlite3_column_text16(stmt, column));
-                return QString(utf16, sqlite3_column_bytes16(stmt, column) / 2);
-            };
             if (sqlite3_column_type(stmt, 0) == SQLITE_NULL || sqlite3_column_type(stmt, 1) == SQLITE_NULL)
                 continue;
-            QDate date;
-            QTime time;
-            const QString datum = text(0);
-            auto known = weekdays.constFind(datum);
-            if (known == weekdays.constEnd())
-                known = weekdays.insert(datum, ReadStoredDateTime(datum, &date, &time)
-                                                   ? EngineWeekday(date)
-                                                   : 0);
-            if (*known == 0 || !ReadStoredDateTime(text(1), &date, &time))
+            const std::string_view datum = utf8(stmt, 0);
+            auto known = weekdays.find(std::string(datum));
+            if (known == weekdays.end())
+                known = weekdays
+                            .emplace(std::string(datum),
+                                     ReadStoredDateTime(QString::fromUtf8(datum.data(), qsizetype(datum.size())),
+                                                        &date, &time)
+                                         ? EngineWeekday(date)
+                                         : 0)
+                            .first;
+            if (known->second == 0)
                 continue;
-            ++table.n[size_t(time.hour())][size_t(*known - 1)];
+            const std::string_view zeit = utf8(stmt, 1);
+            int hour;
+            const bool stored = zeit.size() == 8 && zeit[2] == ':' && zeit[5] == ':'
+                                && isDigit(zeit[0]) && isDigit(zeit[1]) && zeit[3] >= '0'
+                                && zeit[3] <= '5' && isDigit(zeit[4]) && zeit[6] >= '0'
+                                && zeit[6] <= '5' && isDigit(zeit[7]);
+            if (stored)
+                hour = (zeit[0] - '0') * 10 + (zeit[1] - '0');
+            else if (ReadStoredDateTime(QString::fromUtf8(zeit.data(), qsizetype(zeit.size())), &date, &time))
+                hour = time.hour();
+            else
+                continue;
+            if (hour > 23)
+                continue;
+            ++table.n[size_t(hour)][size_t(known->second - 1)];
         }
         sqlite3_finalize(stmt);
         sqlite3_close(db);

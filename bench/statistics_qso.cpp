@@ -1,6 +1,7 @@
 // The QSO statistics with charts on generated logbooks of 100,000 and 1,000,000 QSOs: each of
-// the seven evaluation queries through the database layer against the same grouping in raw
-// SQLite, and the whole evaluation of the window (list and chart, offscreen) per date over
+// the seven evaluations through the database layer against the same grouping in raw SQLite
+// (and the band and week evaluations, which walk the QSOs and group in memory, against the
+// same walk in raw SQLite), and the whole evaluation of the window (list and chart, offscreen) per date over
 // " Alle Daten" (one group per day of the logbook, about 10,000).
 // Targets: 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
 #include "LogbookGenerator.h"
@@ -18,6 +19,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -47,20 +53,19 @@ const char *const kRaw[] = {
 
 const char *const kNames[] = {"Band", "Betriebsart", "Datum", "Woche", "Monat", "Quartal", "Jahr"};
 
-// Opens the file, runs the evaluation's query and reads every group twice, as the window does.
+// Counts the evaluation's groups and makes the list row of each, as the window does.
 void LayerQuery(benchmark::State &state, int auswertung)
 {
     const QString path = CachedLogbook(int(state.range(0)));
-    const QString sql = QsoStatistik::Sql(auswertung, kVon, kBis);
     for (auto _ : state) {
-        Database db = OpenDatabase(path, false, true);
-        Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+        const std::vector<QsoStatistik::GroupCount> counts =
+            QsoStatistik::Count(path, auswertung, kVon, kBis);
         double total = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            total += double(QsoStatistik::GroupQso(rs));
+        for (const QsoStatistik::GroupCount &count : counts)
+            total += double(count.qso);
         qint64 rows = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            rows += QsoStatistik::ReadGroup(auswertung, rs, total).row.cells.size();
+        for (const QsoStatistik::GroupCount &count : counts)
+            rows += QsoStatistik::ReadGroup(auswertung, count, total).row.cells.size();
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -79,6 +84,85 @@ void RawQuery(benchmark::State &state, int auswertung)
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The lean raw counterparts of the walks the week and band evaluations make: the day or the
+// frequency of every QSO of the period, counted per text in a hash (UTF-8 bytes), then the
+// weeks of the days, or the bands of the frequencies (A-Z folded), in an ordered map.
+using TextCounts = std::unordered_map<std::string, qint64>;
+
+TextCounts RawCountTexts(const QByteArray &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    TextCounts counts;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+        if (text)
+            ++counts[std::string(text, size_t(sqlite3_column_bytes(stmt, 0)))];
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return counts;
+}
+
+void RawWalkWeeks(benchmark::State &state)
+{
+    const QByteArray path = CachedLogbook(int(state.range(0))).toUtf8();
+    for (auto _ : state) {
+        const TextCounts days = RawCountTexts(
+            path, "SELECT Datum FROM tblLogbuch WHERE Datum BETWEEN '1900-01-01' AND '2099-12-31'");
+        std::map<std::string, qint64> weeks;
+        for (const auto &[day, qso] : days) {
+            int y = 0, m = 0, d = 0;
+            if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) != 3)
+                continue;
+            const QDate date(y, m, d);
+            const int jan1 = QDate(y, 1, 1).dayOfWeek() % 7;   // Sunday 0
+            char label[16];
+            std::snprintf(label, sizeof label, "%04d/%02d", y, (date.dayOfYear() - 1 + jan1) / 7 + 1);
+            weeks[label] += qso;
+        }
+        benchmark::DoNotOptimize(weeks);
+    }
+}
+
+void RawWalkBands(benchmark::State &state)
+{
+    const QByteArray path = CachedLogbook(int(state.range(0))).toUtf8();
+    const auto folded = [](std::string text) {
+        for (char &c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return text;
+    };
+    for (auto _ : state) {
+        const TextCounts written = RawCountTexts(
+            path, "SELECT Frequenz FROM tblLogbuch WHERE Datum BETWEEN '1900-01-01' AND '2099-12-31'");
+        std::map<std::string, qint64> perFrequency;
+        for (const auto &[text, qso] : written)
+            perFrequency[folded(text)] += qso;
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Frequenz, Band, Sortiertfolge FROM tblFrequenzen", -1, &stmt,
+                           nullptr);
+        std::multimap<qint64, std::pair<std::string, qint64>> bands;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            const auto found = perFrequency.find(folded(text ? text : ""));
+            if (found != perFrequency.end())
+                bands.emplace(sqlite3_column_int64(stmt, 2),
+                              std::make_pair(reinterpret_cast<const char *>(
+                                                 sqlite3_column_text(stmt, 1)),
+                                             found->second));
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(bands);
     }
 }
 
@@ -117,6 +201,10 @@ int main(int argc, char **argv)
                                      [a](benchmark::State &s) { RawQuery(s, a); })
             ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("RawWalk_Band", RawWalkBands)
+        ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RawWalk_Woche", RawWalkWeeks)
+        ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window_LoadQsoStatistics_Datum", WindowPerDate)
         ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

@@ -48,6 +48,7 @@ CREATE INDEX "tblLogbuch.DOK" ON tblLogbuch (Dok);
 CREATE INDEX "tblLogbuch.CallVerkehrtMit" ON tblLogbuch (CallVerkehrtMit);
 CREATE INDEX "tblLogbuch.CallVerkehrtMitSelect" ON tblLogbuch (CallVerkehrtMitSelect);
 CREATE INDEX "tblLogbuch.QslAb" ON tblLogbuch (QslAb);
+CREATE INDEX "tblLogbuch.CallRuftDatumZeit" ON tblLogbuch (CallRuft, Datum, Zeit);
 
 CREATE TABLE tblDoks (
     Dok           TEXT COLLATE NOCASE,

@@ -135,13 +135,14 @@ static DbValue CallVerkehrtMitSelectOf(const DbValue &call)
 
 // An index that only makes a search faster: made where it is missing, kept where it is there,
 // and never named in the log or the status line (the log stays what users know).
-void clsDbUpdate::AddIndexQuietly(const QString &table, const QString &field)
+void clsDbUpdate::AddIndexQuietly(const QString &table, const QString &name,
+                                  const QStringList &fields)
 {
     if (!m_db->HasTable(table))
         return;
     try {
-        IndexDef index = Database::CreateIndex(field);
-        index.Fields = QStringList{field};
+        IndexDef index = Database::CreateIndex(name);
+        index.Fields = fields;
         m_db->AppendIndex(table, index);
     } catch (const MurvexError &error) {
         if (error.number() != DbError::IndexExists)
@@ -192,6 +193,7 @@ struct clsDbUpdate::Action {
     int size = 0;
     bool presetProperties = false;   // AddField: not required, empty texts allowed
     bool value = false;              // FillBoolean: the value of every row
+    const char *indexFields = nullptr;   // QuietIndex: its fields ("A,B"), else `field` alone
 };
 
 struct clsDbUpdate::Step {
@@ -221,7 +223,10 @@ const std::vector<clsDbUpdate::Step> &clsDbUpdate::Steps()
          {{A::AddField, "tblLogbuch", "SwlModus", dbBoolean},
           {A::FillBoolean, "tblLogbuch", "SwlModus", 0, 0, false, true},
           // The count of labels to print at every start reads this index, not the table.
-          {A::QuietIndex, "tblLogbuch", "QslAb"}}},
+          {A::QuietIndex, "tblLogbuch", "QslAb"},
+          // The logbook list's order: read along this index, not sorted row by row.
+          {.work = A::QuietIndex, .table = "tblLogbuch", .field = "CallRuftDatumZeit",
+           .indexFields = "CallRuft,Datum,Zeit"}}},
     };
     return steps;
 }
@@ -247,7 +252,9 @@ void clsDbUpdate::Run(const Action &action)
         Log(QStringLiteral("Anfügen erfolgreich"));
         break;
     case Action::QuietIndex:
-        AddIndexQuietly(table, field);
+        AddIndexQuietly(table, field,
+                        action.indexFields ? QString::fromUtf8(action.indexFields).split(u',')
+                                           : QStringList{field});
         break;
     case Action::FillSelect:
     case Action::FillBoolean:

@@ -46,7 +46,7 @@ private:
     void Run(const Action &action);
     void AddField(const QString &table, const QString &field, int type, int size, bool presetProperties);
     void RenewIndex(const QString &table, const QString &field);
-    void AddIndexQuietly(const QString &table, const QString &field);
+    void AddIndexQuietly(const QString &table, const QString &name, const QStringList &fields);
     void FillCallVerkehrtMitSelect();
     void FillBoolean(const QString &table, const QString &field, bool value);
 

@@ -35,6 +35,9 @@ void addEqual(QStringList &conditions, const char *field, const QString &text)
         conditions << "(" + QLatin1String(field) + " = " + SqlLiteral(text) + ")";
 }
 
+const QLatin1String kHead("SELECT * FROM tblLogbuch");
+const QLatin1String kOrder(" ORDER BY CallRuft, Datum, Zeit;");
+
 void addPattern(QStringList &conditions, const char *field, const QString &text)
 {
     if (!text.isEmpty())
@@ -76,9 +79,21 @@ QString Statement(const SelectionCriteria &c)
     addPattern(conditions, "Bemerkung1", c.bemerkung1);
     addPattern(conditions, "Bemerkung2", c.bemerkung2);
 
-    QString sql = QStringLiteral("SELECT * FROM tblLogbuch");
+    QString sql = kHead;
     if (!conditions.isEmpty())
         sql += " WHERE " + conditions.join(QLatin1String(" AND "));
-    return sql + QStringLiteral(" ORDER BY CallRuft, Datum, Zeit;");
+    return sql + kOrder;
+}
+
+QString RowsInTableOrder(const QString &statement)
+{
+    return statement.endsWith(kOrder) ? statement.chopped(kOrder.size()) + u';' : statement;
+}
+
+QString NumbersInListOrder(const QString &statement)
+{
+    return statement.startsWith(kHead)
+               ? QStringLiteral("SELECT IndexLogbuch FROM tblLogbuch") + statement.mid(kHead.size())
+               : statement;
 }
 }

@@ -36,4 +36,10 @@ bool AnySet(const SelectionCriteria &criteria);
 // The query text. A date or time of a set range that is empty or no valid date or time
 // throws MurvexError 13 "Typen unverträglich".
 QString Statement(const SelectionCriteria &criteria);
+
+// The two parts of a statement that the result list reads on its own: its QSOs in the order
+// of the table (the statement without its order), and their numbers alone in the list's
+// order.
+QString RowsInTableOrder(const QString &statement);
+QString NumbersInListOrder(const QString &statement);
 }

@@ -3,6 +3,8 @@
 #include "logbook/clsQslAbAn.h"
 #include "platform/db/DbEngine.h"
 
+#include <algorithm>
+
 namespace {
 int column(const Recordset &rs, const char *name)
 {
@@ -57,6 +59,16 @@ SelectionRows::SelectionRows(const QString &pathDB, const QString &sql, const cl
         m_rs.MoveFirst();
 }
 
+std::vector<qint64> SelectionRows::Numbers(const QString &sql)
+{
+    Recordset rs = m_db.OpenRecordset(sql, dbOpenDynaset);
+    std::vector<qint64> numbers;
+    numbers.reserve(size_t(std::max(0L, rs.RecordCount())));
+    for (; !rs.Eof(); rs.MoveNext())
+        numbers.push_back(rs.Fields(0).Value().toLongLong());
+    return numbers;
+}
+
 void SelectionRows::Close()
 {
     m_rs.Close();
@@ -65,6 +77,14 @@ void SelectionRows::Close()
 
 QString SelectionRows::Cell(int field)
 {
+    return CellText(field, true);
+}
+
+QString SelectionRows::CellText(int field, bool share)
+{
+    const auto shared = [&](int column) {
+        return share ? m_texts.Shared(text(column)) : text(column);
+    };
     switch (field) {
     case ofRufzeichen: return text(m_call);
     case ofQslVia: return shared(m_via);
@@ -104,7 +124,7 @@ void SelectionRows::AddRowTo(ListRows &rows, const OutputFieldFlags &flags)
         else if (field == ofZeit)
             m_texts.AddTime(rows, value(m_zeit));
         else
-            rows.AddText(Cell(field));
+            rows.AddText(CellText(field, false));   // the list keeps each text once itself
     }
     rows.EndRow();
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class clsQslAbAn;
 
 // The rows of one selection of the logbook list: runs the query on the database (read-only)
@@ -23,6 +25,10 @@ public:
     SelectionRows(const QString &pathDB, const QString &sql, const clsQslAbAn &codes);
 
     long Count() const { return m_rs.RecordCount(); }
+    // The QSO number of the current row.
+    qint64 Number() const { return value(m_index).toLongLong(); }
+    // The QSO numbers that another query of the same database gives, in its order.
+    std::vector<qint64> Numbers(const QString &sql);
     bool AtEnd() const { return m_rs.Eof(); }
     void First() { m_rs.MoveFirst(); }
     void Next() { m_rs.MoveNext(); }
@@ -41,7 +47,8 @@ public:
 private:
     DbValue value(int column) const { return m_rs.Fields(column).Value(); }
     QString text(int column) const { return value(column).toStringOrEmpty(); }
-    QString shared(int column) { return m_texts.Shared(text(column)); }
+    // The cell's text; `share`: repeated texts as one string (for callers that keep them).
+    QString CellText(int field, bool share);
 
     Database m_db;
     Recordset m_rs;

@@ -62,33 +62,38 @@ void ListTexts::Clear()
 {
     m_chars.clear();
     m_starts.assign(1, 0);
+    m_hashes.clear();
     m_slots.assign(16, 0);
     Add(QStringView());   // text 0: ""
 }
 
-size_t ListTexts::slotOf(QStringView text) const
+size_t ListTexts::slotOf(QStringView text, quint32 hash) const
 {
     const size_t mask = m_slots.size() - 1;
-    size_t slot = qHash(text) & mask;
-    while (m_slots[slot] != 0 && Text(m_slots[slot] - 1) != text)
-        slot = (slot + 1) & mask;
-    return slot;
+    size_t slot = hash & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const quint32 entry = m_slots[slot];
+        if (entry == 0 || (m_hashes[entry - 1] == hash && Text(entry - 1) == text))
+            return slot;
+    }
 }
 
 quint32 ListTexts::Find(QStringView text) const
 {
-    const quint32 found = m_slots[slotOf(text)];
+    const quint32 found = m_slots[slotOf(text, quint32(qHash(text)))];
     return found == 0 ? kNone : found - 1;
 }
 
 quint32 ListTexts::Add(QStringView text)
 {
-    size_t slot = slotOf(text);
+    const quint32 hash = quint32(qHash(text));
+    const size_t slot = slotOf(text, hash);
     if (m_slots[slot] != 0)
         return m_slots[slot] - 1;
     const quint32 index = Count();
     m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
     m_starts.push_back(quint32(m_chars.size()));
+    m_hashes.push_back(hash);
     m_slots[slot] = index + 1;
     if (size_t(Count()) * 2 > m_slots.size())
         grow();
@@ -98,8 +103,13 @@ quint32 ListTexts::Add(QStringView text)
 void ListTexts::grow()
 {
     m_slots.assign(m_slots.size() * 2, 0);
-    for (quint32 i = 0; i < Count(); ++i)
-        m_slots[slotOf(Text(i))] = i + 1;
+    const size_t mask = m_slots.size() - 1;
+    for (quint32 i = 0; i < Count(); ++i) {
+        size_t slot = m_hashes[i] & mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = i + 1;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,11 +33,14 @@ public:
     void Clear();
 
 private:
-    size_t slotOf(QStringView text) const;
+    size_t slotOf(QStringView text, quint32 hash) const;
     void grow();
 
     std::vector<char16_t> m_chars;
     std::vector<quint32> m_starts{0};   // Count() + 1 entries
+    // Each text's hash: a probe compares texts only where the hashes agree, and growing the
+    // table hashes no text again.
+    std::vector<quint32> m_hashes;
     std::vector<quint32> m_slots;       // text index + 1, 0 = empty; a power of two, at most half full
 };
 

@@ -1,9 +1,14 @@
 #include "statistics/QsoStatistik.h"
 
-#include "platform/db/Recordset.h"
+#include "platform/db/Db.h"
+#include "platform/db/StoredDateTime.h"
 #include "statistics/StatistikFormat.h"
 
+#include <QHash>
 #include <QLocale>
+
+#include <algorithm>
+#include <map>
 
 namespace QsoStatistik {
 
@@ -50,6 +55,185 @@ const QueryText kQueries[] = {
 const char *const kPeriodColumns[] = {"Woche", "Monat", "Quartal", "Jahr"};
 
 bool Valid(int auswertung) { return auswertung >= ProBand && auswertung <= ProJahr; }
+
+// The condition of every evaluation: the QSOs of the period.
+QString PeriodCondition(const QString &datumVon, const QString &datumBis)
+{
+    return QStringLiteral(" FROM tblLogbuch WHERE (((tblLogbuch.Datum) Between ") + datumVon
+           + QStringLiteral(" And ") + datumBis + QStringLiteral("));");
+}
+
+qint64 GroupQso(const Recordset &rs) { return rs.Fields("QSO").Value().toLongLongOrZero(); }
+
+// The groups as the evaluation's own query gives them.
+std::vector<GroupCount> CountByQuery(Database &db, int auswertung, const QString &datumVon,
+                                     const QString &datumBis)
+{
+    Recordset rs = db.OpenRecordset(Sql(auswertung, datumVon, datumBis), dbOpenDynaset);
+    std::vector<GroupCount> groups;
+    for (; !rs.Eof(); rs.MoveNext())
+        groups.push_back({GroupQso(rs), rs.Fields(0).Value(),
+                          auswertung == ProBand ? rs.Fields("Band").toStringOrEmpty() : QString()});
+    return groups;
+}
+
+// The period of a day's text as the query's Format names it (week "yyyy/ww", month
+// "yyyy/mm", quarter "yyyy/q", year "yyyy"); false when the text names no day.
+bool PeriodLabel(int auswertung, const QString &stored, QString *label)
+{
+    QDate date;
+    QTime time;
+    if (!ReadStoredDateTime(stored, &date, &time))
+        return false;
+    switch (auswertung) {
+    case ProWoche:
+        *label = FormatStoredDateTime(date, time, QStringLiteral("yyyy")) + u'/'
+                 + FormatStoredDateTime(date, time, QStringLiteral("ww")).rightJustified(2, u'0');
+        break;
+    case ProMonat: *label = FormatStoredDateTime(date, time, QStringLiteral("yyyy\\/mm")); break;
+    case ProQuartal: *label = FormatStoredDateTime(date, time, QStringLiteral("yyyy\\/q")); break;
+    default: *label = FormatStoredDateTime(date, time, QStringLiteral("yyyy"));
+    }
+    return true;
+}
+
+// Week, month, quarter, year: the QSOs of each day counted in one walk, each day's period
+// made once, the periods in the order of their texts. A day's text that names no day is
+// left to the query, whose Format keeps such texts as they stand.
+std::vector<GroupCount> CountPeriods(Database &db, int auswertung, const QString &datumVon,
+                                     const QString &datumBis)
+{
+    QHash<QString, qint64> days;   // a logbook holds far fewer days than QSOs
+    {
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Datum")
+                                            + PeriodCondition(datumVon, datumBis),
+                                        dbOpenDynaset);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const DbValue datum = rs.Fields(0).Value();
+            if (datum.type() != DbValue::Type::Date && datum.type() != DbValue::Type::DateTime
+                && datum.type() != DbValue::Type::Text)
+                return CountByQuery(db, auswertung, datumVon, datumBis);
+            ++days[datum.storedText()];
+        }
+    }
+    std::map<QString, qint64> periods;
+    QString label;
+    for (auto day = days.cbegin(); day != days.cend(); ++day) {
+        if (!PeriodLabel(auswertung, day.key(), &label))
+            return CountByQuery(db, auswertung, datumVon, datumBis);
+        periods[label] += day.value();
+    }
+    std::vector<GroupCount> groups;
+    groups.reserve(periods.size());
+    for (auto &[text, qso] : periods)
+        groups.push_back({qso, DbValue(text), QString()});
+    return groups;
+}
+
+// A text as the NOCASE collation compares it: A-Z folded, then byte by byte.
+QByteArray CaseBlindKey(const QString &text)
+{
+    QByteArray key = text.toUtf8();
+    for (char &c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+
+// Band order as the query sorts it: Null first, numbers by value, then texts.
+bool SortsBefore(const DbValue &a, const DbValue &b)
+{
+    const auto rank = [](const DbValue &v) {
+        switch (v.type()) {
+        case DbValue::Type::Null: return 0;
+        case DbValue::Type::Bool:
+        case DbValue::Type::Int:
+        case DbValue::Type::Double: return 1;
+        default: return 2;
+        }
+    };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b);
+    if (rank(a) == 1)
+        return a.toDouble() < b.toDouble();
+    return rank(a) == 2 && CaseBlindKey(a.storedText()) < CaseBlindKey(b.storedText());
+}
+
+// Bands: the QSOs of each frequency text counted in one walk, then joined with the frequency
+// list as the query joins them (without regard to case; a frequency that is not in the list
+// is left out). A frequency written in several ways is one group under the way its first QSO
+// in the walk writes it, as the query shows it; groups come in the order of the list's sort
+// numbers, groups of the same number in the order of their frequencies.
+std::vector<GroupCount> CountBands(Database &db, const QString &datumVon, const QString &datumBis)
+{
+    struct Written {
+        QString text;
+        qint64 qso = 0;
+    };
+    std::vector<Written> written;   // in the order of their first QSO
+    {
+        QHash<QString, size_t> known;
+        Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Frequenz")
+                                            + PeriodCondition(datumVon, datumBis),
+                                        dbOpenDynaset);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const DbValue frequenz = rs.Fields(0).Value();
+            if (frequenz.isNull())
+                continue;
+            if (frequenz.type() != DbValue::Type::Text)
+                return CountByQuery(db, ProBand, datumVon, datumBis);
+            auto at = known.constFind(frequenz.storedText());
+            if (at == known.constEnd()) {
+                at = known.insert(frequenz.storedText(), written.size());
+                written.push_back({frequenz.storedText(), 0});
+            }
+            ++written[*at].qso;
+        }
+    }
+    struct Band {
+        DbValue band;
+        DbValue order;
+    };
+    std::map<QByteArray, Band> bands;
+    {
+        Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Frequenz, Band, Sortiertfolge FROM tblFrequenzen"), dbOpenDynaset);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const DbValue frequenz = rs.Fields(0).Value();
+            if (!frequenz.isNull())
+                bands.emplace(CaseBlindKey(frequenz.toString()),
+                              Band{rs.Fields(1).Value(), rs.Fields(2).Value()});
+        }
+    }
+    struct Joined {
+        GroupCount group;
+        DbValue order;
+    };
+    std::map<QByteArray, Joined> joined;   // in the order of the frequencies
+    for (const Written &w : written) {
+        QByteArray key = CaseBlindKey(w.text);
+        const auto band = bands.find(key);
+        if (band == bands.end())
+            continue;
+        auto [at, added] = joined.try_emplace(std::move(key));
+        if (added)
+            at->second = {{0, DbValue(w.text), band->second.band.toStringOrEmpty()},
+                          band->second.order};
+        at->second.group.qso += w.qso;
+    }
+    std::vector<Joined> ordered;
+    ordered.reserve(joined.size());
+    for (auto &entry : joined)
+        ordered.push_back(std::move(entry.second));
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Joined &a, const Joined &b) {
+        return SortsBefore(a.order, b.order);
+    });
+    std::vector<GroupCount> groups;
+    groups.reserve(ordered.size());
+    for (Joined &j : ordered)
+        groups.push_back(std::move(j.group));
+    return groups;
+}
 }
 
 QStringList AuswertungTexte()
@@ -107,31 +291,45 @@ std::vector<ListColumn> Columns(int auswertung)
 
 QStringList HeadingsSortedByLeftColumn() { return {"Datum", "Qso's", "Ant.%"}; }
 
-qint64 GroupQso(const Recordset &rs) { return rs.Fields("QSO").Value().toLongLongOrZero(); }
+std::vector<GroupCount> Count(const QString &pathDB, int auswertung, const QString &datumVon,
+                              const QString &datumBis)
+{
+    if (!Valid(auswertung))
+        return {};
+    Database db = OpenDatabase(pathDB, false, true);
+    switch (auswertung) {
+    case ProBand: return CountBands(db, datumVon, datumBis);
+    case ProWoche:
+    case ProMonat:
+    case ProQuartal:
+    case ProJahr: return CountPeriods(db, auswertung, datumVon, datumBis);
+    default: return CountByQuery(db, auswertung, datumVon, datumBis);
+    }
+}
 
-Group ReadGroup(int auswertung, const Recordset &rs, double total)
+Group ReadGroup(int auswertung, const GroupCount &count, double total)
 {
     Group group;
-    group.qso = GroupQso(rs);
+    group.qso = count.qso;
     QStringList &cells = group.row.cells;
     switch (auswertung) {
     case ProBand: {
-        const QString frequenz = rs.Fields("Frequenz").toStringOrEmpty();
-        const QString band = rs.Fields("Band").toStringOrEmpty();
+        const QString frequenz = count.value.toStringOrEmpty();
+        const QString &band = count.band;
         cells << frequenz << band;
         group.row.key = QStringLiteral("SW") + band;
         group.chartLabel = frequenz;
         break;
     }
     case ProBetriebsart: {
-        const QString mode = rs.Fields("Betriebsart").toStringOrEmpty();
+        const QString mode = count.value.toStringOrEmpty();
         cells << mode;
         group.row.key = QStringLiteral("SW") + mode;
         group.chartLabel = mode;
         break;
     }
     case ProDatum: {
-        const DbValue value = rs.Fields("Datum").Value();
+        const DbValue &value = count.value;
         const QDate date = value.isNull() ? QDate() : value.toDate();
         const QLocale locale;
         const QString shortDate = locale.toString(date, QLocale::ShortFormat);
@@ -143,7 +341,7 @@ Group ReadGroup(int auswertung, const Recordset &rs, double total)
         break;
     }
     default: {
-        const QString label = rs.Fields(kPeriodColumns[auswertung - ProWoche]).toStringOrEmpty();
+        const QString label = count.value.toStringOrEmpty();
         cells << label;
         group.row.key = QStringLiteral("SW") + label;
         group.chartLabel = label;

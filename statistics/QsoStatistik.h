@@ -1,13 +1,12 @@
 #pragma once
 #include "platform/ListViewModel.h"
+#include "platform/db/DbValue.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
-
-class Recordset;
 
 // The evaluations of the QSO statistics with charts: their query texts, list columns and the
 // list row and chart label of each group of a result.
@@ -30,14 +29,27 @@ std::vector<ListColumn> Columns(int auswertung);
 // The headings that sort by the hidden column on their left.
 QStringList HeadingsSortedByLeftColumn();
 
+// One group of a result as counted: its QSOs, its first column (frequency, mode, day or
+// period) and, per band, the band.
+struct GroupCount {
+    qint64 qso = 0;
+    DbValue value;
+    QString band;
+};
+// The groups of an evaluation in the order of the result, as its query gives them. The
+// periods (week, month, quarter, year) and the bands are counted in one walk over the day or
+// frequency of every QSO of the period, the groups made in memory (the grouped query sorts
+// every QSO). Throws the engine's error.
+std::vector<GroupCount> Count(const QString &pathDB, int auswertung, const QString &datumVon,
+                              const QString &datumBis);
+
 // One group of a result: the number of its QSOs, its list row and its chart label.
 struct Group {
     qint64 qso = 0;
     ListRow row;
     QString chartLabel;
 };
-qint64 GroupQso(const Recordset &rs);
-// The current row of the result as a group; `total` is the sum of QSOs over all groups.
-Group ReadGroup(int auswertung, const Recordset &rs, double total);
+// A counted group as a list row and chart label; `total` is the sum of QSOs over all groups.
+Group ReadGroup(int auswertung, const GroupCount &count, double total);
 
 }

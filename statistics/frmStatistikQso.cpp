@@ -116,7 +116,6 @@ void frmStatistikQso::LoadQsoStatistics()
     // Over a large logbook this takes a while: the closed drop-down is painted first.
     Hourglass hourglass(this);
     std::vector<ListRow> rows;
-    Recordset rs;
     try {
         // An unknown period reports itself and leaves a range that matches no date.
         LookupLists().setZeitraum(cbZeitraum->currentText());
@@ -132,39 +131,35 @@ void frmStatistikQso::LoadQsoStatistics()
         MSChart->clear();
 
         const int auswertung = cbAuswertung->currentIndex();
-        const QString sql = QsoStatistik::Sql(auswertung, von, bis);
         for (const ListColumn &column : QsoStatistik::Columns(auswertung))
             LV->addColumn(column.caption, column.widthTwips, column.alignment);
 
-        Database db = OpenDatabase(Settings().RunPathDB(), false, true);
-        rs = db.OpenRecordset(sql, dbOpenDynaset);
-        if (rs.RecordCount() == 0) {
+        const std::vector<QsoStatistik::GroupCount> counts =
+            QsoStatistik::Count(Settings().RunPathDB(), auswertung, von, bis);
+        if (counts.empty()) {
             LV->clearColumns();
             LV->addColumn(QStringLiteral("Hinweis zum Suchergebnis"), 3000);
             LV->addRow(QString(), QStringLiteral("Keine Werte für Auswertungszeitraum."));
             lblQsoSumme->setText(QStringLiteral("0"));
-            rs.Close();
             return;
         }
 
-        // First pass: the total, so that every share is taken of the whole.
+        // The total first, so that every share is taken of the whole.
         double total = 0;
-        qint32 groups = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            total += double(QsoStatistik::GroupQso(rs));
-            ++groups;
-        }
+        for (const QsoStatistik::GroupCount &count : counts)
+            total += double(count.qso);
+        const qint32 groups = qint32(counts.size());
 
         MSChart->setChartType(QsoStatistik::DiagrammTypCode(cbDiagrammTyp->currentIndex()));
         MSChart->setColumnCount(1);
         MSChart->setRowCount(groups);
         MSChart->setShowLegend(false);
 
-        // Second pass: chart rows and list rows in the order of the result.
+        // Chart rows and list rows in the order of the result.
         rows.reserve(size_t(groups));
         qint32 row = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            QsoStatistik::Group group = QsoStatistik::ReadGroup(auswertung, rs, total);
+        for (const QsoStatistik::GroupCount &count : counts) {
+            QsoStatistik::Group group = QsoStatistik::ReadGroup(auswertung, count, total);
             ++row;
             MSChart->setRow(row);
             MSChart->setData(double(group.qso));
@@ -179,7 +174,6 @@ void frmStatistikQso::LoadQsoStatistics()
         hourglass.restore();
         ShowErrorBox(error, Settings().AppName());
     }
-    rs.Close();
 }
 
 void frmStatistikQso::cbAuswertung_Click()

@@ -192,10 +192,20 @@ void RecordsetImpl::openQuery(const QString &jetSql)
         // named, and one scan costs less than the ids and then the rows. A query whose ids
         // cannot be had on their own (its order names a column alias) is read in full.
         // A query without an order would read every column of every row only for the ids:
-        // the ids alone are read where SQLite walks the table the same way for them.
-        const QString &idSql = q.idSql == q.sql && conn->walksAlike(q.sql, q.idOnlySql)
-                                   ? q.idOnlySql
-                                   : q.idSql;
+        // the ids alone are read where SQLite walks the table the same way for them. Where
+        // it walks the whole table in the order of its rows, they are the ids of the rows its
+        // conditions keep in ascending order: read alone however SQLite finds them fastest
+        // (over a small covering index) and sorted.
+        QString idSql = q.idSql;
+        bool sortIds = false;
+        if (q.idSql == q.sql) {
+            if (conn->walksAlike(q.sql, q.idOnlySql)) {
+                idSql = q.idOnlySql;
+            } else if (conn->scansTableInRowOrder(q.sql)) {
+                idSql = q.idOnlySql;
+                sortIds = true;
+            }
+        }
         std::optional<Stmt> ids;
         try {
             ids.emplace(conn->prepare(idSql));
@@ -203,6 +213,8 @@ void RecordsetImpl::openQuery(const QString &jetSql)
         }
         if (ids) {
             readIds(*ids);
+            if (sortIds)
+                std::sort(m_ids.begin(), m_ids.end());
             m_loaded = true;
             m_pos = nextLive(0);
             return;
@@ -279,9 +291,18 @@ int RecordsetImpl::columnIndex(const QString &name) const
 
 int RecordsetImpl::columnIndex(const char *name) const
 {
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (EqualsLower(columns[i].lowerLatin1, name))
+    // A walk reads the same few fields by name on every row: those found last are tried first.
+    for (const int recent : m_recentColumns)
+        if (recent >= 0 && size_t(recent) < columns.size()
+            && EqualsLower(columns[size_t(recent)].lowerLatin1, name))
+            return recent;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (EqualsLower(columns[i].lowerLatin1, name)) {
+            m_recentColumns[m_nextRecent] = int(i);
+            m_nextRecent = (m_nextRecent + 1) % m_recentColumns.size();
             return int(i);
+        }
+    }
     return columnIndex(QString::fromUtf8(name));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QString>
 #include <QStringView>
 #include <QTime>
 
@@ -13,3 +14,7 @@ bool ReadStoredDateTime(QStringView text, QDate *date, QTime *time);
 
 // The engine's weekday number of a day: Sunday 1 ... Saturday 7.
 int EngineWeekday(const QDate &date);
+
+// The engine's Format of a day and time with a date pattern ("yyyy", "ww", "yyyy\/mm", ...), as
+// a query's Format gives it for a field whose text ReadStoredDateTime read.
+QString FormatStoredDateTime(const QDate &date, const QTime &time, const QString &pattern);

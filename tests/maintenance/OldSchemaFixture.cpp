@@ -106,6 +106,8 @@ bool Create(const QString &path, int version, QString *error)
         e = DropColumn(h.db, "tblLogbuch", "SwlModus");
     if (version < 207 && e.isEmpty())
         e = RunSql(h.db, "DROP INDEX \"tblLogbuch.QslAb\"");
+    if (version < 207 && e.isEmpty())
+        e = RunSql(h.db, "DROP INDEX \"tblLogbuch.CallRuftDatumZeit\"");
     if (version < 206 && e.isEmpty())
         e = DropColumn(h.db, "tblDoks", "NeverChange");
     if (version < 205 && e.isEmpty())

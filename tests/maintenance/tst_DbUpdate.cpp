@@ -257,6 +257,22 @@ private slots:
 
     // A database already at the current schema: every field addition is skipped, the indexes
     // are made anew, the search column recomputed, and the two switches keep their values.
+    // The index of the logbook list's order comes with 2.07, without a line in the log (the
+    // log of this update is compared line by line above).
+    void listOrderIndexComesWith207()
+    {
+        QVERIFY(makeDb(206));
+        Settings().setLastVersion("2.06");
+        clsDbUpdate update;
+        QVERIFY(run(update));
+        Database db = OpenDatabase(m_db, false, true);
+        QStringList indexes;
+        for (const IndexDef &index : db.Indexes("tblLogbuch"))
+            indexes << index.Name + "(" + index.Fields.join(",") + ")";
+        QVERIFY2(indexes.contains("CallRuftDatumZeit(CallRuft,Datum,Zeit)"), qPrintable(indexes.join(" ")));
+        QVERIFY(!logOf(update).join(' ').contains("CallRuftDatumZeit"));
+    }
+
     void rerunOnCurrentDatabase()
     {
         QVERIFY(makeDb(207));

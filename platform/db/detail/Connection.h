@@ -102,6 +102,9 @@ public:
     // index that covers a query counting as the same index), so that their rows come in the
     // same order. False when either cannot be planned.
     bool walksAlike(const QString &sql, const QString &otherSql);
+    // Whether SQLite answers a query by walking one table whole in the order of its rows (row
+    // ids ascending), with no index and no sort.
+    bool scansTableInRowOrder(const QString &sql);
 
     // Maps the connection's last error (or the given result code) to an engine error.
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
@@ -130,6 +133,7 @@ public:
     };
 
 private:
+    QStringList queryPlan(const QString &sql);   // the steps of EXPLAIN QUERY PLAN
     std::shared_ptr<const TableInfo> findTable(const QString &table, int cookie);
     bool isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
                            const QString &column, int cookie);

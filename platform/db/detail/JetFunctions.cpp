@@ -612,3 +612,10 @@ int EngineWeekday(const QDate &date)
 {
     return dbdetail::JetWeekday(date);
 }
+
+QString FormatStoredDateTime(const QDate &date, const QTime &time, const QString &pattern)
+{
+    std::string out;
+    dbdetail::FormatDate(date, time, dbdetail::CompileDatePattern(pattern), out);
+    return QString::fromStdString(out);
+}

@@ -5,6 +5,7 @@
 #include "platform/db/detail/RowStore.h"
 
 #include <QByteArray>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -135,6 +136,8 @@ private:
     qint64 m_newCounter = 0;
     qint64 m_editRowid = 0;
     qint64 m_lastModified = -1;
+    mutable std::array<int, 4> m_recentColumns{-1, -1, -1, -1};   // found by name lately
+    mutable size_t m_nextRecent = 0;
 };
 
 }

@@ -1,0 +1,154 @@
+// Repair and compact on generated logbooks of 100,000 and 1,000,000 QSOs: the check and
+// reindex (DBEngine::RepairDatabase) and the compacted copy (DBEngine::CompactDatabase), each
+// beside the same SQL on the raw SQLite C API, and the whole work of the repair-and-compact
+// dialog (safety copy, check, compact, check of the copy, copy in place) as the user waits
+// for it. Every run works on a fresh copy of the logbook, made outside the timing.
+#include "LogbookGenerator.h"
+#include "logbook/clsCompressRepair.h"
+#include "platform/MsgBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/db/DbEngine.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Exec(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n%s\n", message ? message : "?", sql);
+        std::exit(1);
+    }
+}
+
+// A fresh, writable copy of the kept logbook in `dir`.
+QString FreshCopy(const QTemporaryDir &dir, int qsos)
+{
+    const QString path = dir.filePath(QStringLiteral("Murvex.mdb"));
+    QFile::remove(path);
+    QFile::copy(CachedLogbook(qsos), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+void Layer_Repair(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = FreshCopy(dir, int(state.range(0)));
+        state.ResumeTiming();
+        if (!DBEngine::RepairDatabase(path).isEmpty())
+            state.SkipWithError("the check found faults");
+    }
+}
+
+void Raw_Repair(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = FreshCopy(dir, int(state.range(0)));
+        state.ResumeTiming();
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            if (sqlite3_column_bytes(stmt, 0) != 2)
+                state.SkipWithError("the check found faults");
+        sqlite3_finalize(stmt);
+        Exec(db, "REINDEX");
+        sqlite3_close(db);
+    }
+}
+
+void Layer_Compact(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Murvex.mdb.tmp"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = FreshCopy(dir, int(state.range(0)));
+        QFile::remove(target);
+        state.ResumeTiming();
+        DBEngine::CompactDatabase(path, target);
+    }
+}
+
+void Raw_Compact(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Murvex.mdb.tmp"));
+    const QByteArray into = "VACUUM INTO '" + target.toUtf8() + "'";
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = FreshCopy(dir, int(state.range(0)));
+        QFile::remove(target);
+        state.ResumeTiming();
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        Exec(db, into.constData());
+        sqlite3_close(db);
+    }
+}
+
+// The dialog's whole work: safety copy, check and reindex, compacted copy, its check, and
+// the copy put in place of the database.
+void CompressRepair(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString safetyCopy = dir.filePath(QStringLiteral("Sicherung.mdb"));
+    bool boxShown = false;
+    SetMsgBoxHandler([&](const MsgBoxCall &) {
+        boxShown = true;
+        return int(Vb::OK);
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = FreshCopy(dir, int(state.range(0)));
+        QFile::remove(safetyCopy);
+        Settings().setPathDB(path);
+        Settings().setRunPathDB(path);
+        state.ResumeTiming();
+        if (clsCompressRepair().Start(false, safetyCopy) != clsCompressRepair::Outcome::Done
+            || boxShown)
+            state.SkipWithError("the work did not end as done");
+    }
+    SetMsgBoxHandler(nullptr);
+}
+
+void Sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+}
+
+}
+
+BENCHMARK(Layer_Repair)->Apply(Sizes);
+BENCHMARK(Raw_Repair)->Apply(Sizes);
+BENCHMARK(Layer_Compact)->Apply(Sizes);
+BENCHMARK(Raw_Compact)->Apply(Sizes);
+BENCHMARK(CompressRepair)->Apply(Sizes);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    SetSettingsFilePath(settings.filePath(QStringLiteral("Murvex.ini")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
