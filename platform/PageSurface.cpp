@@ -49,24 +49,34 @@ void PageSurface::setFontSize(double points)
     m_fontSize = points < 1 ? 1 : points;
 }
 
-QFont PageSurface::twipsFont() const
+const QFont &PageSurface::twipsFont() const
 {
-    QFont font(PageFontFamily(m_fontName));
-    font.setPixelSize(qMax(1, qRound(m_fontSize * 20)));
-    font.setBold(m_fontBold);
-    font.setStyleStrategy(QFont::PreferOutline);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    if (!m_font || m_font->name != m_fontName || m_font->size != m_fontSize
+        || m_font->bold != m_fontBold) {
+        QFont font(PageFontFamily(m_fontName));
+        font.setPixelSize(qMax(1, qRound(m_fontSize * 20)));
+        font.setBold(m_fontBold);
+        font.setStyleStrategy(QFont::PreferOutline);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        m_font = FontCache{m_fontName, m_fontSize, m_fontBold, font, QFontMetricsF(font)};
+    }
+    return m_font->font;
 }
 
-double PageSurface::lineHeight() const { return QFontMetricsF(twipsFont()).lineSpacing(); }
+const QFontMetricsF &PageSurface::twipsMetrics() const
+{
+    twipsFont();
+    return *m_font->metrics;
+}
+
+double PageSurface::lineHeight() const { return twipsMetrics().lineSpacing(); }
 
 double PageSurface::textWidth(const QString &text) const
 {
     double widest = 0;
-    const QFontMetricsF metrics(twipsFont());
-    for (const QString &part : text.split('\n'))
-        widest = qMax(widest, metrics.horizontalAdvance(part));
+    const QFontMetricsF &metrics = twipsMetrics();
+    for (const QStringView part : QStringView(text).split(u'\n'))
+        widest = qMax(widest, metrics.horizontalAdvance(part.toString()));
     return widest;
 }
 
