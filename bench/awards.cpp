@@ -1,13 +1,11 @@
 // The award evaluations over generated logbooks of 100,000 and 1,000,000 QSOs, each beside the
 // same work done on the raw SQLite C API: the squares evaluation (and the grouped statement it
 // once ran) and the QSO list of one square, the zones evaluation and the QSO list of one zone
-// (query and list filled, the raw side filling the same rows from its own query);
-// and the zones report written to a text file, whose time must grow in step with the logbook.
+// (query and list filled, the raw side filling the same rows from its own query).
+// The award reports are measured in reports.cpp.
 #include "LogbookGenerator.h"
-#include "awards/AwardFilterRow.h"
 #include "awards/SquaresEvaluation.h"
 #include "awards/ZonesEvaluation.h"
-#include "awards/ZonesReport.h"
 #include "platform/KeySet.h"
 #include "logbook/clsQsoListen.h"
 #include "platform/ListRows.h"
@@ -15,7 +13,6 @@
 #include "platform/MsgBox.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <sqlite3.h>
@@ -257,21 +254,6 @@ void BM_ZoneListRaw(benchmark::State &state)
                   "FROM tblLogbuch WHERE CAST(CqZone AS INTEGER) = 25", false));
 }
 
-void BM_ZonesReportTextFile(benchmark::State &state)
-{
-    NoBoxes boxes;
-    const QString path = CachedLogbook(int(state.range(0)));
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("zonen.txt"));
-    for (auto _ : state) {
-        if (!ZonesReport::Output(QStringLiteral("1"), file, ZoneKind::Cq(), AwardFilters{}, path))
-            state.SkipWithError("the report failed");
-    }
-    if (boxes.shown)
-        state.SkipWithError("a message box was shown");
-    state.counters["qsos"] = double(state.range(0));
-}
-
 #define AWARD_BENCHMARK(name)                                                                  \
     BENCHMARK(name)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)
 AWARD_BENCHMARK(BM_SquaresEvaluation);
@@ -283,7 +265,6 @@ AWARD_BENCHMARK(BM_ZonesEvaluation);
 AWARD_BENCHMARK(BM_ZonesEvaluationRaw);
 AWARD_BENCHMARK(BM_ZoneList);
 AWARD_BENCHMARK(BM_ZoneListRaw);
-AWARD_BENCHMARK(BM_ZonesReportTextFile);
 } // namespace
 
 int main(int argc, char **argv)

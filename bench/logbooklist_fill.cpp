@@ -1,10 +1,12 @@
 // The logbook list of a whole logbook through the real window: "Akt&ualisieren" with no
 // criterion (the question answered Yes) runs the query and fills the result list, with the
 // eight default output fields and with all 19; the same refill while the list is sorted by a
-// column; and "&Exportieren" of the whole logbook as a text file (eight fields). 100,000 and
-// 1,000,000 QSOs of the shared generated logbook.
+// column; and "&Exportieren" of the whole logbook as a text, semicolon-separated and HTML file
+// (eight fields), each beside the same lines written from the list's query on the raw C API.
+// 100,000 and 1,000,000 QSOs of the shared generated logbook.
 #include "LogbookGenerator.h"
 #include "PeakMemory.h"
+#include "RawReport.h"
 #include "logbooklist/frmLogbuch.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
@@ -89,47 +91,86 @@ void BM_ListFillSorted(benchmark::State &state)
     }
     state.counters["rows"] = rows;
 }
-// Answers the export dialog once it is shown: format "Text", the given file, Ok.
-void answerExportDialog(const QString &file)
+// Answers the export dialog once it is shown: the format, the given file, Ok.
+void answerExportDialog(const QString &formatName, const QString &file)
 {
-    QTimer::singleShot(5, [file] {
+    QTimer::singleShot(5, [formatName, file] {
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog || dialog->objectName() != QLatin1String("frmOutput")) {
-            answerExportDialog(file);
+            answerExportDialog(formatName, file);
             return;
         }
         auto *format = dialog->findChild<QComboBox *>(QStringLiteral("cbAusgabeformat"));
-        format->setCurrentIndex(format->findText(QStringLiteral("Text")));
+        format->setCurrentIndex(format->findText(formatName));
         dialog->findChild<QLineEdit *>(QStringLiteral("txtOutputFile"))->setText(file);
         dialog->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
     });
 }
 
-void BM_TextExport(benchmark::State &state)
+// "&Exportieren" of the whole list (eight fields) in one of the dialog's formats.
+void ListExport(benchmark::State &state, const QString &formatName, const QString &fileName,
+                qint64 bytesPerQso)
 {
     const int rows = int(state.range(0));
     auto window = openList(rows, 8);
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("liste.txt"));
+    const QString file = folder.filePath(fileName);
+    qint64 size = 0;
     for (auto _ : state) {
-        answerExportDialog(file); // the dialog's own time is a few milliseconds
+        answerExportDialog(formatName, file); // the dialog's own time is a few milliseconds
         window->findChild<QPushButton *>(QStringLiteral("btnExport"))->click();
         state.PauseTiming();
-        const qint64 size = QFile(file).size();
+        size = QFile(file).size();
         QFile::remove(file); // the dialog would ask before replacing it
-        if (size < qint64(rows) * 60) {
+        if (size < qint64(rows) * bytesPerQso) {
             state.SkipWithError("the file does not hold every QSO");
             break;
         }
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    state.counters["MB"] = double(size) / 1e6;
 }
-BENCHMARK(BM_TextExport)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+void BM_TextExport(benchmark::State &state)
+{
+    ListExport(state, QStringLiteral("Text"), QStringLiteral("liste.txt"), 60);
+}
+void BM_CsvExport(benchmark::State &state)
+{
+    ListExport(state, QStringLiteral("Text/CSV"), QStringLiteral("liste.csv"), 30);
+}
+void BM_HtmlExport(benchmark::State &state)
+{
+    ListExport(state, QStringLiteral("Html"), QStringLiteral("liste.htm"), 300);
+}
+// The same lines from the list's query on the raw C API (RawReport).
+void ListExportRaw(benchmark::State &state, RawForm form)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("liste-raw"));
+    const std::vector<RawColumn> columns = {{14}, {14}, {12, RawCell::Date}, {7, RawCell::Time},
+                                            {12}, {12}, {5}, {14}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawReport(
+            path,
+            "SELECT CallRuft, QslVia, Datum, Zeit, Frequenz, Betriebsart, Rapport, "
+            "CallVerkehrtMit FROM tblLogbuch ORDER BY CallRuft, Datum, Zeit",
+            columns, form, file));
+    state.counters["rows"] = double(state.range(0));
+    state.counters["MB"] = double(QFile(file).size()) / 1e6;
+}
+void BM_TextExportRaw(benchmark::State &state) { ListExportRaw(state, RawForm::Text); }
+void BM_CsvExportRaw(benchmark::State &state) { ListExportRaw(state, RawForm::Csv); }
+void BM_HtmlExportRaw(benchmark::State &state) { ListExportRaw(state, RawForm::Html); }
+#define EXPORT_BENCHMARK(name)                                                                 \
+    BENCHMARK(name)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)
+EXPORT_BENCHMARK(BM_TextExport);
+EXPORT_BENCHMARK(BM_TextExportRaw);
+EXPORT_BENCHMARK(BM_CsvExport);
+EXPORT_BENCHMARK(BM_CsvExportRaw);
+EXPORT_BENCHMARK(BM_HtmlExport);
+EXPORT_BENCHMARK(BM_HtmlExportRaw);
 
 BENCHMARK(BM_ListFillSorted)
     ->Arg(100000)

@@ -2,17 +2,23 @@
 // (built, loaded, shown, exposed and painted once), on generated logbooks of 100,000 and 1,000,000 QSOs,
 // once with the index over the QSL-out status (new and updated logbooks have it) and once
 // without (a logbook of an older version before its update). Beside it the label count alone
-// through the layer and through the raw SQLite C API. Target: under 0.5 s at 1,000,000 QSOs.
+// through the layer and through the raw SQLite C API; and the program started as a process up to
+// the first paint of its main window. Target: under 0.5 s at 1,000,000 QSOs.
 #include "LogbookGenerator.h"
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsVorgaben.h"
 #include "mainwindow/frmMain.h"
+#include "platform/FirstPaintMarker.h"
 #include "platform/SettingsStore.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -112,6 +118,63 @@ void Raw_CountQslLabel(benchmark::State &state)
     state.counters["labels"] = double(count);
 }
 
+// The program started as a process, from the launch to the first complete paint of its main
+// window: the program writes the time of that paint into the file that MURVEX_FIRST_PAINT_MARKER
+// names (it does so only when the variable is set). Settings, runtime folder and logbook are
+// the run's own; the process is ended after the paint.
+void StartProcess(benchmark::State &state)
+{
+    const QString logbook = Logbook(int(state.range(0)), state.range(1) != 0);
+    static QTemporaryDir home;
+    const QString config = home.filePath(QStringLiteral("config"));
+    const QString runtime = home.filePath(QStringLiteral("run"));
+    QDir().mkpath(config + QStringLiteral("/Murvex"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The program's settings: this logbook, no splash window, the current version.
+    const QString benchSettings = SettingsFilePath();
+    SetSettingsFilePath(config + QStringLiteral("/Murvex/Murvex.ini"));
+    Settings().LoadOptionen();
+    Settings().setPathDB(logbook);
+    Settings().setStartCopyright(false);
+    Settings().setLastVersion(Settings().AppVersionNummer());
+    Settings().SaveOptionen();
+    Settings().LoadBackup();
+    Settings().setBackupOnEnd(false);
+    Settings().SaveBackup();
+
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../murvex");
+    const QString marker = home.filePath(QStringLiteral("painted"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(kFirstPaintMarkerVariable), marker);
+    for (auto _ : state) {
+        QFile::remove(marker);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        const qint64 launched = QDateTime::currentMSecsSinceEpoch();
+        process.start(program, {});
+        qint64 painted = 0;
+        while (painted == 0 && process.state() != QProcess::NotRunning) {
+            QThread::usleep(500);
+            QFile file(marker);
+            if (file.open(QIODevice::ReadOnly))
+                painted = file.readAll().toLongLong();
+        }
+        process.kill();
+        process.waitForFinished();
+        if (painted == 0) {
+            state.SkipWithError("the main window was never painted");
+            break;
+        }
+        state.SetIterationTime(double(painted - launched) / 1000.0);
+    }
+    SetSettingsFilePath(benchSettings);
+}
+
 void Sizes(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({"qsos", "index"});
@@ -124,6 +187,7 @@ void Sizes(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(StartMainWindow)->Apply(Sizes);
+BENCHMARK(StartProcess)->Apply(Sizes)->UseManualTime();
 BENCHMARK(Layer_CountQslLabel)->Apply(Sizes);
 BENCHMARK(Raw_CountQslLabel)->Apply(Sizes);
 

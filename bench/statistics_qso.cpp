@@ -1,8 +1,10 @@
 // The QSO statistics with charts on generated logbooks of 100,000 and 1,000,000 QSOs: each of
 // the seven evaluations through the database layer against the same grouping in raw SQLite
 // (and the band and week evaluations, which walk the QSOs and group in memory, against the
-// same walk in raw SQLite), and the whole evaluation of the window (list and chart, offscreen) per date over
-// " Alle Daten" (one group per day of the logbook, about 10,000).
+// same walk in raw SQLite), the whole evaluation of the window (list and chart, offscreen) per
+// date over " Alle Daten" (one group per day of the logbook, about 10,000), and the same in the
+// shown window up to its paint, with a change of the chart type (targets 0.5 s and 0.3 s at
+// 100,000).
 // Targets: 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
 #include "LogbookGenerator.h"
 #include "platform/ChartControl.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -185,6 +188,62 @@ void WindowPerDate(benchmark::State &state)
     state.counters["groups"] = chart->rowCount();
 }
 
+// Waits until what the last pick changed is on the screen: the queued chart rebuild and the
+// scene's layout run, then the window paints at once.
+void Painted(QWidget &window)
+{
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    window.repaint();
+}
+
+// The window shown as a user has it: "Qso pro Datum" picked over " Alle Daten" (query, list
+// and chart, until painted), and a change of the chart type on that chart (until painted),
+// alternating between 2D bars and 3D areas.
+struct ShownWindow {
+    frmStatistikQso window;
+    QComboBox *auswertung;
+    QComboBox *diagrammTyp;
+    explicit ShownWindow(int qsos)
+    {
+        const QString path = CachedLogbook(qsos);
+        Settings().setPathDB(path);
+        Settings().setRunPathDB(path);
+        LookupLists().setPathDB(path);
+        auswertung = window.findChild<QComboBox *>("cbAuswertung");
+        diagrammTyp = window.findChild<QComboBox *>("cbDiagrammTyp");
+        window.show();
+        while (!window.windowHandle() || !window.windowHandle()->isExposed())
+            QApplication::processEvents();
+        Painted(window);
+    }
+    void pick(QComboBox *box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        Painted(window);
+    }
+};
+
+void Window_ShownPerDate(benchmark::State &state)
+{
+    ShownWindow shown(int(state.range(0)));
+    for (auto _ : state)
+        shown.pick(shown.auswertung, QsoStatistik::ProDatum);
+    state.counters["groups"] = shown.window.findChild<ChartControl *>("MSChart")->rowCount();
+}
+
+void Window_ChartTypeChange(benchmark::State &state)
+{
+    ShownWindow shown(int(state.range(0)));
+    shown.pick(shown.auswertung, QsoStatistik::ProDatum);
+    int type = 0;
+    for (auto _ : state) {
+        type = type == 0 ? 5 : 0; // 2D bars, 3D areas
+        shown.pick(shown.diagrammTyp, type);
+    }
+}
+
 }
 
 int main(int argc, char **argv)
@@ -207,6 +266,10 @@ int main(int argc, char **argv)
         ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window_LoadQsoStatistics_Datum", WindowPerDate)
         ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Window_ShownPerDate", Window_ShownPerDate)
+        ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("Window_ChartTypeChange", Window_ChartTypeChange)
+        ->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,6 +20,7 @@
 #include "options/clsAfuOrganisationen.h"
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
+#include "platform/FirstPaintMarker.h"
 #include "platform/Errors.h"
 #include "platform/FormBuilder.h"
 #include "platform/ListView.h"
@@ -77,6 +78,7 @@ frmMain::frmMain(QWidget *parent)
     CurrentQso->setQsoNr(-1);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("frmMain");
+    MarkFirstPaint(this);
     // Fixed single border with a minimise button and no maximise button.
     setProperty("BorderStyle", 1);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

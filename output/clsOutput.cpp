@@ -22,26 +22,74 @@ public:
     using MurvexError::MurvexError;
 };
 
+// Lines go to the file in blocks of about this size.
+constexpr qsizetype kFileBlock = 64 * 1024;
+
 // Blanks only, as the line texts are trimmed; other white space stays.
-QString trimBlanks(const QString &text)
+QStringView trimBlanks(QStringView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first] == ' ')
+    while (first < last && text[first] == u' ')
         ++first;
-    while (last > first && text[last - 1] == ' ')
+    while (last > first && text[last - 1] == u' ')
         --last;
-    return text.mid(first, last - first);
+    return text.sliced(first, last - first);
+}
+
+// Appends the UTF-8 form of a text: ASCII byte by byte, the rest from the first other character
+// on as Qt encodes it.
+void AppendUtf8(QByteArray &bytes, QStringView text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char *out = bytes.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            bytes.resize(start + i);
+            bytes += text.sliced(i).toUtf8();
+            return;
+        }
+        out[i] = char(c);
+    }
+}
+
+void appendHtmlEscaped(QString &line, const QString &text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<': line += QLatin1String("&lt;"); break;
+        case u'>': line += QLatin1String("&gt;"); break;
+        case u'&': line += QLatin1String("&amp;"); break;
+        case u'"': line += QLatin1String("&quot;"); break;
+        default: line += c;
+        }
+    }
 }
 
 QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
 
 // A cell holding the separator, a quote or a line break is quoted, its quotes doubled.
-QString csvCell(const QString &text)
+void appendCsvCell(QString &line, const QString &text)
 {
-    if (!text.contains(';') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
-        return text;
-    return '"' + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + '"';
+    bool plain = true;
+    for (const QChar c : text)
+        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        line += text;
+        return;
+    }
+    line += u'"';
+    for (const QChar c : text) {
+        if (c == u'"')
+            line += u'"';
+        line += c;
+    }
+    line += u'"';
 }
 
 // The sizes of preview pages in twips, portrait; landscape swaps them. A4 keeps the page the
@@ -67,24 +115,24 @@ clsOutput::clsOutput() = default;
 
 clsOutput::~clsOutput()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    closeFile();
     delete m_preview.data();
 }
 
 template <typename Body> void clsOutput::guarded(const char *member, Body body)
 {
-    const QString title = QStringLiteral("clsOutput - ") + QLatin1String(member);
+    // The title is made only for a box: the members run once per cell and line.
+    const auto title = [member] { return QStringLiteral("clsOutput - ") + QLatin1String(member); };
     try {
         body();
     } catch (const TargetFileError &error) {
         m_failed = true;
-        ShowErrorBox(error, title);
+        ShowErrorBox(error, title());
     } catch (const PageDeviceError &error) {
         m_failed = true;
-        ShowErrorBox(error, title);
+        ShowErrorBox(error, title());
     } catch (const std::exception &error) {
-        ShowErrorBox(error, title);
+        ShowErrorBox(error, title());
     }
 }
 
@@ -111,13 +159,40 @@ QString clsOutput::HtmlFontSize(int fontSize)
     return QString();
 }
 
-void clsOutput::writeFileLine(const QString &text) { writeFileBytes(text.toUtf8() + "\r\n"); }
+void clsOutput::writeFileLine(QStringView text)
+{
+    AppendUtf8(m_pending, text);
+    m_pending += "\r\n";
+    pendingWritten();
+}
 
 void clsOutput::writeFileBytes(const QByteArray &bytes)
 {
-    if (!m_file.isOpen())
+    m_pending += bytes;
+    pendingWritten();
+}
+
+void clsOutput::pendingWritten()
+{
+    if (!m_file.isOpen()) {
+        m_pending.resize(0);
         throw MurvexError(52, QStringLiteral("Dateiname oder -nummer falsch"));
-    if (m_file.write(bytes) != bytes.size()) {
+    }
+    // The first bytes of a run go to the disk at once, so a target that takes nothing fails at
+    // the member that wrote them; after that the lines go in blocks.
+    if (!m_fileWritten || m_pending.size() >= kFileBlock)
+        flushFile();
+}
+
+void clsOutput::flushFile()
+{
+    m_fileWritten = true;
+    if (m_pending.isEmpty() || !m_file.isOpen())
+        return;
+    const qint64 written = m_file.write(m_pending);
+    const bool complete = written == m_pending.size();
+    m_pending.resize(0); // what a failed write left is not tried again
+    if (!complete) {
         const bool full = m_file.error() == QFileDevice::ResourceError;
         throw TargetFileError(full ? 61 : 57,
                               (full ? QStringLiteral("Datenträger voll: \"%1\"")
@@ -128,8 +203,16 @@ void clsOutput::writeFileBytes(const QByteArray &bytes)
 
 void clsOutput::closeFile()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    if (!m_file.isOpen())
+        return;
+    // A run that ends without EndOutput keeps what it wrote; an error here has no one to tell.
+    try {
+        flushFile();
+    } catch (const TargetFileError &) {
+        m_failed = true;
+    }
+    m_file.close();
+    m_fileWritten = false;
 }
 
 void clsOutput::BeginOutput()
@@ -185,14 +268,17 @@ void clsOutput::EndOutput()
     guarded("EndOutput", [&] {
         if (isFile()) {
             const auto closeAtEnd = qScopeGuard([&] { closeFile(); });
-            if (m_failed || m_outputType != OutputHtml)
+            if (m_failed)
                 return;
-            if (m_inTable) {
-                writeFileLine(QStringLiteral("</TABLE>"));
-                m_inTable = false;
+            if (m_outputType == OutputHtml) {
+                if (m_inTable) {
+                    writeFileLine(u"</TABLE>");
+                    m_inTable = false;
+                }
+                writeFileLine(u"</BODY>");
+                writeFileLine(u"</HTML>");
             }
-            writeFileLine(QStringLiteral("</BODY>"));
-            writeFileLine(QStringLiteral("</HTML>"));
+            flushFile();
         } else if (m_outputType == OutputPrinter) {
             if (!m_failed && m_surface)
                 m_surface->endDocument();
@@ -208,24 +294,30 @@ void clsOutput::EndOutput()
     });
 }
 
-QString clsOutput::fitCell(const QString &text, std::optional<int> length,
-                           std::optional<int> alignment, bool padEmpty) const
+void clsOutput::appendCell(const QString &text, std::optional<int> length,
+                           std::optional<int> alignment, bool padEmpty)
 {
-    if (!length)
-        return text;
+    if (!length) {
+        m_lineBuffer += text;
+        return;
+    }
     if (*length < 0)
         throw MurvexError(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
     if (*length > 32767)
         throw MurvexError(6, QStringLiteral("Überlauf"));
-    const int n = *length;
-    QString cell = text.left(n);
-    if (cell.isEmpty()) {
-        if (!padEmpty)
-            return cell;
-        cell = QStringLiteral(" ");
-    }
+    // The text cut to the length and filled up with blanks on the side away from the
+    // alignment; an empty text fills the whole cell, or nothing when it is not padded.
+    const qsizetype width = *length;
+    const qsizetype taken = qMin(text.size(), width);
+    if (taken == 0 && !padEmpty)
+        return;
     const bool left = !alignment || *alignment == AlignLeft;
-    return left ? cell.leftJustified(n, ' ', true) : cell.rightJustified(n, ' ', true);
+    const qsizetype start = m_lineBuffer.size();
+    m_lineBuffer.resize(start + width, u' ');
+    if (taken > 0) {
+        QChar *cell = m_lineBuffer.data() + start + (left ? 0 : width - taken);
+        std::copy_n(text.constData(), taken, cell);
+    }
 }
 
 void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAddLength,
@@ -234,10 +326,11 @@ void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAdd
     guarded("AddToLine", [&] {
         switch (m_outputType) {
         case OutputCsv:
-            m_lineBuffer += csvCell(tmpAddString) + ';';
+            appendCsvCell(m_lineBuffer, tmpAddString);
+            m_lineBuffer += u';';
             break;
         case OutputText:
-            m_lineBuffer += fitCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
+            appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
             break;
         case OutputPrinter:
         case OutputPreview:
@@ -246,18 +339,25 @@ void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAdd
                 if (cell >= m_cellWindow.size() || !m_cellWindow[cell])
                     break;
             }
-            m_lineBuffer += fitCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
+            appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
             break;
         case OutputHtml: {
-            const QString cell = fitCell(tmpAddString, tmpAddLength, tmpAddAlignment, false);
-            QString markup;
+            // The cell is fitted at the end of the line, then wrapped in its markup.
+            const qsizetype start = m_lineBuffer.size();
+            appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, false);
+            const QString cell = m_lineBuffer.sliced(start);
+            m_lineBuffer.truncate(start);
             if (m_inTable)
-                markup += QStringLiteral("<TD>");
-            markup += "<FONT Size=" + HtmlFontSize(m_fontSize) + " Face=\"" + htmlEscaped(m_fontName)
-                      + "\"> " + htmlEscaped(cell) + "</FONT>";
+                m_lineBuffer += QLatin1String("<TD>");
+            m_lineBuffer += QLatin1String("<FONT Size=");
+            m_lineBuffer += HtmlFontSize(m_fontSize);
+            m_lineBuffer += QLatin1String(" Face=\"");
+            appendHtmlEscaped(m_lineBuffer, m_fontName);
+            m_lineBuffer += QLatin1String("\"> ");
+            appendHtmlEscaped(m_lineBuffer, cell);
+            m_lineBuffer += QLatin1String("</FONT>");
             if (m_inTable)
-                markup += QStringLiteral("</TD>");
-            m_lineBuffer += markup;
+                m_lineBuffer += QLatin1String("</TD>");
             break;
         }
         default:
@@ -269,7 +369,10 @@ void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAdd
 void clsOutput::ClearLine()
 {
     m_cellIndex = 0;
-    m_lineBuffer = (m_outputType == OutputHtml && m_inTable) ? QStringLiteral("<TR>") : QString();
+    // The buffer keeps its room from line to line.
+    m_lineBuffer.resize(0);
+    if (m_outputType == OutputHtml && m_inTable)
+        m_lineBuffer += QLatin1String("<TR>");
 }
 
 void clsOutput::setTable(const QString &tmpTable)
@@ -338,7 +441,8 @@ void clsOutput::OutputLine()
             m_longestLine = qMax(m_longestLine, int(m_lineBuffer.size()));
             writeFileLine(trimBlanks(m_lineBuffer));
         } else if (m_outputType == OutputHtml) {
-            writeFileLine(m_lineBuffer + (m_inTable ? QStringLiteral("</TR>") : QStringLiteral("<BR>")));
+            AppendUtf8(m_pending, m_lineBuffer);
+            writeFileLine(m_inTable ? u"</TR>" : u"<BR>");
         } else if (isPage() && m_surface) {
             PageSurface &s = *m_surface;
             applyFont();

@@ -112,11 +112,13 @@ private:
     bool isFile() const;
     bool isPage() const;
     template <typename Body> void guarded(const char *member, Body body);
-    void writeFileLine(const QString &text);
+    void writeFileLine(QStringView text);
     void writeFileBytes(const QByteArray &bytes);
+    void pendingWritten();
+    void flushFile();
     void closeFile();
-    QString fitCell(const QString &text, std::optional<int> length,
-                    std::optional<int> alignment, bool padEmpty) const;
+    void appendCell(const QString &text, std::optional<int> length,
+                    std::optional<int> alignment, bool padEmpty);
     double pageLayoutHeight() const;
     void applyFont();
 
@@ -149,6 +151,8 @@ private:
     int m_cellIndex = 0;
 
     QFile m_file;
+    QByteArray m_pending;        // written lines not yet on the disk
+    bool m_fileWritten = false;  // the run's first bytes went to the disk
     bool m_failed = false;
     std::unique_ptr<PageSurface> m_surface;
     QPointer<frmPreview> m_preview;

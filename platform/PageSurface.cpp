@@ -59,16 +59,30 @@ QFont PageTwipsFont(const QString &name, double points, bool bold)
     return font;
 }
 
-QFont PageSurface::twipsFont() const { return PageTwipsFont(m_fontName, m_fontSize, m_fontBold); }
+const QFont &PageSurface::twipsFont() const
+{
+    if (!m_font || m_font->name != m_fontName || m_font->size != m_fontSize
+        || m_font->bold != m_fontBold) {
+        const QFont font = PageTwipsFont(m_fontName, m_fontSize, m_fontBold);
+        m_font = FontCache{m_fontName, m_fontSize, m_fontBold, font, QFontMetricsF(font)};
+    }
+    return m_font->font;
+}
 
-double PageSurface::lineHeight() const { return QFontMetricsF(twipsFont()).lineSpacing(); }
+const QFontMetricsF &PageSurface::twipsMetrics() const
+{
+    twipsFont();
+    return *m_font->metrics;
+}
+
+double PageSurface::lineHeight() const { return twipsMetrics().lineSpacing(); }
 
 double PageSurface::textWidth(const QString &text) const
 {
     double widest = 0;
-    const QFontMetricsF metrics(twipsFont());
-    for (const QString &part : text.split('\n'))
-        widest = qMax(widest, metrics.horizontalAdvance(part));
+    const QFontMetricsF &metrics = twipsMetrics();
+    for (const QStringView part : QStringView(text).split(u'\n'))
+        widest = qMax(widest, metrics.horizontalAdvance(part.toString()));
     return widest;
 }
 

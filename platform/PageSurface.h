@@ -3,11 +3,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPicture>
 #include <QSizeF>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A surface that report pages are drawn on, measured in twips (1440 per inch) from the top-left
 // corner of its drawing area. It keeps a drawing position and a font the way a printer object
@@ -79,8 +81,10 @@ public:
 
 protected:
     // The font for drawing in twips: the face stands in for the named one, the pixel size is the
-    // point size in twips (20 per point).
-    QFont twipsFont() const;
+    // point size in twips (20 per point). Made once per font set, as a report draws thousands
+    // of lines in a few fonts.
+    const QFont &twipsFont() const;
+    const QFontMetricsF &twipsMetrics() const;
     virtual double lineHeight() const;
 
     virtual void drawText(double x, double y, const QString &text) = 0;
@@ -100,6 +104,15 @@ private:
     int m_drawWidth = 1;
     int m_page = 1;
     bool m_fullPage = false;
+
+    struct FontCache {
+        QString name;
+        double size = 0;
+        bool bold = false;
+        QFont font;
+        std::optional<QFontMetricsF> metrics;
+    };
+    mutable std::optional<FontCache> m_font;
 };
 
 // The device behind a surface failed (no printer, the printer refused the job).

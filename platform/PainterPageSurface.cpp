@@ -7,10 +7,13 @@ void PainterPageSurface::drawText(double x, double y, const QString &text)
     QPainter *p = pagePainter();
     if (!p)
         return;
-    const QFont font = twipsFont();
-    p->setFont(font);
-    p->setPen(foreColor());
-    p->drawText(QPointF(x, y + QFontMetricsF(font).ascent()), text);
+    // Font and pen are set only when they change: a picture records every setting.
+    const QFont &font = twipsFont();
+    if (p->font() != font)
+        p->setFont(font);
+    if (p->pen() != QPen(foreColor()))
+        p->setPen(foreColor());
+    p->drawText(QPointF(x, y + twipsMetrics().ascent()), text);
 }
 
 void PainterPageSurface::drawLine(double x1, double y1, double x2, double y2)

@@ -466,6 +466,35 @@ private slots:
         QVERIFY(out.Failed());
     }
 
+    // The lines reach the disk in blocks: a report far larger than one block keeps every line,
+    // in order, with the umlauts of the last ones intact.
+    void longReportKeepsEveryLine_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("text") << int(OutputText) << "";
+        QTest::newRow("csv") << int(OutputCsv) << ";";
+    }
+    void longReportKeepsEveryLine()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, suffix);
+        clsOutput out;
+        out.setOutputType(type);
+        out.setOutputFile(path("lang.txt"));
+        out.setClearLineAfterOutput(true);
+        out.BeginOutput();
+        QStringList expected;
+        for (int row = 1; row <= 5000; ++row) {
+            const QString station = QString("Station Größe %1").arg(row);
+            out.AddToLine(station, 24);
+            out.OutputLine();
+            expected << (type == OutputText ? station : station + suffix);
+        }
+        out.EndOutput();
+        QCOMPARE(ReadAll(path("lang.txt")), Lines(expected, type == OutputCsv));
+    }
+
     // Every file target refuses the logbook in use and the workgroup file: the run fails
     // with the one message, and the file keeps its bytes.
     void programDatabaseIsNoTarget_data()
