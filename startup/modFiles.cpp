@@ -1,5 +1,5 @@
 // The file and outside-program routines declared in modMain.h.
-#include "startup/modMain.h"
+#include "app/modMain.h"
 
 #include "platform/ErrorBox.h"
 #include "platform/MsgBox.h"

@@ -1,4 +1,4 @@
-#include "startup/modMain.h"
+#include "app/modMain.h"
 
 #include "logbook/clsVorgaben.h"
 #include "platform/ModalWindow.h"
