@@ -13,6 +13,7 @@
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
+#include "startup/modFiles.h"
 #include "startup/modGlobals.h"
 #include "startup/modScramble.h"
 
