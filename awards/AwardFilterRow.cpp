@@ -1,7 +1,7 @@
 #include "awards/AwardFilterRow.h"
 
 #include "logbook/clsQsoListen.h"
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
 #include "platform/FormBuilder.h"
 #include "platform/VbColor.h"
 #include "platform/db/SqlText.h"

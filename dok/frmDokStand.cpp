@@ -6,7 +6,7 @@
 #include "dok/DokSingleReport.h"
 #include "dok/clsDokDistrikt.h"
 #include "logbook/clsQsoListen.h"
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
 #include "output/ExportCommand.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"

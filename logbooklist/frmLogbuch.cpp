@@ -3,7 +3,7 @@
 #include "logbooklist/frmLogbuch.h"
 
 #include "mainwindow/LeaveRules.h"
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
 #include "platform/FormBuilder.h"
 #include "platform/ListView.h"
 #include "platform/VbColor.h"

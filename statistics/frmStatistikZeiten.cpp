@@ -1,6 +1,6 @@
 #include "statistics/frmStatistikZeiten.h"
 
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
 #include "output/ExportCommand.h"
 #include "platform/ErrorBox.h"
 #include "platform/FlexGrid.h"
