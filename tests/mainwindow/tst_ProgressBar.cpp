@@ -1,7 +1,7 @@
 #include "MainWindowKit.h"
 #include "TestRunner.h"
 
-#include "mainwindow/ProgressBar.h"
+#include "platform/ProgressBar.h"
 
 #include <QProgressBar>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ProgressBar.h"
+#include "platform/ProgressBar.h"
 
 #include "mainwindow/frmMain.h"
 
