@@ -24,6 +24,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgressBar.h"
 #include "platform/WindowFactory.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
@@ -347,6 +348,7 @@ void frmMain::buildStatusBar()
     m_progressBar->setTextVisible(false);
     m_progressBar->hide();
     m_progressBar->raise();
+    LendProgressBar(m_progressBar);
 }
 
 QAction *frmMain::MenuItem(const QString &name) const { return m_menu->item(name); }
