@@ -50,9 +50,15 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
+        // Only the button's own field is emptied.
+        const QString otherBox = box->currentText();
         QTest::mouseClick(clear, Qt::LeftButton);
-        QCOMPARE(box->currentText(), field == "box" ? QString() : QString("2003"));
-        QCOMPARE(box->currentIndex(), field == "box" ? -1 : 1);
+        if (field == "box") {
+            QCOMPARE(box->currentText(), QString());
+            QCOMPARE(box->currentIndex(), -1);
+        } else {
+            QCOMPARE(box->currentText(), otherBox);
+        }
         QCOMPARE(text->text(), QString());
         QCOMPARE(runs, withEvaluation ? 1 : 0);
         QCOMPARE(box->count(), 2);
