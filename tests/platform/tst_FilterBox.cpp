@@ -38,9 +38,10 @@ private slots:
         QToolButton *clear =
             AddClearFilterButton(f, "btnNoFilterJahr", 1380, 300, "Filter Jahr aufheben.");
         int runs = 0;
-        QWidget *target = field == "box" ? static_cast<QWidget *>(box) : text;
-        ClearFilterOnClick(clear, target, withEvaluation ? std::function<void()>([&runs] { ++runs; })
-                                                         : std::function<void()>());
+        std::function<void()> evaluate;
+        if (withEvaluation)
+            evaluate = [&runs] { ++runs; };
+        ClearFilterOnClick(clear, field == "box" ? static_cast<QWidget *>(box) : text, evaluate);
         if (typed.isEmpty())
             box->setCurrentIndex(1);
         else if (field == "box")
