@@ -1,6 +1,6 @@
 #include "platform/QtTranslations.h"
-#include "startup/RegisterWindows.h"
-#include "startup/modMain.h"
+#include "app/RegisterWindows.h"
+#include "app/modMain.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "awards/AwardFilterRow.h"
 
 #include "logbook/clsQsoListen.h"
-#include "mainwindow/MenuIcons.h"
+#include "platform/FilterBox.h"
 #include "platform/FormBuilder.h"
 #include "platform/VbColor.h"
 #include "platform/db/SqlText.h"
@@ -60,27 +60,22 @@ AwardFilterRow::AwardFilterRow(QWidget *form, int left, int top, std::function<v
     : QObject(form), m_evaluate(std::move(evaluate))
 {
     FormBuilder builder(form);
+    const auto runEvaluation = [this] {
+        if (m_evaluate)
+            m_evaluate();
+    };
     for (int i = 0; i < 3; ++i) {
         const FilterRow &row = kRows[i];
         const int y = top + i * kRowStep;
         builder.add<QLabel>(kCaptionNames[i], left, y, row.captionWidth, 255,
                             QString::fromUtf8(row.caption));
-        m_boxes[i] = builder.add<QComboBox>(row.box, left, y + 240, 2055, 315, QString(),
-                                            QString::fromUtf8(row.boxTip));
-        m_boxes[i]->setEditable(true);
-        m_boxes[i]->setInsertPolicy(QComboBox::NoInsert);
-        m_boxes[i]->setCompleter(nullptr);
-        m_clear[i] = builder.add<QToolButton>(row.clear, left + 2160, y + 240, 315, 315,
-                                              QString(), QString::fromUtf8(row.clearTip));
-        m_clear[i]->setFocusPolicy(Qt::TabFocus);
-        m_clear[i]->setIcon(ClearFilterIcon());
-        m_clear[i]->setAutoRaise(false);
+        m_boxes[i] = AddFilterBox(builder, row.box, left, y + 240, 2055,
+                                  QString::fromUtf8(row.boxTip));
+        m_clear[i] = AddClearFilterButton(builder, row.clear, left + 2160, y + 240,
+                                          QString::fromUtf8(row.clearTip));
         // A pick from the list runs the evaluation; typed text and text set by the window do not.
-        connect(m_boxes[i], &QComboBox::activated, this, [this] {
-            if (m_evaluate)
-                m_evaluate();
-        });
-        connect(m_clear[i], &QToolButton::clicked, this, [this, i] { clear(i); });
+        connect(m_boxes[i], &QComboBox::activated, this, runEvaluation);
+        ClearFilterOnClick(m_clear[i], m_boxes[i], runEvaluation);
     }
 }
 
@@ -104,10 +99,8 @@ void AwardFilterRow::Load()
         SortEntries(Betriebsart());
     } catch (...) {
     }
-    for (QComboBox *box : m_boxes) {
-        box->setCurrentIndex(-1);
-        box->setEditText(QString());
-    }
+    for (QComboBox *box : m_boxes)
+        EmptyFilterBox(box);
 }
 
 void AwardFilterRow::SetFieldColors(qint32 colour)
@@ -145,14 +138,6 @@ QStringList AwardFilters::ReportLines() const
     return {FilterLine(QStringLiteral("Zeitraum    : "), jahr),
             FilterLine(QStringLiteral("Frequenz    : "), frequenz),
             FilterLine(QStringLiteral("Betriebsart : "), betriebsart)};
-}
-
-void AwardFilterRow::clear(int box)
-{
-    m_boxes[box]->setCurrentIndex(-1);
-    m_boxes[box]->setEditText(QString());
-    if (m_evaluate)
-        m_evaluate();
 }
 
 std::unique_ptr<clsQsoListen> MakeAwardQsoList(const QString &listType)

@@ -57,8 +57,6 @@ public:
     AwardFilters Current() const;
 
 private:
-    void clear(int box);
-
     QComboBox *m_boxes[3] = {};
     QToolButton *m_clear[3] = {};
     std::function<void()> m_evaluate;

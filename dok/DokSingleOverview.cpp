@@ -1,6 +1,6 @@
 #include "dok/DokSingleOverview.h"
 
-#include "dok/DokNumber.h"
+#include "logbook/DokNumber.h"
 #include "platform/db/Db.h"
 
 QString DokSingleOverview::CatalogueQuery(QChar letter)

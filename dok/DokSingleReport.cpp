@@ -1,6 +1,6 @@
 #include "dok/DokSingleReport.h"
 
-#include "dok/DokNumber.h"
+#include "logbook/DokNumber.h"
 #include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
 #include "platform/db/Db.h"

@@ -6,10 +6,10 @@
 #include "dok/DokSingleReport.h"
 #include "dok/clsDokDistrikt.h"
 #include "logbook/clsQsoListen.h"
-#include "mainwindow/MenuIcons.h"
 #include "output/ExportCommand.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
+#include "platform/FilterBox.h"
 #include "platform/FlexGrid.h"
 #include "platform/Errors.h"
 #include "platform/FormBuilder.h"
@@ -44,29 +44,9 @@ constexpr qint32 kMissing = 255;    // red
 QComboBox *FilterBox(FormBuilder &f, const char *name, int left, int top, int width,
                      const char *toolTip, QWidget *parent, bool sorted)
 {
-    auto *box = f.add<QComboBox>(name, left, top, width, 315, QString(),
-                                 QString::fromUtf8(toolTip), parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    auto *box = AddFilterBox(f, name, left, top, width, QString::fromUtf8(toolTip), parent);
     box->setProperty("Sorted", sorted);
     return box;
-}
-
-QToolButton *ClearButton(FormBuilder &f, const char *name, int left, int top,
-                         const char *toolTip, QWidget *parent)
-{
-    auto *button = f.add<QToolButton>(name, left, top, 315, 315, QString(),
-                                      QString::fromUtf8(toolTip), parent);
-    button->setIcon(ClearFilterIcon());
-    return button;
-}
-
-// Empties a filter box's text without choosing an entry.
-void ClearBox(QComboBox *box)
-{
-    box->setCurrentIndex(-1);
-    if (box->isEditable())
-        box->clearEditText();
 }
 
 // A sorted box keeps its entries in alphabetical order.
@@ -106,8 +86,8 @@ void frmDokStand::buildStrip()
     cbDistrikt->setEditable(false);
     f.add<QLabel>("lblJahr", 3240, 60, 1335, 255, "Filter Jahr :", QString(), Picture1);
     cbJahr = FilterBox(f, "cbJahr", 3240, 300, 1215, "Filter Jahr setzen.", Picture1, true);
-    btnNoFilterJahr = ClearButton(f, "btnNoFilterJahr", 4500, 300, "Filter Jahr aufheben.",
-                                  Picture1);
+    btnNoFilterJahr = AddClearFilterButton(f, "btnNoFilterJahr", 4500, 300,
+                                           "Filter Jahr aufheben.", Picture1);
     btnSchliessen = f.add<QPushButton>(QString::fromUtf8("btnSchließen"), 6720, 240, 1455, 375,
                                        QString::fromUtf8("&Schließen"),
                                        QString::fromUtf8("Auswertung Dok-Stand schließen."),
@@ -128,10 +108,7 @@ void frmDokStand::buildStrip()
 
     connect(cbDistrikt, &QComboBox::activated, this, [this] { RerunShownPage(); });
     connect(cbJahr, &QComboBox::activated, this, [this] { RerunShownPage(); });
-    connect(btnNoFilterJahr, &QToolButton::clicked, this, [this] {
-        ClearBox(cbJahr);
-        RerunShownPage();
-    });
+    ClearFilterOnClick(btnNoFilterJahr, cbJahr, [this] { RerunShownPage(); });
     connect(btnSchliessen, &QPushButton::clicked, this, &QDialog::close);
     connect(TabStrip, &QTabBar::currentChanged, this, &frmDokStand::TabStrip_Click);
 }
@@ -154,14 +131,14 @@ void frmDokStand::buildSinglePage()
     f.add<QLabel>("lblFrequenz", 3960, 0, 1815, 255, "Filter Frequenz :", QString(), page);
     cbFrequenz = FilterBox(f, "cbFrequenz", 3960, 240, 1815, "Filter Frequenz setzen.", page,
                            false);
-    btnNoFilterFrequenz = ClearButton(f, "btnNoFilterFrequenz", 5820, 240,
-                                      "Filter Frequenz aufheben.", page);
+    btnNoFilterFrequenz = AddClearFilterButton(f, "btnNoFilterFrequenz", 5820, 240,
+                                               "Filter Frequenz aufheben.", page);
     f.add<QLabel>("lblBetriebsart", 3960, 660, 1815, 255, "Filter Betriebsart :", QString(),
                   page);
     cbBetriebsart = FilterBox(f, "cbBetriebsart", 3960, 900, 1815,
                               "Filter Betriebsart setzen.", page, true);
-    btnNoFilterBetriebsart = ClearButton(f, "btnNoFilterBetriebsart", 5820, 900,
-                                         "Filter Betriebsart aufheben.", page);
+    btnNoFilterBetriebsart = AddClearFilterButton(f, "btnNoFilterBetriebsart", 5820, 900,
+                                                  "Filter Betriebsart aufheben.", page);
 
     auto counter = [&](const char *name, const char *caption, int top) {
         f.add<QLabel>(QString::fromLatin1(name) + "Caption", 3960, top, 2415, 255,
@@ -188,14 +165,8 @@ void frmDokStand::buildSinglePage()
 
     connect(cbFrequenz, &QComboBox::activated, this, [this] { ShowSingleOverview(); });
     connect(cbBetriebsart, &QComboBox::activated, this, [this] { ShowSingleOverview(); });
-    connect(btnNoFilterFrequenz, &QToolButton::clicked, this, [this] {
-        ClearBox(cbFrequenz);
-        ShowSingleOverview();
-    });
-    connect(btnNoFilterBetriebsart, &QToolButton::clicked, this, [this] {
-        ClearBox(cbBetriebsart);
-        ShowSingleOverview();
-    });
+    ClearFilterOnClick(btnNoFilterFrequenz, cbFrequenz, [this] { ShowSingleOverview(); });
+    ClearFilterOnClick(btnNoFilterBetriebsart, cbBetriebsart, [this] { ShowSingleOverview(); });
     connect(btnPreview, &QPushButton::clicked, this, [this] { OutputSingleOverview("4"); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { OutputSingleOverview("3"); });
     connect(btnExport, &QPushButton::clicked, this, &frmDokStand::btnExport_Click);
@@ -255,7 +226,7 @@ void frmDokStand::Form_Load()
     }
     try {
         for (QComboBox *box : {cbFrequenz, cbBetriebsart, cbJahr, cbDistrikt})
-            ClearBox(box);
+            EmptyFilterBox(box);
     } catch (...) {
     }
     try {

@@ -1,6 +1,6 @@
 #include "logbook/clsQsoListen.h"
 
-#include "dok/DokNumber.h"
+#include "logbook/DokNumber.h"
 #include "logbook/QsoCellTexts.h"
 #include "logbook/clsQslAbAn.h"
 #include "platform/ErrorBox.h"

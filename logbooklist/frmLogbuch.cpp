@@ -3,7 +3,8 @@
 #include "logbooklist/frmLogbuch.h"
 
 #include "mainwindow/LeaveRules.h"
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
+#include "platform/FilterBox.h"
 #include "platform/FormBuilder.h"
 #include "platform/ListView.h"
 #include "platform/VbColor.h"
@@ -278,18 +279,10 @@ void frmLogbuch::buildOutputPage(QWidget *page)
 QToolButton *frmLogbuch::addClearButton(QWidget *page, const QString &name, int left, int top,
                                         const QString &toolTip, QWidget *field)
 {
-    auto *button = FormBuilder(page).add<QToolButton>(name, left, top, kButtonSize, kButtonSize,
-                                                      QString(), toolTip);
-    button->setIcon(ClearFilterIcon());
+    FormBuilder builder(page);
+    QToolButton *button = AddClearFilterButton(builder, name, left, top, toolTip);
     // Empties its field and nothing more: no check runs, the list stays as it is.
-    connect(button, &QToolButton::clicked, this, [field] {
-        if (auto *box = qobject_cast<QComboBox *>(field)) {
-            box->setCurrentIndex(-1);
-            box->setEditText(QString());
-        } else if (auto *text = qobject_cast<QLineEdit *>(field)) {
-            text->clear();
-        }
-    });
+    ClearFilterOnClick(button, field);
     return button;
 }
 

@@ -4,7 +4,7 @@
 
 #include "logbooklist/SelectionQuery.h"
 #include "logbooklist/SelectionRows.h"
-#include "mainwindow/ProgressBar.h"
+#include "platform/ProgressBar.h"
 #include "platform/ErrorBox.h"
 #include "platform/Hourglass.h"
 #include "platform/ListView.h"

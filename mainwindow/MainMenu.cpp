@@ -1,6 +1,6 @@
 #include "mainwindow/MainMenu.h"
 
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
 
 #include <QAction>
 #include <QApplication>

@@ -25,6 +25,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/ListView.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgressBar.h"
 #include "platform/WindowFactory.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
@@ -349,6 +350,7 @@ void frmMain::buildStatusBar()
     m_progressBar->setTextVisible(false);
     m_progressBar->hide();
     m_progressBar->raise();
+    LendProgressBar(m_progressBar);
     // The bar stands over the information panel only: the status bar may draw its panels
     // wider than the layout gave them, and the date beside must stay readable.
     pnlInfo->installEventFilter(this);

@@ -17,7 +17,7 @@
 #include "startup/ContextIDs.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "startup/modMain.h"
+#include "startup/modFiles.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "options/frmOption.h"
 
 #include "logbook/clsVorgaben.h"
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
 #include "platform/ModalWindow.h"
 #include "platform/FormBuilder.h"
 #include "platform/MsgBox.h"

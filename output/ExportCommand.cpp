@@ -3,7 +3,7 @@
 #include "output/frmOutput.h"
 #include "output/modOutput.h"
 #include "startup/modGlobals.h"
-#include "startup/modMain.h"
+#include "startup/modFiles.h"
 
 QString OutputTypeOfFormat(const QString &format)
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "mainwindow/ProgressBar.h"
+#include "platform/ProgressBar.h"
 #include "output/clsOutput.h"
 #include "platform/Hourglass.h"
 

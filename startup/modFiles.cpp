@@ -1,5 +1,5 @@
-// The file and outside-program routines declared in modMain.h.
-#include "startup/modMain.h"
+// The file and outside-program routines that windows of every folder use.
+#include "startup/modFiles.h"
 
 #include "platform/ErrorBox.h"
 #include "platform/MsgBox.h"

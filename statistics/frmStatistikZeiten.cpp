@@ -1,8 +1,8 @@
 #include "statistics/frmStatistikZeiten.h"
 
-#include "mainwindow/MenuIcons.h"
 #include "output/ExportCommand.h"
 #include "platform/ErrorBox.h"
+#include "platform/FilterBox.h"
 #include "platform/Hourglass.h"
 #include "platform/FlexGrid.h"
 #include "platform/FormBuilder.h"
@@ -40,12 +40,6 @@ void IgnoringErrors(Step step)
     } catch (...) {
     }
 }
-
-void EmptyText(QComboBox *box)
-{
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-}
 }
 
 frmStatistikZeiten::frmStatistikZeiten(QWidget *parent) : QDialog(parent)
@@ -60,18 +54,17 @@ frmStatistikZeiten::frmStatistikZeiten(QWidget *parent) : QDialog(parent)
     f.add<QLabel>("Label1", 6000, 120, 1695, 255, "Auswertungszeitraum :");
     cbZeitraum = f.add<QComboBox>("cbZeitraum", 6000, 360, 1695, 315, QString(),
                                   "Filter Zeitraum setzen.");
-    btnNoZeitraum = f.add<QToolButton>("btnNoZeitraum", 7800, 360, 315, 315, QString(),
-                                       "Filter Zeitraum aufheben.");
+    btnNoZeitraum = AddClearFilterButton(f, "btnNoZeitraum", 7800, 360,
+                                         "Filter Zeitraum aufheben.");
     f.add<QLabel>("lblFilterFrequenz", 6000, 840, 1695, 255, "Filter Frequenz :");
-    cbFrequenz = f.add<QComboBox>("cbFrequenz", 6000, 1080, 1695, 315, QString(),
-                                  "Filter Frequenz setzen.");
-    btnNoFilterFrequenz = f.add<QToolButton>("btnNoFilterFrequenz", 7800, 1080, 315, 315,
-                                             QString(), "Filter Frequenz aufheben.");
+    cbFrequenz = AddFilterBox(f, "cbFrequenz", 6000, 1080, 1695, "Filter Frequenz setzen.");
+    btnNoFilterFrequenz = AddClearFilterButton(f, "btnNoFilterFrequenz", 7800, 1080,
+                                               "Filter Frequenz aufheben.");
     f.add<QLabel>("lblFilterBetriebsart", 6000, 1560, 1695, 255, "Filter Betriebsart :");
-    cbBetriebsart = f.add<QComboBox>("cbBetriebsart", 6000, 1800, 1695, 315, QString(),
-                                     "Filter Betriebsart setzen.");
-    btnNoFilterBetriebsart = f.add<QToolButton>("btnNoFilterBetriebsart", 7800, 1800, 315, 315,
-                                                QString(), "Filter Betriebsart aufheben.");
+    cbBetriebsart = AddFilterBox(f, "cbBetriebsart", 6000, 1800, 1695,
+                                 "Filter Betriebsart setzen.");
+    btnNoFilterBetriebsart = AddClearFilterButton(f, "btnNoFilterBetriebsart", 7800, 1800,
+                                                  "Filter Betriebsart aufheben.");
     btnSchliessen = f.add<QPushButton>(QStringLiteral("btnSchließen"), 6480, 2400, 1215, 375,
                                        QStringLiteral("&Schließen"), "Qso-Auswertung schließen.");
     btnPreview = f.add<QPushButton>("btnPreview", 6480, 3120, 1215, 375, "Seiten&ansicht",
@@ -81,15 +74,6 @@ frmStatistikZeiten::frmStatistikZeiten(QWidget *parent) : QDialog(parent)
     btnExport = f.add<QPushButton>("btnExport", 6480, 4560, 1215, 375, "&Exportieren",
                                    "Qso-Auswertung exportieren in Datei.");
 
-    for (QComboBox *box : {cbFrequenz, cbBetriebsart}) {
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr);
-    }
-    for (QToolButton *button : {btnNoZeitraum, btnNoFilterFrequenz, btnNoFilterBetriebsart}) {
-        button->setIcon(ClearFilterIcon());
-        button->setFocusPolicy(Qt::TabFocus);
-    }
     for (QPushButton *button : {btnPreview, btnPrint, btnExport})
         button->setAutoDefault(false);
     // "&Schließen" is the default button; Escape closes the dialog as well.
@@ -125,8 +109,8 @@ void frmStatistikZeiten::Form_Load()
         LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
         cbBetriebsart->model()->sort(0);
     });
-    EmptyText(cbFrequenz);
-    EmptyText(cbBetriebsart);
+    EmptyFilterBox(cbFrequenz);
+    EmptyFilterBox(cbBetriebsart);
     IgnoringErrors([&] { Settings().setActualForm(this); });
     // A period that the list no longer holds selects nothing, and the grid waits for the
     // user's choice.
@@ -269,13 +253,13 @@ void frmStatistikZeiten::btnNoZeitraum_Click()
 
 void frmStatistikZeiten::btnNoFilterFrequenz_Click()
 {
-    IgnoringErrors([&] { EmptyText(cbFrequenz); });
+    IgnoringErrors([&] { EmptyFilterBox(cbFrequenz); });
     IgnoringErrors([&] { LoadHourGrid(); });
 }
 
 void frmStatistikZeiten::btnNoFilterBetriebsart_Click()
 {
-    IgnoringErrors([&] { EmptyText(cbBetriebsart); });
+    IgnoringErrors([&] { EmptyFilterBox(cbBetriebsart); });
     IgnoringErrors([&] { LoadHourGrid(); });
 }
 

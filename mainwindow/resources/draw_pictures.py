@@ -5,7 +5,7 @@ STARTUPLOGO.png (624 x 450): a night-blue world map with a receiving antenna and
 dark enough for the pale yellow texts that the splash window writes over it. The land comes
 from platform/worldmap/land-110m.txt (Natural Earth, public domain).
 imgLight0.png, imgLight1.png (32 x 32): an unlit light bulb and a lit one with rays, in the
-style of the tool-bar pictures (mainwindow/icons/draw_icons.py, whose canvas is reused).
+style of the tool-bar pictures (platform/icons/draw_icons.py, whose canvas is reused).
 btnClose.png, btnMerkerNew.png, btnMerkerEdit.png, btnMerkerDelete.png (32 x 32): the tool bar
 of the notes pad: close the pad, new, edit and delete a note.
 
@@ -19,7 +19,7 @@ import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "icons"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "platform", "icons"))
 import draw_icons as icons  # noqa: E402
 
 W, H = 624, 450

@@ -7,7 +7,7 @@
 #include "ReportChecks.h"
 #include "awards/SquaresReport.h"
 #include "awards/frmGSQA.h"
-#include "mainwindow/ProgressBar.h"
+#include "platform/ProgressBar.h"
 #include "output/modOutput.h"
 #include "platform/Shell.h"
 

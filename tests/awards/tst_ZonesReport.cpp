@@ -6,7 +6,7 @@
 #include "ReportChecks.h"
 #include "awards/ZonesReport.h"
 #include "awards/frmZonen.h"
-#include "mainwindow/ProgressBar.h"
+#include "platform/ProgressBar.h"
 #include "output/modOutput.h"
 #include "platform/Shell.h"
 

@@ -2,7 +2,7 @@
 #include "DokStandKit.h"
 #include "TestRunner.h"
 
-#include "dok/DokNumber.h"
+#include "logbook/DokNumber.h"
 #include "dok/DokSingleOverview.h"
 #include "platform/FormBuilder.h"
 #include "platform/db/Db.h"

@@ -3,7 +3,7 @@
 #include "TestRunner.h"
 
 #include "logbooklist/LogbookList.h"
-#include "mainwindow/ProgressBar.h"
+#include "platform/ProgressBar.h"
 
 #include <QProgressBar>
 #include <QPushButton>

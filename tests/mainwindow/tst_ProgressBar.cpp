@@ -1,8 +1,8 @@
 #include "MainWindowKit.h"
 #include "TestRunner.h"
 
-#include "mainwindow/ProgressBar.h"
 #include "platform/FormBuilder.h"
+#include "platform/ProgressBar.h"
 
 #include <QProgressBar>
 

@@ -1,6 +1,6 @@
 #include "TestRunner.h"
 
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
 
 #include <QFile>
 #include <QTest>

@@ -9,7 +9,7 @@
 #include "startup/modCharChange.h"
 #include "startup/modGetData.h"
 #include "startup/modGlobals.h"
-#include "startup/modMain.h"
+#include "startup/modFiles.h"
 #include "startup/modSQLDateTime.h"
 #include "startup/modSelData.h"
 

@@ -4,7 +4,7 @@
 #include "platform/Help.h"
 #include "platform/WindowFactory.h"
 #include "startup/ContextIDs.h"
-#include "startup/RegisterWindows.h"
+#include "app/RegisterWindows.h"
 #include "startup/clsOptionen.h"
 
 #include <QApplication>

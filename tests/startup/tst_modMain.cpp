@@ -17,10 +17,10 @@
 #include "platform/WindowFactory.h"
 #include "platform/db/Db.h"
 #include "platform/db/Workgroup.h"
-#include "startup/RegisterWindows.h"
+#include "app/RegisterWindows.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "startup/modMain.h"
+#include "app/modMain.h"
 #include "startup/modScramble.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "startup/modMain.h"
+#include "app/modMain.h"
 
 #include "logbook/clsVorgaben.h"
 #include "platform/ModalWindow.h"
@@ -13,6 +13,7 @@
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
+#include "startup/modFiles.h"
 #include "startup/modGlobals.h"
 #include "startup/modScramble.h"
 

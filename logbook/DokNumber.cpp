@@ -1,4 +1,4 @@
-#include "dok/DokNumber.h"
+#include "logbook/DokNumber.h"
 
 #include "platform/db/SqlText.h"
 

@@ -8,6 +8,8 @@ class QProgressBar;
 // show how far they are; it is hidden while none runs. nullptr while no main window exists
 // (tests, runs without one): a run then simply shows no progress.
 QProgressBar *ProgressBar();
+// The main window lends its bar when it builds it; the bar is gone with its window.
+void LendProgressBar(QProgressBar *bar);
 
 // One run's use of that bar. Start shows it with the range 0 .. maximum, Step moves it, and
 // the bar is hidden again by Hide or when the object ends, whatever the outcome of the run.

@@ -1,4 +1,4 @@
-#include "mainwindow/MenuIcons.h"
+#include "platform/MenuIcons.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "startup/RegisterWindows.h"
+#include "app/RegisterWindows.h"
 
 #include "awards/AwardsWindows.h"
 #include "dok/DokWindows.h"

@@ -1,16 +1,16 @@
-#include "mainwindow/ProgressBar.h"
-
-#include "mainwindow/frmMain.h"
+#include "platform/ProgressBar.h"
 
 #include <QProgressBar>
 #include <algorithm>
 #include <limits>
 
-QProgressBar *ProgressBar()
-{
-    frmMain *main = frmMain::Instance();
-    return main ? main->ProgressBar() : nullptr;
+namespace {
+QPointer<QProgressBar> g_lentBar;
 }
+
+QProgressBar *ProgressBar() { return g_lentBar; }
+
+void LendProgressBar(QProgressBar *bar) { g_lentBar = bar; }
 
 namespace {
 int BarValue(qint64 value)
