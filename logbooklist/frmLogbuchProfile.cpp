@@ -271,7 +271,8 @@ void frmLogbuch::LoadComboBoxProfil()
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        if (SelectionProfile::ListedInBox(file.readAll()))
+        // The mark is near the top; a large stray file costs no more than its head.
+        if (SelectionProfile::ListedInBox(file.read(SelectionProfile::kBoxHead)))
             cbProfil->addItem(info.fileName().chopped(4), info.filePath());
     }
     cbProfil->setCurrentIndex(-1);

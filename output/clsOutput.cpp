@@ -5,9 +5,11 @@
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/OsError.h"
 #include "platform/PageSurface.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <cmath>
 
@@ -20,6 +22,7 @@ constexpr int kPageFullReserve = 600;
 class TargetFileError : public MurvexError {
 public:
     using MurvexError::MurvexError;
+    explicit TargetFileError(const MurvexError &error) : MurvexError(error) {}
 };
 
 // Blanks only, as the line texts are trimmed; other white space stays.
@@ -79,7 +82,14 @@ template <typename Body> void clsOutput::guarded(const char *member, Body body)
         body();
     } catch (const TargetFileError &error) {
         m_failed = true;
-        ShowErrorBox(error, title);
+        // A file cut off by the failure is no export: it goes, and the box says so.
+        if (discardPartialFile())
+            ShowErrorBox(error.number(),
+                         error.description()
+                             + QStringLiteral(" Die unvollständige Datei wurde gelöscht."),
+                         title);
+        else
+            ShowErrorBox(error, title);
     } catch (const PageDeviceError &error) {
         m_failed = true;
         ShowErrorBox(error, title);
@@ -117,13 +127,17 @@ void clsOutput::writeFileBytes(const QByteArray &bytes)
 {
     if (!m_file.isOpen())
         throw MurvexError(52, QStringLiteral("Dateiname oder -nummer falsch"));
-    if (m_file.write(bytes) != bytes.size()) {
-        const bool full = m_file.error() == QFileDevice::ResourceError;
-        throw TargetFileError(full ? 61 : 57,
-                              (full ? QStringLiteral("Datenträger voll: \"%1\"")
-                                    : QStringLiteral("Fehler beim Schreiben der Datei \"%1\""))
-                                  .arg(m_outputFile));
-    }
+    if (m_file.write(bytes) != bytes.size())
+        throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
+}
+
+bool clsOutput::discardPartialFile()
+{
+    if (!isFile() || !m_file.isOpen())
+        return false;
+    m_file.close();
+    // Only a file of its own: never a device such as /dev/full.
+    return QFileInfo(m_outputFile).isFile() && QFile::remove(m_outputFile);
 }
 
 void clsOutput::closeFile()
@@ -146,10 +160,11 @@ void clsOutput::BeginOutput()
                 return;
             }
             m_file.setFileName(m_outputFile);
-            if (m_outputFile.isEmpty()
-                || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            if (m_outputFile.isEmpty())
                 throw TargetFileError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\"")
                                               .arg(m_outputFile));
+            if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
             // Browsers and spreadsheets read the umlauts right with the byte-order mark.
             if (m_outputType != OutputText)
                 writeFileBytes(QByteArrayLiteral("\xEF\xBB\xBF"));

@@ -105,6 +105,8 @@ private:
     void writeFileLine(const QString &text);
     void writeFileBytes(const QByteArray &bytes);
     void closeFile();
+    // Closes and removes a target file that a failure cut off; false when there is none.
+    bool discardPartialFile();
     QString fitCell(const QString &text, std::optional<int> length,
                     std::optional<int> alignment, bool padEmpty) const;
     double pageLayoutHeight() const;

@@ -1,8 +1,14 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Errors.h"
+#include "platform/OsError.h"
 
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -10,6 +16,7 @@ QString g_overridePath;
 std::unique_ptr<QSettings> g_settings;
 SettingsWriteObserver g_writeObserver;
 bool g_lastWriteOk = true;
+int g_batchDepth = 0;
 
 QSettings &store()
 {
@@ -83,8 +90,10 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
     const int depth = enterSection(s, section);
     s.setValue(existingSpelling(s.childKeys(), key), value);
     leave(s, depth);
-    s.sync();
-    g_lastWriteOk = s.status() == QSettings::NoError;
+    if (g_batchDepth == 0) {
+        s.sync();
+        g_lastWriteOk = s.status() == QSettings::NoError;
+    }
     if (g_writeObserver)
         g_writeObserver(section, key, value);
 }
@@ -105,7 +114,8 @@ void DeleteSetting(const QString &section, const QString &key)
         s.remove(existingSpelling(s.childKeys(), key));
         leave(s, depth);
     }
-    s.sync();
+    if (g_batchDepth == 0)
+        s.sync();
 }
 
 void FlushSettings()
@@ -127,11 +137,79 @@ void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver 
 
 bool LastSettingsWriteOk() { return g_lastWriteOk; }
 
+namespace {
+// Why the file could not be written: Qt's settings only say that it failed, so a file of the
+// same size plus a margin is written beside it and the system's answer to that names the
+// cause (a full disk, a read-only file system, a missing folder, no access).
+int WriteFailureCause(const QString &path)
+{
+    QTemporaryFile probe(path + QStringLiteral(".XXXXXX"));
+    if (!probe.open())
+        return OsError::CodeOf(probe);
+    const QByteArray block(4096, ' ');
+    for (qint64 left = QFileInfo(path).size() + block.size(); left > 0; left -= block.size())
+        if (probe.write(block) != block.size())
+            return OsError::CodeOf(probe);
+    if (!probe.flush() || ::fsync(probe.handle()) != 0)
+        return probe.error() != QFileDevice::NoError ? OsError::CodeOf(probe) : errno;
+    return 0;
+}
+
+[[noreturn]] void ThrowWriteFailure()
+{
+    const QString path = SettingsFilePath();
+    throw OsError::WriteError(path, WriteFailureCause(path));
+}
+
+QList<QPair<QString, QVariant>> everyKey(QSettings &s)
+{
+    QList<QPair<QString, QVariant>> keys;
+    for (const QString &key : s.allKeys())
+        keys.append({key, s.value(key)});
+    return keys;
+}
+
+void restore(QSettings &s, const QList<QPair<QString, QVariant>> &keys)
+{
+    s.clear();
+    for (const auto &[key, value] : keys)
+        s.setValue(key, value);
+}
+}
+
 void SaveSettingChecked(const QString &section, const QString &key, const QString &value)
 {
     SaveSetting(section, key, value);
     if (!g_lastWriteOk)
-        throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Einstellungen können "
-                                             "nicht gespeichert werden (%1)")
-                                  .arg(SettingsFilePath()));
+        ThrowWriteFailure();
+}
+
+SettingsBatch::SettingsBatch()
+{
+    m_before = everyKey(store());
+    ++g_batchDepth;
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    --g_batchDepth;
+    if (!m_done)
+        restore(store(), m_before);
+}
+
+void SettingsBatch::Commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (g_batchDepth > 1)
+        return;
+    QSettings &s = store();
+    s.sync();
+    g_lastWriteOk = s.status() == QSettings::NoError;
+    if (g_lastWriteOk)
+        return;
+    // The store goes back to what the file still holds.
+    restore(s, m_before);
+    ThrowWriteFailure();
 }

@@ -1,8 +1,11 @@
+#include "FileSizeLimit.h"
 #include "TestRunner.h"
 
 #include "platform/Errors.h"
 #include "platform/SettingsStore.h"
 
+#include <QFile>
+#include <QSettings>
 #include <QTest>
 
 class tst_SettingsStore : public QObject {
@@ -54,6 +57,64 @@ private slots:
     {
         SaveSetting("Parameter", "List", "a,b,c");
         QCOMPARE(GetSetting("Parameter", "List"), QString("a,b,c"));
+    }
+
+    // The writes of a batch reach the file only at its commit, all at once; a batch that ends
+    // without commit leaves the file and the store as they were.
+    void batchWritesTheFileOnce()
+    {
+        SaveSetting("Parameter", "A", "alt");
+        const auto inFile = [](const QString &key) {
+            QSettings file(SettingsFilePath(), QSettings::IniFormat);
+            return file.value("Parameter/" + key, "<fehlt>").toString();
+        };
+        {
+            SettingsBatch batch;
+            SaveSetting("Parameter", "A", "neu");
+            {
+                SettingsBatch inner;
+                SaveSetting("Parameter", "B", "neu");
+                inner.Commit();
+            }
+            QCOMPARE(inFile("A"), QString("alt"));
+            QCOMPARE(inFile("B"), QString("<fehlt>"));
+            QCOMPARE(GetSetting("Parameter", "B"), QString("neu"));
+            batch.Commit();
+            QCOMPARE(inFile("A"), QString("neu"));
+            QCOMPARE(inFile("B"), QString("neu"));
+        }
+        {
+            SettingsBatch batch;
+            SaveSetting("Parameter", "A", "verworfen");
+            DeleteSetting("Parameter", "B");
+        }
+        QCOMPARE(GetSetting("Parameter", "A"), QString("neu"));
+        QCOMPARE(GetSetting("Parameter", "B"), QString("neu"));
+        QCOMPARE(inFile("A"), QString("neu"));
+    }
+
+    // A commit that cannot write the file throws the error naming it; the file keeps its
+    // former bytes and the store reads them again.
+    void failedCommitChangesNothing()
+    {
+        SaveSetting("Parameter", "A", "alt");
+        QFile file(SettingsFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        try {
+            SettingsBatch batch;
+            SaveSetting("Parameter", "A", QString(5000, 'x'));
+            FileSizeLimit limit(rlim_t(before.size() + 100));
+            batch.Commit();
+            QFAIL("no error");
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.number(), 75);
+            QVERIFY(error.description().contains(SettingsFilePath()));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
     }
 };
 MURVEX_TEST(tst_SettingsStore)
