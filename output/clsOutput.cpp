@@ -127,8 +127,13 @@ void clsOutput::writeFileBytes(const QByteArray &bytes)
 {
     if (!m_file.isOpen())
         throw MurvexError(52, QStringLiteral("Dateiname oder -nummer falsch"));
-    if (m_file.write(bytes) != bytes.size())
-        throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
+    // A write cut short is tried on, so that the system names the cause.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
+        done += written;
+    }
 }
 
 bool clsOutput::discardPartialFile()

@@ -188,14 +188,21 @@ void WriteWhole(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         ThrowTargetFailure(path, file);
-    const qsizetype half = bytes.size() / 2;
-    auto write = [&](const char *data, qsizetype size) {
-        if (file.write(data, size) != size)
-            ThrowTargetFailure(path, file);
+    // Qt's save file can report a cut-off write as complete and still put it in place, so its
+    // error state is checked before the commit (the system's error is read at once).
+    auto check = [&](bool ok) {
+        const int code = errno;
+        if (ok && file.error() == QFileDevice::NoError)
+            return;
+        const int named = OsError::CodeOf(file);
+        file.cancelWriting();
+        ThrowTargetFailure(path, named != 0 ? named : code);
     };
-    write(bytes.constData(), half);
+    const qsizetype half = bytes.size() / 2;
+    check(file.write(bytes.constData(), half) == half);
     AskHook({Call::Write, path, QString()});
-    write(bytes.constData() + half, bytes.size() - half);
+    check(file.write(bytes.constData() + half, bytes.size() - half) == bytes.size() - half);
+    check(file.flush());
     if (!file.commit())
         ThrowTargetFailure(path, file);
     RemoveLeftovers(path);

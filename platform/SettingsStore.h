@@ -2,12 +2,14 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QVariant>
 #include <functional>
 
 // The per-user settings store (an INI file, application "Murvex"). Sections are written as
 // "Engines\Jet"; section and key names match without regard to letter case. A missing key
-// reads as the given default, an existing empty value as "". Every write is flushed at once.
+// reads as the given default, an existing empty value as "". Every write reaches the file at
+// once, in one piece: the whole file is written beside it, forced to disk and renamed over it
+// (Qt's settings are only used to read the file: their own writing can leave a cut-off file on
+// a full disk and report success).
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 // False when the store could not write its file at the last write.
@@ -37,7 +39,7 @@ public:
     void Commit();
 
 private:
-    QList<QPair<QString, QVariant>> m_before;   // every key and value when the batch began
+    QList<QPair<QString, QString>> m_before;   // every key and value when the batch began
     bool m_done = false;
 };
 

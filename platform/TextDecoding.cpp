@@ -100,12 +100,12 @@ void TextLineReader::chooseEncoding()
     for (QByteArray chunk = readChunk(); valid && !chunk.isEmpty(); chunk = readChunk()) {
         carry += chunk;
         const qsizetype cut = Utf8CutPoint(carry);
-        (void)check.decode(QByteArrayView(carry).first(cut));
+        const QString decoded = check.decode(QByteArrayView(carry).first(cut));
         valid = !check.hasError();
         carry.remove(0, cut);
     }
     if (valid && !carry.isEmpty()) {
-        (void)check.decode(carry);
+        const QString decoded = check.decode(carry);
         valid = !check.hasError();
     }
     m_device.seek(start);
@@ -125,7 +125,7 @@ bool TextLineReader::fill()
         m_text.remove(0, m_pos);
         m_pos = 0;
     }
-    m_text += m_decoder ? m_decoder->decode(chunk) : FromCp1252(chunk);
+    m_text += m_decoder ? QString(m_decoder->decode(chunk)) : FromCp1252(chunk);
     return true;
 }
 

@@ -314,16 +314,17 @@ private slots:
             db = OpenDatabase(fx.path(), false, false);
         }
         db.BeginTrans();
-        Recordset rs = db.OpenRecordset("tblMerkzettel", dbOpenTable);
+        // Single-row inserts: SQLite then ends the whole transaction, as on a full disk.
         int error = 0;
         for (int i = 0; i < 1000 && error == 0; ++i)
             error = ErrorOf([&] {
-                rs.AddNew();
-                rs.Fields("Info") = QString(2000, QChar('a' + i % 26));
-                rs.Update();
+                db.Execute(QString("INSERT INTO tblDoks (Dok, Ortskenner) VALUES ('K-%1', '%2')")
+                               .arg(i)
+                               .arg(QString(2000, QChar('a' + i % 26))));
             });
         QCOMPARE(error, int(DbError::DiskFull));
-        rs.CancelUpdate();
+        QVERIFY(sqlite3_get_autocommit(db.Handle()));
+        Recordset rs = db.OpenRecordset("tblMerkzettel", dbOpenTable);
         const auto refused = [](const std::function<void()> &write) {
             return ErrorOf(write) == DbError::TransactionEnded;
         };

@@ -31,8 +31,8 @@ private slots:
                                    << "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Datei oder "
                                       "Ordner nicht gefunden)";
         QTest::newRow("other") << EPIPE << true
-                               << QString("75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Fehler "
-                                          "des Betriebssystems Nr. %2)").arg("%1").arg(EPIPE);
+                               << "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Fehler des "
+                                  "Betriebssystems Nr. " + QString::number(EPIPE) + ")";
         QTest::newRow("unknown") << 0 << true
                                  << "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (unbekannte Ursache)";
     }

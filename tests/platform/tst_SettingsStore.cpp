@@ -5,7 +5,6 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTest>
 
 class tst_SettingsStore : public QObject {
@@ -59,14 +58,36 @@ private slots:
         QCOMPARE(GetSetting("Parameter", "List"), QString("a,b,c"));
     }
 
+    // The store writes its file itself; Qt's INI reader reads every value back as it was.
+    void fileReadsBackInQtsIniForm()
+    {
+        const QStringList values = {"", " blank ", "a,b;c=d", "@at", "\"q\" \\ back",
+                                    "tab\there\nnl", QString("nul") + QChar(0) + "1f",
+                                    "Ümläut € ✓", "C:\\Murvex\\Murvex.mdb"};
+        for (int i = 0; i < values.size(); ++i)
+            SaveSetting("Engines\\Jet", "K" + QString::number(i), values[i]);
+        SaveSetting("Label-Parameter", "Größe x", "1,5");
+        SetSettingsFilePath(SettingsFilePath());
+        for (int i = 0; i < values.size(); ++i)
+            QCOMPARE(GetSetting("Engines\\Jet", "K" + QString::number(i)), values[i]);
+        QCOMPARE(GetSetting("label-parameter", "GRÖSSE X", "<fehlt>"), QString("<fehlt>"));
+        QCOMPARE(GetSetting("label-parameter", "größe x"), QString("1,5"));
+    }
+
     // The writes of a batch reach the file only at its commit, all at once; a batch that ends
     // without commit leaves the file and the store as they were.
     void batchWritesTheFileOnce()
     {
         SaveSetting("Parameter", "A", "alt");
+        // The file's own bytes (another QSettings on it would share the store's memory).
         const auto inFile = [](const QString &key) {
-            QSettings file(SettingsFilePath(), QSettings::IniFormat);
-            return file.value("Parameter/" + key, "<fehlt>").toString();
+            QFile file(SettingsFilePath());
+            if (!file.open(QIODevice::ReadOnly))
+                return QString("<fehlt>");
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (line.startsWith(key.toUtf8() + "="))
+                    return QString::fromUtf8(line.mid(key.size() + 1));
+            return QString("<fehlt>");
         };
         {
             SettingsBatch batch;
