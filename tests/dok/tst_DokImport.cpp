@@ -201,14 +201,16 @@ private slots:
                  Result(3, 1, 0,
                         {QString("Zeile 1: Steuerzeichen im Dok-Kürzel"),
                          QString("Zeile 2: Steuerzeichen im Dok-Kürzel")}));
-        QCOMPARE(w.doks(), QStringList(before) << "B-06|Bayreuth|2|0");
+        QStringList after = QStringList(before) << "B-06|Bayreuth|2|0";
+        after.sort();
+        QCOMPARE(w.doks(), after);
 
         QByteArray utf16;
         for (const QChar c : QString(Line("02", "B-07", "Coburg") + "\r\n"))
             utf16 += QByteArray(reinterpret_cast<const char *>(&c), 2);
         WriteUpdateFile(utf16);
         RunImport(w, dialog);
-        QCOMPARE(w.doks(), QStringList(before) << "B-06|Bayreuth|2|0");
+        QCOMPARE(w.doks(), after);
     }
 
     // An engine error other than the table's refusal of a row (here a full disk) ends the
