@@ -1,7 +1,10 @@
 #include "dok/clsDokImport.h"
 
 #include "platform/Errors.h"
+#include "platform/TextDecoding.h"
 #include "platform/db/Db.h"
+
+#include <algorithm>
 
 namespace {
 // Columns of a record line (from 0) and their lengths.
@@ -40,7 +43,7 @@ DokUpdateLine CutDokLine(const QString &line)
     return record;
 }
 
-void clsDokImport::Run(Database &db, const QStringList &lines,
+void clsDokImport::Run(Database &db, TextLineReader &lines,
                        const std::function<void(const QString &)> &onLine)
 {
     m_read = m_added = m_changed = 0;
@@ -49,32 +52,40 @@ void clsDokImport::Run(Database &db, const QStringList &lines,
     try {
         Recordset rs = db.OpenRecordset("tblDoks", dbOpenTable);
         rs.SetIndex("PrimaryKey");
-        for (int i = 0; i < lines.size(); ++i) {
-            const QString &line = lines[i];
+        QString line;
+        for (int lineNumber = 1; lines.readLine(line); ++lineNumber) {
             if (line.startsWith(u';') || line.trimmed().isEmpty())
                 continue;
             ++m_read;
             const DokUpdateLine record = CutDokLine(line);
             if (onLine)
                 onLine(record.dok);
-            importLine(rs, i + 1, record);
+            importLine(rs, lineNumber, record);
         }
         rs.Close();
+        db.CommitTrans();
     } catch (...) {
-        // The rows done so far stay, as they would without the transaction.
+        m_read = m_added = m_changed = 0;
+        m_refused.clear();
         try {
-            db.CommitTrans();
+            db.Rollback();
         } catch (...) {
         }
         throw;
     }
-    db.CommitTrans();
 }
 
 void clsDokImport::importLine(Recordset &rs, int lineNumber, const DokUpdateLine &record)
 {
     if (record.dok.isEmpty()) {
         m_refused.append({lineNumber, QStringLiteral("kein Dok-Kürzel")});
+        return;
+    }
+    // A code with a control character (a NUL of a UTF-16 file, bytes of a binary file) is
+    // no code.
+    if (std::any_of(record.dok.cbegin(), record.dok.cend(),
+                    [](QChar c) { return c.unicode() < 32; })) {
+        m_refused.append({lineNumber, QStringLiteral("Steuerzeichen im Dok-Kürzel")});
         return;
     }
     // Finding the row is part of the run; a failure there ends it.
@@ -96,7 +107,10 @@ void clsDokImport::importLine(Recordset &rs, int lineNumber, const DokUpdateLine
         rs.Update();
         ++(found ? m_changed : m_added);
     } catch (const MurvexError &error) {
-        // The table refused the row: nothing is stored for this line.
+        // Only the table's refusal of this row passes the line over; any other error (a full
+        // disk) ends the run.
+        if (!DbError::RefusesRow(error.number()))
+            throw;
         if (rs.EditMode() != 0)
             rs.CancelUpdate();
         m_refused.append({lineNumber, QString::number(error.number()) + ", " +

@@ -6,6 +6,7 @@
 #include <functional>
 
 class Database;
+class TextLineReader;
 
 // One record of the DOK update file "Dok-Update.txt", cut from its fixed columns (counted in
 // characters): 1-2 the district number, 3-12 the DOK code, 13-99 the place. Each field loses
@@ -21,8 +22,8 @@ DokUpdateLine CutDokLine(const QString &line);
 // Brings the DOK catalogue (tblDoks) up to date from the lines of an update file: adds the
 // DOKs the table lacks and rewrites those whose code spelling, place or district differ. It
 // never deletes. Lines beginning with ";" are comments and blank lines are skipped; neither
-// counts. A line without a code, or whose row the table refuses, counts as read and is noted
-// with its line number; nothing is written for it.
+// counts. A line without a code, with a control character in its code, or whose row the
+// table refuses, counts as read and is noted with its line number; nothing is written for it.
 class clsDokImport {
 public:
     struct Refusal {
@@ -30,11 +31,14 @@ public:
         QString reason;
     };
 
-    // Runs over the lines in one transaction on the open database. onLine is told the code
-    // of each record before it is stored. An error that ends the run (the table cannot be
-    // read) keeps the rows done so far and is thrown to the caller.
-    void Run(Database &db, const QStringList &lines,
+    // Reads the lines and stores them in one transaction on the open database. onLine is told
+    // the code of each record before it is stored. Any other error than the table's refusal
+    // of a row (a full disk, a file that cannot be read) ends the run: the transaction is
+    // rolled back, so the table is as it was before, and the error is thrown to the caller.
+    void Run(Database &db, TextLineReader &lines,
              const std::function<void(const QString &dok)> &onLine = {});
+    // The characters kept of a line; columns beyond 99 are ignored anyway.
+    static constexpr qsizetype kMaxLineLength = 1024;
 
     qint32 LinesRead() const { return m_read; }
     qint32 Added() const { return m_added; }

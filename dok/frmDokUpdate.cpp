@@ -57,25 +57,20 @@ void frmDokUpdate::ImportDokFile()
 
     const QString path = Settings().AppPath() + "Dok-Update.txt";
     QFile file(path);
-    QByteArray bytes;
-    bool read = file.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = file.readAll();
-        read = file.error() == QFileDevice::NoError;
-    }
-    if (!read) {
+    if (!file.open(QIODevice::ReadOnly)) {
         MsgBox(QString::fromUtf8("Die Datei ") + path +
                    QString::fromUtf8(" kann nicht gelesen werden !!!"),
                Vb::Information);
         return;
     }
-    file.close();
 
+    // The file is read line by line as the import goes.
+    TextLineReader lines(file, clsDokImport::kMaxLineLength);
     clsDokImport import;
     {
         Hourglass hourglass;
         try {
-            import.Run(db, DecodeLines(bytes), [this](const QString &dok) {
+            import.Run(db, lines, [this](const QString &dok) {
                 lblDokName->setText(dok);
                 if (lblDokName->isVisible())
                     lblDokName->repaint();

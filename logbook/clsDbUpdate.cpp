@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/Hourglass.h"
+#include "platform/OsError.h"
 #include "platform/db/DbEngine.h"
 #include "platform/db/DbErrors.h"
 #include "startup/clsOptionen.h"
@@ -300,9 +301,9 @@ bool clsDbUpdate::DbUpdate()
                               + QStringLiteral(".txt");
         m_log = std::make_unique<QFile>(m_updateLogFileName);
         if (!m_log->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QString reason = m_log->errorString();
+            const MurvexError error = OsError::WriteError(m_updateLogFileName, *m_log);
             m_log.reset();
-            throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: ") + reason);
+            throw error;
         }
 
         Log(QStringLiteral("Beginn DB-Update"));

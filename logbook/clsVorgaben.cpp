@@ -59,7 +59,8 @@ void clsVorgaben::LoadVorgaben()
 bool clsVorgaben::SaveVorgaben()
 {
     try {
-        // A key the store refuses stops the saving there, with the box.
+        // The seven keys reach the file in one write; a failure there writes none of them.
+        SettingsBatch batch;
         SaveSettingChecked(kSection, QStringLiteral("Rufzeichen"), QString::number(m_rufzeichen));
         SaveSettingChecked(kSection, QStringLiteral("Dok"), QString::number(m_dok));
         SaveSettingChecked(kSection, QStringLiteral("Locator"), QString::number(m_locator));
@@ -67,6 +68,7 @@ bool clsVorgaben::SaveVorgaben()
         SaveSettingChecked(kSection, QStringLiteral("Betriebsart"), m_betriebsart);
         SaveSettingChecked(kSection, QStringLiteral("Station"), QString::number(m_station));
         SaveSettingChecked(kSection, QStringLiteral("Antenne"), QString::number(m_antenne));
+        batch.Commit();
         return true;
     } catch (const std::exception &error) {
         ShowErrorBox(error, QStringLiteral("clsVorgaben - SaveVorgaben"));

@@ -7,6 +7,15 @@
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A value holds no control characters: a NUL or a line-control character of a damaged
+// file would otherwise reach the selection's query text.
+QString withoutControlCharacters(const QString &value)
+{
+    QString clean = value;
+    clean.removeIf([](QChar c) { return c.unicode() < 32; });
+    return clean;
+}
+
 QString withoutTrailingBlanks(const QString &line)
 {
     qsizetype end = line.size();
@@ -38,7 +47,7 @@ SelectionProfile::Contents SelectionProfile::Parse(const QByteArray &bytes,
             contents.valueMissing = true;
             break;
         }
-        contents.entries.append({key, lines[i + 1]});
+        contents.entries.append({key, withoutControlCharacters(lines[i + 1])});
         ++i;
     }
     return contents;

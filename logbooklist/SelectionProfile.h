@@ -34,7 +34,8 @@ public:
     // with ";" and lines that do not begin with "[" are passed over. A line in brackets, its
     // trailing blanks removed, that equals one of `knownKeys` takes the next line as its value
     // unchanged; "[Notizen]" takes every further line; any other line in brackets is passed
-    // over and the line after it is judged on its own.
+    // over and the line after it is judged on its own. Control characters of a value are
+    // dropped.
     static Contents Parse(const QByteArray &bytes, const QSet<QString> &knownKeys);
 
     // The file's bytes: the timestamp entry, the entries in their order, then "[Notizen]" and
@@ -44,8 +45,9 @@ public:
                               const QString &notes);
 
     // Whether the profile box lists the file: the line after its first "[AutoLoad]" line
-    // begins with "Yes".
-    static bool ListedInBox(const QByteArray &bytes);
+    // begins with "Yes". The box reads only the first kBoxHead bytes of a file.
+    static bool ListedInBox(const QByteArray &head);
+    static constexpr qint64 kBoxHead = 64 * 1024;
 
     // A profile name is a plain file name: not empty, no "/" or "\", not "." or "..".
     static bool IsValidName(const QString &name);

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/MsgBox.h"
+#include "platform/OsError.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -224,8 +225,8 @@ void frmLogbuch::ReadProfil()
         if (!file.exists())
             throw MurvexError(53, QStringLiteral("Datei nicht gefunden: %1").arg(m_profileFile));
         if (!file.open(QIODevice::ReadOnly))
-            throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\"")
-                                      .arg(m_profileFile));
+            throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (%2)")
+                                      .arg(m_profileFile, OsError::TextOf(file)));
         const QByteArray bytes = file.readAll();
         file.close();
 
@@ -271,7 +272,8 @@ void frmLogbuch::LoadComboBoxProfil()
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        if (SelectionProfile::ListedInBox(file.readAll()))
+        // The mark is near the top; a large stray file costs no more than its head.
+        if (SelectionProfile::ListedInBox(file.read(SelectionProfile::kBoxHead)))
             cbProfil->addItem(info.fileName().chopped(4), info.filePath());
     }
     cbProfil->setCurrentIndex(-1);

@@ -4,10 +4,12 @@
 #include "options/frmOption.h"
 
 #include "logbook/clsVorgaben.h"
+#include "platform/ErrorBox.h"
 #include "platform/MenuIcons.h"
 #include "platform/ModalWindow.h"
 #include "platform/FormBuilder.h"
 #include "platform/MsgBox.h"
+#include "platform/SettingsStore.h"
 #include "platform/UpDown.h"
 #include "platform/VbColor.h"
 #include "platform/db/Db.h"
@@ -505,10 +507,17 @@ bool frmOption::CheckAndSaveSettings()
     s.setDropQueryDefs(chkDropQueryDefs->isChecked());
 
     // All three saves run; each reports its own failure, and any failure keeps the dialog
-    // from reporting success.
+    // from reporting success. Together they reach the settings file as one write.
+    SettingsBatch batch;
     bool saved = defaults.SaveVorgaben();
     saved = s.SaveOptionen() && saved;
     saved = s.SaveBackup() && saved;
+    try {
+        batch.Commit();
+    } catch (const std::exception &error) {
+        ShowErrorBox(error);
+        return false;
+    }
     return saved;
 }
 

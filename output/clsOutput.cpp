@@ -5,9 +5,11 @@
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/OsError.h"
 #include "platform/PageSurface.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <cmath>
 
@@ -20,6 +22,7 @@ constexpr int kPageFullReserve = 600;
 class TargetFileError : public MurvexError {
 public:
     using MurvexError::MurvexError;
+    explicit TargetFileError(const MurvexError &error) : MurvexError(error) {}
 };
 
 // Lines go to the file in blocks of about this size.
@@ -127,7 +130,14 @@ template <typename Body> void clsOutput::guarded(const char *member, Body body)
         body();
     } catch (const TargetFileError &error) {
         m_failed = true;
-        ShowErrorBox(error, title());
+        // A file cut off by the failure is no export: it goes, and the box says so.
+        if (discardPartialFile())
+            ShowErrorBox(error.number(),
+                         error.description()
+                             + QStringLiteral(" Die unvollständige Datei wurde gelöscht."),
+                         title());
+        else
+            ShowErrorBox(error, title());
     } catch (const PageDeviceError &error) {
         m_failed = true;
         ShowErrorBox(error, title());
@@ -189,16 +199,28 @@ void clsOutput::flushFile()
     m_fileWritten = true;
     if (m_pending.isEmpty() || !m_file.isOpen())
         return;
-    const qint64 written = m_file.write(m_pending);
-    const bool complete = written == m_pending.size();
-    m_pending.resize(0); // what a failed write left is not tried again
-    if (!complete) {
-        const bool full = m_file.error() == QFileDevice::ResourceError;
-        throw TargetFileError(full ? 61 : 57,
-                              (full ? QStringLiteral("Datenträger voll: \"%1\"")
-                                    : QStringLiteral("Fehler beim Schreiben der Datei \"%1\""))
-                                  .arg(m_outputFile));
+    // A write cut short is tried on, so that the system names the cause.
+    for (qint64 done = 0; done < m_pending.size();) {
+        const qint64 written = m_file.write(m_pending.constData() + done, m_pending.size() - done);
+        if (written <= 0) {
+            m_pending.resize(0); // what a failed write left is not tried again
+            throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
+        }
+        done += written;
     }
+    m_pending.resize(0);
+}
+
+bool clsOutput::discardPartialFile()
+{
+    // The file may already be closed when the failure came at the run's last block.
+    if (!isFile() || !m_partialFile)
+        return false;
+    m_partialFile = false;
+    if (m_file.isOpen())
+        m_file.close();
+    // Only a file of its own: never a device such as /dev/full.
+    return QFileInfo(m_outputFile).isFile() && QFile::remove(m_outputFile);
 }
 
 void clsOutput::closeFile()
@@ -229,10 +251,12 @@ void clsOutput::BeginOutput()
                 return;
             }
             m_file.setFileName(m_outputFile);
-            if (m_outputFile.isEmpty()
-                || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            if (m_outputFile.isEmpty())
                 throw TargetFileError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\"")
                                               .arg(m_outputFile));
+            if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
+            m_partialFile = true;
             // Browsers and spreadsheets read the umlauts right with the byte-order mark.
             if (m_outputType != OutputText)
                 writeFileBytes(QByteArrayLiteral("\xEF\xBB\xBF"));
@@ -279,6 +303,7 @@ void clsOutput::EndOutput()
                 writeFileLine(u"</HTML>");
             }
             flushFile();
+            m_partialFile = false; // complete: from here on the file is the user's
         } else if (m_outputType == OutputPrinter) {
             if (!m_failed && m_surface)
                 m_surface->endDocument();

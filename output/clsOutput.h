@@ -119,6 +119,8 @@ private:
     void closeFile();
     void appendCell(const QString &text, std::optional<int> length,
                     std::optional<int> alignment, bool padEmpty);
+    // Closes and removes a target file that a failure cut off; false when there is none.
+    bool discardPartialFile();
     double pageLayoutHeight() const;
     void applyFont();
 
@@ -153,6 +155,7 @@ private:
     QFile m_file;
     QByteArray m_pending;        // written lines not yet on the disk
     bool m_fileWritten = false;  // the run's first bytes went to the disk
+    bool m_partialFile = false;  // this run made the target file and has not completed it
     bool m_failed = false;
     std::unique_ptr<PageSurface> m_surface;
     QPointer<frmPreview> m_preview;

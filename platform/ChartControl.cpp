@@ -158,12 +158,29 @@ QLineSeries *LineOf(const QList<QPointF> &points)
     return line;
 }
 
+// An area between two lines (the lower one missing: down to zero). The area series does not
+// take its lines over; they become its children, so they go with it when the chart is built
+// anew.
+QAreaSeries *AreaOf(const QList<QPointF> &upper, const QList<QPointF> *lower = nullptr)
+{
+    auto *area = new QAreaSeries;
+    QLineSeries *upperLine = LineOf(upper);
+    upperLine->setParent(area);
+    area->setUpperSeries(upperLine);
+    if (lower) {
+        QLineSeries *lowerLine = LineOf(*lower);
+        lowerLine->setParent(area);
+        area->setLowerSeries(lowerLine);
+    }
+    return area;
+}
+
 // The front of a line, area or step chart of one data column.
 QAbstractSeries *FrontSeries(Kind kind, const QList<QPointF> &points, const QColor &colour,
                              bool threeD)
 {
     if (kind == Kind::Area) {
-        auto *series = new QAreaSeries(LineOf(points));
+        auto *series = AreaOf(points);
         series->setPen(QPen(colour.darker(120), 1));
         series->setBrush(threeD ? ShadedBrush(colour, kind) : QBrush(colour));
         return series;
@@ -183,7 +200,7 @@ QAbstractSeries *DepthSeries(Kind kind, const QList<QPointF> &points, const QCol
     if (kind == Kind::Area)
         for (qsizetype i = 0; i < lower.size(); ++i)
             lower[i] = QPointF(back[i].x(), dy);
-    auto *series = new QAreaSeries(LineOf(back), LineOf(lower));
+    auto *series = AreaOf(back, &lower);
     const QColor shade = colour.darker(160);
     series->setPen(QPen(shade, 1));
     series->setBrush(ShadedBrush(shade, kind));
@@ -440,7 +457,7 @@ void ChartControl::rebuild()
                           << QPointF(right, dy);
                 }
                 const QList<QPointF> floor{{faces.first().x(), dy}, {faces.last().x(), dy}};
-                auto *depth = new QAreaSeries(LineOf(faces), LineOf(floor));
+                auto *depth = AreaOf(faces, &floor);
                 const QColor shade = ColumnColour(int(c)).darker(170);
                 depth->setPen(QPen(shade, 1));
                 depth->setBrush(shade);

@@ -1,10 +1,15 @@
 #include "platform/FileOps.h"
 
 #include "platform/Errors.h"
+#include "platform/OsError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -25,11 +30,33 @@ void AskHook(const FileOps::Call &call)
     throw MurvexError(53, QStringLiteral("Datei nicht gefunden: %1").arg(path));
 }
 
-[[noreturn]] void ThrowTargetFailure(const QString &target, const QString &reason)
+[[noreturn]] void ThrowTargetFailure(const QString &target, const QFileDevice &file)
 {
-    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
-        throw MurvexError(76, QStringLiteral("Pfad nicht gefunden: %1").arg(target));
-    throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (%2)").arg(target, reason));
+    throw OsError::WriteError(target, file);
+}
+
+[[noreturn]] void ThrowTargetFailure(const QString &target, int code)
+{
+    throw OsError::WriteError(target, code);
+}
+
+[[noreturn]] void ThrowSourceFailure(const QString &source, const QFileDevice &file)
+{
+    throw MurvexError(70, QStringLiteral("Zugriff verweigert: \"%1\" (%2)")
+                              .arg(source, OsError::TextOf(file)));
+}
+
+// What a write of `path` that was cut off (the program killed) left beside it: a temporary
+// file named after it with a dot and six letters or digits.
+void RemoveLeftovers(const QString &path)
+{
+    static const QRegularExpression tail(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(file.fileName())
+            && tail.match(QStringView(name).mid(file.fileName().size())).hasMatch())
+            QFile::remove(folder.filePath(name));
 }
 
 // Forces a folder's entries to disk; a failure there is not reported (the data is safe).
@@ -49,10 +76,11 @@ void SyncBeforeRename(const QString &file, const QString &to)
     AskHook({FileOps::Call::Sync, file, to});
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
     const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int code = errno;
     if (fd >= 0)
         ::close(fd);
     if (!ok)
-        ThrowTargetFailure(to, QStringLiteral("Daten nicht auf den Datenträger geschrieben"));
+        ThrowTargetFailure(to, code);
 }
 
 // Puts a complete file in place of `to` in one rename, after its data is on disk; the
@@ -70,7 +98,7 @@ void Replace(const QString &complete, const QString &to)
                             QFile::encodeName(to).toStdString(), error);
     if (error) {
         QFile::remove(complete);
-        ThrowTargetFailure(to, QString::fromStdString(error.message()));
+        ThrowTargetFailure(to, error.value());
     }
     SyncFolder(QFileInfo(to).absolutePath());
 }
@@ -81,23 +109,21 @@ void CopyBytes(const QString &from, const QString &partial)
     QFile source(from);
     QFile target(partial);
     if (!source.open(QIODevice::ReadOnly))
-        throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (%2)")
-                                  .arg(from, source.errorString()));
+        ThrowSourceFailure(from, source);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ThrowTargetFailure(partial, target.errorString());
+        ThrowTargetFailure(partial, target);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = source.read(buffer.data(), buffer.size());
         if (n < 0)
-            throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (%2)")
-                                      .arg(from, source.errorString()));
+            ThrowSourceFailure(from, source);
         if (n == 0)
             break;
         if (target.write(buffer.constData(), n) != n)
-            ThrowTargetFailure(partial, target.errorString());
+            ThrowTargetFailure(partial, target);
     }
     if (!target.flush())
-        ThrowTargetFailure(partial, target.errorString());
+        ThrowTargetFailure(partial, target);
 }
 }
 
@@ -120,7 +146,7 @@ void CopyThrough(const QString &from, const QString &to,
     {
         QFile created(partial);
         if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            ThrowTargetFailure(to, created.errorString());
+            ThrowTargetFailure(to, created);
     }
     try {
         write(partial);
@@ -141,7 +167,7 @@ void Rename(const QString &from, const QString &to)
     SyncBeforeRename(from, to);
     QFile file(from);
     if (!file.rename(to))
-        ThrowTargetFailure(to, file.errorString());
+        ThrowTargetFailure(to, file);
     SyncFolder(QFileInfo(to).absolutePath());
     if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath())
         SyncFolder(QFileInfo(from).absolutePath());
@@ -154,26 +180,32 @@ void Remove(const QString &path)
         ThrowNotFound(path);
     QFile file(path);
     if (!file.remove())
-        throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (%2)")
-                                  .arg(path, file.errorString()));
+        ThrowSourceFailure(path, file);
 }
 
 void WriteWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        ThrowTargetFailure(path, file.errorString());
-    const qsizetype half = bytes.size() / 2;
-    auto write = [&](const char *data, qsizetype size) {
-        if (file.write(data, size) != size)
-            throw MurvexError(57, QStringLiteral("Fehler beim Schreiben der Datei \"%1\" (%2)")
-                                      .arg(path, file.errorString()));
+        ThrowTargetFailure(path, file);
+    // Qt's save file can report a cut-off write as complete and still put it in place, so its
+    // error state is checked before the commit (the system's error is read at once).
+    auto check = [&](bool ok) {
+        const int code = errno;
+        if (ok && file.error() == QFileDevice::NoError)
+            return;
+        const int named = OsError::CodeOf(file);
+        file.cancelWriting();
+        ThrowTargetFailure(path, named != 0 ? named : code);
     };
-    write(bytes.constData(), half);
+    const qsizetype half = bytes.size() / 2;
+    check(file.write(bytes.constData(), half) == half);
     AskHook({Call::Write, path, QString()});
-    write(bytes.constData() + half, bytes.size() - half);
+    check(file.write(bytes.constData() + half, bytes.size() - half) == bytes.size() - half);
+    check(file.flush());
     if (!file.commit())
-        ThrowTargetFailure(path, file.errorString());
+        ThrowTargetFailure(path, file);
+    RemoveLeftovers(path);
 }
 
 bool Exists(const QString &path) { return QFileInfo(path).isFile(); }

@@ -7,7 +7,8 @@ class MurvexError;
 
 // File operations of the maintenance code (backup copies, compacting, profiles). Failures
 // throw MurvexError with the number the program reports: 53 file not found, 58 file exists
-// already, 70 access denied, 76 path not found.
+// already, and for a target that cannot be written the number of its cause with the German
+// reason (OsError::WriteError: 61 disk full, 70 access denied, 75, 76 path not found).
 namespace FileOps {
 // Copies a file; an existing target is replaced only once the copy is complete.
 void Copy(const QString &from, const QString &to);
@@ -23,7 +24,9 @@ void Rename(const QString &from, const QString &to);
 // Removes a file.
 void Remove(const QString &path);
 // Writes a whole file anew. The bytes go to a file beside it that takes the name only once
-// every byte is written, so a failed write keeps the former file whole.
+// every byte is written, so a failed write keeps the former file whole. Temporary files that
+// an earlier, cut-off write of the same file left beside it (its name + ".XXXXXX") are
+// removed.
 void WriteWhole(const QString &path, const QByteArray &bytes);
 bool Exists(const QString &path);
 

@@ -1,22 +1,47 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
 // The per-user settings store (an INI file, application "Murvex"). Sections are written as
 // "Engines\Jet"; section and key names match without regard to letter case. A missing key
-// reads as the given default, an existing empty value as "". Every write is flushed at once.
+// reads as the given default, an existing empty value as "". Every write reaches the file at
+// once, in one piece: the whole file is written beside it, forced to disk and renamed over it
+// (Qt's settings are only used to read the file: their own writing can leave a cut-off file on
+// a full disk and report success).
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 // False when the store could not write its file at the last write.
 bool LastSettingsWriteOk();
-// Writes one key like SaveSetting; a store that refuses the write throws error 70 naming the
-// settings file, so the member that wrote stops at that key.
+// Writes one key like SaveSetting; a store that cannot write its file throws the error naming
+// the file and its cause (61 for a full disk), so the member that wrote stops at that key.
 void SaveSettingChecked(const QString &section, const QString &key, const QString &value);
 // Removes one key, or the whole section when key is empty. An empty section name would name
 // the whole store: it is refused with error 5 and nothing is removed.
 void DeleteSetting(const QString &section, const QString &key = QString());
 // Writes what the store holds to its file (used before the program ends at once).
 void FlushSettings();
+
+// Makes the writes of one save reach the file in one piece. While a batch lives, SaveSetting
+// and DeleteSetting change the store in memory only; Commit writes the file once: the new file is written
+// beside it, forced to disk and put in its place in one rename, so a crash leaves the former
+// or the new settings, never a mix. Batches nest; only the outermost one writes, when it is
+// committed. A batch that ends without Commit takes back the changes made while it lived;
+// so does a Commit that cannot write the file, which then throws the error naming the file
+// and its cause (61 for a full disk).
+class SettingsBatch {
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+    void Commit();
+
+private:
+    QList<QPair<QString, QString>> m_before;   // every key and value when the batch began
+    bool m_done = false;
+};
 
 // Seam: points the store at another INI file (tests use a temporary one). Empty restores the
 // per-user default file.

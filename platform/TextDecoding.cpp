@@ -1,8 +1,13 @@
 #include "platform/TextDecoding.h"
 
-#include <QStringDecoder>
+#include "platform/OsError.h"
+
+#include <QBuffer>
+#include <QFileDevice>
 
 namespace {
+constexpr qint64 kChunk = 64 * 1024;
+
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned bytes keep their
 // Latin-1 control meaning so no byte is lost.
 constexpr char16_t kCp1252High[32] = {
@@ -20,28 +25,150 @@ QString FromCp1252(const QByteArray &bytes)
     }
     return text;
 }
+
+// Where the bytes may be cut without splitting a UTF-8 sequence: before a lead byte that
+// ends the bytes with its continuation bytes (the sequence may still go on).
+qsizetype Utf8CutPoint(const QByteArray &bytes)
+{
+    qsizetype cut = bytes.size();
+    for (int back = 0; back < 4 && cut > 0; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[cut - 1]);
+        if ((b & 0xC0) == 0x80) {
+            --cut;
+            continue;
+        }
+        if ((b & 0xC0) == 0xC0)
+            return cut - 1;
+        break;
+    }
+    return bytes.size();
 }
 
-QString DecodeText(const QByteArray &bytes)
+QString NameOf(const QIODevice &device)
 {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    return FromCp1252(body);
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    return file ? file->fileName() : QString();
+}
+}
+
+TextLineReader::TextLineReader(QIODevice &device, qsizetype maxLineLength)
+    : m_device(device), m_maxLineLength(maxLineLength)
+{
+}
+
+QByteArray TextLineReader::readChunk()
+{
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    const qint64 n = m_device.read(chunk.data(), kChunk);
+    if (n < 0) {
+        const auto *file = qobject_cast<const QFileDevice *>(&m_device);
+        throw MurvexError(57, QStringLiteral("Fehler beim Lesen der Datei \"%1\" (%2)")
+                                  .arg(NameOf(m_device),
+                                       file ? OsError::TextOf(*file) : OsError::Text(0)));
+    }
+    chunk.truncate(n);
+    return chunk;
+}
+
+void TextLineReader::chooseEncoding()
+{
+    m_encodingKnown = true;
+    const QByteArray head = m_device.peek(3);
+    const auto startsWith = [&](const char *mark, int size) {
+        if (!head.startsWith(QByteArray(mark, size)))
+            return false;
+        m_device.skip(size);
+        return true;
+    };
+    if (startsWith("\xEF\xBB\xBF", 3)) {
+        m_decoder.emplace(QStringDecoder::Utf8);
+        return;
+    }
+    if (startsWith("\xFF\xFE", 2)) {
+        m_decoder.emplace(QStringDecoder::Utf16LE);
+        return;
+    }
+    if (startsWith("\xFE\xFF", 2)) {
+        m_decoder.emplace(QStringDecoder::Utf16BE);
+        return;
+    }
+    // No mark: UTF-8 only when every byte of the text is valid UTF-8.
+    const qint64 start = m_device.pos();
+    QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QByteArray carry;
+    bool valid = true;
+    for (QByteArray chunk = readChunk(); valid && !chunk.isEmpty(); chunk = readChunk()) {
+        carry += chunk;
+        const qsizetype cut = Utf8CutPoint(carry);
+        const QString decoded = check.decode(QByteArrayView(carry).first(cut));
+        valid = !check.hasError();
+        carry.remove(0, cut);
+    }
+    if (valid && !carry.isEmpty()) {
+        const QString decoded = check.decode(carry);
+        valid = !check.hasError();
+    }
+    m_device.seek(start);
+    if (valid)
+        m_decoder.emplace(QStringDecoder::Utf8);
+}
+
+bool TextLineReader::fill()
+{
+    if (!m_encodingKnown)
+        chooseEncoding();
+    const QByteArray chunk = readChunk();
+    if (chunk.isEmpty())
+        return false;
+    // Text already handed out goes first, so the buffer holds only what is still to come.
+    if (m_pos > 0) {
+        m_text.remove(0, m_pos);
+        m_pos = 0;
+    }
+    m_text += m_decoder ? QString(m_decoder->decode(chunk)) : FromCp1252(chunk);
+    return true;
+}
+
+bool TextLineReader::readLine(QString &line)
+{
+    for (;;) {
+        qsizetype end = m_pos;
+        while (end < m_text.size() && m_text[end] != u'\n' && m_text[end] != u'\r')
+            ++end;
+        const bool found = end < m_text.size();
+        // A CR at the end of the buffer may be the first half of CR LF.
+        const bool complete = found && (m_text[end] == u'\n' || end + 1 < m_text.size() || m_atEnd);
+        if (complete || (m_atEnd && m_pos < m_text.size())) {
+            line = m_text.mid(m_pos, qMin(end - m_pos, m_maxLineLength));
+            if (found) {
+                const bool crLf = m_text[end] == u'\r' && end + 1 < m_text.size()
+                                  && m_text[end + 1] == u'\n';
+                m_pos = end + (crLf ? 2 : 1);
+            } else {
+                m_pos = end;
+            }
+            return true;
+        }
+        if (m_atEnd)
+            return false;
+        // A line longer than what is kept of it: its rest is dropped as it is read.
+        if (!found && end - m_pos > m_maxLineLength) {
+            m_text = m_text.mid(m_pos, m_maxLineLength);
+            m_pos = 0;
+        }
+        m_atEnd = !fill();
+    }
 }
 
 QStringList DecodeLines(const QByteArray &bytes)
 {
-    QString text = DecodeText(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.isEmpty())
-        return {};
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TextLineReader reader(buffer);
+    QStringList lines;
+    QString line;
+    while (reader.readLine(line))
+        lines << line;
+    return lines;
 }

@@ -1,13 +1,45 @@
 #pragma once
 // Texts that may come from the older Windows program (selection profiles, the DOK update
-// file): UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
+// file). A text that begins with a byte-order mark is read in the encoding the mark names
+// (UTF-8, UTF-16 little or big endian); any other text is UTF-8 when all of its bytes are
+// valid UTF-8, otherwise Windows-1252. CR LF, LF and CR each end a line; a last line end adds
+// no empty line.
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+#include <limits>
+#include <optional>
 
-// The whole text; a leading UTF-8 byte-order mark is dropped.
-QString DecodeText(const QByteArray &bytes);
+class QIODevice;
 
-// The text split into lines: CR LF, LF and CR each end a line; a last line end adds no empty
-// line.
+// Reads a text line by line from a device that can seek back to its start (a file), holding
+// only a part of it in memory at a time: a file of any size costs no more than its longest
+// kept line. Text without a byte-order mark is read twice, once to learn whether it is UTF-8.
+class TextLineReader {
+public:
+    // Of a longer line only the first maxLineLength characters are kept; the rest is read and
+    // dropped.
+    explicit TextLineReader(QIODevice &device,
+                            qsizetype maxLineLength = std::numeric_limits<qsizetype>::max());
+
+    // The next line without its line end; false at the end of the text. A device that fails
+    // to read throws error 57 with the reason.
+    bool readLine(QString &line);
+
+private:
+    void chooseEncoding();
+    QByteArray readChunk();
+    bool fill();   // decodes the next chunk; false at the end of the device
+
+    QIODevice &m_device;
+    qsizetype m_maxLineLength;
+    std::optional<QStringDecoder> m_decoder;   // none: Windows-1252
+    bool m_encodingKnown = false;
+    QString m_text;
+    qsizetype m_pos = 0;
+    bool m_atEnd = false;
+};
+
+// The text split into lines (a whole text in memory, read as above).
 QStringList DecodeLines(const QByteArray &bytes);

@@ -203,12 +203,15 @@ void clsOptionen::LoadKeys(const std::vector<Key> &keys, const QString &title)
     }
 }
 
-// A save stops at the first key that fails; the keys before it stay written.
+// The keys of a group reach the file in one write; a key that fails stops the save, and
+// then nothing of it is written.
 bool clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title)
 {
     return Trapped<bool>(title, false, [&] {
+        SettingsBatch batch;
         for (const Key &key : keys)
             Store(key.section, key.key, key.save());
+        batch.Commit();
         return true;
     });
 }

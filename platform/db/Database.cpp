@@ -129,6 +129,9 @@ void Database::RegisterFunction(const QString &name, ScalarFunction function)
 void Database::BeginTrans()
 {
     Connection &conn = Conn(m_conn);
+    // A nested begin after SQLite ended the outer transaction would open a new one.
+    if (conn.transactionEnded())
+        DbError::Raise(DbError::TransactionEnded);
     conn.exec(conn.transactionDepth == 0 ? "BEGIN IMMEDIATE"
                                          : "SAVEPOINT sp" + QString::number(conn.transactionDepth));
     ++conn.transactionDepth;
@@ -139,9 +142,14 @@ void Database::CommitTrans()
     Connection &conn = Conn(m_conn);
     if (conn.transactionDepth == 0)
         DbError::Raise(DbError::NoTransaction);
-    --conn.transactionDepth;
-    conn.exec(conn.transactionDepth == 0 ? "COMMIT"
-                                         : "RELEASE sp" + QString::number(conn.transactionDepth));
+    // Its changes are gone: only Rollback ends a transaction that SQLite ended.
+    if (conn.transactionEnded())
+        DbError::Raise(DbError::TransactionEnded);
+    // A failed commit leaves the level open: a transaction SQLite still holds (the file was
+    // busy) or ended (a full disk) is for the caller's Rollback to close.
+    const int depth = conn.transactionDepth - 1;
+    conn.exec(depth == 0 ? "COMMIT" : "RELEASE sp" + QString::number(depth));
+    conn.transactionDepth = depth;
 }
 
 void Database::Rollback()
@@ -149,8 +157,12 @@ void Database::Rollback()
     Connection &conn = Conn(m_conn);
     if (conn.transactionDepth == 0)
         DbError::Raise(DbError::NoTransaction);
+    const bool ended = conn.transactionEnded();
     --conn.transactionDepth;
-    if (conn.transactionDepth == 0) {
+    if (ended) {
+        // SQLite rolled everything back already; the outer levels stay ended until their
+        // own Rollback.
+    } else if (conn.transactionDepth == 0) {
         conn.exec("ROLLBACK");
     } else {
         const QString sp = "sp" + QString::number(conn.transactionDepth);

@@ -28,6 +28,10 @@ QString Description(int number, const QString &detail)
          "Die Datenbank '|' wurde bei einem Schreibvorgang unterbrochen und muss erst "
          "wiederhergestellt werden. Das ist nicht möglich, weil die Datei schreibgeschützt ist "
          "oder Ihnen die Berechtigung fehlt, sie zu ändern."},
+        {TransactionEnded,
+         "Das Datenbankmodul hat die Transaktion nach einem Fehler abgebrochen und ihre "
+         "Änderungen verworfen. Weitere Änderungen sind erst möglich, nachdem die "
+         "Transaktion zurückgesetzt wurde."},
         {IoError, "Fehler beim Zugriff auf die Datenbankdatei '|'."},
         {InvalidPath,
          "'|' ist kein zulässiger Pfad. Überprüfen Sie, ob der Pfadname richtig geschrieben "
@@ -71,6 +75,12 @@ QString Description(int number, const QString &detail)
     else if (!detail.isEmpty() && !texts.contains(number))
         text += " (" + detail + ")";
     return text;
+}
+
+bool RefusesRow(int number)
+{
+    return number == DuplicateKey || number == FieldTooSmall || number == RequiredIsNull
+           || number == ConversionError || number == TypeMismatch || number == Overflow;
 }
 
 void Raise(int number, const QString &detail)

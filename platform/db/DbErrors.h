@@ -50,10 +50,19 @@ enum : int {
     // A read-only open of a file whose last write was interrupted (a rollback journal lies
     // beside it) that cannot be written to roll the journal back.
     InterruptedWrite = 3800,
+    // SQLite ended an open transaction on its own after an error (a full disk, a failed
+    // write) and threw its changes away: the connection writes nothing more until the caller
+    // rolls the transaction back, so no change can land outside the transaction it opened.
+    TransactionEnded = 3801,
 };
 
 // The German description of an engine error; "|" placeholders are filled from `detail`.
 QString Description(int number, const QString &detail = QString());
+
+// Whether an error is the table's refusal of one row (a duplicate key, a value too long, a
+// missing required value, a value of the wrong kind), after which the file and an open
+// transaction are as they were before the row.
+bool RefusesRow(int number);
 
 // Throws MurvexError(number, Description(number, detail)).
 [[noreturn]] void Raise(int number, const QString &detail = QString());

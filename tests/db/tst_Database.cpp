@@ -1,5 +1,6 @@
 #include "EngineErrors.h"
 #include "FixtureDb.h"
+#include "FullDisk.h"
 #include "TestRunner.h"
 
 #include "platform/db/Db.h"
@@ -298,6 +299,50 @@ private slots:
         db.Execute("INSERT INTO tblMerkzettel (Info) VALUES ('kept')");
         db.CommitTrans();
         QCOMPARE(fx.count("tblMerkzettel"), 1L);
+    }
+
+    // A full disk makes SQLite end the transaction and throw its rows away. Every later write
+    // of that open is refused until Rollback, so nothing lands outside the transaction; after
+    // Rollback the file is as before and writes work again.
+    void transactionEndedByTheEngineRefusesWrites()
+    {
+        FixtureDb fx;
+        fx.insert("tblMerkzettel", {{"Info", "before"}});
+        Database db;
+        {
+            FullDisk disk(2);
+            db = OpenDatabase(fx.path(), false, false);
+        }
+        db.BeginTrans();
+        // Single-row inserts: SQLite then ends the whole transaction, as on a full disk.
+        int error = 0;
+        for (int i = 0; i < 1000 && error == 0; ++i)
+            error = ErrorOf([&] {
+                db.Execute(QString("INSERT INTO tblDoks (Dok, Ortskenner) VALUES ('K-%1', '%2')")
+                               .arg(i)
+                               .arg(QString(2000, QChar('a' + i % 26))));
+            });
+        QCOMPARE(error, int(DbError::DiskFull));
+        QVERIFY(sqlite3_get_autocommit(db.Handle()));
+        Recordset rs = db.OpenRecordset("tblMerkzettel", dbOpenTable);
+        const auto refused = [](const std::function<void()> &write) {
+            return ErrorOf(write) == DbError::TransactionEnded;
+        };
+        QVERIFY(refused([&] {
+            rs.AddNew();
+            rs.Fields("Info") = "outside";
+            rs.Update();
+        }));
+        QVERIFY(refused([&] { db.Execute("INSERT INTO tblMerkzettel (Info) VALUES ('x')"); }));
+        QVERIFY(refused([&] { db.Execute("DELETE FROM tblMerkzettel"); }));
+        QVERIFY(refused([&] { db.BeginTrans(); }));
+        QVERIFY(refused([&] { db.CommitTrans(); }));
+        QCOMPARE(fx.count("tblMerkzettel"), 1L);
+        rs.Close();
+        db.Rollback();
+        QCOMPARE(ErrorOf([&] { db.Rollback(); }), DbError::NoTransaction);
+        db.Execute("INSERT INTO tblMerkzettel (Info) VALUES ('after')");
+        QCOMPARE(fx.count("tblMerkzettel"), 2L);
     }
 
     void schemaChangesReportTheirErrors()

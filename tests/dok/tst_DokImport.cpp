@@ -1,5 +1,6 @@
 #include "EngineErrors.h"
 #include "DokKit.h"
+#include "FullDisk.h"
 #include "TestRunner.h"
 
 #include "dok/clsDokImport.h"
@@ -111,6 +112,11 @@ private slots:
         QTest::newRow("UTF-8") << text.toUtf8();
         QTest::newRow("Windows-1252") << text.toLatin1();
         QTest::newRow("UTF-8, LF") << QString(text).replace("\r\n", "\n").toUtf8();
+        QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + text.toUtf8();
+        QByteArray utf16("\xFF\xFE");
+        for (const QChar c : text)
+            utf16 += QByteArray(reinterpret_cast<const char *>(&c), 2);
+        QTest::newRow("UTF-16 with mark") << utf16;
     }
     void encodings()
     {
@@ -178,6 +184,54 @@ private slots:
                                  "Sie hinzufügen wollten. Versuchen Sie, weniger Daten "
                                  "einzufügen.")}));
         QCOMPARE(w.doks(), (QStringList{QString("B-01|Nürnberg|2|0"), "B-03|Bamberg|2|0"}));
+    }
+
+    // A code with a control character is no code: a NUL, a tab; a UTF-16 file without its
+    // mark gives NULs in every code and adds nothing.
+    void controlCharactersInTheCode()
+    {
+        DokWorld w;
+        const QStringList before = w.doks();
+        WriteUpdateFile(QString(Line("02", QString("B-0") + QChar(0) + "4", "Nul") + "\r\n" +
+                                Line("02", "B-\t05", "Tab") + "\r\n" +
+                                Line("02", "B-06", "Bayreuth") + "\r\n")
+                            .toUtf8());
+        frmDokUpdate dialog;
+        QCOMPARE(RunImport(w, dialog),
+                 Result(3, 1, 0,
+                        {QString("Zeile 1: Steuerzeichen im Dok-Kürzel"),
+                         QString("Zeile 2: Steuerzeichen im Dok-Kürzel")}));
+        QStringList after = QStringList(before) << "B-06|Bayreuth|2|0";
+        after.sort();
+        QCOMPARE(w.doks(), after);
+
+        QByteArray utf16;
+        for (const QChar c : QString(Line("02", "B-07", "Coburg") + "\r\n"))
+            utf16 += QByteArray(reinterpret_cast<const char *>(&c), 2);
+        WriteUpdateFile(utf16);
+        RunImport(w, dialog);
+        QCOMPARE(w.doks(), after);
+    }
+
+    // An engine error other than the table's refusal of a row (here a full disk) ends the
+    // import: one box with the engine's text, and the table stays as it was before.
+    void fullDiskStopsTheImport()
+    {
+        DokWorld w;
+        const QStringList before = w.doks();
+        QString text = Line("02", "B-01", "Nürnberg-Nord") + "\r\n";
+        for (int i = 0; i < 3000; ++i)
+            text += Line("02", QString("N-%1").arg(i), QString(80, 'p')) + "\r\n";
+        WriteUpdateFile(text.toUtf8());
+        FullDisk disk(2);
+        frmDokUpdate dialog;
+        w.answers.queue(Vb::OK);
+        dialog.ImportDokFile();
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QCOMPARE(w.answers.boxes()[0].text,
+                 QString("3035, Nicht genügend Speicher auf dem Datenträger."));
+        QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(w.doks(), before);
     }
 
     void manyRefusedLines()

@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(&NewQsoDefaults(), &NewQsoDefaults());
     }
 
-    // A settings file that cannot be written: the saving stops at the first key with its box,
-    // and the member reports the failure to its caller.
+    // A settings file that cannot be written: the seven keys go to the file in one write,
+    // which fails with the box naming the file, and the member reports the failure.
     void refusedWriteStopsTheSaving()
     {
         const QString saved = SettingsFilePath();
@@ -139,10 +139,11 @@ private slots:
         SetSettingsFilePath(saved);
         QFile::remove(blocker);
         QVERIFY(!saved_ok);
-        QCOMPARE(recorder.keys(), QStringList{"Vorgaben|Rufzeichen"});
+        QCOMPARE(recorder.keys().size(), 7);
         QCOMPARE(responder.boxes().size(), 1);
         QCOMPARE(responder.boxes()[0].title, QString("clsVorgaben - SaveVorgaben"));
-        QVERIFY(responder.boxes()[0].text.startsWith("70, "));
+        QCOMPARE(responder.boxes()[0].text,
+                 "76, Pfad nicht gefunden: \"" + blocker + "/Murvex.ini\"");
         QCOMPARE(responder.boxes()[0].style, Vb::Critical);
     }
 };

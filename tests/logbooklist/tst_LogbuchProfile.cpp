@@ -246,6 +246,10 @@ private slots:
         QTest::newRow("no selection and status letters")
             << crlf({"[Dok]", "No Selection", "[KzQslAb]", "S", "[KzQslAn]", "X"})
             << QStringList{"txtDok=", "cbQslAb=Später bearbeiten", "cbQslAn="} << false;
+        // A control character cannot reach the selection's query text.
+        QTest::newRow("control characters in values")
+            << QByteArray("[Dok]\r\nA-\x00\x01" "01\r\n[Locator]\r\nJO\t31\r\n", 33)
+            << QStringList{"txtDok=A-01", "txtLocator=JO31"} << false;
         QTest::newRow("windows-1252") << QByteArray("[CallRuftQth]\r\nK\xF6ln \x80\r\n")
                                       << QStringList{"txtCallRuftQth=Köln €"} << false;
         QTest::newRow("utf-8 with mark, CR line ends")
@@ -284,6 +288,9 @@ private slots:
         writeFile(appFile("klein.mlp"), crlf({"[AutoLoad]  x", "Yes", "[Locator]", "JO31"}));
         writeFile(appFile("Zweimal.MLP"), crlf({"[AutoLoad]", "No", "[AutoLoad]", "Yes"}));
         writeFile(appFile("Anders.txt"), crlf({"[AutoLoad]", "Yes"}));
+        // The box reads only the head of a file: a mark far behind it does not count.
+        writeFile(appFile("Spät.MLP"),
+                  QByteArray(100 * 1024, ';') + "\r\n" + crlf({"[AutoLoad]", "Yes"}));
         LogbookListKit kit;
         kit.open();
         QComboBox *box = kit.box("cbProfil");
@@ -389,6 +396,20 @@ private slots:
         QCOMPARE(file.readAll(), crlf({"[Dok]", "A-01"}));
         QCOMPARE(QDir(Settings().AppPath()).entryList(QDir::Files), QStringList{"Heil.MLP"});
         QCOMPARE(kit.box("cbProfil")->currentText(), QString("Heil"));
+    }
+
+    // What a killed save left beside the profile (Name.MLP.XXXXXX) goes with its next save.
+    void leftoverOfAKilledSaveIsRemoved()
+    {
+        writeFile(appFile("Heil.MLP"), crlf({"[Dok]", "A-01"}));
+        writeFile(appFile("Heil.MLP.q7Rt2X"), crlf({"[Dok]"}));
+        writeFile(appFile("Anders.MLP.q7Rt2X"), crlf({"[Dok]"}));
+        LogbookListKit kit;
+        kit.open();
+        kit.answers.queue(Vb::Yes);
+        save(kit, appFile("Heil.MLP"));
+        QCOMPARE(QDir(Settings().AppPath()).entryList(QDir::Files),
+                 QStringList({"Anders.MLP.q7Rt2X", "Heil.MLP"}));
     }
 
     void badNamesReadAndWriteNothing_data()

@@ -398,7 +398,9 @@ private slots:
         QTest::addColumn<QString>("appPath");
         QTest::addColumn<QString>("text");
         QTest::newRow("version no number") << "2.0x" << "" << "13, Typen unverträglich";
-        QTest::newRow("log folder missing") << "2.05" << "fehlt/" << "75, ";
+        // The log's error names the file.
+        QTest::newRow("log folder missing") << "2.05" << "fehlt/"
+                                            << "76, Pfad nicht gefunden: \"%1fehlt/DB-Update-Protokoll vom ";
     }
     void failuresBeforeTheLog()
     {
@@ -417,6 +419,8 @@ private slots:
         SetAppPathOverride(savedAppPath);
         QVERIFY(!ok);
         QCOMPARE(boxes.boxes().size(), 1);
+        if (text.contains("%1"))
+            text = text.arg(dir());
         QVERIFY2(boxes.boxes().first().text.startsWith(text), qPrintable(boxes.boxes().first().text));
         QCOMPARE(boxes.boxes().first().title, QString("Murvex - DbUpdate"));
         QCOMPARE(m_status, QStringList{kEndFailed});

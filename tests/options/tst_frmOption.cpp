@@ -2,6 +2,7 @@
 #include "InMemoryCredentialStore.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
+#include "FileSizeLimit.h"
 #include "TestRunner.h"
 
 #include "logbook/clsVorgaben.h"
@@ -434,7 +435,7 @@ private slots:
         QCOMPARE(GetSetting("Parameter", "GridInLists"), QString("Yes"));
     }
 
-    // A settings file that cannot be written: the saves report it, and neither Ok nor
+    // A settings file that cannot be written: one box names it, and neither Ok nor
     // "Ü&bernehmen" report success.
     void unwritableSettingsKeepTheDialogOpen()
     {
@@ -446,23 +447,21 @@ private slots:
         file.close();
         Dialog d;
         SetSettingsFilePath(blocker + "/Murvex.ini");
-        for (int i = 0; i < 6; ++i)
-            w.answers.queue(Vb::OK);
+        w.answers.queue(Vb::OK);
         DialogResult = true;
         d.click("btnOk");
         QVERIFY(d.window->isVisible());
         QCOMPARE(DialogResult, false);
-        QStringList titles;
-        for (const MsgBoxCall &box : w.answers.boxes())
-            titles << box.title;
-        QVERIFY(titles.contains("clsVorgaben - SaveVorgaben"));
-        QVERIFY(titles.contains("clsOptionen - SaveOptionen"));
-        QVERIFY(titles.contains("clsOptionen - SaveBackup"));
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QCOMPARE(w.answers.boxes()[0].text,
+                 "76, Pfad nicht gefunden: \"" + blocker + "/Murvex.ini\"");
+        QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
         w.answers.clear();
+        w.answers.queue(Vb::OK);
         DialogResult = true;
         d.click("btnUebernehmen");
         QCOMPARE(DialogResult, true);
-        QVERIFY(!w.answers.boxes().isEmpty());
+        QCOMPARE(w.answers.boxes().size(), 1);
         SetSettingsFilePath(saved);
         QFile::remove(blocker);
     }
@@ -542,6 +541,41 @@ private slots:
         QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
         QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString("4711"));
         Workgroup::SetSecured(w.db.path(), false);
+
+    // One Ok reaches the settings file as one write. When the file cannot take it (a size
+    // limit, as on a nearly full disk) nothing of the save is in it, not even the keys written
+    // before the one that no longer fitted; once it can, the next Ok stores everything.
+    void okWritesTheFileInOnePiece()
+    {
+        World w;
+        Dialog d;
+        d.click("btnUebernehmen");
+        const auto fileBytes = [] {
+            QFile file(SettingsFilePath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = fileBytes();
+        QVERIFY(before.contains("Frequenz=14 MHz"));
+        d.box("cbFrequenz")->setCurrentIndex(d.box("cbFrequenz")->findText("7 MHz"));
+        d.text("txtPathBrowser")->setText("/opt/" + QString(3000, 'x'));
+        w.answers.queue(Vb::OK);
+        DialogResult = true;
+        {
+            FileSizeLimit limit(rlim_t(before.size() + 100));
+            d.click("btnOk");
+        }
+        QVERIFY(d.window->isVisible());
+        QCOMPARE(DialogResult, false);
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QCOMPARE(w.answers.boxes()[0].text, "75, Fehler beim Zugriff auf Pfad/Datei: \""
+                                                + SettingsFilePath()
+                                                + "\" (Die Datei ist zu groß)");
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(GetSetting("Vorgaben", "Frequenz"), QString("14 MHz"));
+        d.click("btnOk");
+        QCOMPARE(DialogResult, true);
+        QVERIFY(fileBytes().contains("Frequenz=7 MHz"));
+        QCOMPARE(GetSetting("Parameter", "PathBrowser"), "/opt/" + QString(3000, 'x'));
     }
 
     // Escape and the close box count as "&Abbrechen", also after a field dialog's Ok.

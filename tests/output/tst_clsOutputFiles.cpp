@@ -1,4 +1,5 @@
 #include "TestAccess.h"
+#include "FileSizeLimit.h"
 #include "TestRunner.h"
 
 #include "SampleReport.h"
@@ -437,8 +438,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("number");
-        QTest::newRow("text under a file") << 1 << "blocker/x.txt" << "BeginOutput" << "75";
-        QTest::newRow("html under a file") << 2 << "blocker/x.htm" << "BeginOutput" << "75";
+        QTest::newRow("text under a file") << 1 << "blocker/x.txt" << "BeginOutput" << "76";
+        QTest::newRow("html under a file") << 2 << "blocker/x.htm" << "BeginOutput" << "76";
         QTest::newRow("csv empty name") << 5 << "" << "BeginOutput" << "75";
         QTest::newRow("text disk full") << 1 << "/dev/full" << "OutputLine" << "61";
         QTest::newRow("html disk full") << 2 << "/dev/full" << "BeginOutput" << "61";
@@ -493,6 +494,34 @@ private slots:
         }
         out.EndOutput();
         QCOMPARE(ReadAll(path("lang.txt")), Lines(expected, type == OutputCsv));
+
+    // A file that cannot be written to its end (here a size limit, as on a full disk) is
+    // removed, and the one box says so in German; the export reports failure.
+    void cutOffFileIsRemoved_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("text") << int(OutputText);
+        QTest::newRow("html") << int(OutputHtml);
+        QTest::newRow("csv") << int(OutputCsv);
+    }
+    void cutOffFileIsRemoved()
+    {
+        QFETCH(int, type);
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        clsOutput out;
+        out.setOutputType(type);
+        out.setOutputFile(path("export.txt"));
+        {
+            FileSizeLimit limit(600);
+            RunSampleReport(out, 40);
+        }
+        QVERIFY(out.Failed());
+        QVERIFY(!QFile::exists(path("export.txt")));
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text,
+                 "75, Fehler beim Zugriff auf Pfad/Datei: \"" + path("export.txt")
+                     + "\" (Die Datei ist zu groß) Die unvollständige Datei wurde gelöscht.");
     }
 
     // Every file target refuses the logbook in use and the workgroup file: the run fails

@@ -304,6 +304,14 @@ private slots:
         FileOps::SetFaultHook(nullptr);
         QCOMPARE(ReadFile(path("p.MLP")), QByteArray("new contents"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        // What a killed save left beside the file goes with the next save; other files stay.
+        for (const char *name : {"p.MLP.a1B2c3", "p.MLP.Zz9Yy8", "p.MLP.keep", "p.MLP.abcdefg",
+                                 "q.MLP.abcdef"})
+            WriteFile(path(name), "x");
+        FileOps::WriteWhole(path("p.MLP"), "third");
+        QStringList kept = QStringList(before) << "p.MLP.abcdefg" << "p.MLP.keep" << "q.MLP.abcdef";
+        kept.sort();
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), kept);
         // A regular file used as a folder fails for root too.
         try {
             FileOps::WriteWhole(path("p.MLP/x.MLP"), "x");

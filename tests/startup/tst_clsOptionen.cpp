@@ -412,8 +412,8 @@ private slots:
         QCOMPARE(GetSetting("Engines\\Jet", "Password", "<absent>"), QString(""));
     }
 
-    // A settings file that cannot be written: the save stops at the first key with its
-    // error box, and a live member reports its own failure.
+    // A settings file that cannot be written: the save's one write fails with its error box
+    // naming the file, and a live member reports its own failure.
     void refusedWritesAreReported()
     {
         const QString saved = SettingsFilePath();
@@ -432,8 +432,9 @@ private slots:
         SetSettingsFilePath(saved);
         QCOMPARE(responder.boxes().size(), 2);
         QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - SaveOptionen"));
-        QVERIFY(responder.boxes()[0].text.startsWith("70, "));
-        QCOMPARE(recorder.keys(), QStringList({OptionOrder()[0], "Parameter|ShowUtc"}));
+        QCOMPARE(responder.boxes()[0].text,
+                 "76, Pfad nicht gefunden: \"" + blocker + "/Murvex.ini\"");
+        QCOMPARE(recorder.keys(), QStringList(OptionOrder()) << "Parameter|ShowUtc");
         QCOMPARE(responder.boxes()[1].title, QString("clsOptionen - ShowUtc Let"));
         // Once the file can be written again, both saves report success.
         QVERIFY(o.SaveOptionen());

@@ -360,6 +360,13 @@ void Connection::checkWritable() const
 {
     if (m_readOnly)
         DbError::Raise(DbError::ReadOnlyObject);
+    if (transactionEnded())
+        DbError::Raise(DbError::TransactionEnded);
+}
+
+bool Connection::transactionEnded() const
+{
+    return transactionDepth > 0 && sqlite3_get_autocommit(db()) != 0;
 }
 
 void Connection::raise(int rc, const QString &context) const

@@ -109,7 +109,10 @@ public:
     // Maps the connection's last error (or the given result code) to an engine error.
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
 
-    void checkWritable() const;   // 3027 when opened read-only
+    void checkWritable() const;   // 3027 when opened read-only; 3801 (transactionEnded)
+    // Whether SQLite ended the open transaction on its own after an error (a full disk, a
+    // failed write), so that a further write would run outside of it.
+    bool transactionEnded() const;
     // Registers the dialect's functions on first need (table recordsets never need them).
     void ensureFunctions();
     // A page cache that holds much of a table, for reading rows by id in blocks: pages are
