@@ -541,6 +541,7 @@ private slots:
         QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
         QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString("4711"));
         Workgroup::SetSecured(w.db.path(), false);
+    }
 
     // One Ok reaches the settings file as one write. When the file cannot take it (a size
     // limit, as on a nearly full disk) nothing of the save is in it, not even the keys written

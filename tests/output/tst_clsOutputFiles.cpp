@@ -494,6 +494,7 @@ private slots:
         }
         out.EndOutput();
         QCOMPARE(ReadAll(path("lang.txt")), Lines(expected, type == OutputCsv));
+    }
 
     // A file that cannot be written to its end (here a size limit, as on a full disk) is
     // removed, and the one box says so in German; the export reports failure.
