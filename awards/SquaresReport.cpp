@@ -1,14 +1,17 @@
 #include "awards/SquaresReport.h"
 
+#include "awards/QsoKey.h"
 #include "awards/ReportCells.h"
 #include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
+#include "platform/KeySet.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -22,11 +25,19 @@ constexpr auto kColumns = [] {
     return columns;
 }();
 
+// The fields of the statement, all of which tell two QSOs apart, and which of them compare
+// without regard to case in the logbook: the square, cut from the locator, keeps its case.
+constexpr int kKeyFields = 10;
+constexpr bool kCaseBlind[kKeyFields] = {false, true, true, true, false,
+                                         false, true, true, true, true};
+
 } // namespace
 
 QString SquaresReport::Statement(const AwardFilters &filters)
 {
-    return QStringLiteral("SELECT DISTINCT Left([Locator],4) AS Mittelfeld, CallRuft, QslVia, "
+    // Equal QSOs are left out while the rows are written (see Output): a walk with their keys
+    // in memory is far quicker on large logbooks than the engine's DISTINCT.
+    return QStringLiteral("SELECT Left([Locator],4) AS Mittelfeld, CallRuft, QslVia, "
                           "CallVerkehrtMit, Datum, Zeit, Frequenz, Betriebsart, Rapport, Locator "
                           "FROM tblLogbuch WHERE CallRuft >= 'D' AND CallRuft < 'E' AND "
                           "Locator <> ''")
@@ -83,9 +94,23 @@ bool SquaresReport::Output(const QString &typeCode, const QString &file,
         fields << "Mittelfeld";
         ReportCells cells(rs, fields);
         const int squareCell = int(kColumns.size());
+        qint64 row = 0;
+        // Of equal QSOs the first in the order of the report is written.
+        KeySet seen(size_t(qMax(0L, rows)));
+        std::string key;
+        const auto nextNew = [&] {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                key.clear();
+                for (int field = 0; field < kKeyFields; ++field)
+                    AppendQsoKey(key, rs.Fields(field).Value(), kCaseBlind[field]);
+                if (seen.Insert(key))
+                    return;
+                run.Progress(++row);
+            }
+        };
         QString block;
-        for (qint64 row = 1; !rs.Eof() && run.Writing(); ++row) {
-            run.Progress(row);
+        for (nextNew(); !rs.Eof() && run.Writing();) {
+            run.Progress(++row);
             const QString square = cells.Cell(squareCell);
             if (square != block) {
                 out.setFontSize(12);
@@ -101,6 +126,7 @@ bool SquaresReport::Output(const QString &typeCode, const QString &file,
                 out.AddToLine(cells.Cell(int(i)), kColumns[i].width, AlignLeft);
             line();
             rs.MoveNext();
+            nextNew();
             if (rs.Eof() || cells.Cell(squareCell) != block)
                 blockEnd();
         }

@@ -9,21 +9,26 @@
 #include "startup/modGlobals.h"
 
 #include <array>
-#include <vector>
 
 namespace {
 
 using ReportColumn = QsoReportColumn;
 constexpr const auto &kColumns = kQsoReportColumns;
-using QsoCells = std::array<QString, kColumns.size()>;
 
 } // namespace
 
 QString ZonesReport::Statement(const ZoneKind &kind, const AwardFilters &filters)
 {
+    // Only the fields of the QSO line. The rows come by zone number, so the report is
+    // written in one walk; the texts of one number ("07" and "7") in the order of the texts,
+    // each by date and time.
     const QString field = QString::fromLatin1(kind.field);
-    return "SELECT tblLogbuch.*, [" + field + "] AS Zone FROM tblLogbuch WHERE [" + field
-           + "] <> ''" + filters.SqlConditions() + " ORDER BY [" + field + "], Datum, Zeit;";
+    QString columns;
+    for (const ReportColumn &column : kColumns)
+        columns += QString::fromLatin1(column.field) + QStringLiteral(", ");
+    return "SELECT " + columns + "[" + field + "] AS Zone FROM tblLogbuch WHERE [" + field
+           + "] <> ''" + filters.SqlConditions() + " ORDER BY Val([" + field + "]), [" + field
+           + "], Datum, Zeit;";
 }
 
 void ZonesReport::writeHeading(clsOutput &out)
@@ -46,9 +51,6 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
         Database db = OpenDatabase(pathDB, false, true);
         Recordset rs = db.OpenRecordset(Statement(kind, filters), dbOpenDynaset);
 
-        // The rows once, each into the block of its zone, in the order of the query.
-        std::vector<QsoCells> rows;
-        std::vector<std::vector<size_t>> blocks(size_t(kind.count) + 1);
         if (!run.Begin())
             return run.End();
         QList<const char *> fields;
@@ -57,18 +59,18 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
         fields << "Zone";
         ReportCells cells(rs, fields);
         const int zoneCell = int(kColumns.size());
-        rows.reserve(size_t(qMax(0L, rs.RecordCount())));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const auto zone = ZoneNumber(cells.Cell(zoneCell), kind.count);
-            if (!zone)
-                continue;
-            QsoCells row;
-            for (size_t i = 0; i < kColumns.size(); ++i)
-                row[i] = cells.Cell(int(i));
-            blocks[size_t(*zone)].push_back(rows.size());
-            rows.push_back(std::move(row));
-        }
-        rs.Close();
+        // The zone of the current row, 0 for a text that is no zone of the kind; the texts
+        // repeat from row to row, so each is read once in a run.
+        QString zoneText;
+        int zoneOfText = 0;
+        const auto rowZone = [&] {
+            const QString text = cells.Cell(zoneCell);
+            if (text != zoneText || zoneText.isNull()) {
+                zoneText = text;
+                zoneOfText = ZoneNumber(text, kind.count).value_or(0);
+            }
+            return zoneOfText;
+        };
 
         clsOutput &out = run.Out();
         const auto heading = [&out] { writeHeading(out); };
@@ -89,10 +91,16 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
             out.setFontSize(3);
             line();
             out.setFontSize(8);
-            for (const size_t row : blocks[size_t(zone)]) {
+            // The rows before this zone are no zone of the kind (below 1, or not whole).
+            for (; !rs.Eof() && run.Writing(); rs.MoveNext()) {
+                const int rowsZone = rowZone();
+                if (rowsZone > zone)
+                    break;
+                if (rowsZone < zone)
+                    continue;
                 out.ClearLine();
                 for (size_t i = 0; i < kColumns.size(); ++i)
-                    out.AddToLine(rows[row][i], kColumns[i].width, AlignLeft);
+                    out.AddToLine(cells.Cell(int(i)), kColumns[i].width, AlignLeft);
                 line();
             }
             out.setFontSize(3);
@@ -102,6 +110,7 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
             line();
             out.setFontSize(8);
         }
+        rs.Close();
         if (!run.Writing())
             return run.End();
         run.CompleteTable();

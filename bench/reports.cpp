@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -70,6 +71,15 @@ void Finish(benchmark::State &state, const NoBoxes &boxes, const QString &file)
         state.SkipWithError("a message box was shown");
     state.counters["qsos"] = double(state.range(0));
     state.counters["MB"] = double(QFile(file).size()) / 1e6;
+    // MURVEX_BENCH_KEEP names a folder that keeps the files written, to compare them between
+    // two builds byte by byte.
+    const QString keep = qEnvironmentVariable("MURVEX_BENCH_KEEP");
+    if (!keep.isEmpty()) {
+        const QString kept = keep + QLatin1Char('/') + QString::number(state.range(0))
+                             + QLatin1Char('-') + QFileInfo(file).fileName();
+        QFile::remove(kept);
+        QFile::rename(file, kept);
+    }
     QFile::remove(file);
 }
 

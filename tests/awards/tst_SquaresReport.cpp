@@ -133,6 +133,47 @@ private slots:
         QVERIFY(found);
     }
 
+    // QSOs equal in every listed field appear once, the first one entered; the call, the
+    // manager, the partner, frequency, mode, report and locator are equal in any case of "A"
+    // to "Z", the square as written is not, nor a date or time that differs.
+    void equalQsos_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("secondLocator");
+        QTest::addColumn<QString>("secondTime");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("same") << "DL1AAA" << "JO62AB" << "09:05:00"
+                              << QStringList{"JO62AB   DL1AAA"};
+        QTest::newRow("call in other case") << "dl1aaa" << "JO62AB" << "09:05:00"
+                                            << QStringList{"JO62AB   DL1AAA"};
+        QTest::newRow("locator in other case after the square")
+            << "DL1AAA" << "JO62ab" << "09:05:00" << QStringList{"JO62AB   DL1AAA"};
+        QTest::newRow("square in other case")
+            << "DL1AAA" << "jo62AB" << "09:05:00"
+            << QStringList{"JO62AB   DL1AAA", "jo62AB   DL1AAA"};
+        QTest::newRow("other time") << "DL1AAA" << "JO62AB" << "09:06:00"
+                                    << QStringList{"JO62AB   DL1AAA", "JO62AB   DL1AAA"};
+    }
+    void equalQsos()
+    {
+        QFETCH(QString, second);
+        QFETCH(QString, secondLocator);
+        QFETCH(QString, secondTime);
+        QFETCH(QStringList, lines);
+        AwardsFixture f;
+        f.qso({{"CallRuft", "DL1AAA"}, {"Locator", "JO62AB"}, {"Datum", "01.02.2003"},
+               {"Zeit", "09:05:00"}, {"Betriebsart", "SSB"}});
+        f.qso({{"CallRuft", second}, {"Locator", secondLocator}, {"Datum", "01.02.2003"},
+               {"Zeit", secondTime}, {"Betriebsart", "ssb"}});
+        const QString file = m_dir.filePath("gleich.txt");
+        QVERIFY(SquaresReport::Output("1", file, AwardFilters{}, Settings().PathDB()));
+        QStringList written;
+        for (const QString &line : QString::fromUtf8(ReadAll(file)).split("\r\n"))
+            if (line.contains("DL1AAA", Qt::CaseInsensitive))
+                written << line.left(15);
+        QCOMPARE(written, lines);
+    }
+
     // A database error after the output began ends what was written; the result is False.
     void errorAfterOutputBegan()
     {

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+class DbValue;
+
+// Appends a field's value to the key of its QSO, so that two keys are equal exactly when the
+// engine's DISTINCT takes the fields as equal: Null equals Null; numbers compare by value (12
+// equals 12.0) and never equal a text; texts compare character by character, and in a
+// case-blind field "A" to "Z" equal "a" to "z" (the engine folds no other letter). Each value
+// carries its type and length (one byte for a short text), so the fields of a key cannot run
+// into each other.
+void AppendQsoKey(std::string &key, const DbValue &value, bool caseBlind);
