@@ -125,6 +125,28 @@ private slots:
         QCOMPARE(lines.filter(QRegularExpression("^CQ-Zone :")).size(), 40);
     }
 
+    // Every text that reads as a whole zone number is in its block, in the order of the
+    // texts; a text between two numbers is in none, and the blocks keep their order.
+    void textsReadAsNumbers()
+    {
+        AwardsFixture f;
+        for (const auto &[call, zone] : {std::pair{"DL1AAA", "7"}, {"DL2BBB", "7.5"},
+                                         {"DL3CCC", "1e1"}, {"DL4DDD", " 7"}, {"DL5EEE", "07"},
+                                         {"DL6FFF", "10"}, {"DL7GGG", "8"}, {"DL8HHH", "7a"}})
+            f.qso({{"CallRuft", call}, {"CqZone", zone}});
+        const QString file = m_dir.filePath("zahlen.txt");
+        QVERIFY(ZonesReport::Output("1", file, ZoneKind::Cq(), AwardFilters{}, Settings().PathDB()));
+        QStringList order;
+        for (const QString &line : QString::fromUtf8(ReadAll(file)).split("\r\n"))
+            if (line.startsWith("CQ-Zone :") || line.startsWith("DL"))
+                order << line.left(6).trimmed();
+        const QStringList zones = order.filter("CQ-Zo");
+        QCOMPARE(zones.size(), 40);
+        order.removeIf([](const QString &text) { return text.startsWith("CQ-Zo"); });
+        QCOMPARE(order, (QStringList{"DL4DDD", "DL5EEE", "DL1AAA", "DL8HHH", "DL7GGG",
+                                     "DL6FFF", "DL3CCC"}));
+    }
+
     void errorGivesFalseAndEndsTheOutput()
     {
         AwardsFixture f;
