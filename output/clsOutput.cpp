@@ -311,8 +311,8 @@ void clsOutput::EndOutput()
             if (!m_surface || !m_preview)
                 return;
             m_surface->endDocument();
-            for (int i = 0; i < m_surface->pictureCount() && i < m_preview->PageCount(); ++i)
-                m_preview->SetPagePicture(i, m_surface->picture(i));
+            PageSurface *surface = m_surface.get();
+            m_preview->SetPagePictures([surface](int index) { return surface->picture(index); });
             m_preview->exec();
             delete m_preview.data();
         }

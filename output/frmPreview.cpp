@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <optional>
 
 namespace {
 constexpr int kScrollBarSize = 255;   // twips
@@ -17,16 +18,18 @@ constexpr int kButtonArea = 800;      // twips below the frame
 constexpr int kPageOffset = 400;      // twips between frame edge and page
 
 // One page of the preview: a picture in twips, played back at screen scale on the window
-// background colour. Its place and size are kept in twips.
+// background colour. Its place and size are kept in twips; the picture is fetched from the
+// window's source on the first paint.
 class PreviewPage : public QWidget {
 public:
-    explicit PreviewPage(QWidget *parent) : QWidget(parent)
+    PreviewPage(QWidget *parent, int index, const frmPreview::PagePictures &pictures)
+        : QWidget(parent), m_index(index), m_pictures(pictures)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
     int leftTwips = 0, topTwips = 0, widthTwips = 0, heightTwips = 0;
-    QPicture picture;
+    std::optional<QPicture> picture;
 
     void place(int left, int top)
     {
@@ -49,8 +52,15 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
-        painter.drawPicture(0, 0, picture);
+        if (!picture && m_pictures)
+            picture = m_pictures(m_index);
+        if (picture)
+            painter.drawPicture(0, 0, *picture);
     }
+
+private:
+    int m_index;
+    const frmPreview::PagePictures &m_pictures;
 };
 
 PreviewPage *asPage(QWidget *widget) { return static_cast<PreviewPage *>(widget); }
@@ -118,7 +128,7 @@ frmPreview::frmPreview(QWidget *parent) : QDialog(parent)
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     // Page 0 exists with the window; its size is provisional until the report sets the page.
-    auto *first = new PreviewPage(m_frame);
+    auto *first = new PreviewPage(m_frame, 0, m_pictures);
     first->setObjectName("picPreview_0");
     first->place(kPageOffset, kPageOffset);
     first->size(clientWidth, clientHeight - kButtonArea);
@@ -137,7 +147,7 @@ QWidget *frmPreview::Page(int index) const
 int frmPreview::LoadPage()
 {
     const int index = int(m_pages.size());
-    auto *page = new PreviewPage(m_frame);
+    auto *page = new PreviewPage(m_frame, index, m_pictures);
     page->setObjectName(QStringLiteral("picPreview_%1").arg(index));
     const PreviewPage *first = asPage(m_pages.first());
     page->place(first->leftTwips, first->topTwips);
@@ -153,10 +163,11 @@ void frmPreview::SizePage(int index, int widthTwips, int heightTwips)
         asPage(page)->size(widthTwips, heightTwips);
 }
 
-void frmPreview::SetPagePicture(int index, const QPicture &picture)
+void frmPreview::SetPagePictures(PagePictures pictures)
 {
-    if (QWidget *page = Page(index)) {
-        asPage(page)->picture = picture;
+    m_pictures = std::move(pictures);
+    for (QWidget *page : m_pages) {
+        asPage(page)->picture.reset();
         page->update();
     }
 }
@@ -191,7 +202,9 @@ void frmPreview::showPage(int index)
 {
     HideAllPages();
     m_currentPage = index;
-    const PreviewPage *last = asPage(m_pages[m_lastShownPage]);
+    PreviewPage *last = asPage(m_pages[m_lastShownPage]);
+    if (m_lastShownPage != index)
+        last->picture.reset();
     PreviewPage *page = asPage(m_pages[m_currentPage]);
     page->place(last->leftTwips, last->topTwips);
     page->show();

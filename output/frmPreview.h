@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPicture>
+#include <functional>
 
 class QPushButton;
 class QScrollBar;
@@ -20,8 +21,11 @@ public:
     int LoadPage();
     // Gives a page its size in twips.
     void SizePage(int index, int widthTwips, int heightTwips);
-    // The drawing of a page, in twips.
-    void SetPagePicture(int index, const QPicture &picture);
+    // Where the pages' drawings come from, in twips, by page index. A page asks for its drawing
+    // when it is painted and lets it go when another page is shown: a long report is not held
+    // as thousands of pictures.
+    using PagePictures = std::function<QPicture(int index)>;
+    void SetPagePictures(PagePictures pictures);
 
     int PageCount() const { return int(m_pages.size()); }
     int CurrentPage() const { return m_currentPage; }
@@ -49,6 +53,7 @@ private:
     QScrollBar *m_vsb = nullptr;
     QScrollBar *m_hsb = nullptr;
     QList<QWidget *> m_pages;
+    PagePictures m_pictures;
     int m_currentPage = 0;
     int m_lastShownPage = 0;
 };

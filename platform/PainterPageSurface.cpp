@@ -2,36 +2,46 @@
 
 #include <QFontMetricsF>
 
+void PaintPageText(QPainter &painter, const QFont &font, const QColor &color, QPointF baseline,
+                   const QString &text)
+{
+    if (painter.font() != font)
+        painter.setFont(font);
+    if (painter.pen() != QPen(color))
+        painter.setPen(color);
+    painter.drawText(baseline, text);
+}
+
+void PaintPageLine(QPainter &painter, const QColor &color, double penWidth,
+                   Qt::PenCapStyle lineCap, QPointF from, QPointF to)
+{
+    painter.setPen(QPen(color, penWidth, Qt::SolidLine, lineCap));
+    painter.drawLine(from, to);
+}
+
+void PaintPageBox(QPainter &painter, const QColor &color, double penWidth, const QColor &fill,
+                  QPointF corner1, QPointF corner2)
+{
+    painter.setPen(QPen(color, penWidth));
+    painter.setBrush(fill);
+    painter.drawRect(QRectF(corner1, corner2).normalized());
+    painter.setBrush(Qt::NoBrush);
+}
+
 void PainterPageSurface::drawText(double x, double y, const QString &text)
 {
-    QPainter *p = pagePainter();
-    if (!p)
-        return;
-    // Font and pen are set only when they change: a picture records every setting.
-    const QFont &font = twipsFont();
-    if (p->font() != font)
-        p->setFont(font);
-    if (p->pen() != QPen(foreColor()))
-        p->setPen(foreColor());
-    p->drawText(QPointF(x, y + twipsMetrics().ascent()), text);
+    if (QPainter *p = pagePainter())
+        PaintPageText(*p, twipsFont(), foreColor(), QPointF(x, y + twipsMetrics().ascent()), text);
 }
 
 void PainterPageSurface::drawLine(double x1, double y1, double x2, double y2)
 {
-    QPainter *p = pagePainter();
-    if (!p)
-        return;
-    p->setPen(QPen(foreColor(), penWidth(), Qt::SolidLine, m_lineCap));
-    p->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    if (QPainter *p = pagePainter())
+        PaintPageLine(*p, foreColor(), penWidth(), m_lineCap, QPointF(x1, y1), QPointF(x2, y2));
 }
 
 void PainterPageSurface::drawBox(double x1, double y1, double x2, double y2)
 {
-    QPainter *p = pagePainter();
-    if (!p)
-        return;
-    p->setPen(QPen(foreColor(), penWidth()));
-    p->setBrush(fillColor());
-    p->drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
-    p->setBrush(Qt::NoBrush);
+    if (QPainter *p = pagePainter())
+        PaintPageBox(*p, foreColor(), penWidth(), fillColor(), QPointF(x1, y1), QPointF(x2, y2));
 }
