@@ -22,23 +22,10 @@
 
 namespace {
 
-void Exec(sqlite3 *db, const char *sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n%s\n", message ? message : "?", sql);
-        std::exit(1);
-    }
-}
-
 // A fresh, writable copy of the kept logbook in `dir`.
 QString FreshCopy(const QTemporaryDir &dir, int qsos)
 {
-    const QString path = dir.filePath(QStringLiteral("Murvex.mdb"));
-    QFile::remove(path);
-    QFile::copy(CachedLogbook(qsos), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
+    return WritableCopy(dir, CachedLogbook(qsos));
 }
 
 void Layer_Repair(benchmark::State &state)
@@ -68,7 +55,7 @@ void Raw_Repair(benchmark::State &state)
             if (sqlite3_column_bytes(stmt, 0) != 2)
                 state.SkipWithError("the check found faults");
         sqlite3_finalize(stmt);
-        Exec(db, "REINDEX");
+        RawExec(db, "REINDEX");
         sqlite3_close(db);
     }
 }
@@ -98,7 +85,7 @@ void Raw_Compact(benchmark::State &state)
         state.ResumeTiming();
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        Exec(db, into.constData());
+        RawExec(db, into.constData());
         sqlite3_close(db);
     }
 }

@@ -26,14 +26,7 @@
 
 namespace {
 
-void Exec(sqlite3 *db, const QString &sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n%s\n", message ? message : "?", qPrintable(sql));
-        std::exit(1);
-    }
-}
+void Exec(sqlite3 *db, const QString &sql) { RawExec(db, sql.toUtf8().constData()); }
 
 QStringList Names(sqlite3 *db, const QString &sql)
 {
@@ -111,11 +104,7 @@ QString OldLogbook(int qsos)
 // A fresh copy of the old logbook for one run.
 QString FreshCopy(const QTemporaryDir &dir, int qsos)
 {
-    const QString path = dir.filePath("Murvex.mdb");
-    QFile::remove(path);
-    QFile::copy(OldLogbook(qsos), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return path;
+    return WritableCopy(dir, OldLogbook(qsos));
 }
 
 void Layer_DbUpdate(benchmark::State &state)

@@ -34,15 +34,6 @@
 
 namespace {
 
-void Exec(sqlite3 *db, const char *sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n%s\n", message ? message : "?", sql);
-        std::exit(1);
-    }
-}
-
 // A copy of the generated logbook with or without the index over QslAb, kept for the run.
 QString Logbook(int qsos, bool indexed)
 {
@@ -57,7 +48,7 @@ QString Logbook(int qsos, bool indexed)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    Exec(db, indexed ? "CREATE INDEX IF NOT EXISTS \"tblLogbuch.QslAb\" ON tblLogbuch (QslAb)"
+    RawExec(db, indexed ? "CREATE INDEX IF NOT EXISTS \"tblLogbuch.QslAb\" ON tblLogbuch (QslAb)"
                      : "DROP INDEX IF EXISTS \"tblLogbuch.QslAb\"");
     sqlite3_close(db);
     made[key] = path;

@@ -6,9 +6,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTime>
 #include <filesystem>
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 QString dataFile(const char *name)
@@ -228,4 +232,22 @@ QString CachedLogbook(int qsos, const GeneratorOptions &options)
             qFatal("cannot rename %s", qPrintable(part));
     }
     return path;
+}
+
+QString WritableCopy(const QTemporaryDir &dir, const QString &source)
+{
+    const QString path = dir.filePath(QStringLiteral("Murvex.mdb"));
+    QFile::remove(path);
+    QFile::copy(source, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+void RawExec(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n%s\n", message ? message : "?", sql);
+        std::exit(1);
+    }
 }

@@ -7,6 +7,9 @@
 // The same size and options always give the same file.
 #include <QString>
 
+class QTemporaryDir;
+struct sqlite3;
+
 struct GeneratorOptions {
     // QSOs whose label is still to be printed (QslAb "N") only in the last 1 % of the logbook,
     // where a scan in key order finds them last; otherwise about 10 % of all QSOs, spread out.
@@ -22,3 +25,9 @@ void GenerateLogbook(const QString &path, int qsos, const GeneratorOptions &opti
 // The path of a generated logbook kept between runs (in $MURVEX_BENCH_DIR, else
 // /tmp/murvex-bench), made on first use. Benchmarks that write must work on a copy.
 QString CachedLogbook(int qsos, const GeneratorOptions &options = {});
+
+// A fresh, writable copy of `source` as Murvex.mdb in `dir`, for a benchmark run that writes.
+QString WritableCopy(const QTemporaryDir &dir, const QString &source);
+
+// Runs SQL on the raw side; a failure ends the benchmark with SQLite's message.
+void RawExec(sqlite3 *db, const char *sql);
