@@ -3,6 +3,7 @@
 // beside the same SQL on the raw SQLite C API, and the whole work of the repair-and-compact
 // dialog (safety copy, check, compact, check of the copy, copy in place) as the user waits
 // for it. Every run works on a fresh copy of the logbook, made outside the timing.
+#include "BenchMain.h"
 #include "LogbookGenerator.h"
 #include "logbook/clsCompressRepair.h"
 #include "platform/MsgBox.h"
@@ -128,14 +129,4 @@ BENCHMARK(Layer_Compact)->Apply(Sizes);
 BENCHMARK(Raw_Compact)->Apply(Sizes);
 BENCHMARK(CompressRepair)->Apply(Sizes);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    SetSettingsFilePath(settings.filePath(QStringLiteral("Murvex.ini")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarksOffscreen(argc, argv); }

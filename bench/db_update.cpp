@@ -5,6 +5,7 @@
 // call is too long, fill the two boolean fields, index the QSL-out status and the logbook
 // list's order). Every run works on a fresh copy.
 // Target: under 30 s at 1,000,000 QSOs.
+#include "BenchMain.h"
 #include "LogbookGenerator.h"
 #include "logbook/clsDbUpdate.h"
 #include "platform/AppPath.h"
@@ -174,14 +175,4 @@ void Raw_DbUpdate(benchmark::State &state)
 BENCHMARK(Layer_DbUpdate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(Raw_DbUpdate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    SetSettingsFilePath(settings.filePath("Murvex.ini"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarksOffscreen(argc, argv); }

@@ -10,6 +10,7 @@
 // list shown in the real main window:
 //   bench_listview_callquery --benchmark_filter='BM_CallListPeakMemoryInMainWindow/1000000'
 
+#include "BenchMain.h"
 #include "LogbookGenerator.h"
 #include "PeakMemory.h"
 #include "logbook/clsQsoListen.h"
@@ -235,14 +236,4 @@ BENCHMARK(BM_CallListFromQuery)
     ->Iterations(3);
 }
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    SetSettingsFilePath(settings.filePath(QStringLiteral("Murvex.ini")));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarksOffscreen(argc, argv); }
