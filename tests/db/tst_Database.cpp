@@ -457,6 +457,64 @@ private slots:
         QCOMPARE(walk.Fields("InfoId").toInt(), 500);
     }
 
+    // A long walk reads its rows in large windows; a change made while it is inside one (by
+    // another open of the file, or by this one) is still seen when the walk reaches the row.
+    void longWalkSeesChangesMadeDuringIt_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("sameOpen");
+        QTest::newRow("table order, other open") << "SELECT * FROM tblMerkzettel" << false;
+        QTest::newRow("sorted, other open")
+            << "SELECT * FROM tblMerkzettel ORDER BY Info DESC" << false;
+        QTest::newRow("table order, same open") << "SELECT * FROM tblMerkzettel" << true;
+        QTest::newRow("sorted, same open") << "SELECT * FROM tblMerkzettel ORDER BY Info DESC"
+                                           << true;
+    }
+
+    void longWalkSeesChangesMadeDuringIt()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, sameOpen);
+        FixtureDb fx;
+        fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                "INSERT INTO tblMerkzettel (InfoId, Info) SELECT i, printf('Note %05d', i) "
+                "FROM n;");
+        Database db = OpenDatabase(fx.path(), false, false);
+        Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+        QCOMPARE(rs.RecordCount(), 5000L);
+        const bool sorted = sql.contains("ORDER BY");
+        // The ids of the rows the walk meets at 3000 and 4000 (and at 100: already passed).
+        const auto idAt = [sorted](int position) { return sorted ? 5000 - position : position + 1; };
+        int seen = 0;
+        QStringList changedSeen;
+        bool deletedSeen = false;
+        for (; !rs.Eof(); rs.MoveNext(), ++seen) {
+            const int id = rs.Fields("InfoId").toInt();
+            const QString info = rs.Fields("Info").toString();
+            if (seen == 600) {
+                const QString update = QString("UPDATE tblMerkzettel SET Info = Info %1 ' neu' "
+                                               "WHERE InfoId IN (%2, %3)")
+                                           .arg(sameOpen ? "&" : "||")
+                                           .arg(idAt(100))
+                                           .arg(idAt(3000));
+                const QString remove =
+                    QString("DELETE FROM tblMerkzettel WHERE InfoId = %1").arg(idAt(4000));
+                for (const QString &change : {update, remove}) {
+                    if (sameOpen)
+                        db.Execute(change);
+                    else
+                        fx.exec(change);
+                }
+            }
+            if (info.endsWith(" neu"))
+                changedSeen << info;
+            deletedSeen = deletedSeen || id == idAt(4000);
+        }
+        QCOMPARE(seen, 4999);
+        QCOMPARE(changedSeen, QStringList{QString("Note %1 neu").arg(idAt(3000), 5, 10, QChar('0'))});
+        QVERIFY(!deletedSeen);
+    }
+
     // A row is found again by its bookmark after the rows beside it were deleted, whether the
     // recordset reads its rows by their ids (in table order or another) or holds them all.
     void rowFoundAfterNeighboursDeleted_data()

@@ -95,6 +95,29 @@ void Connection::useLargeCache()
     }
 }
 
+Connection::ChangeMark Connection::changeMark()
+{
+    ChangeMark mark;
+    mark.ownChanges = sqlite3_total_changes64(db());
+    // A write committed through any open of the file counts up the change counter in its
+    // header (bytes 24 to 27); reading it takes no lock and no transaction. A file in WAL
+    // mode (byte 18 is 2) does not count there: the engine is asked instead.
+    sqlite3_file *file = nullptr;
+    unsigned char header[10] = {};
+    if (sqlite3_file_control(db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK
+        && file && file->pMethods
+        && file->pMethods->xRead(file, header, int(sizeof header), 18) == SQLITE_OK
+        && header[0] == 1) {
+        mark.dataVersion = qint64(quint32(header[6]) << 24 | quint32(header[7]) << 16
+                                  | quint32(header[8]) << 8 | quint32(header[9]));
+        return mark;
+    }
+    Stmt stmt = prepare(QStringLiteral("PRAGMA data_version"));
+    stmt.step();
+    mark.dataVersion = sqlite3_column_int64(stmt, 0) + (qint64(1) << 32);
+    return mark;
+}
+
 Connection::~Connection()
 {
     m_cache.clear();

@@ -118,6 +118,14 @@ public:
     // A page cache that holds much of a table, for reading rows by id in blocks: pages are
     // not read again and again (once per connection).
     void useLargeCache();
+    // A mark of the file's contents: it differs from an earlier one once this connection or
+    // another open of the file has changed a row since.
+    struct ChangeMark {
+        qint64 dataVersion = -1;
+        qint64 ownChanges = -1;
+        bool operator==(const ChangeMark &) const = default;
+    };
+    ChangeMark changeMark();
 
     // Binds a value for a column of the given kind, converting the program's text forms.
     void bind(sqlite3_stmt *stmt, int index, const DbValue &value, ColKind kind,

@@ -95,24 +95,39 @@ private:
     long appendRow(const std::vector<DbValue> &values, qint64 rowid);
     void appendId(qint64 rowid);
 
-    // The keyset's block of rows: the positions [first, first + kBlock) with the result
-    // columns asked for so far; one block is held at a time.
+    // The keyset's block of rows: the positions [first, first + slot.size()) with the result
+    // columns asked for so far; one block is held at a time. A block is kBlock positions where
+    // rows are reached one by one; a walk that goes on past the end of its block reads the
+    // next ones in larger windows (see nextWindow). A block answers for the rows as the file
+    // was when it was read: every kBlock positions it is checked against the file's change
+    // mark, so a change made meanwhile (here or through another open of the file) is seen no
+    // later than with blocks of kBlock rows.
     static constexpr long kBlock = 200;
     struct Block {
         long first = -1;                  // -1 while none is held
         std::vector<int> storeColumnOf;   // per result column: its column in `rows`, -1 not read
         RowStore rows;                    // per live row: the rowid, then the columns read
         std::vector<long> slot;           // per position of the block: its row, -1 deleted
+        long checkedEnd = -1;             // positions before it are known to be current
+        Connection::ChangeMark mark;      // the file's mark when the rows were read
     };
     bool blockHolds(long r) const
     {
         return m_block.first >= 0 && r >= m_block.first
                && r < m_block.first + long(m_block.slot.size());
     }
+    long blockEnd() const { return m_block.first + long(m_block.slot.size()); }
+    // Whether the block still answers for position r: false once the file has changed since
+    // it was read (the block is then dropped).
+    bool blockCurrent(long r);
     // The block's row of position r with `column` read (-1: no column needed); -1 when the
     // row was deleted through another open of the file.
     long blockRow(long r, int column);
-    void fetchBlock(long first);
+    // Reads the block that holds position r: at r, larger, where a walk goes on from the
+    // block held; else the kBlock positions around r.
+    void readBlockAt(long r);
+    long nextWindow(long r) const;
+    void fetchBlock(long first, long count);
 
     std::shared_ptr<const TableInfo> m_base;   // the one table the rows come from, if any
     QString m_baseName;

@@ -28,6 +28,7 @@ void RowStore::reset(int columns)
     m_columns = columns;
     m_blocks.clear();
     m_blockSize = 0;
+    m_bytes = 0;
     m_used = 0;
     m_rowStart = 0;
     m_rows.clear();
@@ -45,6 +46,7 @@ char *RowStore::grow(size_t bytes)
         std::memcpy(block.get(), m_blocks.back().get() + m_rowStart, partial);
     m_blocks.push_back(std::move(block));
     m_blockSize = size;
+    m_bytes += size;
     m_rowStart = 0;
     m_used = partial;
     return m_blocks.back().get() + m_used;

@@ -17,6 +17,8 @@ public:
 
     int columns() const { return m_columns; }
     long rows() const { return long(m_rows.size()); }
+    // The memory its rows take, roughly.
+    size_t bytes() const { return m_bytes + m_rows.capacity() * sizeof(const char *); }
 
     // Appends the current row of a statement (its first `columns` result columns).
     void append(sqlite3_stmt *stmt);
@@ -52,6 +54,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockSize = 0;
     size_t m_used = 0;                      // bytes used in the last block
+    size_t m_bytes = 0;                     // of all blocks
     size_t m_rowStart = 0;                  // where the row being written begins in it
     std::vector<const char *> m_rows;
     // Where the last field read lies, so reading a row's fields in order walks it only once.
