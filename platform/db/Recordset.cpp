@@ -206,6 +206,11 @@ void RecordsetImpl::openQuery(const QString &jetSql)
                 sortIds = true;
             }
         }
+        if (sortIds && q.idOnlySql == "SELECT _rowid_ " + q.fromClause && readContiguousIds()) {
+            m_loaded = true;
+            m_pos = nextLive(0);
+            return;
+        }
         std::optional<Stmt> ids;
         try {
             ids.emplace(conn->prepare(idSql));
@@ -213,7 +218,7 @@ void RecordsetImpl::openQuery(const QString &jetSql)
         }
         if (ids) {
             readIds(*ids);
-            if (sortIds)
+            if (sortIds && !std::is_sorted(m_ids.begin(), m_ids.end()))
                 std::sort(m_ids.begin(), m_ids.end());
             m_loaded = true;
             m_pos = nextLive(0);
@@ -475,11 +480,10 @@ void RecordsetImpl::refreshRow(sqlite3_stmt *tableRow, long row)
         }
         // Only a row of the block held now has values to renew; the others are read when
         // they are reached. Computed columns keep what they showed.
-        if (!blockHolds(row) || m_block.slot[size_t(row - m_block.first)] < 0)
+        if (!blockHolds(row) || blockSlot(row) < 0)
             return;
-        const long at = m_block.slot[size_t(row - m_block.first)];
+        const long at = blockSlot(row);
         std::vector<DbValue> values(size_t(m_block.rows.columns()));
-        values[0] = DbValue(rowid);
         for (size_t c = 0; c < columns.size(); ++c) {
             const int column = m_block.storeColumnOf[c];
             if (column < 0)

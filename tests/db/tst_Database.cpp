@@ -457,6 +457,38 @@ private slots:
         QCOMPARE(walk.Fields("InfoId").toInt(), 500);
     }
 
+    // A walk over a whole table meets every row once in the table's order, whether rows were
+    // deleted from it (gaps in the ids) or not.
+    void wholeTableWalkMeetsEveryRow_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::newRow("no gaps") << "";
+        QTest::newRow("a gap inside") << "250";
+        QTest::newRow("first and last rows") << "1, 500";
+        QTest::newRow("every row") << "SELECT InfoId FROM tblMerkzettel";
+    }
+
+    void wholeTableWalkMeetsEveryRow()
+    {
+        QFETCH(QString, deleted);
+        FixtureDb fx;
+        fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                "INSERT INTO tblMerkzettel (InfoId, Info) SELECT i, 'Note ' || i FROM n;");
+        if (!deleted.isEmpty())
+            fx.exec("DELETE FROM tblMerkzettel WHERE InfoId IN (" + deleted + ")");
+        QList<int> expected;
+        for (int i = 1; i <= 500; ++i)
+            if (fx.count("tblMerkzettel", QString("InfoId = %1").arg(i)) > 0)
+                expected << i;
+        Database db = OpenDatabase(fx.path(), false, true);
+        Recordset rs = db.OpenRecordset("SELECT * FROM tblMerkzettel;", dbOpenDynaset);
+        QCOMPARE(rs.RecordCount(), long(expected.size()));
+        QList<int> walked;
+        for (; !rs.Eof(); rs.MoveNext())
+            walked << rs.Fields("InfoId").toInt();
+        QCOMPARE(walked, expected);
+    }
+
     // A long walk reads its rows in large windows; a change made while it is inside one (by
     // another open of the file, or by this one) is still seen when the walk reaches the row.
     void longWalkSeesChangesMadeDuringIt_data()

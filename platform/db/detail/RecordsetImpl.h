@@ -82,6 +82,8 @@ private:
     void takeColumns(sqlite3_stmt *stmt, int first);
     bool keysetColumns(const TranslatedQuery &q);
     void readIds(Stmt &ids);
+    bool readContiguousIds();
+    void startKeyset();
     long nextLive(long from);
     long previousLive(long from);
 
@@ -95,7 +97,7 @@ private:
     long appendRow(const std::vector<DbValue> &values, qint64 rowid);
     void appendId(qint64 rowid);
 
-    // The keyset's block of rows: the positions [first, first + slot.size()) with the result
+    // The keyset's block of rows: the positions [first, first + count) with the result
     // columns asked for so far; one block is held at a time. A block is kBlock positions where
     // rows are reached one by one; a walk that goes on past the end of its block reads the
     // next ones in larger windows (see nextWindow). A block answers for the rows as the file
@@ -106,17 +108,24 @@ private:
     struct Block {
         long first = -1;                  // -1 while none is held
         std::vector<int> storeColumnOf;   // per result column: its column in `rows`, -1 not read
-        RowStore rows;                    // per live row: the rowid, then the columns read
-        std::vector<long> slot;           // per position of the block: its row, -1 deleted
+        RowStore rows;                    // per live row: the columns read
+        long count = 0;
+        // Per position of the block: its row, -1 deleted; empty where position first + i is
+        // row i for every i (a walk in the table's order with no row deleted).
+        std::vector<long> slot;
         long checkedEnd = -1;             // positions before it are known to be current
         Connection::ChangeMark mark;      // the file's mark when the rows were read
     };
     bool blockHolds(long r) const
     {
         return m_block.first >= 0 && r >= m_block.first
-               && r < m_block.first + long(m_block.slot.size());
+               && r < m_block.first + m_block.count;
     }
-    long blockEnd() const { return m_block.first + long(m_block.slot.size()); }
+    long blockEnd() const { return m_block.first + m_block.count; }
+    long blockSlot(long r) const
+    {
+        return m_block.slot.empty() ? r - m_block.first : m_block.slot[size_t(r - m_block.first)];
+    }
     // Whether the block still answers for position r: false once the file has changed since
     // it was read (the block is then dropped).
     bool blockCurrent(long r);
@@ -128,6 +137,7 @@ private:
     void readBlockAt(long r);
     long nextWindow(long r) const;
     void fetchBlock(long first, long count);
+    void dropBlock();
 
     std::shared_ptr<const TableInfo> m_base;   // the one table the rows come from, if any
     QString m_baseName;
@@ -141,6 +151,7 @@ private:
     std::unordered_map<qint64, long> m_positionOf;   // rowid -> position, made on first need
     bool m_positionsMapped = false;
     Block m_block;
+    std::vector<long> m_blockPositions;   // fetchBlock's own, kept for its memory
     std::vector<QString> m_columnSql;     // keyset: per result column, the expression reading it
     QString m_fetchFrom;                  // keyset: " FROM ..." of the rows
     std::vector<char> m_wanted;           // keyset: per result column, read with every block

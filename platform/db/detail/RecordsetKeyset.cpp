@@ -2,6 +2,7 @@
 #include "platform/db/detail/RecordsetImpl.h"
 
 #include <algorithm>
+#include <numeric>
 #include <sqlite3.h>
 
 // Keyset recordsets: a table recordset, and a dynaset on one table without grouping. The row
@@ -15,6 +16,33 @@ void RecordsetImpl::readIds(Stmt &ids)
     m_ids.clear();
     while (ids.step())
         m_ids.push_back(sqlite3_column_int64(ids, 0));
+    startKeyset();
+}
+
+// The ids of every row of the base table, in ascending order, without reading them one by
+// one where they are every number from the smallest to the largest (a table no row was
+// deleted from): SQLite answers the three questions from the table's tree alone, in one
+// read. False when the ids have gaps.
+bool RecordsetImpl::readContiguousIds()
+{
+    const QString table = QuoteId(m_baseName);
+    Stmt stmt = conn->prepare("SELECT (SELECT count(*) FROM " + table + "), (SELECT min(_rowid_) FROM "
+                              + table + "), (SELECT max(_rowid_) FROM " + table + ")");
+    if (!stmt.step())
+        return false;
+    const qint64 count = sqlite3_column_int64(stmt, 0);
+    const qint64 first = sqlite3_column_int64(stmt, 1);
+    const qint64 last = sqlite3_column_int64(stmt, 2);
+    if (count > 0 && last - first + 1 != count)
+        return false;
+    m_ids.resize(size_t(count));
+    std::iota(m_ids.begin(), m_ids.end(), first);
+    startKeyset();
+    return true;
+}
+
+void RecordsetImpl::startKeyset()
+{
     m_keyset = true;
     m_positionsMapped = false;
     m_block = Block();
@@ -59,7 +87,7 @@ bool RecordsetImpl::blockCurrent(long r)
         m_block.checkedEnd = r - (r - m_block.first) % kBlock + kBlock;
         return true;
     }
-    m_block = Block();
+    dropBlock();
     return false;
 }
 
@@ -71,24 +99,28 @@ long RecordsetImpl::blockRow(long r, int column)
             m_wanted[size_t(column)] = 1;
         readBlockAt(r);
     }
-    return m_block.slot[size_t(r - m_block.first)];
+    return blockSlot(r);
 }
 
 void RecordsetImpl::readBlockAt(long r)
 {
-    // A walk that reached the end of its block, or that asks for a further column in it.
-    if (m_block.first >= 0 && r >= m_block.first && r <= blockEnd())
+    // A walk that reached the end of its block goes on in a window; one that asks for a
+    // further column (mostly at its first rows) reads a block from here, and its next window
+    // brings every column asked for.
+    if (m_block.first >= 0 && r == blockEnd())
         fetchBlock(r, nextWindow(r));
+    else if (blockHolds(r))
+        fetchBlock(r, kBlock);
     else
         fetchBlock(r - r % kBlock, kBlock);
 }
 
 // How many positions a walk reads at once from r on. A walk over rows in the order of the
-// table reads them as ranges: windows of about a megabyte spare the statement per block and
-// keep little in memory. Rows in another order (a sorted query) lie all over the table: one
-// pass through the table in its own order reads a whole window, which costs about as much
-// as reading every row of the table, so the window is made large (up to about 64 MB of rows)
-// and the table is walked once or twice instead of once per row.
+// table reads them as ranges: windows of about a megabyte spare the statement per block, and
+// each window uses the memory of the one before. Rows in another order (a sorted query) lie
+// all over the table: one pass through the table in its own order reads a whole window,
+// which costs about as much as reading every row of the table, so the window is made large
+// (up to about 64 MB of rows) and the table is walked once or twice instead of once per row.
 long RecordsetImpl::nextWindow(long r) const
 {
     const long remaining = rowCount() - r;
@@ -103,20 +135,43 @@ long RecordsetImpl::nextWindow(long r) const
         inOrder = m_ids[size_t(r + probe - 1)] - m_ids[size_t(r)] < 2 * qint64(probe);
     const size_t budget = inOrder ? size_t(1) << 20 : size_t(64) << 20;
     // The columns asked for so far, as the last block held them.
-    const size_t perRow = std::max<size_t>(16, m_block.rows.bytes() / size_t(rowsRead));
+    const size_t perRow = std::max<size_t>(16, m_block.rows.usedBytes() / size_t(rowsRead));
     const long rows = std::max(kBlock, long(budget / perRow));
-    return remaining <= 2 * rows ? remaining : rows;
+    if (!inOrder && remaining <= 2 * rows)
+        return remaining;   // one more pass through the table rather than two
+    return std::min(rows, remaining);
+}
+
+void RecordsetImpl::dropBlock()
+{
+    // The vectors and the row store keep their memory for the next block.
+    m_block.first = -1;
+    m_block.count = 0;
+    m_block.slot.clear();
+    m_block.rows.reset(0);
+    m_block.checkedEnd = -1;
 }
 
 void RecordsetImpl::fetchBlock(long first, long count)
 {
     const long end = std::min(first + count, rowCount());
-    std::vector<std::pair<qint64, long>> wanted;   // id, position
-    wanted.reserve(size_t(end - first));
-    for (long k = first; k < end; ++k)
-        if (!m_deleted[size_t(k)])
-            wanted.emplace_back(m_ids[size_t(k)], k);
-    std::sort(wanted.begin(), wanted.end());
+    // The live positions of the block by ascending id. Where the ids ascend already and no
+    // row is deleted (a walk in the table's order) they are simply first, first + 1, ...
+    const auto idOf = [this](long position) { return m_ids[size_t(position)]; };
+    bool allInOrder = true;
+    for (long k = first; k < end && allInOrder; ++k)
+        allInOrder = !m_deleted[size_t(k)] && (k == first || idOf(k) > idOf(k - 1));
+    std::vector<long> &positions = m_blockPositions;
+    positions.clear();
+    if (!allInOrder) {
+        for (long k = first; k < end; ++k)
+            if (!m_deleted[size_t(k)])
+                positions.push_back(k);
+        std::sort(positions.begin(), positions.end(),
+                  [&](long a, long b) { return idOf(a) < idOf(b); });
+    }
+    const size_t wantedCount = allInOrder ? size_t(end - first) : positions.size();
+    const auto wanted = [&](size_t i) { return allInOrder ? first + long(i) : positions[i]; };
 
     std::vector<int> read;
     QString columnsSql = "SELECT _rowid_";
@@ -128,44 +183,61 @@ void RecordsetImpl::fetchBlock(long first, long count)
     }
     columnsSql += m_fetchFrom;
 
-    m_block = Block();
+    dropBlock();
     m_block.mark = conn->changeMark();
     m_block.first = first;
     m_block.checkedEnd = first + kBlock;
-    m_block.slot.assign(size_t(end - first), -1);
+    m_block.count = end - first;
     m_block.storeColumnOf.assign(columns.size(), -1);
     for (size_t i = 0; i < read.size(); ++i)
-        m_block.storeColumnOf[size_t(read[i])] = int(i) + 1;
-    m_block.rows.reset(int(read.size()) + 1);
+        m_block.storeColumnOf[size_t(read[i])] = int(i);
+    m_block.rows.reset(int(read.size()));
 
+    // Slots for every position, the first `rows` positions being their own rows and the
+    // others without a row so far.
+    const auto makeSlots = [&](long rows) {
+        m_block.slot.assign(size_t(m_block.count), -1);
+        for (long k = 0; k < rows; ++k)
+            m_block.slot[size_t(k)] = k;
+    };
+    // Gives position p the row `row` (the last one read): as long as every position so far is
+    // its own row, no slots are kept.
+    const auto place = [&](long p, long row) {
+        if (m_block.slot.empty()) {
+            if (row == p - first)
+                return;
+            makeSlots(row);
+        }
+        m_block.slot[size_t(p - first)] = row;
+    };
     // Takes the rows of a statement that hands them back in the order of their ids, those of
-    // wanted[from, to) among them (rows between them that are not wanted are passed over).
+    // wanted(from .. to - 1) among them (rows between them that are not wanted are passed over).
     const auto take = [&](Stmt &stmt, size_t from, size_t to) {
         size_t next = from;
         while (stmt.step()) {
             const qint64 id = sqlite3_column_int64(stmt, 0);
-            while (next < to && wanted[next].first < id)
+            while (next < to && idOf(wanted(next)) < id)
                 ++next;
             if (next == to)
                 break;
-            if (wanted[next].first != id)
+            if (idOf(wanted(next)) != id)
                 continue;
-            m_block.rows.append(stmt);
-            m_block.slot[size_t(wanted[next].second - first)] = m_block.rows.rows() - 1;
+            m_block.rows.append(stmt, 1);   // the id is known
+            place(wanted(next), m_block.rows.rows() - 1);
         }
     };
     try {
         // Ids close together are read as one range of the table; others a block at a time
         // by their ids. SQLite hands the rows back in the order of their ids either way.
-        const bool range = !wanted.empty()
-                           && wanted.back().first - wanted.front().first
-                                  < 8 * qint64(wanted.size());
+        const bool range = wantedCount > 0
+                           && idOf(wanted(wantedCount - 1)) - idOf(wanted(0))
+                                  < 8 * qint64(wantedCount);
         if (range) {
             Stmt stmt = conn->prepare(columnsSql + " WHERE _rowid_ BETWEEN ?1 AND ?2");
-            sqlite3_bind_int64(stmt, 1, wanted.front().first);
-            sqlite3_bind_int64(stmt, 2, wanted.back().first);
-            take(stmt, 0, wanted.size());
-        } else if (!wanted.empty()) {
+            sqlite3_bind_int64(stmt, 1, idOf(wanted(0)));
+            sqlite3_bind_int64(stmt, 2, idOf(wanted(wantedCount - 1)));
+            take(stmt, 0, wantedCount);
+        } else if (wantedCount > 0) {
             // Rows in another order than the table's come from pages all over the file: a
             // larger page cache keeps them for the next blocks.
             conn->useLargeCache();
@@ -173,21 +245,25 @@ void RecordsetImpl::fetchBlock(long first, long count)
             for (long i = 2; i <= kBlock; ++i)
                 sql += ",?" + QString::number(i);
             sql += ")";
-            for (size_t from = 0; from < wanted.size(); from += size_t(kBlock)) {
-                const size_t to = std::min(wanted.size(), from + size_t(kBlock));
+            for (size_t from = 0; from < wantedCount; from += size_t(kBlock)) {
+                const size_t to = std::min(wantedCount, from + size_t(kBlock));
                 Stmt stmt = conn->prepare(sql);
                 for (size_t i = from; i < to; ++i)
-                    sqlite3_bind_int64(stmt, int(i - from) + 1, wanted[i].first);
+                    sqlite3_bind_int64(stmt, int(i - from) + 1, idOf(wanted(i)));
                 take(stmt, from, to);
             }
         }
     } catch (...) {
-        m_block = Block();
+        dropBlock();
         throw;
     }
-    for (const auto &[id, k] : wanted)
-        if (m_block.slot[size_t(k - first)] < 0)
-            markDeleted(k);   // deleted through another open of the file since the ids were read
+    // Positions whose rows did not come were deleted through another open of the file since
+    // the ids were read.
+    if (m_block.slot.empty() && m_block.rows.rows() < m_block.count)
+        makeSlots(m_block.rows.rows());
+    for (size_t i = 0; i < wantedCount; ++i)
+        if (blockSlot(wanted(i)) < 0)
+            markDeleted(wanted(i));
 }
 
 void RecordsetImpl::appendId(qint64 rowid)

@@ -26,30 +26,50 @@ constexpr size_t kLargestBlock = 4 << 20;
 void RowStore::reset(int columns)
 {
     m_columns = columns;
-    m_blocks.clear();
+    m_current = -1;
     m_blockSize = 0;
-    m_bytes = 0;
     m_used = 0;
     m_rowStart = 0;
-    m_rows.clear();
+    m_rowCount = 0;
     m_cursorRow = -1;
 }
 
 char *RowStore::grow(size_t bytes)
 {
-    // A new block; the part of the row written so far moves along.
-    const size_t partial = m_blocks.empty() ? 0 : m_used - m_rowStart;
-    const size_t grown = m_blocks.empty() ? kFirstBlock : std::min(kLargestBlock, 2 * m_blockSize);
+    // The next block; the part of the row written so far moves along. A spare block kept by
+    // reset is used where it is large enough.
+    const size_t partial = m_current < 0 ? 0 : m_used - m_rowStart;
+    const size_t grown = m_current < 0 ? kFirstBlock : std::min(kLargestBlock, 2 * m_blockSize);
     const size_t size = std::max(grown, 2 * (partial + bytes));
-    std::unique_ptr<char[]> block(new char[size]);   // left uninitialised on purpose
+    const size_t next = size_t(m_current + 1);
+    if (next == m_blocks.size() || m_blocks[next].size < size) {
+        m_blocks.resize(next);
+        m_blocks.push_back(Memory{std::unique_ptr<char[]>(new char[size]), size});
+    }
     if (partial > 0)
-        std::memcpy(block.get(), m_blocks.back().get() + m_rowStart, partial);
-    m_blocks.push_back(std::move(block));
-    m_blockSize = size;
-    m_bytes += size;
+        std::memcpy(m_blocks[next].data.get(), block() + m_rowStart, partial);
+    m_current = long(next);
+    m_blockSize = m_blocks[next].size;
     m_rowStart = 0;
     m_used = partial;
-    return m_blocks.back().get() + m_used;
+    return block() + m_used;
+}
+
+size_t RowStore::usedBytes() const
+{
+    size_t bytes = m_used + size_t(m_rowCount) * sizeof(const char *);
+    for (long b = 0; b < m_current; ++b)
+        bytes += m_blocks[size_t(b)].size;
+    return bytes;
+}
+
+void RowStore::pushRow()
+{
+    const size_t chunk = size_t(m_rowCount) >> kRowChunkBits;
+    if (chunk == m_rowChunks.size())
+        m_rowChunks.emplace_back(new const char *[size_t(1) << kRowChunkBits]);
+    ++m_rowCount;
+    rowAt(m_rowCount - 1) = block() + m_rowStart;
 }
 
 void RowStore::putText(const char *text, size_t bytes)
@@ -91,23 +111,23 @@ void RowStore::beginRow()
     m_rowStart = m_used;
 }
 
-void RowStore::append(sqlite3_stmt *stmt)
+void RowStore::append(sqlite3_stmt *stmt, int first)
 {
-    encodeStatement(stmt);
-    m_rows.push_back(m_blocks.back().get() + m_rowStart);
+    encodeStatement(stmt, first);
+    pushRow();
 }
 
 void RowStore::replace(long row, sqlite3_stmt *stmt)
 {
     m_cursorRow = -1;
-    encodeStatement(stmt);
-    m_rows[size_t(row)] = m_blocks.back().get() + m_rowStart;
+    encodeStatement(stmt, 0);
+    rowAt(row) = block() + m_rowStart;
 }
 
-void RowStore::encodeStatement(sqlite3_stmt *stmt)
+void RowStore::encodeStatement(sqlite3_stmt *stmt, int first)
 {
     beginRow();
-    for (int c = 0; c < m_columns; ++c) {
+    for (int c = first; c < first + m_columns; ++c) {
         sqlite3_value *v = sqlite3_column_value(stmt, c);
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
@@ -154,19 +174,19 @@ void RowStore::encodeValues(const std::vector<DbValue> &values)
 void RowStore::append(const std::vector<DbValue> &values)
 {
     encodeValues(values);
-    m_rows.push_back(m_blocks.back().get() + m_rowStart);
+    pushRow();
 }
 
 void RowStore::replace(long row, const std::vector<DbValue> &values)
 {
     m_cursorRow = -1;
     encodeValues(values);
-    m_rows[size_t(row)] = m_blocks.back().get() + m_rowStart;
+    rowAt(row) = block() + m_rowStart;
 }
 
 const char *RowStore::cell(long row, int column) const
 {
-    const char *p = m_rows[size_t(row)];
+    const char *p = rowAt(row);
     int c = 0;
     if (row == m_cursorRow && column >= m_cursorColumn && m_cursor) {
         p = m_cursor;

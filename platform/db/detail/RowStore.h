@@ -13,15 +13,16 @@ namespace dbdetail {
 class RowStore {
 public:
     explicit RowStore(int columns = 0) : m_columns(columns) {}
+    // Empties the store for rows of `columns` columns; the memory it holds is kept for them.
     void reset(int columns);
 
     int columns() const { return m_columns; }
-    long rows() const { return long(m_rows.size()); }
+    long rows() const { return m_rowCount; }
     // The memory its rows take, roughly.
-    size_t bytes() const { return m_bytes + m_rows.capacity() * sizeof(const char *); }
+    size_t usedBytes() const;
 
-    // Appends the current row of a statement (its first `columns` result columns).
-    void append(sqlite3_stmt *stmt);
+    // Appends the current row of a statement (`columns` result columns from `first` on).
+    void append(sqlite3_stmt *stmt, int first = 0);
     // Appends a row of values.
     void append(const std::vector<DbValue> &values);
     // Replaces a row by new values, or by the current row of a statement.
@@ -36,9 +37,15 @@ private:
     // Room for `bytes` more bytes of the current row.
     char *reserve(size_t bytes)
     {
-        return !m_blocks.empty() && m_used + bytes <= m_blockSize ? m_blocks.back().get() + m_used
-                                                                 : grow(bytes);
+        return m_current >= 0 && m_used + bytes <= m_blockSize ? block() + m_used : grow(bytes);
     }
+    char *block() const { return m_blocks[size_t(m_current)].data.get(); }
+    // Where a row begins.
+    const char *&rowAt(long row) const
+    {
+        return m_rowChunks[size_t(row) >> kRowChunkBits][size_t(row) & kRowChunkMask];
+    }
+    void pushRow();
     char *grow(size_t bytes);
     void putText(const char *text, size_t bytes);
     void putNull();
@@ -48,15 +55,24 @@ private:
     const char *cell(long row, int column) const;
     void beginRow();
     void encodeValues(const std::vector<DbValue> &values);
-    void encodeStatement(sqlite3_stmt *stmt);
+    void encodeStatement(sqlite3_stmt *stmt, int first);
 
     int m_columns;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    size_t m_blockSize = 0;
-    size_t m_used = 0;                      // bytes used in the last block
-    size_t m_bytes = 0;                     // of all blocks
+    struct Memory {
+        std::unique_ptr<char[]> data;   // left uninitialised on purpose
+        size_t size = 0;
+    };
+    std::vector<Memory> m_blocks;           // the rows' bytes; those after m_current are spare
+    long m_current = -1;                    // the block being written
+    size_t m_blockSize = 0;                 // of the block being written
+    size_t m_used = 0;                      // bytes used in it
     size_t m_rowStart = 0;                  // where the row being written begins in it
-    std::vector<const char *> m_rows;
+    // Where each row begins, in chunks that never move, so a large result is not copied
+    // while it grows.
+    static constexpr int kRowChunkBits = 14;
+    static constexpr size_t kRowChunkMask = (size_t(1) << kRowChunkBits) - 1;
+    std::vector<std::unique_ptr<const char *[]>> m_rowChunks;
+    long m_rowCount = 0;
     // Where the last field read lies, so reading a row's fields in order walks it only once.
     mutable long m_cursorRow = -1;
     mutable int m_cursorColumn = 0;
