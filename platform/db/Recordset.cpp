@@ -196,10 +196,14 @@ void RecordsetImpl::openQuery(const QString &jetSql)
         // it walks the whole table in the order of its rows, they are the ids of the rows its
         // conditions keep in ascending order: read alone however SQLite finds them fastest
         // (over a small covering index) and sorted.
+        // Where the ids alone would be found the same way as the rows, a result that turns out
+        // small (a search over a condition) is read in that one pass instead.
         QString idSql = q.idSql;
         bool sortIds = false;
         if (q.idSql == q.sql) {
             if (conn->walksAlike(q.sql, q.idOnlySql)) {
+                if (readWholeWithin(stmt, kWholeResultBudget, jetSql))
+                    return;
                 idSql = q.idOnlySql;
             } else if (conn->scansTableInRowOrder(q.sql)) {
                 idSql = q.idOnlySql;
@@ -225,18 +229,31 @@ void RecordsetImpl::openQuery(const QString &jetSql)
             return;
         }
     }
+    readWholeWithin(stmt, 0, jetSql);
+}
+
+// Reads every row of the statement into the store; with a budget, gives up (and keeps
+// nothing) once the rows take more memory than it allows.
+bool RecordsetImpl::readWholeWithin(sqlite3_stmt *stmt, size_t budget, const QString &context)
+{
     m_store.reset(sqlite3_column_count(stmt));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         m_store.append(stmt);
+        if (budget > 0 && m_store.usedBytes() > budget) {
+            sqlite3_reset(stmt);
+            m_store.reset(0);
+            return false;
+        }
     }
     m_deleted.assign(size_t(m_store.rows()), 0);
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt);
-        conn->raise(rc, jetSql);
+        conn->raise(rc, context);
     }
     m_loaded = true;
     m_pos = nextLive(0);
+    return true;
 }
 
 void RecordsetImpl::loadTableRows()

@@ -81,6 +81,9 @@ private:
     void loadCrosstab(const TranslatedQuery &q);
     void takeColumns(sqlite3_stmt *stmt, int first);
     bool keysetColumns(const TranslatedQuery &q);
+    // The rows a search keeps in one pass at most (else it reads the ids, then the rows).
+    static constexpr size_t kWholeResultBudget = size_t(16) << 20;
+    bool readWholeWithin(sqlite3_stmt *stmt, size_t budget, const QString &context);
     void readIds(Stmt &ids);
     bool readContiguousIds();
     void startKeyset();
