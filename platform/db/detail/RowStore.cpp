@@ -30,7 +30,7 @@ void RowStore::reset(int columns)
     m_blockSize = 0;
     m_used = 0;
     m_rowStart = 0;
-    m_rowCount = 0;
+    m_rows.clear();
     m_cursorRow = -1;
 }
 
@@ -57,19 +57,10 @@ char *RowStore::grow(size_t bytes)
 
 size_t RowStore::usedBytes() const
 {
-    size_t bytes = m_used + size_t(m_rowCount) * sizeof(const char *);
+    size_t bytes = m_used + m_rows.size() * sizeof(const char *);
     for (long b = 0; b < m_current; ++b)
         bytes += m_blocks[size_t(b)].size;
     return bytes;
-}
-
-void RowStore::pushRow()
-{
-    const size_t chunk = size_t(m_rowCount) >> kRowChunkBits;
-    if (chunk == m_rowChunks.size())
-        m_rowChunks.emplace_back(new const char *[size_t(1) << kRowChunkBits]);
-    ++m_rowCount;
-    rowAt(m_rowCount - 1) = block() + m_rowStart;
 }
 
 void RowStore::putText(const char *text, size_t bytes)
@@ -121,7 +112,7 @@ void RowStore::replace(long row, sqlite3_stmt *stmt)
 {
     m_cursorRow = -1;
     encodeStatement(stmt, 0);
-    rowAt(row) = block() + m_rowStart;
+    m_rows[size_t(row)] = block() + m_rowStart;
 }
 
 void RowStore::encodeStatement(sqlite3_stmt *stmt, int first)
@@ -181,7 +172,7 @@ void RowStore::replace(long row, const std::vector<DbValue> &values)
 {
     m_cursorRow = -1;
     encodeValues(values);
-    rowAt(row) = block() + m_rowStart;
+    m_rows[size_t(row)] = block() + m_rowStart;
 }
 
 const char *RowStore::cell(long row, int column) const

@@ -17,7 +17,7 @@ public:
     void reset(int columns);
 
     int columns() const { return m_columns; }
-    long rows() const { return m_rowCount; }
+    long rows() const { return long(m_rows.size()); }
     // The memory its rows take, roughly.
     size_t usedBytes() const;
 
@@ -41,11 +41,8 @@ private:
     }
     char *block() const { return m_blocks[size_t(m_current)].data.get(); }
     // Where a row begins.
-    const char *&rowAt(long row) const
-    {
-        return m_rowChunks[size_t(row) >> kRowChunkBits][size_t(row) & kRowChunkMask];
-    }
-    void pushRow();
+    const char *rowAt(long row) const { return m_rows[size_t(row)]; }
+    void pushRow() { m_rows.push_back(block() + m_rowStart); }
     char *grow(size_t bytes);
     void putText(const char *text, size_t bytes);
     void putNull();
@@ -67,12 +64,7 @@ private:
     size_t m_blockSize = 0;                 // of the block being written
     size_t m_used = 0;                      // bytes used in it
     size_t m_rowStart = 0;                  // where the row being written begins in it
-    // Where each row begins, in chunks that never move, so a large result is not copied
-    // while it grows.
-    static constexpr int kRowChunkBits = 14;
-    static constexpr size_t kRowChunkMask = (size_t(1) << kRowChunkBits) - 1;
-    std::vector<std::unique_ptr<const char *[]>> m_rowChunks;
-    long m_rowCount = 0;
+    std::vector<const char *> m_rows;       // where each row begins
     // Where the last field read lies, so reading a row's fields in order walks it only once.
     mutable long m_cursorRow = -1;
     mutable int m_cursorColumn = 0;
