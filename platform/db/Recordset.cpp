@@ -210,9 +210,11 @@ void RecordsetImpl::openQuery(const QString &jetSql)
                 sortIds = true;
             }
         }
+        // The walk stands on the first row; its block is read when a field is (a row deleted
+        // meanwhile is found then).
         if (sortIds && q.idOnlySql == "SELECT _rowid_ " + q.fromClause && readContiguousIds()) {
             m_loaded = true;
-            m_pos = nextLive(0);
+            m_pos = 0;
             return;
         }
         std::optional<Stmt> ids;
@@ -225,7 +227,7 @@ void RecordsetImpl::openQuery(const QString &jetSql)
             if (sortIds && !std::is_sorted(m_ids.begin(), m_ids.end()))
                 std::sort(m_ids.begin(), m_ids.end());
             m_loaded = true;
-            m_pos = nextLive(0);
+            m_pos = 0;
             return;
         }
     }

@@ -139,7 +139,7 @@ private:
     // block held; else the kBlock positions around r.
     void readBlockAt(long r);
     long nextWindow(long r) const;
-    void fetchBlock(long first, long count);
+    void fetchBlock(long first, long count, bool everyColumn);
     void dropBlock();
 
     std::shared_ptr<const TableInfo> m_base;   // the one table the rows come from, if any

@@ -93,30 +93,30 @@ bool RecordsetImpl::blockCurrent(long r)
 
 long RecordsetImpl::blockRow(long r, int column)
 {
+    if (column >= 0)
+        m_wanted[size_t(column)] = 1;
     if (!blockHolds(r) || !blockCurrent(r)
-        || (column >= 0 && m_block.storeColumnOf[size_t(column)] < 0)) {
-        if (column >= 0)
-            m_wanted[size_t(column)] = 1;
+        || (column >= 0 && m_block.storeColumnOf[size_t(column)] < 0))
         readBlockAt(r);
-    }
     return blockSlot(r);
 }
 
 void RecordsetImpl::readBlockAt(long r)
 {
-    // A walk that reached the end of its block goes on in a window; one that asks for a
-    // further column (mostly at its first rows) reads a block from here, and its next window
-    // brings every column asked for.
+    // A walk that reached the end of its block goes on in a window with the columns asked
+    // for so far. A block of kBlock rows (where a walk begins, or a row reached otherwise)
+    // holds every column: a caller reads a row's fields one after the other, and a window
+    // then knows which it needs.
     if (m_block.first >= 0 && r == blockEnd())
-        fetchBlock(r, nextWindow(r));
+        fetchBlock(r, nextWindow(r), false);
     else if (blockHolds(r))
-        fetchBlock(r, kBlock);
+        fetchBlock(r, kBlock, true);
     else
-        fetchBlock(r - r % kBlock, kBlock);
+        fetchBlock(r - r % kBlock, kBlock, true);
 }
 
 // How many positions a walk reads at once from r on. A walk over rows in the order of the
-// table reads them as ranges: windows of about a megabyte spare the statement per block, and
+// table reads them as ranges: windows of a quarter megabyte spare the statement per block, and
 // each window uses the memory of the one before. Rows in another order (a sorted query) lie
 // all over the table: one pass through the table in its own order reads a whole window,
 // which costs about as much as reading every row of the table, so the window is made large
@@ -133,9 +133,13 @@ long RecordsetImpl::nextWindow(long r) const
         inOrder = m_ids[size_t(k)] > m_ids[size_t(k - 1)];
     if (inOrder && probe > 1)
         inOrder = m_ids[size_t(r + probe - 1)] - m_ids[size_t(r)] < 2 * qint64(probe);
-    const size_t budget = inOrder ? size_t(1) << 20 : size_t(64) << 20;
-    // The columns asked for so far, as the last block held them.
-    const size_t perRow = std::max<size_t>(16, m_block.rows.usedBytes() / size_t(rowsRead));
+    const size_t budget = inOrder ? size_t(256) << 10 : size_t(64) << 20;
+    // The columns asked for so far, as the last block held them (a block of every column
+    // counts in the share of the columns asked for).
+    const size_t stored = size_t(std::max(1, m_block.rows.columns()));
+    const size_t asked = size_t(std::count(m_wanted.begin(), m_wanted.end(), 1));
+    const size_t perRow = std::max<size_t>(
+        16, m_block.rows.usedBytes() / size_t(rowsRead) * std::min(asked, stored) / stored);
     const long rows = std::max(kBlock, long(budget / perRow));
     if (!inOrder && remaining <= 2 * rows)
         return remaining;   // one more pass through the table rather than two
@@ -152,7 +156,7 @@ void RecordsetImpl::dropBlock()
     m_block.checkedEnd = -1;
 }
 
-void RecordsetImpl::fetchBlock(long first, long count)
+void RecordsetImpl::fetchBlock(long first, long count, bool everyColumn)
 {
     const long end = std::min(first + count, rowCount());
     // The live positions of the block by ascending id. Where the ids ascend already and no
@@ -176,7 +180,7 @@ void RecordsetImpl::fetchBlock(long first, long count)
     std::vector<int> read;
     QString columnsSql = "SELECT _rowid_";
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (m_wanted[c]) {
+        if (everyColumn || m_wanted[c]) {
             read.push_back(int(c));
             columnsSql += ", " + m_columnSql[c];
         }
