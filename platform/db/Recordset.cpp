@@ -32,6 +32,16 @@ bool SelectsEveryColumn(const TranslatedQuery &q)
     });
 }
 
+// Whether the select list names plain columns only ("Call", "t.Call", "[Call]").
+bool NamesPlainColumns(const TranslatedQuery &q)
+{
+    static const QRegularExpression plain(R"(^(\[?\w+\]?\.)?\[?\w+\]?$)");
+    return !q.selectItems.isEmpty()
+           && std::all_of(q.selectItems.cbegin(), q.selectItems.cend(), [](const QString &item) {
+                  return plain.match(item.trimmed()).hasMatch();
+              });
+}
+
 const QRegularExpression &TableNameOnly()
 {
     static const QRegularExpression re(R"(^\s*\[?([A-Za-z_][\w]*)\]?\s*;?\s*$)");
@@ -186,6 +196,15 @@ void RecordsetImpl::openQuery(const QString &jetSql)
     }
     Stmt stmt = conn->prepare(q.sql);
     takeColumns(stmt, m_firstColumn);
+    // Named columns of a whole table, in its order: where its ids have no gaps they cost
+    // nothing to have, and windows of rows need far less memory than the whole result.
+    if (m_base && q.hasRowid && q.idSql == q.sql && NamesPlainColumns(q)
+        && q.idOnlySql == "SELECT _rowid_ " + q.fromClause && conn->scansTableInRowOrder(q.sql)
+        && keysetColumns(q) && readContiguousIds()) {
+        m_loaded = true;
+        m_pos = 0;
+        return;
+    }
     if (m_base && q.hasRowid && !q.idSql.isEmpty() && SelectsEveryColumn(q) && keysetColumns(q)) {
         // Only the ids now; the rows when they are reached, with the columns asked for. A
         // query that names its columns is read in one pass instead: its caller reads what it

@@ -461,15 +461,19 @@ private slots:
     // deleted from it (gaps in the ids) or not.
     void wholeTableWalkMeetsEveryRow_data()
     {
+        QTest::addColumn<QString>("select");
         QTest::addColumn<QString>("deleted");
-        QTest::newRow("no gaps") << "";
-        QTest::newRow("a gap inside") << "250";
-        QTest::newRow("first and last rows") << "1, 500";
-        QTest::newRow("every row") << "SELECT InfoId FROM tblMerkzettel";
+        for (const char *select : {"*", "InfoId, Info"}) {
+            QTest::addRow("%s, no gaps", select) << select << "";
+            QTest::addRow("%s, a gap inside", select) << select << "250";
+            QTest::addRow("%s, first and last rows", select) << select << "1, 500";
+            QTest::addRow("%s, every row", select) << select << "SELECT InfoId FROM tblMerkzettel";
+        }
     }
 
     void wholeTableWalkMeetsEveryRow()
     {
+        QFETCH(QString, select);
         QFETCH(QString, deleted);
         FixtureDb fx;
         fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
@@ -481,11 +485,13 @@ private slots:
             if (fx.count("tblMerkzettel", QString("InfoId = %1").arg(i)) > 0)
                 expected << i;
         Database db = OpenDatabase(fx.path(), false, true);
-        Recordset rs = db.OpenRecordset("SELECT * FROM tblMerkzettel;", dbOpenDynaset);
+        Recordset rs = db.OpenRecordset("SELECT " + select + " FROM tblMerkzettel;", dbOpenDynaset);
         QCOMPARE(rs.RecordCount(), long(expected.size()));
         QList<int> walked;
-        for (; !rs.Eof(); rs.MoveNext())
+        for (; !rs.Eof(); rs.MoveNext()) {
             walked << rs.Fields("InfoId").toInt();
+            QCOMPARE(rs.Fields("Info").toString(), QString("Note %1").arg(walked.last()));
+        }
         QCOMPARE(walked, expected);
     }
 
@@ -499,6 +505,8 @@ private slots:
         QTest::newRow("sorted, other open")
             << "SELECT * FROM tblMerkzettel ORDER BY Info DESC" << false;
         QTest::newRow("table order, same open") << "SELECT * FROM tblMerkzettel" << true;
+        QTest::newRow("named columns, other open") << "SELECT InfoId, Info FROM tblMerkzettel"
+                                                   << false;
         QTest::newRow("sorted, same open") << "SELECT * FROM tblMerkzettel ORDER BY Info DESC"
                                            << true;
     }

@@ -1,6 +1,7 @@
 #include "platform/db/detail/RowStore.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -30,7 +31,7 @@ void RowStore::reset(int columns)
     m_blockSize = 0;
     m_used = 0;
     m_rowStart = 0;
-    m_rows.clear();
+    m_rowCount = 0;
     m_cursorRow = -1;
 }
 
@@ -57,7 +58,7 @@ char *RowStore::grow(size_t bytes)
 
 size_t RowStore::usedBytes() const
 {
-    size_t bytes = m_used + m_rows.size() * sizeof(const char *);
+    size_t bytes = m_used + size_t(m_rowCount) * sizeof(const char *);
     for (long b = 0; b < m_current; ++b)
         bytes += m_blocks[size_t(b)].size;
     return bytes;
@@ -96,6 +97,31 @@ void RowStore::putNumber(quint8 tag, Number value)
     m_used += 9;
 }
 
+void RowStore::putInteger(qint64 value)
+{
+    if (value < INT32_MIN || value > INT32_MAX) {
+        putNumber(CInt, value);
+        return;
+    }
+    const qint32 small = qint32(value);
+    char *p = reserve(5);
+    p[0] = char(CInt32);
+    std::memcpy(p + 1, &small, 4);
+    m_used += 5;
+}
+
+qint64 RowStore::readInteger(const char *p)
+{
+    if (quint8(*p) == CInt32) {
+        qint32 small;
+        std::memcpy(&small, p + 1, 4);
+        return small;
+    }
+    qint64 value;
+    std::memcpy(&value, p + 1, 8);
+    return value;
+}
+
 void RowStore::beginRow()
 {
     reserve(0);
@@ -112,7 +138,7 @@ void RowStore::replace(long row, sqlite3_stmt *stmt)
 {
     m_cursorRow = -1;
     encodeStatement(stmt, 0);
-    m_rows[size_t(row)] = block() + m_rowStart;
+    rowAt(row) = block() + m_rowStart;
 }
 
 void RowStore::encodeStatement(sqlite3_stmt *stmt, int first)
@@ -125,7 +151,7 @@ void RowStore::encodeStatement(sqlite3_stmt *stmt, int first)
             putNull();
             break;
         case SQLITE_INTEGER:
-            putNumber(CInt, qint64(sqlite3_value_int64(v)));
+            putInteger(qint64(sqlite3_value_int64(v)));
             break;
         case SQLITE_FLOAT:
             putNumber(CDouble, sqlite3_value_double(v));
@@ -149,7 +175,7 @@ void RowStore::encodeValues(const std::vector<DbValue> &values)
             break;
         case DbValue::Type::Bool:
         case DbValue::Type::Int:
-            putNumber(CInt, qint64(v.toLongLong()));
+            putInteger(qint64(v.toLongLong()));
             break;
         case DbValue::Type::Double:
             putNumber(CDouble, v.toDouble());
@@ -172,7 +198,7 @@ void RowStore::replace(long row, const std::vector<DbValue> &values)
 {
     m_cursorRow = -1;
     encodeValues(values);
-    m_rows[size_t(row)] = block() + m_rowStart;
+    rowAt(row) = block() + m_rowStart;
 }
 
 const char *RowStore::cell(long row, int column) const
@@ -187,6 +213,7 @@ const char *RowStore::cell(long row, int column) const
     for (; c < column; ++c) {
         switch (quint8(*p)) {
         case CNull: p += 1; break;
+        case CInt32: p += 5; break;
         case CInt:
         case CDouble: p += 9; break;
         case CShortText: p += 2 + quint8(p[1]); break;
@@ -207,9 +234,9 @@ DbValue RowStore::value(long row, int column, ColKind kind) const
     const char *p = cell(row, column);
     switch (quint8(*p)) {
     case CNull: return {};
+    case CInt32:
     case CInt: {
-        qint64 i;
-        std::memcpy(&i, p + 1, 8);
+        const qint64 i = readInteger(p);
         if (kind == ColKind::Bool) return DbValue(i != 0);
         return DbValue(i);
     }
@@ -254,11 +281,9 @@ DbValue RowStore::value(long row, int column, ColKind kind) const
 qint64 RowStore::integer(long row, int column) const
 {
     const char *p = cell(row, column);
-    if (quint8(*p) != CInt)
+    if (quint8(*p) != CInt && quint8(*p) != CInt32)
         return 0;
-    qint64 i;
-    std::memcpy(&i, p + 1, 8);
-    return i;
+    return readInteger(p);
 }
 
 }

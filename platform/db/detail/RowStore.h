@@ -17,7 +17,7 @@ public:
     void reset(int columns);
 
     int columns() const { return m_columns; }
-    long rows() const { return long(m_rows.size()); }
+    long rows() const { return m_rowCount; }
     // The memory its rows take, roughly.
     size_t usedBytes() const;
 
@@ -33,7 +33,7 @@ public:
     qint64 integer(long row, int column) const;
 
 private:
-    enum : quint8 { CNull, CInt, CDouble, CShortText, CLongText };
+    enum : quint8 { CNull, CInt, CDouble, CShortText, CLongText, CInt32 };
     // Room for `bytes` more bytes of the current row.
     char *reserve(size_t bytes)
     {
@@ -41,14 +41,25 @@ private:
     }
     char *block() const { return m_blocks[size_t(m_current)].data.get(); }
     // Where a row begins.
-    const char *rowAt(long row) const { return m_rows[size_t(row)]; }
-    void pushRow() { m_rows.push_back(block() + m_rowStart); }
+    const char *&rowAt(long row) const
+    {
+        return m_rowChunks[size_t(row) >> kRowChunkBits][size_t(row) & kRowChunkMask];
+    }
+    void pushRow()
+    {
+        if (size_t(m_rowCount) >> kRowChunkBits == m_rowChunks.size())
+            m_rowChunks.emplace_back(new const char *[size_t(1) << kRowChunkBits]);
+        rowAt(m_rowCount++) = block() + m_rowStart;
+    }
     char *grow(size_t bytes);
     void putText(const char *text, size_t bytes);
     void putNull();
     // A tag and the eight bytes of a number as they lie in memory.
     template <typename Number>
     void putNumber(quint8 tag, Number value);
+    // An integer, in four bytes where it fits (ids, counters, flags).
+    void putInteger(qint64 value);
+    static qint64 readInteger(const char *p);
     const char *cell(long row, int column) const;
     void beginRow();
     void encodeValues(const std::vector<DbValue> &values);
@@ -64,7 +75,12 @@ private:
     size_t m_blockSize = 0;                 // of the block being written
     size_t m_used = 0;                      // bytes used in it
     size_t m_rowStart = 0;                  // where the row being written begins in it
-    std::vector<const char *> m_rows;       // where each row begins
+    // Where each row begins, in chunks that never move, so a large result is not copied
+    // while it grows.
+    static constexpr int kRowChunkBits = 14;
+    static constexpr size_t kRowChunkMask = (size_t(1) << kRowChunkBits) - 1;
+    std::vector<std::unique_ptr<const char *[]>> m_rowChunks;
+    long m_rowCount = 0;
     // Where the last field read lies, so reading a row's fields in order walks it only once.
     mutable long m_cursorRow = -1;
     mutable int m_cursorColumn = 0;
