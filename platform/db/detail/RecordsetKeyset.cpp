@@ -7,8 +7,9 @@
 
 // Keyset recordsets: a table recordset, and a dynaset on one table without grouping. The row
 // ids are read when the recordset opens (or first moves); the rows are read a block at a time
-// by their ids, and only the columns that were asked for, so a walk that reads two fields of
-// every row decodes and keeps little more than those two. One block is held at a time.
+// by their ids, and past the first block only the columns that were asked for, so a walk that
+// reads two fields of every row decodes and keeps little more than those two. One block is
+// held at a time; a walk reads larger ones (windows) as it goes on.
 namespace dbdetail {
 
 void RecordsetImpl::readIds(Stmt &ids)
