@@ -94,9 +94,11 @@ QString SelectionRows::CellText(int field, bool share)
     case ofBetriebsart: return shared(m_betriebsart);
     case ofRst: return shared(m_rapport);
     case ofInQsoMit: return shared(m_worked);
-    case ofQslStatus:
-        return m_texts.Shared(m_codes.GetQslStatus(text(m_qslAb), text(m_qslAn),
-                                                   value(m_datumQslAb), value(m_datumQslAn)));
+    case ofQslStatus: {
+        QString status = m_codes.GetQslStatus(text(m_qslAb), text(m_qslAn), value(m_datumQslAb),
+                                              value(m_datumQslAn));
+        return share ? m_texts.Shared(status) : status;
+    }
     case ofOpName: return text(m_op);
     case ofQth: return text(m_qth);
     case ofOpNameQth: return joined(text(m_op), text(m_qth));

@@ -60,10 +60,10 @@ ListTexts::ListTexts()
 
 void ListTexts::Clear()
 {
-    m_chars.clear();
-    m_starts.assign(1, 0);
-    m_hashes.clear();
-    m_slots.assign(16, 0);
+    std::vector<char16_t>().swap(m_chars);
+    std::vector<quint32>{0}.swap(m_starts);
+    std::vector<Slot>(16, Slot{0, 0}).swap(m_slots);
+    m_inTable = 0;
     Add(QStringView());   // text 0: ""
 }
 
@@ -72,43 +72,51 @@ size_t ListTexts::slotOf(QStringView text, quint32 hash) const
     const size_t mask = m_slots.size() - 1;
     size_t slot = hash & mask;
     for (;; slot = (slot + 1) & mask) {
-        const quint32 entry = m_slots[slot];
-        if (entry == 0 || (m_hashes[entry - 1] == hash && Text(entry - 1) == text))
+        const Slot &entry = m_slots[slot];
+        if (entry.text == 0 || (entry.hash == hash && Text(entry.text - 1) == text))
             return slot;
     }
 }
 
 quint32 ListTexts::Find(QStringView text) const
 {
-    const quint32 found = m_slots[slotOf(text, quint32(qHash(text)))];
+    const quint32 found = m_slots[slotOf(text, quint32(qHash(text)))].text;
     return found == 0 ? kNone : found - 1;
+}
+
+quint32 ListTexts::Keep(QStringView text)
+{
+    const quint32 index = Count();
+    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+    m_starts.push_back(quint32(m_chars.size()));
+    return index;
 }
 
 quint32 ListTexts::Add(QStringView text)
 {
     const quint32 hash = quint32(qHash(text));
     const size_t slot = slotOf(text, hash);
-    if (m_slots[slot] != 0)
-        return m_slots[slot] - 1;
-    const quint32 index = Count();
-    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
-    m_starts.push_back(quint32(m_chars.size()));
-    m_hashes.push_back(hash);
-    m_slots[slot] = index + 1;
-    if (size_t(Count()) * 2 > m_slots.size())
+    if (m_slots[slot].text != 0)
+        return m_slots[slot].text - 1;
+    const quint32 index = Keep(text);
+    m_slots[slot] = Slot{index + 1, hash};
+    if (size_t(++m_inTable) * 2 > m_slots.size())
         grow();
     return index;
 }
 
 void ListTexts::grow()
 {
-    m_slots.assign(m_slots.size() * 2, 0);
+    std::vector<Slot> old(m_slots.size() * 2, Slot{0, 0});
+    old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
-    for (quint32 i = 0; i < Count(); ++i) {
-        size_t slot = m_hashes[i] & mask;
-        while (m_slots[slot] != 0)
+    for (const Slot &entry : old) {
+        if (entry.text == 0)
+            continue;
+        size_t slot = entry.hash & mask;
+        while (m_slots[slot].text != 0)
             slot = (slot + 1) & mask;
-        m_slots[slot] = i + 1;
+        m_slots[slot] = entry;
     }
 }
 
@@ -116,6 +124,28 @@ void ListTexts::grow()
 quint32 ListRows::textCode(QStringView text)
 {
     return code(TextCell, m_texts.Add(text));
+}
+
+quint32 ListRows::cellText(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    if (!m_open)
+        return m_texts.Add(text);
+    const size_t position = m_cells.size() - m_openRow.cellsAt;
+    if (position >= m_columnTexts.size())
+        m_columnTexts.resize(position + 1);
+    ColumnTexts &column = m_columnTexts[position];
+    if (column.own)
+        return m_texts.Keep(text);
+    if (column.sampled == kSampleTexts)
+        return m_texts.Add(text);
+    const quint32 before = m_texts.Count();
+    const quint32 index = m_texts.Add(text);
+    column.fresh += m_texts.Count() != before ? 1 : 0;
+    if (++column.sampled == kSampleTexts)
+        column.own = column.fresh * 2 > kSampleTexts;
+    return index;
 }
 
 void ListRows::beginRow(quint32 key, quint32 keyNumber)
@@ -148,7 +178,7 @@ void ListRows::BeginRow(QStringView keyPrefix, qint64 number)
 
 void ListRows::AddText(QStringView text)
 {
-    m_cells.push_back(textCode(text));
+    m_cells.push_back(code(TextCell, cellText(text)));
 }
 
 void ListRows::AddDay(int year, int month, int day, DayForm form)
@@ -220,11 +250,13 @@ void ListRows::Append(ListRows &&other)
         *this = std::move(other);
         return;
     }
-    // The other list's texts get their places among these as they are met.
+    // The other list's texts get their places among these as they are met; a column whose
+    // texts the other list kept each as its own keeps them so here too.
     std::vector<quint32> textOf(other.m_texts.Count(), ListTexts::kNone);
-    auto mapText = [&](quint32 index) {
+    auto mapText = [&](quint32 index, bool own) {
         if (textOf[index] == ListTexts::kNone)
-            textOf[index] = m_texts.Add(other.m_texts.Text(index));
+            textOf[index] = own ? m_texts.Keep(other.m_texts.Text(index))
+                                : m_texts.Add(other.m_texts.Text(index));
         return textOf[index];
     };
     if (m_open) {
@@ -235,12 +267,14 @@ void ListRows::Append(ListRows &&other)
     m_cells.reserve(m_cells.size() + other.m_cells.size());
     for (const Stored &row : other.m_rows) {
         Stored copy = row;
-        copy.key = mapText(row.key & ~kKeyNumber) | (row.key & kKeyNumber);
+        copy.key = mapText(row.key & ~kKeyNumber, false) | (row.key & kKeyNumber);
         copy.cellsAt = quint32(m_cells.size());
         for (quint32 i = 0; i < row.cellCount; ++i) {
             const quint32 cell = other.m_cells[row.cellsAt + i];
-            m_cells.push_back(cell >> kKindShift == TextCell ? code(TextCell, mapText(cell))
-                                                             : cell);
+            const bool own = i < other.m_columnTexts.size() && other.m_columnTexts[i].own;
+            m_cells.push_back(cell >> kKindShift == TextCell
+                                  ? code(TextCell, mapText(cell, own))
+                                  : cell);
         }
         m_rows.push_back(copy);
     }
@@ -254,16 +288,47 @@ void ListRows::MoveLastTo(int at)
 
 void ListRows::Reorder(const std::vector<int> &order)
 {
-    std::vector<Stored> reordered;
-    reordered.reserve(m_rows.size());
-    for (int from : order)
-        reordered.push_back(m_rows[size_t(from)]);
-    m_rows.swap(reordered);
+    // An order that names every row once is followed in place, cycle by cycle, so a list of a
+    // whole logbook needs no second copy of its rows.
+    const size_t n = m_rows.size();
+    std::vector<bool> done(n, false);
+    bool permutation = order.size() == n;
+    for (size_t i = 0; permutation && i < n; ++i) {
+        const size_t from = size_t(order[i]);
+        permutation = order[i] >= 0 && from < n && !done[from];
+        if (permutation)
+            done[from] = true;
+    }
+    if (!permutation) {
+        std::vector<Stored> reordered;
+        reordered.reserve(order.size());
+        for (int from : order)
+            reordered.push_back(m_rows[size_t(from)]);
+        m_rows.swap(reordered);
+        return;
+    }
+    done.assign(n, false);
+    for (size_t start = 0; start < n; ++start) {
+        if (done[start])
+            continue;
+        const Stored first = m_rows[start];
+        size_t to = start;
+        for (;;) {
+            done[to] = true;
+            const size_t from = size_t(order[to]);
+            if (from == start)
+                break;
+            m_rows[to] = m_rows[from];
+            to = from;
+        }
+        m_rows[to] = first;
+    }
 }
 
 void ListRows::Clear()
 {
     m_texts.Clear();
+    m_columnTexts.clear();
     std::vector<Stored>().swap(m_rows);
     std::vector<quint32>().swap(m_cells);
     m_open = false;
