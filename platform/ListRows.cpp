@@ -8,7 +8,7 @@
 namespace {
 // A cell: its kind in the top three bits, its value in the others.
 enum Kind : quint32 { TextCell = 0, DayDigitsCell = 1, DayDottedCell = 2, TimeCell = 3,
-                      NumberCell = 4 };
+                      NumberCell = 4, OwnTextCell = 5 };
 constexpr int kKindShift = 29;
 constexpr quint32 kValueMask = (1u << kKindShift) - 1;
 
@@ -126,26 +126,25 @@ quint32 ListRows::textCode(QStringView text)
     return code(TextCell, m_texts.Add(text));
 }
 
-quint32 ListRows::cellText(QStringView text)
+quint32 ListRows::textCell(QStringView text, size_t position)
 {
     if (text.isEmpty())
-        return 0;
-    if (!m_open)
-        return m_texts.Add(text);
-    const size_t position = m_cells.size() - m_openRow.cellsAt;
+        return code(TextCell, 0);
+    if (position == kNoPosition)
+        return textCode(text);
     if (position >= m_columnTexts.size())
         m_columnTexts.resize(position + 1);
     ColumnTexts &column = m_columnTexts[position];
-    if (column.own)
-        return m_texts.Keep(text);
+    if (column.own && m_ownTexts.Count() < kValueMask)
+        return code(OwnTextCell, m_ownTexts.Keep(text));
     if (column.sampled == kSampleTexts)
-        return m_texts.Add(text);
+        return textCode(text);
     const quint32 before = m_texts.Count();
-    const quint32 index = m_texts.Add(text);
+    const quint32 cell = textCode(text);
     column.fresh += m_texts.Count() != before ? 1 : 0;
     if (++column.sampled == kSampleTexts)
         column.own = column.fresh * 2 > kSampleTexts;
-    return index;
+    return cell;
 }
 
 void ListRows::beginRow(quint32 key, quint32 keyNumber)
@@ -178,7 +177,8 @@ void ListRows::BeginRow(QStringView keyPrefix, qint64 number)
 
 void ListRows::AddText(QStringView text)
 {
-    m_cells.push_back(code(TextCell, cellText(text)));
+    m_cells.push_back(
+        textCell(text, m_open ? m_cells.size() - m_openRow.cellsAt : kNoPosition));
 }
 
 void ListRows::AddDay(int year, int month, int day, DayForm form)
@@ -246,18 +246,27 @@ void ListRows::Append(ListRows &&other)
         other.m_cells.resize(other.m_openRow.cellsAt);
         other.m_open = false;
     }
-    if (m_rows.empty() && !m_open && m_texts.Count() == 1) {
+    if (m_rows.empty() && !m_open && m_texts.Count() == 1 && m_ownTexts.Count() == 1) {
         *this = std::move(other);
         return;
     }
-    // The other list's texts get their places among these as they are met; a column whose
-    // texts the other list kept each as its own keeps them so here too.
+    // The other list's shared texts get their places among these as they are met; its own
+    // texts stay texts of their own.
     std::vector<quint32> textOf(other.m_texts.Count(), ListTexts::kNone);
-    auto mapText = [&](quint32 index, bool own) {
+    auto mapText = [&](quint32 index) {
         if (textOf[index] == ListTexts::kNone)
-            textOf[index] = own ? m_texts.Keep(other.m_texts.Text(index))
-                                : m_texts.Add(other.m_texts.Text(index));
+            textOf[index] = m_texts.Add(other.m_texts.Text(index));
         return textOf[index];
+    };
+    auto mapCell = [&](quint32 cell, size_t position) {
+        switch (Kind(cell >> kKindShift)) {
+        case TextCell:
+            return code(TextCell, mapText(cell & kValueMask));
+        case OwnTextCell:
+            return textCell(other.m_ownTexts.Text(cell & kValueMask), position);
+        default:
+            return cell;
+        }
     };
     if (m_open) {
         m_cells.resize(m_openRow.cellsAt);
@@ -267,15 +276,10 @@ void ListRows::Append(ListRows &&other)
     m_cells.reserve(m_cells.size() + other.m_cells.size());
     for (const Stored &row : other.m_rows) {
         Stored copy = row;
-        copy.key = mapText(row.key & ~kKeyNumber, false) | (row.key & kKeyNumber);
+        copy.key = mapText(row.key & ~kKeyNumber) | (row.key & kKeyNumber);
         copy.cellsAt = quint32(m_cells.size());
-        for (quint32 i = 0; i < row.cellCount; ++i) {
-            const quint32 cell = other.m_cells[row.cellsAt + i];
-            const bool own = i < other.m_columnTexts.size() && other.m_columnTexts[i].own;
-            m_cells.push_back(cell >> kKindShift == TextCell
-                                  ? code(TextCell, mapText(cell, own))
-                                  : cell);
-        }
+        for (quint32 i = 0; i < row.cellCount; ++i)
+            m_cells.push_back(mapCell(other.m_cells[row.cellsAt + i], i));
         m_rows.push_back(copy);
     }
     other.Clear();
@@ -328,6 +332,7 @@ void ListRows::Reorder(const std::vector<int> &order)
 void ListRows::Clear()
 {
     m_texts.Clear();
+    m_ownTexts.Clear();
     m_columnTexts.clear();
     std::vector<Stored>().swap(m_rows);
     std::vector<quint32>().swap(m_cells);
@@ -390,6 +395,8 @@ QString ListRows::CodeText(quint32 cell) const
     switch (Kind(cell >> kKindShift)) {
     case TextCell:
         return m_texts.Text(value).toString();
+    case OwnTextCell:
+        return m_ownTexts.Text(value).toString();
     case DayDigitsCell:
         text.reserve(8);
         appendDigits(text, value, 8);

@@ -131,14 +131,17 @@ private:
         quint32 fresh = 0;   // of the sampled, the texts new to the list
         bool own = false;    // texts kept each as its own
     };
-    static constexpr quint32 kSampleTexts = 1024;
+    static constexpr quint32 kSampleTexts = 4096;
 
     void beginRow(quint32 key, quint32 keyNumber);
+    // The code of a shared text.
     quint32 textCode(QStringView text);
-    // The text index for a text of the cell about to be added to the open row.
-    quint32 cellText(QStringView text);
+    // The code for a text of a row's cell at the position (kNoPosition: none).
+    static constexpr size_t kNoPosition = size_t(-1);
+    quint32 textCell(QStringView text, size_t position);
 
     ListTexts m_texts;
+    ListTexts m_ownTexts;   // kept with Keep only
     std::vector<ColumnTexts> m_columnTexts;
     std::vector<Stored> m_rows;
     std::vector<quint32> m_cells;
