@@ -16,17 +16,19 @@ int column(const Recordset &rs, const char *name)
     return -1;
 }
 
-// Two texts joined by one blank, without blanks at either end.
-QString joined(const QString &first, const QString &second)
+// Two texts joined by one blank, without blanks at either end; made in `buffer`, whose room
+// serves the next row again.
+QStringView joined(QString &buffer, const QString &first, const QString &second)
 {
-    QString text = first + u' ' + second;
+    buffer.resize(0);
+    buffer.append(first).append(u' ').append(second);
     qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
+    qsizetype end = buffer.size();
+    while (begin < end && buffer[begin] == u' ')
         ++begin;
-    while (end > begin && text[end - 1] == u' ')
+    while (end > begin && buffer[end - 1] == u' ')
         --end;
-    return text.mid(begin, end - begin);
+    return QStringView(buffer).sliced(begin, end - begin);
 }
 }
 
@@ -118,9 +120,16 @@ QString SelectionRows::Cell(int field)
     case ofQslStatus:
         return m_codes.GetQslStatus(text(m_qslAb), text(m_qslAn), value(m_datumQslAb),
                                     value(m_datumQslAn));
-    case ofOpNameQth: return joined(text(m_op), text(m_qth));
-    case ofBemerkung12: return joined(text(m_bemerkung1), text(m_bemerkung2));
-    default: return QString();
+    default: return joinedCell(field).toString();
+    }
+}
+
+QStringView SelectionRows::joinedCell(int field)
+{
+    switch (field) {
+    case ofOpNameQth: return joined(m_joined, text(m_op), text(m_qth));
+    case ofBemerkung12: return joined(m_joined, text(m_bemerkung1), text(m_bemerkung2));
+    default: return {};
     }
 }
 
@@ -138,8 +147,10 @@ void SelectionRows::AddRowTo(ListRows &rows, const OutputFieldFlags &flags)
             m_texts.AddTime(rows, value(m_zeit));
         else if (const int column = plainColumn(field); column >= 0)
             rows.AddText(text(column));
-        else
+        else if (field == ofQslStatus)
             rows.AddText(Cell(field));
+        else
+            rows.AddText(joinedCell(field));
     }
     rows.EndRow();
 }

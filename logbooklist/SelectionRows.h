@@ -61,6 +61,9 @@ private:
     void rowMoved() { std::fill(m_read.begin(), m_read.end(), false); }
     // The column an output field shows as it stands, or -1.
     int plainColumn(int field) const;
+    // The text of a field that joins two columns ("" for any other field); valid until the
+    // next call.
+    QStringView joinedCell(int field);
 
     Database m_db;
     Recordset m_rs;
@@ -68,6 +71,7 @@ private:
     QsoCellTexts m_texts;
     std::vector<QString> m_rowTexts;   // per column of the query
     std::vector<bool> m_read;
+    QString m_joined;
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_rapport = -1, m_worked = -1, m_qslAb = -1, m_qslAn = -1,
         m_datumQslAb = -1, m_datumQslAn = -1, m_op = -1, m_qth = -1, m_bemerkung1 = -1,

@@ -58,6 +58,12 @@ ListTexts::ListTexts()
     Clear();
 }
 
+void ListTexts::Reserve(size_t texts, size_t chars)
+{
+    m_starts.reserve(m_starts.size() + texts);
+    m_chars.reserve(m_chars.size() + chars);
+}
+
 void ListTexts::Clear()
 {
     std::vector<char16_t>().swap(m_chars);
@@ -142,8 +148,15 @@ quint32 ListRows::textCell(QStringView text, size_t position)
     const quint32 before = m_texts.Count();
     const quint32 cell = textCode(text);
     column.fresh += m_texts.Count() != before ? 1 : 0;
-    if (++column.sampled == kSampleTexts)
+    column.chars += quint64(text.size());
+    if (++column.sampled == kSampleTexts) {
         column.own = column.fresh * 2 > kSampleTexts;
+        // Room for the texts of the rows still to come, judged by the sampled ones (with a
+        // margin: room not written to costs no memory), so the store does not grow by copies.
+        const size_t coming = m_expectedRows > m_rows.size() ? m_expectedRows - m_rows.size() : 0;
+        if (column.own && coming > 0)
+            m_ownTexts.Reserve(coming, coming * (column.chars / kSampleTexts + 1) * 5 / 4);
+    }
     return cell;
 }
 
@@ -169,8 +182,12 @@ void ListRows::BeginRow(QStringView keyPrefix, qint64 number)
 {
     const bool plain = number >= 0 && number <= std::numeric_limits<quint32>::max() &&
                        (keyPrefix.isEmpty() || !keyPrefix.back().isDigit());
-    if (plain)
-        beginRow(m_texts.Add(keyPrefix) | kKeyNumber, quint32(number));
+    if (plain) {
+        // Rows of one list mostly share their prefix: it is looked up once.
+        if (m_keyPrefix == ListTexts::kNone || m_texts.Text(m_keyPrefix) != keyPrefix)
+            m_keyPrefix = m_texts.Add(keyPrefix);
+        beginRow(m_keyPrefix | kKeyNumber, quint32(number));
+    }
     else
         BeginRow(keyPrefix.toString() + QString::number(number));
 }
@@ -228,6 +245,7 @@ void ListRows::EndRow()
 
 void ListRows::Reserve(int rows, int cellsPerRow)
 {
+    m_expectedRows = m_rows.size() + size_t(std::max(rows, 0));
     m_rows.reserve(m_rows.size() + size_t(std::max(rows, 0)));
     m_cells.reserve(m_cells.size() + size_t(std::max(rows, 0)) * size_t(std::max(cellsPerRow, 1)));
 }
@@ -334,6 +352,8 @@ void ListRows::Clear()
     m_texts.Clear();
     m_ownTexts.Clear();
     m_columnTexts.clear();
+    m_expectedRows = 0;
+    m_keyPrefix = ListTexts::kNone;
     std::vector<Stored>().swap(m_rows);
     std::vector<quint32>().swap(m_cells);
     m_open = false;

@@ -35,6 +35,8 @@ public:
                            qsizetype(m_starts[index + 1] - m_starts[index]));
     }
     quint32 Count() const { return quint32(m_starts.size() - 1); }
+    // Room for this many more texts of this many characters in all.
+    void Reserve(size_t texts, size_t chars);
     // Empties the texts and gives their memory back.
     void Clear();
 
@@ -129,6 +131,7 @@ private:
     struct ColumnTexts {
         quint32 sampled = 0;
         quint32 fresh = 0;   // of the sampled, the texts new to the list
+        quint64 chars = 0;   // of the sampled
         bool own = false;    // texts kept each as its own
     };
     static constexpr quint32 kSampleTexts = 4096;
@@ -143,6 +146,8 @@ private:
     ListTexts m_texts;
     ListTexts m_ownTexts;   // kept with Keep only
     std::vector<ColumnTexts> m_columnTexts;
+    size_t m_expectedRows = 0;   // rows reserved for
+    quint32 m_keyPrefix = ListTexts::kNone;   // the text of the last key prefix
     std::vector<Stored> m_rows;
     std::vector<quint32> m_cells;
     bool m_open = false;
