@@ -16,17 +16,19 @@ int column(const Recordset &rs, const char *name)
     return -1;
 }
 
-// Two texts joined by one blank, without blanks at either end.
-QString joined(const QString &first, const QString &second)
+// Two texts joined by one blank, without blanks at either end; made in `buffer`, whose room
+// serves the next row again.
+QStringView joined(QString &buffer, const QString &first, const QString &second)
 {
-    QString text = first + u' ' + second;
+    buffer.resize(0);
+    buffer.append(first).append(u' ').append(second);
     qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
+    qsizetype end = buffer.size();
+    while (begin < end && buffer[begin] == u' ')
         ++begin;
-    while (end > begin && text[end - 1] == u' ')
+    while (end > begin && buffer[end - 1] == u' ')
         --end;
-    return text.mid(begin, end - begin);
+    return QStringView(buffer).sliced(begin, end - begin);
 }
 }
 
@@ -55,8 +57,20 @@ SelectionRows::SelectionRows(const QString &pathDB, const QString &sql, const cl
     m_locator = column(m_rs, "Locator");
     m_cqZone = column(m_rs, "CqZone");
     m_ituZone = column(m_rs, "ItuZone");
+    m_rowTexts.resize(size_t(m_rs.FieldCount()));
+    m_read.resize(m_rowTexts.size());
     if (m_rs.RecordCount() > 0)
         m_rs.MoveFirst();
+}
+
+const QString &SelectionRows::text(int column)
+{
+    QString &text = m_rowTexts[size_t(column)];
+    if (!m_read[size_t(column)]) {
+        text = value(column).toStringOrEmpty();
+        m_read[size_t(column)] = true;
+    }
+    return text;
 }
 
 std::vector<qint64> SelectionRows::Numbers(const QString &sql)
@@ -75,39 +89,47 @@ void SelectionRows::Close()
     m_db.Close();
 }
 
-QString SelectionRows::Cell(int field)
+int SelectionRows::plainColumn(int field) const
 {
-    return CellText(field, true);
+    switch (field) {
+    case ofRufzeichen: return m_call;
+    case ofQslVia: return m_via;
+    case ofFrequenz: return m_frequenz;
+    case ofBetriebsart: return m_betriebsart;
+    case ofRst: return m_rapport;
+    case ofInQsoMit: return m_worked;
+    case ofOpName: return m_op;
+    case ofQth: return m_qth;
+    case ofBemerkung1: return m_bemerkung1;
+    case ofBemerkung2: return m_bemerkung2;
+    case ofDok: return m_dok;
+    case ofLocator: return m_locator;
+    case ofCqZone: return m_cqZone;
+    case ofItuZone: return m_ituZone;
+    default: return -1;
+    }
 }
 
-QString SelectionRows::CellText(int field, bool share)
+QString SelectionRows::Cell(int field)
 {
-    const auto shared = [&](int column) {
-        return share ? m_texts.Shared(text(column)) : text(column);
-    };
+    if (const int column = plainColumn(field); column >= 0)
+        return text(column);
     switch (field) {
-    case ofRufzeichen: return text(m_call);
-    case ofQslVia: return shared(m_via);
     case ofDatum: return m_texts.Day(value(m_datum)).second;
     case ofZeit: return m_texts.Time(value(m_zeit));
-    case ofFrequenz: return shared(m_frequenz);
-    case ofBetriebsart: return shared(m_betriebsart);
-    case ofRst: return shared(m_rapport);
-    case ofInQsoMit: return shared(m_worked);
     case ofQslStatus:
-        return m_texts.Shared(m_codes.GetQslStatus(text(m_qslAb), text(m_qslAn),
-                                                   value(m_datumQslAb), value(m_datumQslAn)));
-    case ofOpName: return text(m_op);
-    case ofQth: return text(m_qth);
-    case ofOpNameQth: return joined(text(m_op), text(m_qth));
-    case ofBemerkung1: return text(m_bemerkung1);
-    case ofBemerkung2: return text(m_bemerkung2);
-    case ofBemerkung12: return joined(text(m_bemerkung1), text(m_bemerkung2));
-    case ofDok: return shared(m_dok);
-    case ofLocator: return shared(m_locator);
-    case ofCqZone: return shared(m_cqZone);
-    case ofItuZone: return shared(m_ituZone);
-    default: return QString();
+        return m_codes.GetQslStatus(text(m_qslAb), text(m_qslAn), value(m_datumQslAb),
+                                    value(m_datumQslAn));
+    default: return joinedCell(field).toString();
+    }
+}
+
+QStringView SelectionRows::joinedCell(int field)
+{
+    switch (field) {
+    case ofOpNameQth: return joined(m_joined, text(m_op), text(m_qth));
+    case ofBemerkung12: return joined(m_joined, text(m_bemerkung1), text(m_bemerkung2));
+    default: return {};
     }
 }
 
@@ -123,8 +145,12 @@ void SelectionRows::AddRowTo(ListRows &rows, const OutputFieldFlags &flags)
             m_texts.AddDay(rows, value(m_datum));
         else if (field == ofZeit)
             m_texts.AddTime(rows, value(m_zeit));
+        else if (const int column = plainColumn(field); column >= 0)
+            rows.AddText(text(column));
+        else if (field == ofQslStatus)
+            rows.AddText(Cell(field));
         else
-            rows.AddText(CellText(field, false));   // the list keeps each text once itself
+            rows.AddText(joinedCell(field));
     }
     rows.EndRow();
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 class clsQslAbAn;
@@ -30,8 +31,16 @@ public:
     // The QSO numbers that another query of the same database gives, in its order.
     std::vector<qint64> Numbers(const QString &sql);
     bool AtEnd() const { return m_rs.Eof(); }
-    void First() { m_rs.MoveFirst(); }
-    void Next() { m_rs.MoveNext(); }
+    void First()
+    {
+        m_rs.MoveFirst();
+        rowMoved();
+    }
+    void Next()
+    {
+        m_rs.MoveNext();
+        rowMoved();
+    }
 
     // The text of an output field of the current row as the report shows it ("Datum" as
     // "dd.mm.yyyy", "Zeit" as "hh:nn").
@@ -46,14 +55,23 @@ public:
 
 private:
     DbValue value(int column) const { return m_rs.Fields(column).Value(); }
-    QString text(int column) const { return value(column).toStringOrEmpty(); }
-    // The cell's text; `share`: repeated texts as one string (for callers that keep them).
-    QString CellText(int field, bool share);
+    // The text of a column of the current row ("" for Null), read once per row: the joined
+    // fields show columns that have fields of their own as well.
+    const QString &text(int column);
+    void rowMoved() { std::fill(m_read.begin(), m_read.end(), false); }
+    // The column an output field shows as it stands, or -1.
+    int plainColumn(int field) const;
+    // The text of a field that joins two columns ("" for any other field); valid until the
+    // next call.
+    QStringView joinedCell(int field);
 
     Database m_db;
     Recordset m_rs;
     const clsQslAbAn &m_codes;
     QsoCellTexts m_texts;
+    std::vector<QString> m_rowTexts;   // per column of the query
+    std::vector<bool> m_read;
+    QString m_joined;
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_rapport = -1, m_worked = -1, m_qslAb = -1, m_qslAn = -1,
         m_datumQslAb = -1, m_datumQslAn = -1, m_op = -1, m_qth = -1, m_bemerkung1 = -1,

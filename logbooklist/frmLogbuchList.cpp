@@ -69,6 +69,16 @@ std::vector<int> ListOrder(const std::vector<qint64> &numbers, const std::vector
             order.push_back(int(i));
     return order;
 }
+
+// Puts rows read with the QSO numbers `numbers` in the order of `ordered`; both lists are
+// used up, so their memory is free before the rows move.
+void PutInListOrder(ListRows &rows, std::vector<qint64> &numbers, std::vector<qint64> &ordered)
+{
+    const std::vector<int> order = ListOrder(numbers, ordered);
+    std::vector<qint64>().swap(numbers);
+    std::vector<qint64>().swap(ordered);
+    rows.Reorder(order);
+}
 }
 
 void frmLogbuch::LoadOutputFields()
@@ -163,14 +173,15 @@ void frmLogbuch::ShowQsoList()
             numbers.push_back(number);
         }
         filling = false;
-        rows.Reorder(ListOrder(numbers, listOrder));
+        selection.Close();   // every row is read: its memory is free for the reordering
+        PutInListOrder(rows, numbers, listOrder);
         LV->appendRows(std::move(rows));
         setWindowTitle(QStringLiteral("Logbuch - Listenansicht - ") + QLocale().toString(row)
                        + QStringLiteral(" Qso's gefunden"));
     } catch (const std::exception &error) {
         // Rows read before the failure stay in the list; the caption keeps its text.
         if (filling) {
-            rows.Reorder(ListOrder(numbers, listOrder));
+            PutInListOrder(rows, numbers, listOrder);
             LV->appendRows(std::move(rows));
         }
         progress.Hide();

@@ -8,7 +8,7 @@
 namespace {
 // A cell: its kind in the top three bits, its value in the others.
 enum Kind : quint32 { TextCell = 0, DayDigitsCell = 1, DayDottedCell = 2, TimeCell = 3,
-                      NumberCell = 4 };
+                      NumberCell = 4, OwnTextCell = 5 };
 constexpr int kKindShift = 29;
 constexpr quint32 kValueMask = (1u << kKindShift) - 1;
 
@@ -58,12 +58,18 @@ ListTexts::ListTexts()
     Clear();
 }
 
+void ListTexts::Reserve(size_t texts, size_t chars)
+{
+    m_starts.reserve(m_starts.size() + texts);
+    m_chars.reserve(m_chars.size() + chars);
+}
+
 void ListTexts::Clear()
 {
-    m_chars.clear();
-    m_starts.assign(1, 0);
-    m_hashes.clear();
-    m_slots.assign(16, 0);
+    std::vector<char16_t>().swap(m_chars);
+    std::vector<quint32>{0}.swap(m_starts);
+    std::vector<Slot>(16, Slot{0, 0}).swap(m_slots);
+    m_inTable = 0;
     Add(QStringView());   // text 0: ""
 }
 
@@ -72,43 +78,51 @@ size_t ListTexts::slotOf(QStringView text, quint32 hash) const
     const size_t mask = m_slots.size() - 1;
     size_t slot = hash & mask;
     for (;; slot = (slot + 1) & mask) {
-        const quint32 entry = m_slots[slot];
-        if (entry == 0 || (m_hashes[entry - 1] == hash && Text(entry - 1) == text))
+        const Slot &entry = m_slots[slot];
+        if (entry.text == 0 || (entry.hash == hash && Text(entry.text - 1) == text))
             return slot;
     }
 }
 
 quint32 ListTexts::Find(QStringView text) const
 {
-    const quint32 found = m_slots[slotOf(text, quint32(qHash(text)))];
+    const quint32 found = m_slots[slotOf(text, quint32(qHash(text)))].text;
     return found == 0 ? kNone : found - 1;
+}
+
+quint32 ListTexts::Keep(QStringView text)
+{
+    const quint32 index = Count();
+    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+    m_starts.push_back(quint32(m_chars.size()));
+    return index;
 }
 
 quint32 ListTexts::Add(QStringView text)
 {
     const quint32 hash = quint32(qHash(text));
     const size_t slot = slotOf(text, hash);
-    if (m_slots[slot] != 0)
-        return m_slots[slot] - 1;
-    const quint32 index = Count();
-    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
-    m_starts.push_back(quint32(m_chars.size()));
-    m_hashes.push_back(hash);
-    m_slots[slot] = index + 1;
-    if (size_t(Count()) * 2 > m_slots.size())
+    if (m_slots[slot].text != 0)
+        return m_slots[slot].text - 1;
+    const quint32 index = Keep(text);
+    m_slots[slot] = Slot{index + 1, hash};
+    if (size_t(++m_inTable) * 2 > m_slots.size())
         grow();
     return index;
 }
 
 void ListTexts::grow()
 {
-    m_slots.assign(m_slots.size() * 2, 0);
+    std::vector<Slot> old(m_slots.size() * 2, Slot{0, 0});
+    old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
-    for (quint32 i = 0; i < Count(); ++i) {
-        size_t slot = m_hashes[i] & mask;
-        while (m_slots[slot] != 0)
+    for (const Slot &entry : old) {
+        if (entry.text == 0)
+            continue;
+        size_t slot = entry.hash & mask;
+        while (m_slots[slot].text != 0)
             slot = (slot + 1) & mask;
-        m_slots[slot] = i + 1;
+        m_slots[slot] = entry;
     }
 }
 
@@ -116,6 +130,34 @@ void ListTexts::grow()
 quint32 ListRows::textCode(QStringView text)
 {
     return code(TextCell, m_texts.Add(text));
+}
+
+quint32 ListRows::textCell(QStringView text, size_t position)
+{
+    if (text.isEmpty())
+        return code(TextCell, 0);
+    if (position == kNoPosition)
+        return textCode(text);
+    if (position >= m_columnTexts.size())
+        m_columnTexts.resize(position + 1);
+    ColumnTexts &column = m_columnTexts[position];
+    if (column.own && m_ownTexts.Count() < kValueMask)
+        return code(OwnTextCell, m_ownTexts.Keep(text));
+    if (column.sampled == kSampleTexts)
+        return textCode(text);
+    const quint32 before = m_texts.Count();
+    const quint32 cell = textCode(text);
+    column.fresh += m_texts.Count() != before ? 1 : 0;
+    column.chars += quint64(text.size());
+    if (++column.sampled == kSampleTexts) {
+        column.own = column.fresh * 2 > kSampleTexts;
+        // Room for the texts of the rows still to come, judged by the sampled ones (with a
+        // margin: room not written to costs no memory), so the store does not grow by copies.
+        const size_t coming = m_expectedRows > m_rows.size() ? m_expectedRows - m_rows.size() : 0;
+        if (column.own && coming > 0)
+            m_ownTexts.Reserve(coming, coming * (column.chars / kSampleTexts + 1) * 5 / 4);
+    }
+    return cell;
 }
 
 void ListRows::beginRow(quint32 key, quint32 keyNumber)
@@ -140,15 +182,20 @@ void ListRows::BeginRow(QStringView keyPrefix, qint64 number)
 {
     const bool plain = number >= 0 && number <= std::numeric_limits<quint32>::max() &&
                        (keyPrefix.isEmpty() || !keyPrefix.back().isDigit());
-    if (plain)
-        beginRow(m_texts.Add(keyPrefix) | kKeyNumber, quint32(number));
+    if (plain) {
+        // Rows of one list mostly share their prefix: it is looked up once.
+        if (m_keyPrefix == ListTexts::kNone || m_texts.Text(m_keyPrefix) != keyPrefix)
+            m_keyPrefix = m_texts.Add(keyPrefix);
+        beginRow(m_keyPrefix | kKeyNumber, quint32(number));
+    }
     else
         BeginRow(keyPrefix.toString() + QString::number(number));
 }
 
 void ListRows::AddText(QStringView text)
 {
-    m_cells.push_back(textCode(text));
+    m_cells.push_back(
+        textCell(text, m_open ? m_cells.size() - m_openRow.cellsAt : kNoPosition));
 }
 
 void ListRows::AddDay(int year, int month, int day, DayForm form)
@@ -198,6 +245,7 @@ void ListRows::EndRow()
 
 void ListRows::Reserve(int rows, int cellsPerRow)
 {
+    m_expectedRows = m_rows.size() + size_t(std::max(rows, 0));
     m_rows.reserve(m_rows.size() + size_t(std::max(rows, 0)));
     m_cells.reserve(m_cells.size() + size_t(std::max(rows, 0)) * size_t(std::max(cellsPerRow, 1)));
 }
@@ -216,16 +264,27 @@ void ListRows::Append(ListRows &&other)
         other.m_cells.resize(other.m_openRow.cellsAt);
         other.m_open = false;
     }
-    if (m_rows.empty() && !m_open && m_texts.Count() == 1) {
+    if (m_rows.empty() && !m_open && m_texts.Count() == 1 && m_ownTexts.Count() == 1) {
         *this = std::move(other);
         return;
     }
-    // The other list's texts get their places among these as they are met.
+    // The other list's shared texts get their places among these as they are met; its own
+    // texts stay texts of their own.
     std::vector<quint32> textOf(other.m_texts.Count(), ListTexts::kNone);
     auto mapText = [&](quint32 index) {
         if (textOf[index] == ListTexts::kNone)
             textOf[index] = m_texts.Add(other.m_texts.Text(index));
         return textOf[index];
+    };
+    auto mapCell = [&](quint32 cell, size_t position) {
+        switch (Kind(cell >> kKindShift)) {
+        case TextCell:
+            return code(TextCell, mapText(cell & kValueMask));
+        case OwnTextCell:
+            return textCell(other.m_ownTexts.Text(cell & kValueMask), position);
+        default:
+            return cell;
+        }
     };
     if (m_open) {
         m_cells.resize(m_openRow.cellsAt);
@@ -237,11 +296,8 @@ void ListRows::Append(ListRows &&other)
         Stored copy = row;
         copy.key = mapText(row.key & ~kKeyNumber) | (row.key & kKeyNumber);
         copy.cellsAt = quint32(m_cells.size());
-        for (quint32 i = 0; i < row.cellCount; ++i) {
-            const quint32 cell = other.m_cells[row.cellsAt + i];
-            m_cells.push_back(cell >> kKindShift == TextCell ? code(TextCell, mapText(cell))
-                                                             : cell);
-        }
+        for (quint32 i = 0; i < row.cellCount; ++i)
+            m_cells.push_back(mapCell(other.m_cells[row.cellsAt + i], i));
         m_rows.push_back(copy);
     }
     other.Clear();
@@ -254,16 +310,50 @@ void ListRows::MoveLastTo(int at)
 
 void ListRows::Reorder(const std::vector<int> &order)
 {
-    std::vector<Stored> reordered;
-    reordered.reserve(m_rows.size());
-    for (int from : order)
-        reordered.push_back(m_rows[size_t(from)]);
-    m_rows.swap(reordered);
+    // An order that names every row once is followed in place, cycle by cycle, so a list of a
+    // whole logbook needs no second copy of its rows.
+    const size_t n = m_rows.size();
+    std::vector<bool> done(n, false);
+    bool permutation = order.size() == n;
+    for (size_t i = 0; permutation && i < n; ++i) {
+        const size_t from = size_t(order[i]);
+        permutation = order[i] >= 0 && from < n && !done[from];
+        if (permutation)
+            done[from] = true;
+    }
+    if (!permutation) {
+        std::vector<Stored> reordered;
+        reordered.reserve(order.size());
+        for (int from : order)
+            reordered.push_back(m_rows[size_t(from)]);
+        m_rows.swap(reordered);
+        return;
+    }
+    done.assign(n, false);
+    for (size_t start = 0; start < n; ++start) {
+        if (done[start])
+            continue;
+        const Stored first = m_rows[start];
+        size_t to = start;
+        for (;;) {
+            done[to] = true;
+            const size_t from = size_t(order[to]);
+            if (from == start)
+                break;
+            m_rows[to] = m_rows[from];
+            to = from;
+        }
+        m_rows[to] = first;
+    }
 }
 
 void ListRows::Clear()
 {
     m_texts.Clear();
+    m_ownTexts.Clear();
+    m_columnTexts.clear();
+    m_expectedRows = 0;
+    m_keyPrefix = ListTexts::kNone;
     std::vector<Stored>().swap(m_rows);
     std::vector<quint32>().swap(m_cells);
     m_open = false;
@@ -325,6 +415,8 @@ QString ListRows::CodeText(quint32 cell) const
     switch (Kind(cell >> kKindShift)) {
     case TextCell:
         return m_texts.Text(value).toString();
+    case OwnTextCell:
+        return m_ownTexts.Text(value).toString();
     case DayDigitsCell:
         text.reserve(8);
         appendDigits(text, value, 8);

@@ -13,16 +13,21 @@ struct ListRow {
     QStringList cells;
 };
 
-// The texts of a list, each kept once: the characters of all texts stand one after the other
-// in one buffer, and a small open-addressing table finds an equal text. Text 0 is "".
+// The texts of a list: the characters of all texts stand one after the other in one buffer.
+// A text added with Add is kept once: a small open-addressing table finds an equal text. A
+// text kept with Keep is stored as it comes, without a look in the table, for texts that
+// rarely repeat (a lookup there costs more than it saves); Add and Find never answer it. Text
+// 0 is "".
 class ListTexts {
 public:
     static constexpr quint32 kNone = 0xffffffffu;
 
     ListTexts();
-    // The index of an equal text, the text being added when it is new.
+    // The index of an equal text added before, the text being added when it is new.
     quint32 Add(QStringView text);
-    // The index of an equal text, or kNone.
+    // The index of the text stored as a text of its own.
+    quint32 Keep(QStringView text);
+    // The index of an equal text added with Add, or kNone.
     quint32 Find(QStringView text) const;
     QStringView Text(quint32 index) const
     {
@@ -30,18 +35,25 @@ public:
                            qsizetype(m_starts[index + 1] - m_starts[index]));
     }
     quint32 Count() const { return quint32(m_starts.size() - 1); }
+    // Room for this many more texts of this many characters in all.
+    void Reserve(size_t texts, size_t chars);
+    // Empties the texts and gives their memory back.
     void Clear();
 
 private:
+    // A place of the table: text index + 1 (0 = empty) and the text's hash, so a probe
+    // compares texts only where the hashes agree and growing the table hashes no text again.
+    struct Slot {
+        quint32 text;
+        quint32 hash;
+    };
     size_t slotOf(QStringView text, quint32 hash) const;
     void grow();
 
     std::vector<char16_t> m_chars;
     std::vector<quint32> m_starts{0};   // Count() + 1 entries
-    // Each text's hash: a probe compares texts only where the hashes agree, and growing the
-    // table hashes no text again.
-    std::vector<quint32> m_hashes;
-    std::vector<quint32> m_slots;       // text index + 1, 0 = empty; a power of two, at most half full
+    std::vector<Slot> m_slots;          // a power of two, at most half full
+    quint32 m_inTable = 0;              // texts added with Add
 };
 
 // The rows of a list in a compact form: per row a key and a run of cells of 32 bits each. A
@@ -49,6 +61,11 @@ private:
 // itself (a day, a time of day, a number), made into text only when it is shown. A key of letters and a
 // number ("IL4711") keeps the number as a number. So a list of a whole logbook costs some 50
 // bytes a row and no allocation per row.
+//
+// Texts are shared per column (cell position): the first texts of a column are looked up, and
+// a column where most of them were new (calls, names, remarks of a logbook) keeps its further
+// texts each as its own, which spares the lookups. Either way a cell shows the text it was
+// given; only equal texts may stand under different codes.
 //
 // Rows are built one at a time: BeginRow, the cells, EndRow. A row begun but not ended (its
 // producer failed half-way) is not part of the list and is dropped by the next BeginRow.
@@ -96,7 +113,7 @@ public:
     // Sets a cell; a position past the row's cells adds empty cells up to it.
     void SetCell(int row, int position, QStringView text);
 
-    // Cells as stored, for sorting: equal codes are equal texts.
+    // Cells as stored, for sorting: equal codes are equal texts (equal texts may differ in code).
     quint32 CellCode(int row, int position) const;
     QString CodeText(quint32 code) const;
 
@@ -109,10 +126,28 @@ private:
     };
     static constexpr quint32 kKeyNumber = 0x80000000u;
 
+    // How the texts of one cell position are kept: looked up while the first kSampleTexts are
+    // counted, then as the count decided.
+    struct ColumnTexts {
+        quint32 sampled = 0;
+        quint32 fresh = 0;   // of the sampled, the texts new to the list
+        quint64 chars = 0;   // of the sampled
+        bool own = false;    // texts kept each as its own
+    };
+    static constexpr quint32 kSampleTexts = 4096;
+
     void beginRow(quint32 key, quint32 keyNumber);
+    // The code of a shared text.
     quint32 textCode(QStringView text);
+    // The code for a text of a row's cell at the position (kNoPosition: none).
+    static constexpr size_t kNoPosition = size_t(-1);
+    quint32 textCell(QStringView text, size_t position);
 
     ListTexts m_texts;
+    ListTexts m_ownTexts;   // kept with Keep only
+    std::vector<ColumnTexts> m_columnTexts;
+    size_t m_expectedRows = 0;   // rows reserved for
+    quint32 m_keyPrefix = ListTexts::kNone;   // the text of the last key prefix
     std::vector<Stored> m_rows;
     std::vector<quint32> m_cells;
     bool m_open = false;

@@ -3,7 +3,11 @@
 #include "platform/ListRows.h"
 #include "platform/ListView.h"
 
+#include <QCollator>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 QString keys(const ListView &list)
@@ -181,6 +185,77 @@ private slots:
         QCOMPARE(keys(list), QString("IL5,IL1,IL2,IL4,IL3"));
         list.headingClick(0);
         QCOMPARE(keys(list), QString("IL1,IL2,IL4,IL3,IL5"));
+    }
+
+    // A column whose texts are mostly new (calls, names) keeps each as its own text instead of
+    // looking it up; its cells still show their texts, sort with the locale's rules (equal
+    // texts keep their order) and move into a filled list, and keys are still found.
+    void mostlyNewTextsShowAndSortAsShared()
+    {
+        const int count = 12000;   // well past the texts a column is judged by
+        std::vector<QStringList> cells;
+        for (int i = 0; i < count; ++i) {
+            QString call = QStringLiteral("C%1").arg((i * 7919) % count, 5, 10, QLatin1Char('0'));
+            if (i >= 9000 && i < 9010)
+                call = cells[size_t(i - 9000)][0].toLower();   // equal to earlier texts
+            if (i == 9010)
+                call.clear();
+            cells.push_back({call, i % 2 ? "SSB" : "CW", QString::number(i % 7)});
+        }
+        auto build = [&] {
+            ListRows rows;
+            for (int i = 0; i < count; ++i) {
+                rows.BeginRow(u"IL", i);
+                for (const QString &cell : cells[size_t(i)])
+                    rows.AddText(cell);
+                rows.EndRow();
+            }
+            return rows;
+        };
+        const ListRows rows = build();
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(rows.Row(i).cells, cells[size_t(i)]);
+        QCOMPARE(rows.FindKey(u"IL11999"), 11999);
+
+        ListView list;
+        for (const char *caption : {"Rufzeichen", "Betriebsart", "Zahl"})
+            list.addColumn(caption, 1000);
+        list.addRow("IL-1", "C99999");   // a filled list: the rows join its texts
+        list.appendRows(build());
+        QCOMPARE(list.rowCount(), count + 1);
+        for (int i = 0; i < count; i += 997)
+            QCOMPARE(list.rows()->row(i + 1).cells, cells[size_t(i)]);
+        list.setCell(5, 0, "DL1ABC");
+        QCOMPARE(list.cell(5, 0), QString("DL1ABC"));
+        QCOMPARE(list.cell(6, 0), cells[5][0]);
+        list.setCell(5, 0, cells[4][0]);
+
+        // The same sorts on the texts themselves: first by the mode, then by the call.
+        std::vector<int> expected(size_t(count) + 1);
+        std::iota(expected.begin(), expected.end(), -1);
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        auto sortExpected = [&](int position, bool ascending) {
+            auto text = [&](int i) {
+                return i >= 0 ? cells[size_t(i)][position] : QString(position ? "" : "C99999");
+            };
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int order = collator.compare(text(a), text(b));
+                return ascending ? order < 0 : order > 0;
+            });
+            QStringList out;
+            for (int i : expected)
+                out << QStringLiteral("IL%1").arg(i);
+            return out.join(',');
+        };
+        list.headingClick(1);
+        QCOMPARE(keys(list), sortExpected(1, true));
+        list.headingClick(0);
+        QCOMPARE(keys(list), sortExpected(0, true));
+        list.headingClick(0);
+        QCOMPARE(keys(list), sortExpected(0, false));
+        const auto at = std::find(expected.begin(), expected.end(), 9005);
+        QCOMPARE(list.rows()->findKey("IL9005"), int(at - expected.begin()));
     }
 };
 MURVEX_TEST(tst_ListRows)
