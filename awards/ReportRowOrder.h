@@ -2,6 +2,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QtGlobal>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,9 @@
 // from its own page.
 class ReportRowOrder {
 public:
+    // Room for about `rows` rows.
+    void Reserve(size_t rows) { m_entries.reserve(rows); }
+
     // The row `row` of block `block` (blocks are ordered by their names byte by byte, shorter
     // first where one begins the other), ordered within it by `key`.
     void Add(std::string_view block, std::string_view key, DbBookmark row);
@@ -28,10 +32,11 @@ public:
 
 private:
     struct Entry {
+        const char *key;
         DbBookmark row;
-        quint32 key;    // where its key begins in m_keys
         quint32 length;
-        quint64 head;   // while sorting: the bytes of the key that tell it apart first
+        quint32 block;
+        quint64 head[2]; // while sorting: the bytes of the key that tell it apart first
     };
     struct NameHash {
         using is_transparent = void;
@@ -40,8 +45,13 @@ private:
             return std::hash<std::string_view>{}(name);
         }
     };
-    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> m_blockOf;
+    static void Sort(Entry *begin, Entry *end);
+
+    std::unordered_map<std::string, quint32, NameHash, std::equal_to<>> m_blockOf;
     std::vector<std::string> m_names;
-    std::vector<std::vector<Entry>> m_entries;
-    std::string m_keys;
+    std::vector<Entry> m_entries;
+    // The keys one after the other in large pieces that never move.
+    std::vector<std::unique_ptr<char[]>> m_keys;
+    size_t m_keysFree = 0;
+    char *m_keysNext = nullptr;
 };

@@ -102,6 +102,7 @@ bool SquaresReport::Output(const QString &typeCode, const QString &file,
         for (const char *field : kKeyFields)
             columns << int(rs.FieldNames().indexOf(QString::fromLatin1(field)));
         ReportRowOrder order;
+        order.Reserve(size_t(qMax(0L, rs.RecordCount())));
         KeySet seen(size_t(qMax(0L, rows)));
         std::string key;
         std::string square;

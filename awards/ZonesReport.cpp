@@ -64,7 +64,6 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
         QList<const char *> fields;
         for (const ReportColumn &column : kColumns)
             fields << column.field;
-        fields << "Zone";
         ReportCells cells(rs, fields);
         const QStringList names = rs.FieldNames();
         const int zoneColumn = int(names.indexOf(QStringLiteral("Zone")));
@@ -75,6 +74,7 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
         // the zone's text as the engine orders it ("07" before "7"), then by date and time,
         // in one walk; the zone of each text is read once.
         ReportRowOrder order;
+        order.Reserve(size_t(qMax(0L, rs.RecordCount())));
         QHash<QString, int> zoneOfText;
         std::string key;
         for (; !rs.Eof(); rs.MoveNext()) {

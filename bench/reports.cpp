@@ -1,8 +1,8 @@
 // The long reports of the program on generated logbooks of 100,000 and 1,000,000 QSOs, each to
 // a text, a semicolon-separated and an HTML file: the zones report (CQ), the squares report, the
 // single-district DOK report (district "B") and the frequency list (as many stations as QSOs);
-// beside the zones and squares reports the same lines written from a raw SQLite query
-// (RawReport), and the page preview of the zones report up to its first page on the screen
+// beside the zones and squares reports the same lines from a raw SQLite walk over the table,
+// put in the report's order in memory as the reports do (RawOrderedReport), and the page preview of the zones report up to its first page on the screen
 // (run it alone with --benchmark_filter for its peak memory). Targets: under 4 s at 1,000,000
 // for a file, under 2 s at 100,000 for the preview.
 #include "LogbookGenerator.h"
