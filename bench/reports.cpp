@@ -2,9 +2,10 @@
 // a text, a semicolon-separated and an HTML file: the zones report (CQ), the squares report, the
 // single-district DOK report (district "B") and the frequency list (as many stations as QSOs);
 // beside the zones and squares reports the same lines from a raw SQLite walk over the table,
-// put in the report's order in memory as the reports do (RawOrderedReport), and the page preview of the zones report up to its first page on the screen
-// (run it alone with --benchmark_filter for its peak memory). Targets: under 4 s at 1,000,000
-// for a file, under 2 s at 100,000 for the preview.
+// put in the report's order in memory as the reports do (RawOrderedReport); and the page
+// preview of the zones report up to its first page on the screen (run it alone with
+// --benchmark_filter for its peak memory). Targets: under 4 s at 1,000,000 for a file, under
+// 2 s at 100,000 for the preview.
 #include "LogbookGenerator.h"
 #include "RawReport.h"
 #include "awards/AwardFilterRow.h"
