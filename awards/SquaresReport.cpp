@@ -30,12 +30,10 @@ constexpr auto kColumns = [] {
 // The fields of the statement, all of which tell two QSOs apart together with the square, and
 // which of them compare without regard to case in the logbook; the rows are ordered by call,
 // date and time within their square.
-constexpr const char *kKeyFields[] = {"CallRuft", "QslVia", "CallVerkehrtMit",
-                                      "Datum",    "Zeit",   "Frequenz",
-                                      "Betriebsart", "Rapport", "Locator"};
+constexpr const char *kKeyFields[] = {"CallRuft", "QslVia", "CallVerkehrtMit", "Datum", "Zeit",
+                                      "Frequenz", "Betriebsart", "Rapport", "Locator"};
 constexpr int kKeyFieldCount = int(std::size(kKeyFields));
-constexpr bool kCaseBlind[kKeyFieldCount] = {true, true, true, false, false,
-                                             true, true, true, true};
+constexpr bool kCaseBlind[kKeyFieldCount] = {true, true, true, false, false, true, true, true, true};
 constexpr int kLocatorField = 8;
 constexpr int kOrderFields[] = {0, 3, 4};
 
@@ -102,7 +100,7 @@ bool SquaresReport::Output(const QString &typeCode, const QString &file,
         for (const char *field : kKeyFields)
             columns << int(rs.FieldNames().indexOf(QString::fromLatin1(field)));
         ReportRowOrder order;
-        order.Reserve(size_t(qMax(0L, rs.RecordCount())));
+        order.Reserve(size_t(qMax(0L, rows)));
         KeySet seen(size_t(qMax(0L, rows)));
         std::string key;
         std::string square;
