@@ -1,14 +1,14 @@
 #include "RawReport.h"
 
+#include "awards/ReportRowOrder.h"
+
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -175,16 +175,11 @@ long RawOrderedReport(const QString &pathDB, const char *sql, const std::vector<
     RawLines lines(file, columns, form);
     if (!lines.IsOpen() || !query.stmt)
         return 0;
-    // Every kept row's cells one after the other, each as its length and its bytes; the keys
-    // likewise.
-    struct Row {
-        size_t cells;
-        size_t key;
-        uint32_t keyLength;
-    };
+    // Every kept row's cells one after the other, each as its length and its bytes; the rows
+    // are put in order in memory as the reports put theirs (ReportRowOrder), each named by
+    // where its cells begin.
     std::string cells;
-    std::string keys;
-    std::unordered_map<std::string, std::vector<Row>> blocks;
+    ReportRowOrder order;
     std::string block;
     std::string key;
     const int count = int(columns.size());
@@ -193,8 +188,7 @@ long RawOrderedReport(const QString &pathDB, const char *sql, const std::vector<
         key.clear();
         if (!place(query.stmt, block, key))
             continue;
-        blocks[block].push_back({cells.size(), keys.size(), uint32_t(key.size())});
-        keys += key;
+        order.Add(block, key, DbBookmark(cells.size()));
         for (int c = 0; c < count; ++c) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(query.stmt, c));
             const uint32_t bytes = uint32_t(sqlite3_column_bytes(query.stmt, c));
@@ -202,20 +196,10 @@ long RawOrderedReport(const QString &pathDB, const char *sql, const std::vector<
             cells.append(text ? text : "", bytes);
         }
     }
-    std::vector<std::pair<const std::string, std::vector<Row>> *> order;
-    for (auto &entry : blocks)
-        order.push_back(&entry);
-    std::sort(order.begin(), order.end(), [](auto *a, auto *b) { return a->first < b->first; });
-    const auto less = [&keys](const Row &a, const Row &b) {
-        return std::string_view(keys).substr(a.key, a.keyLength)
-               < std::string_view(keys).substr(b.key, b.keyLength);
-    };
     long written = 0;
-    for (auto *entry : order) {
-        std::vector<Row> &rows = entry->second;
-        std::stable_sort(rows.begin(), rows.end(), less);
-        for (const Row &row : rows) {
-            const char *next = cells.data() + row.cells;
+    for (const ReportRowOrder::Block &rows : order.Blocks()) {
+        for (const DbBookmark row : rows.rows) {
+            const char *next = cells.data() + row;
             lines.Write([&](int, RawCell kind, char *scratch) {
                 uint32_t bytes;
                 std::memcpy(&bytes, next, sizeof bytes);
