@@ -2,6 +2,7 @@
 
 #include "platform/db/DbValue.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -58,6 +59,50 @@ void AppendQsoKey(std::string &key, const DbValue &value, bool caseBlind)
                 key += char(0x80 | (u & 0x3F));
             }
         }
+    }
+    }
+}
+
+void AppendOrderKey(std::string &key, const DbValue &value, bool caseBlind)
+{
+    switch (value.type()) {
+    case DbValue::Type::Null:
+        key += '\x01';
+        return;
+    case DbValue::Type::Bool:
+    case DbValue::Type::Int:
+    case DbValue::Type::Double: {
+        // The bits of a double, turned so that their bytes from the highest on sort as the
+        // numbers do; 0 and -0 are one value.
+        double d = value.type() == DbValue::Type::Double ? value.toDouble()
+                                                         : double(value.toLongLong());
+        if (d == 0)
+            d = 0;
+        quint64 bits = std::bit_cast<quint64>(d);
+        bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+        key += '\x02';
+        for (int shift = 56; shift >= 0; shift -= 8)
+            key += char(quint8(bits >> shift));
+        return;
+    }
+    default: {
+        // Texts, and dates and times as stored. A zero byte in the text is doubled as
+        // "\0\xFF", and two zero bytes end it: they sort below every byte of a text.
+        key += '\x03';
+        const QString &text = value.storedText();
+        const auto append = [&key, caseBlind](char c) {
+            if (c == '\0')
+                key += {'\0', '\xFF'};
+            else
+                key += caseBlind && c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+        };
+        qsizetype i = 0;
+        for (; i < text.size() && text[i].unicode() < 0x80; ++i)
+            append(char(text[i].unicode()));
+        if (i < text.size())
+            for (const char c : QStringView(text).sliced(i).toUtf8())
+                append(c); // no byte of a longer UTF-8 sequence is a letter "A" to "Z"
+        key += {'\0', '\0'};
     }
     }
 }

@@ -10,3 +10,10 @@ class DbValue;
 // carries its type and length (one byte for a short text), so the fields of a key cannot run
 // into each other.
 void AppendQsoKey(std::string &key, const DbValue &value, bool caseBlind);
+
+// Appends a field's value to a key that sorts as the engine's ORDER BY sorts the field: Null
+// first, then numbers by value, then texts byte by byte in UTF-8 (in a case-blind field "A" to
+// "Z" as "a" to "z"), a text before every longer text it begins. The keys of rows built from
+// the same fields compare as byte strings (shorter first where one begins the other), field by
+// field, so one comparison of two keys orders two rows.
+void AppendOrderKey(std::string &key, const DbValue &value, bool caseBlind);

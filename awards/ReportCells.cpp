@@ -15,8 +15,7 @@ ReportCells::ReportCells(const Recordset &rs, const QList<const char *> &fields)
         if (column < 0)
             rs.Fields(name); // raises the engine's error for an unknown field
         m_columns << column;
-        static const QStringList repeated = {"Frequenz", "Betriebsart", "Rapport",
-                                             "Mittelfeld", "Zone"};
+        static const QStringList repeated = {"Frequenz", "Betriebsart", "Rapport"};
         m_forms << (name == QLatin1String("Datum")   ? Form::Day
                     : name == QLatin1String("Zeit")  ? Form::Time
                     : repeated.contains(name)         ? Form::Repeated

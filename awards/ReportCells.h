@@ -11,7 +11,7 @@ class clsOutput;
 // The cells of a QSO line of the award reports, read from the row a result stands on: dates
 // "dd.mm.yyyy", times "hh:nn", other fields as stored, Null as an empty cell. The fields are
 // looked up once; the texts that repeat from row to row (frequencies, modes, reports, days,
-// times, squares, zones) are kept once.
+// times) are kept once.
 class ReportCells {
 public:
     ReportCells(const Recordset &rs, const QList<const char *> &fields);

@@ -1,6 +1,8 @@
 #include "awards/ZonesReport.h"
 
+#include "awards/QsoKey.h"
 #include "awards/ReportCells.h"
+#include "awards/ReportRowOrder.h"
 #include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
@@ -8,27 +10,33 @@
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
+#include <QHash>
 #include <array>
+#include <string>
 
 namespace {
 
 using ReportColumn = QsoReportColumn;
 constexpr const auto &kColumns = kQsoReportColumns;
 
+// The name of a zone's block: its number in two bytes, highest first, so names sort as numbers.
+std::string BlockName(int zone)
+{
+    return {char(zone >> 8), char(zone & 0xFF)};
+}
+
 } // namespace
 
 QString ZonesReport::Statement(const ZoneKind &kind, const AwardFilters &filters)
 {
-    // Only the fields of the QSO line. The rows come by zone number, so the report is
-    // written in one walk; the texts of one number ("07" and "7") in the order of the texts,
-    // each by date and time.
+    // Only the fields of the QSO line, in the order of the table: the rows are put in the
+    // report's order in memory (see Output).
     const QString field = QString::fromLatin1(kind.field);
     QString columns;
     for (const ReportColumn &column : kColumns)
         columns += QString::fromLatin1(column.field) + QStringLiteral(", ");
     return "SELECT " + columns + "[" + field + "] AS Zone FROM tblLogbuch WHERE [" + field
-           + "] <> ''" + filters.SqlConditions() + " ORDER BY Val([" + field + "]), [" + field
-           + "], Datum, Zeit;";
+           + "] <> ''" + filters.SqlConditions() + ";";
 }
 
 void ZonesReport::writeHeading(clsOutput &out)
@@ -56,21 +64,35 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
         QList<const char *> fields;
         for (const ReportColumn &column : kColumns)
             fields << column.field;
-        fields << "Zone";
         ReportCells cells(rs, fields);
-        const int zoneCell = int(kColumns.size());
-        // The zone of the current row, 0 for a text that is no zone of the kind; the texts
-        // repeat from row to row, so each is read once in a run.
-        QString zoneText;
-        int zoneOfText = 0;
-        const auto rowZone = [&] {
-            const QString text = cells.Cell(zoneCell);
-            if (text != zoneText || zoneText.isNull()) {
-                zoneText = text;
-                zoneOfText = ZoneNumber(text, kind.count).value_or(0);
-            }
-            return zoneOfText;
-        };
+        const QStringList names = rs.FieldNames();
+        const int zoneColumn = int(names.indexOf(QStringLiteral("Zone")));
+        const int dayColumn = int(names.indexOf(QStringLiteral("Datum")));
+        const int timeColumn = int(names.indexOf(QStringLiteral("Zeit")));
+
+        // The blocks by zone number (a text that is no zone of the kind is in none), each by
+        // the zone's text as the engine orders it ("07" before "7"), then by date and time,
+        // in one walk; the zone of each text is read once.
+        ReportRowOrder order;
+        order.Reserve(size_t(qMax(0L, rs.RecordCount())));
+        QHash<QString, int> zoneOfText;
+        std::string key;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const DbValue zoneText = rs.Fields(zoneColumn).Value();
+            const QString text = zoneText.toString();
+            auto known = zoneOfText.constFind(text);
+            if (known == zoneOfText.constEnd())
+                known = zoneOfText.insert(text, ZoneNumber(text, kind.count).value_or(0));
+            const int zone = *known;
+            if (zone == 0)
+                continue;
+            key.clear();
+            AppendOrderKey(key, zoneText, true);
+            AppendOrderKey(key, rs.Fields(dayColumn).Value(), false);
+            AppendOrderKey(key, rs.Fields(timeColumn).Value(), false);
+            order.Add(BlockName(zone), key, rs.Bookmark());
+        }
+        const std::vector<ReportRowOrder::Block> blocks = order.Blocks();
 
         clsOutput &out = run.Out();
         const auto heading = [&out] { writeHeading(out); };
@@ -83,6 +105,7 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
         WriteAwardReportTitle(out, QString::fromUtf8(kind.title), filters.ReportLines());
         heading();
 
+        auto block = blocks.begin();
         for (int zone = 1; zone <= kind.count && run.Writing(); ++zone) {
             run.Progress(zone);
             out.AddToLine(QString::fromUtf8(kind.label), 12, AlignLeft);
@@ -91,17 +114,16 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
             out.setFontSize(3);
             line();
             out.setFontSize(8);
-            // The rows before this zone are no zone of the kind (below 1, or not whole).
-            for (; !rs.Eof() && run.Writing(); rs.MoveNext()) {
-                const int rowsZone = rowZone();
-                if (rowsZone > zone)
-                    break;
-                if (rowsZone < zone)
-                    continue;
-                out.ClearLine();
-                for (size_t i = 0; i < kColumns.size(); ++i)
-                    out.AddToLine(cells.Cell(int(i)), kColumns[i].width, AlignLeft);
-                line();
+            if (block != blocks.end() && block->name == BlockName(zone)) {
+                for (auto row = block->rows.begin(); row != block->rows.end() && run.Writing();
+                     ++row) {
+                    rs.SetBookmark(*row);
+                    out.ClearLine();
+                    for (size_t i = 0; i < kColumns.size(); ++i)
+                        out.AddToLine(cells.Cell(int(i)), kColumns[i].width, AlignLeft);
+                    line();
+                }
+                ++block;
             }
             out.setFontSize(3);
             line();

@@ -1,10 +1,11 @@
 // The long reports of the program on generated logbooks of 100,000 and 1,000,000 QSOs, each to
 // a text, a semicolon-separated and an HTML file: the zones report (CQ), the squares report, the
 // single-district DOK report (district "B") and the frequency list (as many stations as QSOs);
-// beside the zones and squares reports the same lines written from a raw SQLite query
-// (RawReport), and the page preview of the zones report up to its first page on the screen
-// (run it alone with --benchmark_filter for its peak memory). Targets: under 4 s at 1,000,000
-// for a file, under 2 s at 100,000 for the preview.
+// beside the zones and squares reports the same lines from a raw SQLite walk over the table,
+// put in the report's order in memory as the reports do (RawOrderedReport); and the page
+// preview of the zones report up to its first page on the screen (run it alone with
+// --benchmark_filter for its peak memory). Targets: under 4 s at 1,000,000 for a file, under
+// 2 s at 100,000 for the preview.
 #include "LogbookGenerator.h"
 #include "RawReport.h"
 #include "awards/AwardFilterRow.h"
@@ -15,6 +16,7 @@
 #include "dok/DokSingleReport.h"
 #include "frequencylist/FrequenzlisteReport.h"
 #include "output/ReportRun.h"
+#include "platform/KeySet.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "startup/clsOptionen.h"
@@ -33,7 +35,12 @@
 
 #include <QRegularExpression>
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -96,14 +103,17 @@ void FileReport(benchmark::State &state, const char *name, const Write &write)
     Finish(state, boxes, file);
 }
 
+// The raw side of a report whose rows are put in order in memory (RawOrderedReport); each run
+// places its rows with a new `place`.
 void RawFileReport(benchmark::State &state, const char *name, const char *sql,
-                   const std::vector<RawColumn> &columns)
+                   const std::vector<RawColumn> &columns, const std::function<RawPlace()> &place)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     const int form = g_form;
     const QString file = Target(name, form);
     for (auto _ : state)
-        benchmark::DoNotOptimize(RawReport(path, sql, columns, kRawForms[form], file));
+        benchmark::DoNotOptimize(
+            RawOrderedReport(path, sql, columns, place(), kRawForms[form], file));
     state.counters["qsos"] = double(state.range(0));
     state.counters["MB"] = double(QFile(file).size()) / 1e6;
     QFile::remove(file);
@@ -113,6 +123,46 @@ void RawFileReport(benchmark::State &state, const char *name, const char *sql,
 const std::vector<RawColumn> kQsoLine = {{14}, {14}, {12, RawCell::Date}, {7, RawCell::Time},
                                          {12}, {12}, {5}, {14}};
 
+// The zone a text names as the program reads it: blanks left out, the number it begins with
+// (sign, digits, decimals, exponent), 0 when that is no whole number from 1 to `count`.
+int RawZone(const unsigned char *text, int bytes, int count)
+{
+    char compact[64];
+    int n = 0;
+    int i = 0;
+    while (i < bytes && std::isspace(text[i]))
+        ++i;
+    for (; i < bytes && n < 63; ++i)
+        if (text[i] != ' ')
+            compact[n++] = char(text[i]);
+    int end = 0;
+    const auto digits = [&] {
+        const int from = end;
+        while (end < n && compact[end] >= '0' && compact[end] <= '9')
+            ++end;
+        return end > from;
+    };
+    if (end < n && (compact[end] == '+' || compact[end] == '-'))
+        ++end;
+    bool number = digits();
+    if (end < n && compact[end] == '.') {
+        ++end;
+        number = digits() || number;
+    }
+    if (number && end < n && (compact[end] == 'e' || compact[end] == 'E')) {
+        const int mark = end++;
+        if (end < n && (compact[end] == '+' || compact[end] == '-'))
+            ++end;
+        if (!digits())
+            end = mark;
+    }
+    if (!number)
+        return 0;
+    compact[end] = '\0';
+    const double value = std::strtod(compact, nullptr);
+    return value >= 1 && value <= count && value == std::floor(value) ? int(value) : 0;
+}
+
 void BM_ZonesReport(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
@@ -120,12 +170,25 @@ void BM_ZonesReport(benchmark::State &state)
         return ZonesReport::Output(type, file, ZoneKind::Cq(), AwardFilters{}, path);
     });
 }
+// The rows in the order of the table, by zone number, each zone by its text, date and time.
 void BM_ZonesReportRaw(benchmark::State &state)
 {
     RawFileReport(state, "zonen-raw",
                   "SELECT CallRuft, QslVia, Datum, Zeit, Frequenz, Betriebsart, Rapport, "
-                  "CallVerkehrtMit FROM tblLogbuch WHERE CqZone <> '' ORDER BY CqZone, Datum, Zeit",
-                  kQsoLine);
+                  "CallVerkehrtMit, CqZone FROM tblLogbuch WHERE CqZone <> ''",
+                  kQsoLine, [] {
+                      return [](sqlite3_stmt *row, std::string &block, std::string &key) {
+                          const int zone = RawZone(sqlite3_column_text(row, 8),
+                                                   sqlite3_column_bytes(row, 8), CqZoneCount);
+                          if (zone == 0)
+                              return false;
+                          block = {char(zone >> 8), char(zone & 0xFF)};
+                          AppendRawOrderKey(key, row, 8, true);
+                          AppendRawOrderKey(key, row, 2, false);
+                          AppendRawOrderKey(key, row, 3, false);
+                          return true;
+                      };
+                  });
 }
 
 void BM_SquaresReport(benchmark::State &state)
@@ -135,16 +198,52 @@ void BM_SquaresReport(benchmark::State &state)
         return SquaresReport::Output(type, file, AwardFilters{}, path);
     });
 }
+// The rows of German calls with a locator in the order of the table, equal QSOs left out by a
+// key of their fields, by square, each square by call, date and time.
 void BM_SquaresReportRaw(benchmark::State &state)
 {
     std::vector<RawColumn> columns{{9}};
     columns.insert(columns.end(), kQsoLine.begin(), kQsoLine.end());
-    RawFileReport(state, "mittelfelder-raw",
-                  "SELECT DISTINCT Locator, CallRuft, QslVia, Datum, Zeit, Frequenz, Betriebsart, "
-                  "Rapport, CallVerkehrtMit FROM tblLogbuch WHERE CallRuft >= 'D' AND "
-                  "CallRuft < 'E' AND Locator <> '' ORDER BY substr(Locator, 1, 4), CallRuft, "
-                  "Datum, Zeit",
-                  columns);
+    RawFileReport(
+        state, "mittelfelder-raw",
+        "SELECT Locator, CallRuft, QslVia, Datum, Zeit, Frequenz, Betriebsart, Rapport, "
+        "CallVerkehrtMit FROM tblLogbuch WHERE +CallRuft >= 'D' COLLATE NOCASE AND +CallRuft < "
+        "'E' COLLATE NOCASE AND Locator <> ''",
+        columns, [] {
+            return [seen = std::make_shared<KeySet>(), qso = std::string()](
+                       sqlite3_stmt *row, std::string &block, std::string &key) mutable {
+                // The square: the locator's first four characters, as written.
+                const auto *locator = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
+                const int bytes = sqlite3_column_bytes(row, 0);
+                int end = 0;
+                for (int chars = 0; end < bytes; ++end)
+                    if ((quint8(locator[end]) & 0xC0) != 0x80 && chars++ == 4)
+                        break;
+                qso.assign(locator, size_t(end));
+                qso += '\0';
+                // Then every field, Datum and Zeit as written, the others without regard to
+                // case.
+                for (int column = 0; column < 9; ++column) {
+                    const bool caseBlind = column != 3 && column != 4;
+                    const int type = sqlite3_column_type(row, column);
+                    const auto *text =
+                        reinterpret_cast<const char *>(sqlite3_column_text(row, column));
+                    const int length = sqlite3_column_bytes(row, column);
+                    qso += char(type);
+                    qso.append(reinterpret_cast<const char *>(&length), sizeof length);
+                    for (int i = 0; i < length; ++i)
+                        qso += caseBlind && text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] + 32)
+                                                                             : text[i];
+                }
+                if (!seen->Insert(qso))
+                    return false;
+                AppendRawOrderText(block, {locator, size_t(end)}, true);
+                AppendRawOrderKey(key, row, 1, true);
+                AppendRawOrderKey(key, row, 3, false);
+                AppendRawOrderKey(key, row, 4, false);
+                return true;
+            };
+        });
 }
 
 void BM_DokSingleReport(benchmark::State &state)

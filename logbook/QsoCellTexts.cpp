@@ -33,11 +33,19 @@ std::pair<QString, QString> QsoCellTexts::Day(const DbValue &value)
 {
     if (value.isNull())
         return {};
-    // A day in the store's own form "yyyy-mm-dd" is cut apart directly; any other value goes
-    // through the date conversion.
+    // A day in the store's own form "yyyy-mm-dd" is cut apart directly, and found again by
+    // its number where it is all digits; any other value goes through the date conversion.
     const QString &stored = value.storedText();
     if (value.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-'
         && stored[7] == u'-') {
+        const bool digits = isDigits(stored, {0, 1, 2, 3, 5, 6, 8, 9});
+        const int day = digits ? number(stored, 0, 4) * 10000 + number(stored, 5, 2) * 100
+                                     + number(stored, 8, 2)
+                               : 0;
+        if (digits) {
+            if (const auto it = m_dayNumbers.constFind(day); it != m_dayNumbers.constEnd())
+                return *it;
+        }
         auto it = m_days.constFind(stored);
         if (it == m_days.constEnd()) {
             const QStringView s(stored);
@@ -48,6 +56,8 @@ std::pair<QString, QString> QsoCellTexts::Day(const DbValue &value)
             shown.reserve(10);
             shown.append(s.mid(8, 2)).append(u'.').append(s.mid(5, 2)).append(u'.').append(
                 s.mid(0, 4));
+            if (digits)
+                return *m_dayNumbers.insert(day, {sortable, shown});
             it = m_days.insert(stored, {sortable, shown});
         }
         return *it;
@@ -60,9 +70,18 @@ QString QsoCellTexts::Time(const DbValue &value)
 {
     if (value.isNull())
         return QString();
-    // "hh:nn", cut from the stored "hh:mm:ss" where it can be.
+    // "hh:nn", cut from the stored "hh:mm:ss" where it can be; a time of digits is found
+    // again by its hour and minute.
     const QString &stored = value.storedText();
     if (value.type() == DbValue::Type::Time && stored.size() == 8 && stored[2] == u':') {
+        if (isDigits(stored, {0, 1, 3, 4})) {
+            if (m_minutes.isEmpty())
+                m_minutes.resize(100 * 100);
+            QString &text = m_minutes[number(stored, 0, 2) * 100 + number(stored, 3, 2)];
+            if (text.isNull())
+                text = stored.left(5);
+            return text;
+        }
         auto it = m_times.constFind(stored);
         if (it == m_times.constEnd())
             it = m_times.insert(stored, stored.left(5));

@@ -3,6 +3,7 @@
 #include "platform/db/DbValue.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <utility>
@@ -34,5 +35,7 @@ public:
 private:
     QSet<QString> m_texts;
     QHash<QString, std::pair<QString, QString>> m_days;
+    QHash<int, std::pair<QString, QString>> m_dayNumbers; // by yyyymmdd
     QHash<QString, QString> m_times;
+    QList<QString> m_minutes; // by hh * 100 + mm
 };

@@ -58,17 +58,24 @@ void AppendUtf8(QByteArray &bytes, QStringView text)
     }
 }
 
-void appendHtmlEscaped(QString &line, const QString &text)
+// The text with its markup characters as entities; the runs between them in one piece.
+void appendHtmlEscaped(QString &line, QStringView text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'<': line += QLatin1String("&lt;"); break;
-        case u'>': line += QLatin1String("&gt;"); break;
-        case u'&': line += QLatin1String("&amp;"); break;
-        case u'"': line += QLatin1String("&quot;"); break;
-        default: line += c;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *entity = nullptr;
+        switch (text[i].unicode()) {
+        case u'<': entity = "&lt;"; break;
+        case u'>': entity = "&gt;"; break;
+        case u'&': entity = "&amp;"; break;
+        case u'"': entity = "&quot;"; break;
+        default: continue;
         }
+        line += text.sliced(from, i - from);
+        line += QLatin1String(entity);
+        from = i + 1;
     }
+    line += text.sliced(from);
 }
 
 QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
@@ -367,19 +374,26 @@ void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAdd
             appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
             break;
         case OutputHtml: {
-            // The cell is fitted at the end of the line, then wrapped in its markup.
+            // The cell is fitted at the end of the line, then wrapped in its markup; the
+            // opening font tag is made again only when the font changed.
             const qsizetype start = m_lineBuffer.size();
             appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, false);
-            const QString cell = m_lineBuffer.sliced(start);
+            m_htmlCell.resize(0);
+            m_htmlCell.append(QStringView(m_lineBuffer).sliced(start));
             m_lineBuffer.truncate(start);
             if (m_inTable)
                 m_lineBuffer += QLatin1String("<TD>");
-            m_lineBuffer += QLatin1String("<FONT Size=");
-            m_lineBuffer += HtmlFontSize(m_fontSize);
-            m_lineBuffer += QLatin1String(" Face=\"");
-            appendHtmlEscaped(m_lineBuffer, m_fontName);
-            m_lineBuffer += QLatin1String("\"> ");
-            appendHtmlEscaped(m_lineBuffer, cell);
+            if (m_htmlFontTag.isNull() || m_htmlFontTagSize != m_fontSize
+                || m_htmlFontTagName != m_fontName) {
+                m_htmlFontTagSize = m_fontSize;
+                m_htmlFontTagName = m_fontName;
+                m_htmlFontTag = QLatin1String("<FONT Size=") + HtmlFontSize(m_fontSize)
+                                + QLatin1String(" Face=\"");
+                appendHtmlEscaped(m_htmlFontTag, m_fontName);
+                m_htmlFontTag += QLatin1String("\"> ");
+            }
+            m_lineBuffer += m_htmlFontTag;
+            appendHtmlEscaped(m_lineBuffer, m_htmlCell);
             m_lineBuffer += QLatin1String("</FONT>");
             if (m_inTable)
                 m_lineBuffer += QLatin1String("</TD>");

@@ -151,6 +151,10 @@ private:
     bool m_inTable = false;
     QList<bool> m_cellWindow;
     int m_cellIndex = 0;
+    QString m_htmlCell;          // the cell being wrapped in its markup, its room kept
+    QString m_htmlFontTag;       // the opening font tag of m_htmlFontTagSize and -Name
+    int m_htmlFontTagSize = 0;
+    QString m_htmlFontTagName;
 
     QFile m_file;
     QByteArray m_pending;        // written lines not yet on the disk
