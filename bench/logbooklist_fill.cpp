@@ -70,14 +70,15 @@ BENCHMARK(BM_ListFill)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// A refill while the list is sorted by the call column (a click on its heading).
+// A refill while the list is sorted by a column (a click on its heading): "Zeit" (5), many
+// equal times, ties kept in query order; or "Rufzeichen" (1), texts mostly new.
 void BM_ListFillSorted(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     auto window = openList(rows, 8);
     ListView *list = window->findChild<ListView *>(QStringLiteral("LV"));
     refresh(*window);
-    list->headingClick(5); // "Frequenz": many equal texts, ties kept in query order
+    list->headingClick(int(state.range(1)));
     list->clearRows();
     for (auto _ : state) {
         refresh(*window);
@@ -173,8 +174,11 @@ EXPORT_BENCHMARK(BM_HtmlExport);
 EXPORT_BENCHMARK(BM_HtmlExportRaw);
 
 BENCHMARK(BM_ListFillSorted)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgNames({"rows", "heading"})
+    ->Args({100000, 5})
+    ->Args({1000000, 5})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 }

@@ -164,6 +164,8 @@ void frmLogbuch::ShowQsoList()
         // The rows go into the list in one piece once read.
         filling = true;
         rows.Reserve(int(count), LV->columnCount());
+        if (LV->sorted())
+            rows.ShareColumn(LV->sortKey());
         numbers.reserve(size_t(count));
         qint64 row = 0;
         for (; !selection.AtEnd(); selection.Next()) {

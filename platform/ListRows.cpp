@@ -243,6 +243,17 @@ void ListRows::EndRow()
     m_rows.push_back(m_openRow);
 }
 
+void ListRows::ShareColumn(int position)
+{
+    if (position < 0)
+        return;
+    if (size_t(position) >= m_columnTexts.size())
+        m_columnTexts.resize(size_t(position) + 1);
+    ColumnTexts &column = m_columnTexts[size_t(position)];
+    column.sampled = kSampleTexts;
+    column.own = false;
+}
+
 void ListRows::Reserve(int rows, int cellsPerRow)
 {
     m_expectedRows = m_rows.size() + size_t(std::max(rows, 0));
@@ -406,6 +417,25 @@ quint32 ListRows::CellCode(int row, int position) const
     if (position < 0 || quint32(position) >= stored.cellCount)
         return code(TextCell, 0);
     return m_cells[stored.cellsAt + quint32(position)];
+}
+
+std::vector<quint32> ListRows::SortCodes(int position) const
+{
+    std::vector<quint32> codes(m_rows.size());
+    ListTexts seen;                      // the own texts met, each once
+    std::vector<quint32> codeOfSeen;     // per text seen: the code standing for it
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        quint32 cell = CellCode(int(row), position);
+        if (cell >> kKindShift == OwnTextCell) {
+            const quint32 before = seen.Count();
+            const quint32 index = seen.Add(m_ownTexts.Text(cell & kValueMask));
+            if (seen.Count() != before)
+                codeOfSeen.resize(seen.Count(), cell);
+            cell = codeOfSeen[index];
+        }
+        codes[row] = cell;
+    }
+    return codes;
 }
 
 QString ListRows::CodeText(quint32 cell) const

@@ -91,6 +91,9 @@ public:
     void EndRow();
     // Room for this many more rows of about this many cells.
     void Reserve(int rows, int cellsPerRow);
+    // The texts of the cell position are shared however new they are (the column a list is
+    // sorted by: a sort ranks each different text once).
+    void ShareColumn(int position);
     // A whole row in one step.
     void Append(const ListRow &row);
     // The rows of another list after these (its texts are taken over as needed).
@@ -116,6 +119,9 @@ public:
     // Cells as stored, for sorting: equal codes are equal texts (equal texts may differ in code).
     quint32 CellCode(int row, int position) const;
     QString CodeText(quint32 code) const;
+    // The codes of a column, row by row, where texts kept each as their own come under one
+    // code per text, so a sort ranks each different text about once.
+    std::vector<quint32> SortCodes(int position) const;
 
 private:
     struct Stored {

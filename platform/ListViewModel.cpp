@@ -167,9 +167,7 @@ void ListViewModel::resort()
     // A whole logbook shows few different texts in a column (days, bands, calls worked many
     // times): each different cell is ranked once with the locale's rules, then the rows are
     // placed by rank.
-    std::vector<quint32> codes(n);
-    for (size_t i = 0; i < n; ++i)
-        codes[i] = m_rows.CellCode(int(i), m_sortKey);
+    std::vector<quint32> codes = m_rows.SortCodes(m_sortKey);
     std::vector<quint32> distinct = codes;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
