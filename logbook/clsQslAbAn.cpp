@@ -75,6 +75,29 @@ QString dateText(const DbValue &date)
 {
     if (date.isNull() || (date.isText() && date.toString().isEmpty()))
         return QString();
+    // A day in the store's own form "yyyy-mm-dd" is turned round directly (a whole logbook
+    // list asks for one per QSO); any other value goes through the date conversion.
+    const QString &stored = date.storedText();
+    if (date.type() == DbValue::Type::Date && stored.size() == 10 && stored[4] == u'-'
+        && stored[7] == u'-') {
+        const auto digits = [&](int from, int count) {
+            int value = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (stored[i] < u'0' || stored[i] > u'9')
+                    return -1;
+                value = value * 10 + (stored[i].unicode() - u'0');
+            }
+            return value;
+        };
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year > 0 && month >= 0 && day >= 0 && QDate::isValid(year, month, day)) {
+            const QStringView s(stored);
+            QString shown;
+            shown.reserve(10);
+            shown.append(s.mid(8, 2)).append(u'.').append(s.mid(5, 2)).append(u'.').append(s.mid(0, 4));
+            return shown;
+        }
+    }
     return date.toDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 

@@ -116,6 +116,10 @@ private slots:
         QTest::newRow("unknown sent letter") << "x" << "K" << DbValue() << DbValue() << "";
         QTest::newRow("date as stored text") << "B" << "K" << DbValue("2024-03-05") << DbValue()
                                              << "Qsl via Büro am 05.03.2024 versendet";
+        // A day as the file gives it: an early year keeps its four digits.
+        QTest::newRow("stored day, early year")
+            << "D" << "K" << DbValue::FromStored(DbValue::Type::Date, "0999-01-02") << DbValue()
+            << "Qsl am 02.01.0999 direkt versendet";
     }
     void statusLine()
     {
