@@ -28,6 +28,7 @@ void RowStore::reset(int columns)
 {
     m_columns = columns;
     m_current = -1;
+    m_filledBlocks = 0;
     m_blockSize = 0;
     m_used = 0;
     m_rowStart = 0;
@@ -49,6 +50,8 @@ char *RowStore::grow(size_t bytes)
     }
     if (partial > 0)
         std::memcpy(m_blocks[next].data.get(), block() + m_rowStart, partial);
+    if (m_current >= 0)
+        m_filledBlocks += m_blockSize;
     m_current = long(next);
     m_blockSize = m_blocks[next].size;
     m_rowStart = 0;
@@ -58,10 +61,7 @@ char *RowStore::grow(size_t bytes)
 
 size_t RowStore::usedBytes() const
 {
-    size_t bytes = m_used + size_t(m_rowCount) * sizeof(const char *);
-    for (long b = 0; b < m_current; ++b)
-        bytes += m_blocks[size_t(b)].size;
-    return bytes;
+    return m_filledBlocks + m_used + size_t(m_rowCount) * sizeof(const char *);
 }
 
 void RowStore::putText(const char *text, size_t bytes)

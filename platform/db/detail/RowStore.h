@@ -73,6 +73,7 @@ private:
     std::vector<Memory> m_blocks;           // the rows' bytes; those after m_current are spare
     long m_current = -1;                    // the block being written
     size_t m_blockSize = 0;                 // of the block being written
+    size_t m_filledBlocks = 0;              // bytes of the blocks before it
     size_t m_used = 0;                      // bytes used in it
     size_t m_rowStart = 0;                  // where the row being written begins in it
     // Where each row begins, in chunks that never move, so a large result is not copied
