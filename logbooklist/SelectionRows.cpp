@@ -73,14 +73,9 @@ const QString &SelectionRows::text(int column)
     return text;
 }
 
-std::vector<qint64> SelectionRows::Numbers(const QString &sql)
+LargeVector<qint64> SelectionRows::Numbers(const QString &sql)
 {
-    Recordset rs = m_db.OpenRecordset(sql, dbOpenDynaset);
-    std::vector<qint64> numbers;
-    numbers.reserve(size_t(std::max(0L, rs.RecordCount())));
-    for (; !rs.Eof(); rs.MoveNext())
-        numbers.push_back(rs.Fields(0).Value().toLongLong());
-    return numbers;
+    return m_db.ReadNumbers(sql);
 }
 
 void SelectionRows::Close()

@@ -29,7 +29,7 @@ public:
     // The QSO number of the current row.
     qint64 Number() const { return value(m_index).toLongLong(); }
     // The QSO numbers that another query of the same database gives, in its order.
-    std::vector<qint64> Numbers(const QString &sql);
+    LargeVector<qint64> Numbers(const QString &sql);
     bool AtEnd() const { return m_rs.Eof(); }
     void First()
     {

@@ -26,15 +26,15 @@ const char *const kNothingFound = "Keine passenden Qso's gefunden !!!";
 // `ordered`; rows it does not name (added since it was read) at the end. QSO numbers lie
 // close together, so a row is found through a table over their range; numbers far apart
 // are looked up in a sorted copy.
-std::vector<int> ListOrder(const std::vector<qint64> &numbers, const std::vector<qint64> &ordered)
+LargeVector<int> ListOrder(const LargeVector<qint64> &numbers, const LargeVector<qint64> &ordered)
 {
-    std::vector<int> order;
+    LargeVector<int> order;
     if (numbers.empty())
         return order;
     const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
     const qint64 first = *low;
     const bool dense = quint64(*high - *low) < 4 * quint64(numbers.size()) + 1024;
-    std::vector<int> positionOf;                   // dense: per number - first, -1 none
+    LargeVector<int> positionOf;                   // dense: per number - first, -1 none
     std::vector<std::pair<qint64, int>> byNumber;  // otherwise: sorted
     if (dense) {
         positionOf.assign(size_t(*high - *low) + 1, -1);
@@ -55,7 +55,7 @@ std::vector<int> ListOrder(const std::vector<qint64> &numbers, const std::vector
                                          std::make_pair(number, 0));
         return at != byNumber.cend() && at->first == number ? at->second : -1;
     };
-    std::vector<char> placed(numbers.size(), 0);
+    LargeVector<char> placed(numbers.size(), 0);
     order.reserve(numbers.size());
     for (const qint64 number : ordered) {
         const int at = find(number);
@@ -72,11 +72,11 @@ std::vector<int> ListOrder(const std::vector<qint64> &numbers, const std::vector
 
 // Puts rows read with the QSO numbers `numbers` in the order of `ordered`; both lists are
 // used up, so their memory is free before the rows move.
-void PutInListOrder(ListRows &rows, std::vector<qint64> &numbers, std::vector<qint64> &ordered)
+void PutInListOrder(ListRows &rows, LargeVector<qint64> &numbers, LargeVector<qint64> &ordered)
 {
-    const std::vector<int> order = ListOrder(numbers, ordered);
-    std::vector<qint64>().swap(numbers);
-    std::vector<qint64>().swap(ordered);
+    const LargeVector<int> order = ListOrder(numbers, ordered);
+    LargeVector<qint64>().swap(numbers);
+    LargeVector<qint64>().swap(ordered);
     rows.Reorder(order);
 }
 }
@@ -123,8 +123,8 @@ void frmLogbuch::ShowQsoList()
 
     ProgressBarRun progress;
     ListRows rows;
-    std::vector<qint64> numbers;      // of the rows read, in their order
-    std::vector<qint64> listOrder;    // of the selection, in the list's order
+    LargeVector<qint64> numbers;      // of the rows read, in their order
+    LargeVector<qint64> listOrder;    // of the selection, in the list's order
     bool filling = false;
     try {
         // A failure while the query opens leaves the list as it was. The rows are read in

@@ -66,8 +66,8 @@ void ListTexts::Reserve(size_t texts, size_t chars)
 
 void ListTexts::Clear()
 {
-    std::vector<char16_t>().swap(m_chars);
-    std::vector<quint32>{0}.swap(m_starts);
+    LargeVector<char16_t>().swap(m_chars);
+    LargeVector<quint32>{0}.swap(m_starts);
     std::vector<Slot>(16, Slot{0, 0}).swap(m_slots);
     m_inTable = 0;
     Add(QStringView());   // text 0: ""
@@ -319,43 +319,15 @@ void ListRows::MoveLastTo(int at)
     std::rotate(m_rows.begin() + at, m_rows.end() - 1, m_rows.end());
 }
 
-void ListRows::Reorder(const std::vector<int> &order)
+void ListRows::Reorder(std::span<const int> order)
 {
-    // An order that names every row once is followed in place, cycle by cycle, so a list of a
-    // whole logbook needs no second copy of its rows.
-    const size_t n = m_rows.size();
-    std::vector<bool> done(n, false);
-    bool permutation = order.size() == n;
-    for (size_t i = 0; permutation && i < n; ++i) {
-        const size_t from = size_t(order[i]);
-        permutation = order[i] >= 0 && from < n && !done[from];
-        if (permutation)
-            done[from] = true;
-    }
-    if (!permutation) {
-        std::vector<Stored> reordered;
-        reordered.reserve(order.size());
-        for (int from : order)
-            reordered.push_back(m_rows[size_t(from)]);
-        m_rows.swap(reordered);
-        return;
-    }
-    done.assign(n, false);
-    for (size_t start = 0; start < n; ++start) {
-        if (done[start])
-            continue;
-        const Stored first = m_rows[start];
-        size_t to = start;
-        for (;;) {
-            done[to] = true;
-            const size_t from = size_t(order[to]);
-            if (from == start)
-                break;
-            m_rows[to] = m_rows[from];
-            to = from;
-        }
-        m_rows[to] = first;
-    }
+    // Gathered into a new vector: the reads of the old rows do not wait for each other, where
+    // following the order's cycles in place would wait for every row in turn.
+    LargeVector<Stored> reordered;
+    reordered.reserve(order.size());
+    for (int from : order)
+        reordered.push_back(m_rows[size_t(from)]);
+    m_rows.swap(reordered);
 }
 
 void ListRows::Clear()
@@ -365,8 +337,8 @@ void ListRows::Clear()
     m_columnTexts.clear();
     m_expectedRows = 0;
     m_keyPrefix = ListTexts::kNone;
-    std::vector<Stored>().swap(m_rows);
-    std::vector<quint32>().swap(m_cells);
+    LargeVector<Stored>().swap(m_rows);
+    LargeVector<quint32>().swap(m_cells);
     m_open = false;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
+#include "platform/LargePages.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // One row of a list as its producer hands it over: its key ("IL" + QSO number and the like;
@@ -50,8 +53,8 @@ private:
     size_t slotOf(QStringView text, quint32 hash) const;
     void grow();
 
-    std::vector<char16_t> m_chars;
-    std::vector<quint32> m_starts{0};   // Count() + 1 entries
+    LargeVector<char16_t> m_chars;
+    LargeVector<quint32> m_starts{0};   // Count() + 1 entries
     std::vector<Slot> m_slots;          // a power of two, at most half full
     quint32 m_inTable = 0;              // texts added with Add
 };
@@ -101,7 +104,7 @@ public:
     // Moves the last row to position at (0..Size()-1).
     void MoveLastTo(int at);
     // Puts the rows in a new order: row i becomes the row that stood at order[i].
-    void Reorder(const std::vector<int> &order);
+    void Reorder(std::span<const int> order);
     void Clear();
 
     // Reading (positions must exist).
@@ -154,8 +157,8 @@ private:
     std::vector<ColumnTexts> m_columnTexts;
     size_t m_expectedRows = 0;   // rows reserved for
     quint32 m_keyPrefix = ListTexts::kNone;   // the text of the last key prefix
-    std::vector<Stored> m_rows;
-    std::vector<quint32> m_cells;
+    LargeVector<Stored> m_rows;
+    LargeVector<quint32> m_cells;
     bool m_open = false;
     Stored m_openRow{};
 };

@@ -114,6 +114,18 @@ long Database::Execute(const QString &sql)
     return conn.run(stmt, sql);
 }
 
+LargeVector<qint64> Database::ReadNumbers(const QString &sql)
+{
+    Connection &conn = Conn(m_conn);
+    const dbdetail::TranslatedQuery q = conn.translate(sql, false);
+    conn.ensureFunctions();
+    dbdetail::Stmt stmt = conn.prepare(q.sql);
+    LargeVector<qint64> numbers;
+    while (stmt.step())
+        numbers.push_back(sqlite3_column_int64(stmt, 0));
+    return numbers;
+}
+
 void Database::RegisterFunction(const QString &name, ScalarFunction function)
 {
     Connection &conn = Conn(m_conn);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LargePages.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
 
@@ -27,6 +28,11 @@ public:
 
     // source: a table name (type 1 or 2) or SQL text in the engine's dialect (type 2).
     Recordset OpenRecordset(const QString &source, int type = dbOpenDynaset);
+
+    // The whole numbers of the first column of every row a query gives (SQL text in the
+    // engine's dialect), in its order; Null counts as 0. For long lists of keys: no recordset
+    // and no store of rows is made for them.
+    LargeVector<qint64> ReadNumbers(const QString &sql);
 
     // Runs an action query (SQL text in the engine's dialect); returns the rows affected.
     long Execute(const QString &sql);

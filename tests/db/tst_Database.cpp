@@ -693,6 +693,34 @@ private slots:
         QCOMPARE(expected, 0);
     }
 
+    void numbersOfAQueryComeInItsOrder()
+    {
+        // Enough rows that the list outgrows a block of the size mapped on its own.
+        FixtureDb fx;
+        fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                "INSERT INTO tblMerkzettel (InfoId, Info) SELECT i, printf('N%06d', (i * 7919) % 300000) "
+                "FROM n;"
+                "UPDATE tblMerkzettel SET Info = NULL WHERE InfoId = 5;");
+        Database db = OpenDatabase(fx.path(), false, true);
+        // The engine's dialect is translated: its wildcard, and Null ordered first.
+        const LargeVector<qint64> ids =
+            db.ReadNumbers("SELECT InfoId FROM tblMerkzettel WHERE Info Like 'N*' OR Info Is Null "
+                           "ORDER BY Info DESC");
+        Recordset rs = db.OpenRecordset("SELECT InfoId FROM tblMerkzettel WHERE Info Like 'N*' OR "
+                                        "Info Is Null ORDER BY Info DESC");
+        QCOMPARE(qint64(ids.size()), qint64(rs.RecordCount()));
+        QCOMPARE(ids.size(), size_t(300000));
+        for (qint64 id : ids) {
+            QCOMPARE(id, rs.Fields(0).toLongLong());
+            rs.MoveNext();
+        }
+        QCOMPARE(ids.back(), 5);
+        // Null counts as 0; an unknown field is the engine's error, as for a recordset.
+        QCOMPARE(db.ReadNumbers("SELECT Info FROM tblMerkzettel WHERE InfoId = 5").front(), 0);
+        QCOMPARE(ErrorOf([&] { db.ReadNumbers("SELECT Keines FROM tblMerkzettel"); }),
+                 ErrorOf([&] { db.OpenRecordset("SELECT Keines FROM tblMerkzettel"); }));
+    }
+
     void emptyFileIsNoDatabase()
     {
         QTemporaryDir dir;

@@ -187,6 +187,41 @@ private slots:
         QCOMPARE(keys(list), QString("IL1,IL2,IL4,IL3,IL5"));
     }
 
+    // A list of a whole logbook: its buffers are blocks mapped on their own. Its rows put in
+    // a new order show the cells they were built with.
+    void rowsOfAWholeLogbookMoveWithTheirCells()
+    {
+        const int count = 250000;
+        const auto call = [](int i) { return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')); };
+        ListRows rows;
+        rows.Reserve(count, 4);
+        for (int i = 0; i < count; ++i) {
+            rows.BeginRow(u"IL", i);
+            rows.AddNumber(i);
+            rows.AddText(call(i));
+            rows.AddDay(2000 + i % 20, 1 + i % 12, 1 + i % 28, ListRows::DayForm::Dotted);
+            rows.AddText(i % 2 ? u"SSB" : u"CW");
+            rows.EndRow();
+        }
+        std::vector<int> order(count);
+        for (int i = 0; i < count; ++i)
+            order[size_t(i)] = int((qint64(i) * 7919) % count);
+        rows.Reorder(order);
+        QCOMPARE(rows.Size(), count);
+        for (int at = 0; at < count; at += 7) {
+            const int i = order[size_t(at)];
+            QCOMPARE(rows.Key(at), QStringLiteral("IL%1").arg(i));
+            QCOMPARE(rows.Row(at).cells,
+                     (QStringList{QString::number(i), call(i),
+                                  QStringLiteral("%1.%2.%3")
+                                      .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                                      .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                      .arg(2000 + i % 20),
+                                  i % 2 ? "SSB" : "CW"}));
+        }
+        QCOMPARE(rows.FindKey(u"IL7919"), 1);
+    }
+
     // A column whose texts are mostly new (calls, names) keeps each as its own text instead of
     // looking it up; its cells still show their texts, sort with the locale's rules (equal
     // texts keep their order) and move into a filled list, and keys are still found.

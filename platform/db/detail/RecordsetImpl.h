@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LargePages.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/JetSql.h"
@@ -150,7 +151,7 @@ private:
     bool m_loaded = false;
     bool m_partial = false;               // the store holds only a row found by Seek
     bool m_keyset = false;
-    std::vector<qint64> m_ids;
+    LargeVector<qint64> m_ids;
     std::unordered_map<qint64, long> m_positionOf;   // rowid -> position, made on first need
     bool m_positionsMapped = false;
     Block m_block;
@@ -158,7 +159,7 @@ private:
     std::vector<QString> m_columnSql;     // keyset: per result column, the expression reading it
     QString m_fetchFrom;                  // keyset: " FROM ..." of the rows
     std::vector<char> m_wanted;           // keyset: per result column, read with every block
-    std::vector<char> m_deleted;          // per position: deleted (here or by another open)
+    LargeVector<char> m_deleted;          // per position: deleted (here or by another open)
     long m_deletedCount = 0;
     long m_pos = 0;                       // -1 before the first row, rowCount() after the last
     std::vector<std::optional<DbValue>> m_edit;

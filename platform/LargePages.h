@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+// Memory for buffers that run to many megabytes (the rows of a whole logbook). A block of at
+// least kLargeBlock bytes is mapped on its own and, where the system offers it (transparent
+// huge pages on request), asked for in huge pages: its first touch then costs one page fault
+// per 2 MB instead of one per 4 KB, which for a fresh list of a million rows is a good part of
+// its time. Smaller blocks come from the heap as usual.
+namespace LargePages {
+constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
+// Throws std::bad_alloc when there is no memory.
+void *Allocate(std::size_t bytes);
+// `bytes` as given to Allocate.
+void Free(void *block, std::size_t bytes) noexcept;
+}
+
+template <class T>
+struct LargePageAllocator {
+    using value_type = T;
+    LargePageAllocator() noexcept = default;
+    template <class U>
+    LargePageAllocator(const LargePageAllocator<U> &) noexcept {}
+    T *allocate(std::size_t n) { return static_cast<T *>(LargePages::Allocate(n * sizeof(T))); }
+    void deallocate(T *block, std::size_t n) noexcept { LargePages::Free(block, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const LargePageAllocator<U> &) const noexcept { return true; }
+};
+
+// A vector that may grow to many megabytes.
+template <class T>
+using LargeVector = std::vector<T, LargePageAllocator<T>>;
