@@ -5,7 +5,7 @@
 #include <numeric>
 
 namespace {
-constexpr size_t kKeyPiece = size_t(1) << 20;
+constexpr size_t kKeyPiece = LargePages::kLargeBlock;
 }
 
 void ReportRowOrder::Add(std::string_view block, std::string_view key, DbBookmark row)
@@ -17,7 +17,7 @@ void ReportRowOrder::Add(std::string_view block, std::string_view key, DbBookmar
     }
     if (key.size() > m_keysFree) {
         m_keysFree = std::max(kKeyPiece, key.size());
-        m_keys.push_back(std::make_unique<char[]>(m_keysFree));
+        m_keys.push_back(MakeLargeBlock(m_keysFree));
         m_keysNext = m_keys.back().get();
     }
     std::memcpy(m_keysNext, key.data(), key.size());
@@ -79,13 +79,13 @@ std::vector<ReportRowOrder::Block> ReportRowOrder::Blocks()
     for (const Entry &entry : m_entries)
         ++start[entry.block + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<Entry> byBlock(m_entries.size());
+    LargeVector<Entry> byBlock(m_entries.size());
     {
         std::vector<size_t> next(start.begin(), start.end() - 1);
         for (const Entry &entry : m_entries)
             byBlock[next[entry.block]++] = entry;
     }
-    std::vector<Entry>().swap(m_entries);
+    LargeVector<Entry>().swap(m_entries);
 
     std::vector<quint32> order(m_names.size());
     std::iota(order.begin(), order.end(), quint32(0));

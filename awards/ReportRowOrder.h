@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LargePages.h"
 #include "platform/db/Recordset.h"
 
 #include <QtGlobal>
@@ -49,9 +50,9 @@ private:
 
     std::unordered_map<std::string, quint32, NameHash, std::equal_to<>> m_blockOf;
     std::vector<std::string> m_names;
-    std::vector<Entry> m_entries;
+    LargeVector<Entry> m_entries;
     // The keys one after the other in large pieces that never move.
-    std::vector<std::unique_ptr<char[]>> m_keys;
+    std::vector<LargeBlock> m_keys;
     size_t m_keysFree = 0;
     char *m_keysNext = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // Memory for buffers that run to many megabytes (the rows of a whole logbook). A block of at
@@ -13,6 +14,18 @@ constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
 void *Allocate(std::size_t bytes);
 // `bytes` as given to Allocate.
 void Free(void *block, std::size_t bytes) noexcept;
+
+struct Deleter {
+    std::size_t bytes = 0;
+    void operator()(char *block) const noexcept { Free(block, bytes); }
+};
+}
+
+// A block of bytes left uninitialised, freed when it goes.
+using LargeBlock = std::unique_ptr<char[], LargePages::Deleter>;
+inline LargeBlock MakeLargeBlock(std::size_t bytes)
+{
+    return LargeBlock(static_cast<char *>(LargePages::Allocate(bytes)), LargePages::Deleter{bytes});
 }
 
 template <class T>

@@ -46,7 +46,7 @@ char *RowStore::grow(size_t bytes)
     const size_t next = size_t(m_current + 1);
     if (next == m_blocks.size() || m_blocks[next].size < size) {
         m_blocks.resize(next);
-        m_blocks.push_back(Memory{std::unique_ptr<char[]>(new char[size]), size});
+        m_blocks.push_back(Memory{MakeLargeBlock(size), size});
     }
     if (partial > 0)
         std::memcpy(m_blocks[next].data.get(), block() + m_rowStart, partial);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LargePages.h"
 #include "platform/db/detail/Connection.h"
 
 #include <memory>
@@ -67,7 +68,7 @@ private:
 
     int m_columns;
     struct Memory {
-        std::unique_ptr<char[]> data;   // left uninitialised on purpose
+        LargeBlock data;   // left uninitialised on purpose
         size_t size = 0;
     };
     std::vector<Memory> m_blocks;           // the rows' bytes; those after m_current are spare
