@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -175,6 +176,7 @@ void WindowPerDate(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     Settings().setPathDB(path);
+    Settings().setRunPathDB(path);
     LookupLists().setPathDB(path);
     frmStatistikQso window;
     auto *auswertung = window.findChild<QComboBox *>("cbAuswertung");
@@ -201,7 +203,8 @@ void Painted(QWidget &window)
 // and chart, until painted), and a change of the chart type on that chart (until painted),
 // alternating between 2D bars and 3D areas.
 struct ShownWindow {
-    frmStatistikQso window;
+    // Made once the logbook is chosen: the window loads its boxes from it when it is built.
+    std::unique_ptr<frmStatistikQso> window;
     QComboBox *auswertung;
     QComboBox *diagrammTyp;
     explicit ShownWindow(int qsos)
@@ -210,18 +213,19 @@ struct ShownWindow {
         Settings().setPathDB(path);
         Settings().setRunPathDB(path);
         LookupLists().setPathDB(path);
-        auswertung = window.findChild<QComboBox *>("cbAuswertung");
-        diagrammTyp = window.findChild<QComboBox *>("cbDiagrammTyp");
-        window.show();
-        while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        window = std::make_unique<frmStatistikQso>();
+        auswertung = window->findChild<QComboBox *>("cbAuswertung");
+        diagrammTyp = window->findChild<QComboBox *>("cbDiagrammTyp");
+        window->show();
+        while (!window->windowHandle() || !window->windowHandle()->isExposed())
             QApplication::processEvents();
-        Painted(window);
+        Painted(*window);
     }
     void pick(QComboBox *box, int index)
     {
         box->setCurrentIndex(index);
         emit box->activated(index);
-        Painted(window);
+        Painted(*window);
     }
 };
 
@@ -230,7 +234,7 @@ void Window_ShownPerDate(benchmark::State &state)
     ShownWindow shown(int(state.range(0)));
     for (auto _ : state)
         shown.pick(shown.auswertung, QsoStatistik::ProDatum);
-    state.counters["groups"] = shown.window.findChild<ChartControl *>("MSChart")->rowCount();
+    state.counters["groups"] = shown.window->findChild<ChartControl *>("MSChart")->rowCount();
 }
 
 void Window_ChartTypeChange(benchmark::State &state)
