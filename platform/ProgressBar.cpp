@@ -29,14 +29,19 @@ void ProgressBarRun::Start(qint64 maximum)
         return;
     m_bar->setRange(0, BarValue(maximum));
     m_bar->setValue(0);
+    m_maximum = maximum;
+    m_stride = std::max<qint64>(1, maximum / 1000);
+    m_nextShown = 0;
     m_bar->show();
     m_shown = true;
 }
 
 void ProgressBarRun::Step(qint64 value)
 {
-    if (m_bar && m_shown)
-        m_bar->setValue(BarValue(value));
+    if (!m_bar || !m_shown || (value < m_nextShown && value < m_maximum))
+        return;
+    m_bar->setValue(BarValue(value));
+    m_nextShown = value + m_stride;
 }
 
 void ProgressBarRun::Hide()

@@ -26,10 +26,15 @@ public:
     ProgressBarRun &operator=(const ProgressBarRun &) = delete;
 
     void Start(qint64 maximum);
+    // Moves the bar where it would move visibly (by a thousandth of its range) or reaches its
+    // end: a run of a million rows asks a million times, and the bar makes its text each time.
     void Step(qint64 value);
     void Hide();
 
 private:
     QPointer<QProgressBar> m_bar;
     bool m_shown = false;
+    qint64 m_maximum = 0;
+    qint64 m_stride = 1;       // the least move shown
+    qint64 m_nextShown = 0;    // the value shown next
 };

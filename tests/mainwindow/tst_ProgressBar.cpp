@@ -5,6 +5,7 @@
 #include "platform/ProgressBar.h"
 
 #include <QProgressBar>
+#include <QSignalSpy>
 
 // The main window's progress bar as other windows use it.
 class tst_ProgressBar : public QObject {
@@ -45,6 +46,24 @@ private slots:
             QVERIFY(bar->width() > Twips(3000));
         }
         QVERIFY(!bar->isVisible());
+    }
+
+    // A run of a million rows moves the bar in steps it shows, not once a row, and ends full.
+    void aLongRunMovesTheBarInVisibleSteps()
+    {
+        MainWindowKit kit;
+        kit.open();
+        QProgressBar *bar = ProgressBar();
+        ProgressBarRun run;
+        run.Start(1000000);
+        QSignalSpy moves(bar, &QProgressBar::valueChanged);
+        for (qint64 row = 1; row <= 1000000; ++row) {
+            run.Step(row);
+            if (row == 500000)
+                QVERIFY(qAbs(bar->value() - 500000) <= 1000);
+        }
+        QVERIFY2(moves.size() <= 1001, qPrintable(QString::number(moves.size())));
+        QCOMPARE(bar->value(), 1000000);
     }
 };
 MURVEX_TEST(tst_ProgressBar)
