@@ -10,6 +10,7 @@
 #include "platform/WindowFactory.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/Workgroup.h"
+#include "startup/ContextIDs.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
@@ -138,6 +139,10 @@ void SignOnToEngine()
 
 void RunStartUp()
 {
+    // Help works from the first window on (the sign-on dialog, the maintenance dialogs and
+    // the update dialog come before the main window); the main window takes it over later.
+    InitHelp(nullptr);
+
     // The settings.
     Settings().LoadOptionen();
     Settings().LoadBackup();

@@ -506,18 +506,22 @@ bool frmOption::CheckAndSaveSettings()
     s.setBackupOnEnd(chkBackupOnEnd->isChecked());
     s.setDropQueryDefs(chkDropQueryDefs->isChecked());
 
-    // All three saves run; each reports its own failure, and any failure keeps the dialog
-    // from reporting success. Together they reach the settings file as one write.
+    // All three saves run and each reports its own failure. Together they are one change:
+    // they reach the settings file as one write, and after any failure nothing of them is
+    // written and a password already put into the credential store goes back.
     SettingsBatch batch;
     bool saved = defaults.SaveVorgaben();
     saved = s.SaveOptionen() && saved;
     saved = s.SaveBackup() && saved;
     try {
-        batch.Commit();
+        if (saved)
+            batch.Commit();
     } catch (const std::exception &error) {
         ShowErrorBox(error);
-        return false;
+        saved = false;
     }
+    if (!saved)
+        s.UndoPasswordSave();
     return saved;
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -80,8 +81,6 @@ struct clsOptionen::Key {
     std::function<QString()> defaultValue;
     std::function<void(const QString &)> load;
     std::function<QString()> save;
-    // What a key that failed to load falls back to, when that is more than its default.
-    std::function<void()> fallback = {};
 };
 
 clsOptionen::Key clsOptionen::TextKey(const QString &section, const char *key,
@@ -118,28 +117,19 @@ std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
                    [&member](const QString &v) { member = ToLong(v); },
                    [&member] { return QString::number(member); }};
     };
-    // The password lives in the credential store; its settings key stays empty. A password
-    // still found in an older settings file is taken over and moved by the next save. Where
-    // this desktop has no credential store, nothing is read from it and nothing is kept.
+    // The password lives in the credential store, which the load leaves alone (see
+    // Password); its settings key stays empty once the password is known. A password still
+    // found in an older settings file is taken over when the password is wanted and moved by
+    // the next save; until then the file keeps it.
     Key password{kJet, QStringLiteral("Password"), [] { return QString(); },
                  [this](const QString &stored) {
-                     m_passwordUnknown = false;
-                     const std::optional<QString> secret =
-                         CredentialStoreAvailable()
-                         ? ReadCredential(kCredentialService, kCredentialPasswordKey)
-                         : std::nullopt;
-                     m_keptPassword = secret.value_or(QString());
-                     m_password = secret ? *secret : stored;
-                 },
-                 [this] {
-                     // A failing store is reported without stopping the save of the others.
-                     if (!KeepPassword(true, QStringLiteral("clsOptionen - SaveOptionen")))
-                         m_credentialWriteFailed = true;
-                     return QString();
-                 },
-                 [this] {
+                     m_filePassword = stored;
                      m_password.clear();
-                     m_passwordUnknown = true;
+                     m_keptPassword.reset();
+                     m_passwordState = PasswordState::NotRead;
+                 },
+                 [this] {
+                     return m_passwordState == PasswordState::Known ? QString() : m_filePassword;
                  }};
 
     return {
@@ -195,40 +185,107 @@ void clsOptionen::LoadKeys(const std::vector<Key> &keys, const QString &title)
             key.load(GetSetting(key.section, key.key, key.defaultValue()));
         } catch (const MurvexError &error) {
             ShowErrorBox(error, title);
-            if (key.fallback)
-                key.fallback();
-            else
-                TrappedVoid(title, [&] { key.load(key.defaultValue()); });
+            TrappedVoid(title, [&] { key.load(key.defaultValue()); });
         }
     }
 }
 
 // The keys of a group reach the file in one write; a key that fails stops the save, and
-// then nothing of it is written.
-bool clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title)
+// then nothing of it is written. `beforeWrite` runs once every key is in place: when it
+// fails, nothing is written either, and when the file then cannot be written, `undo` takes
+// back what it did.
+bool clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title,
+                           const std::function<void()> &beforeWrite,
+                           const std::function<void()> &undo)
 {
     return Trapped<bool>(title, false, [&] {
         SettingsBatch batch;
         for (const Key &key : keys)
             Store(key.section, key.key, key.save());
-        batch.Commit();
+        if (beforeWrite)
+            beforeWrite();
+        try {
+            batch.Commit();
+        } catch (...) {
+            if (undo)
+                undo();
+            throw;
+        }
         return true;
     });
 }
 
 void clsOptionen::LoadOptionen() { LoadKeys(OptionKeys(), "clsOptionen - LoadOptionen"); }
 void clsOptionen::LoadBackup() { LoadKeys(BackupKeys(), "clsOptionen - LoadBackup"); }
+
 bool clsOptionen::SaveOptionen()
 {
-    m_credentialWriteFailed = false;
-    const bool written = SaveKeys(OptionKeys(), "clsOptionen - SaveOptionen");
-    return written && !m_credentialWriteFailed;
+    m_replacedPassword.reset();
+    const auto keepPassword = [this] {
+        const std::optional<QString> before = m_keptPassword;
+        try {
+            if (KeepPassword(true))
+                m_replacedPassword = before;
+        } catch (const MurvexError &error) {
+            throw MurvexError(error.number(),
+                              error.description()
+                                  + QStringLiteral("\r\n\r\nDie Einstellungen wurden nicht "
+                                                   "gespeichert."));
+        }
+    };
+    const bool written = SaveKeys(OptionKeys(), QStringLiteral("clsOptionen - SaveOptionen"),
+                                  keepPassword, [this] { UndoPasswordSave(); });
+    if (written && m_passwordState == PasswordState::Known)
+        m_filePassword.clear();
+    return written;
 }
 
-bool clsOptionen::KeepPassword(bool tellNotKept, const QString &title)
+void clsOptionen::UndoPasswordSave()
 {
-    if (m_passwordUnknown || m_password == m_keptPassword)
-        return true;
+    if (!m_replacedPassword)
+        return;
+    const QString before = *std::exchange(m_replacedPassword, std::nullopt);
+    TrappedVoid(QStringLiteral("clsOptionen - SaveOptionen"), [&] {
+        WriteCredential(kCredentialService, kCredentialPasswordKey, before);
+        m_keptPassword = before;
+    });
+}
+
+void clsOptionen::ReadPassword()
+{
+    try {
+        const std::optional<QString> secret =
+            CredentialStoreAvailable()
+            ? ReadCredential(kCredentialService, kCredentialPasswordKey)
+            : std::nullopt;
+        m_keptPassword = secret.value_or(QString());
+        m_password = secret ? *secret : m_filePassword;
+        m_passwordState = PasswordState::Known;
+    } catch (const std::exception &error) {
+        ShowErrorBox(error, QStringLiteral("clsOptionen - Password Get"));
+        m_keptPassword = QString();
+        m_password.clear();
+        m_passwordState = PasswordState::Unreadable;
+    }
+}
+
+QString clsOptionen::Password()
+{
+    if (m_passwordState == PasswordState::NotRead)
+        ReadPassword();
+    return m_password;
+}
+
+void clsOptionen::setPassword(const QString &value)
+{
+    m_password = value;
+    m_passwordState = PasswordState::Known;
+}
+
+bool clsOptionen::KeepPassword(bool tellNotKept)
+{
+    if (m_passwordState != PasswordState::Known || m_password == m_keptPassword)
+        return false;
     if (!CredentialStoreAvailable()) {
         if (tellNotKept && !m_password.isEmpty())
             MsgBox(QStringLiteral("Auf diesem Arbeitsplatz steht kein Schlüsselbund des Systems "
@@ -236,23 +293,18 @@ bool clsOptionen::KeepPassword(bool tellNotKept, const QString &title)
                                   "Murvex fragt es bei jedem Start ab."),
                    Vb::Information | Vb::OKOnly, AppName());
         m_keptPassword = m_password;
-        return true;
-    }
-    try {
-        WriteCredential(kCredentialService, kCredentialPasswordKey, m_password);
-        m_keptPassword = m_password;
-        return true;
-    } catch (const MurvexError &error) {
-        ShowErrorBox(error, title);
         return false;
     }
+    WriteCredential(kCredentialService, kCredentialPasswordKey, m_password);
+    m_keptPassword = m_password;
+    return true;
 }
 
 void clsOptionen::KeepConfirmedSignOn()
 {
     const QString title = QStringLiteral("clsOptionen - KeepConfirmedSignOn");
     TrappedVoid(title, [&] { Store(kJet, QStringLiteral("Account"), m_account); });
-    KeepPassword(false, title);
+    TrappedVoid(title, [&] { KeepPassword(false); });
 }
 
 bool clsOptionen::SaveBackup() { return SaveKeys(BackupKeys(), "clsOptionen - SaveBackup"); }

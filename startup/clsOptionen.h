@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // Every user setting of the program and the fixed facts about the program itself.
@@ -36,8 +38,12 @@ public:
     // Account and Password hold scrambled texts and are stored and returned unchanged.
     QString Account() const { return m_account; }
     void setAccount(const QString &value) { m_account = value; }
-    QString Password() const { return m_password; }
-    void setPassword(const QString &value) { m_password = value; m_passwordUnknown = false; }
+    // The password lives in the credential store, which is asked only here, the first time
+    // the password is wanted after LoadOptionen (the sign-on of the secured set-up): a run
+    // that never wants it never waits for the store or its unlock prompt. A store that cannot
+    // be read shows its error box once and gives an empty password.
+    QString Password();
+    void setPassword(const QString &value);
 
     // Options group, section "Parameter". PathDB is the database file of the next start: the
     // options dialog's picker changes it, SaveOptionen stores it. No database user reads it.
@@ -126,12 +132,18 @@ public:
     bool ShowMerkzettel() const;
     void setShowMerkzettel(bool value);
 
-    // Group loads and saves, in the fixed key order. A save that fails shows its error box,
-    // leaves the later keys unwritten and gives false.
+    // Group loads and saves, in the fixed key order. A save is one change: every key of the
+    // group is written, or (the failure shown in its error box, and false given) none is.
+    // SaveOptionen puts a changed password into the credential store before it writes the
+    // settings file, so a store that refuses leaves every setting as it was, and a file that
+    // cannot be written gives the store its former password back.
     void LoadOptionen();
     void LoadBackup();
     bool SaveOptionen();
     bool SaveBackup();
+    // For a caller whose own settings batch held the last SaveOptionen and could not be
+    // written: the credential store gets back the password that save replaced there.
+    void UndoPasswordSave();
 
     // A sign-on confirmed at start in the sign-on dialog is kept at once: the account in the
     // store, the password in the credential store where this desktop has one. So the next
@@ -151,23 +163,32 @@ private:
     std::vector<Key> OptionKeys();
     std::vector<Key> BackupKeys();
     void LoadKeys(const std::vector<Key> &keys, const QString &title);
-    bool SaveKeys(const std::vector<Key> &keys, const QString &title);
+    bool SaveKeys(const std::vector<Key> &keys, const QString &title,
+                  const std::function<void()> &beforeWrite = {},
+                  const std::function<void()> &undo = {});
     QString ZeitraumKey() const;
-    // Puts the password into the credential store when it differs from what is kept there;
-    // false when the store refused (its error box shown under `title`). Without a store
-    // nothing can be kept: with `tellNotKept` one notice says that the password will be asked
-    // at each start.
-    bool KeepPassword(bool tellNotKept, const QString &title);
+    void ReadPassword();
+    // Puts a password that was read or set in this run into the credential store when it
+    // differs from what is kept there, and gives whether the store was written; a store that
+    // refuses throws, and nothing is changed. Without a store nothing can be kept: with
+    // `tellNotKept` one notice says that the password will be asked at each start.
+    bool KeepPassword(bool tellNotKept);
 
     QPointer<QWidget> m_actualForm;
-    // The credential store could not be read: the password is unknown, so a save must not
-    // overwrite the stored one until a new password is set.
-    bool m_passwordUnknown = false;
-    // The last SaveOptionen could not write the password into the credential store.
-    bool m_credentialWriteFailed = false;
-    // What the credential store holds, as far as this object knows; without a store, the
-    // password that was last dealt with (not kept, and told so).
-    QString m_keptPassword;
+    // NotRead: the credential store has not been asked since LoadOptionen, and a save leaves
+    // the password alone. Unreadable: the store could not be read, so a save must not
+    // overwrite the stored password until a new one is set.
+    enum class PasswordState { NotRead, Known, Unreadable };
+    PasswordState m_passwordState = PasswordState::NotRead;
+    // The settings file's own value: empty, or the password of an older settings file, which
+    // stays there until the password is next wanted and then moves to the credential store.
+    QString m_filePassword;
+    // What the credential store holds, as far as this object knows (nullopt: not known);
+    // without a store, the password that was last dealt with (not kept, and told so).
+    std::optional<QString> m_keptPassword;
+    // What the last SaveOptionen replaced in the credential store, until its settings are
+    // written (nullopt: the store was not written, or what it held is not known).
+    std::optional<QString> m_replacedPassword;
     QString m_appPath;
     QString m_appBuildId;
 

@@ -129,6 +129,20 @@ class tst_frmOption : public QObject {
         });
     }
 
+    // Types a password into "Anmelde-Daten", opened from the dialog's "btnAccount".
+    static void TypePassword(const Dialog &d, const QString &password)
+    {
+        WindowFactory::Register("frmAccount", [](QWidget *parent) { return new frmAccount(parent); });
+        QTimer::singleShot(0, [password] {
+            QWidget *account = QApplication::activeModalWidget();
+            QVERIFY(account && account->objectName() == "frmAccount");
+            account->findChild<QLineEdit *>("lblPasswort")->setText(password);
+            account->findChild<QPushButton *>("SF_OK")->click();
+        });
+        d.click("btnAccount");
+        WindowFactory::Unregister("frmAccount");
+    }
+
     // What the common dialogs were asked, and what they answer.
     struct Pickers {
         QList<CommonDialogCall> calls;
@@ -481,16 +495,9 @@ private slots:
         InMemoryCredentialStore *credentials = InMemoryCredentialStore::Install();
         credentials->present = store;
         World w;
-        WindowFactory::Register("frmAccount", [](QWidget *parent) { return new frmAccount(parent); });
         Dialog d;
         d.check("chkMultiuser")->setChecked(true);
-        QTimer::singleShot(0, [] {
-            QWidget *account = QApplication::activeModalWidget();
-            QVERIFY(account && account->objectName() == "frmAccount");
-            account->findChild<QLineEdit *>("lblPasswort")->setText("geheim");
-            account->findChild<QPushButton *>("SF_OK")->click();
-        });
-        d.click("btnAccount");
+        TypePassword(d, "geheim");
         if (!store)
             w.answers.queue(Vb::OK);
         d.click("btnOk");
@@ -516,7 +523,66 @@ private slots:
         again.click("btnOk");
         QVERIFY(!again.window->isVisible());
         QCOMPARE(w.answers.boxes().size(), store ? 0 : 1);
-        WindowFactory::Unregister("frmAccount");
+    }
+
+    // One Ok is one change. A credential store that refuses the password (its owner cancels
+    // the keyring's prompt) leaves the settings file as it was; the box says why, the dialog
+    // stays open, and "Abbrechen" leaves nothing behind. A file that cannot take the save
+    // gives the store its former password back.
+    void refusedPasswordSavesNothing_data()
+    {
+        QTest::addColumn<bool>("storeRefuses");
+        QTest::newRow("credential store refuses") << true;
+        QTest::newRow("settings file refuses") << false;
+    }
+    void refusedPasswordSavesNothing()
+    {
+        QFETCH(bool, storeRefuses);
+        InMemoryCredentialStore *credentials = InMemoryCredentialStore::Install();
+        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        credentials->secrets.insert(id, ScrambleText("alt"));
+        World w;
+        Dialog d;
+        d.click("btnUebernehmen");
+        const QString saved = SettingsFilePath();
+        const auto fileBytes = [&saved] {
+            QFile file(saved);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = fileBytes();
+        QVERIFY(before.contains("MultiUser=No"));
+        d.check("chkMultiuser")->setChecked(true);
+        d.text("txtPathBrowser")->setText("/usr/bin/firefox");
+        TypePassword(d, "neu");
+        const QString blocker = QFileInfo(saved).absolutePath() + "/kein-Ordner";
+        if (storeRefuses) {
+            credentials->failWrites = true;
+        } else {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            SetSettingsFilePath(blocker + "/Murvex.ini");
+        }
+        w.answers.queue(Vb::OK);
+        DialogResult = true;
+        d.click("btnOk");
+        QVERIFY(d.window->isVisible());
+        QCOMPARE(DialogResult, false);
+        QCOMPARE(w.answers.boxes().size(), 1);
+        if (storeRefuses) {
+            QCOMPARE(w.answers.boxes()[0].title, QString("clsOptionen - SaveOptionen"));
+            QVERIFY(w.answers.boxes()[0].text.endsWith("Die Einstellungen wurden nicht gespeichert."));
+        } else {
+            QVERIFY(w.answers.boxes()[0].text.startsWith("76, "));
+            SetSettingsFilePath(saved);
+            QFile::remove(blocker);
+        }
+        QCOMPARE(credentials->secrets.value(id), ScrambleText("alt"));
+        QCOMPARE(fileBytes(), before);
+        d.click("btnAbbrechen");
+        QVERIFY(!d.window->isVisible());
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("No"));
     }
 
     // "murvex -o" on a secured logbook runs before the sign-on: the lists cannot be read.

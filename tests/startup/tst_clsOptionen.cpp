@@ -4,6 +4,7 @@
 #include "TestRunner.h"
 
 #include "platform/AppPath.h"
+#include "platform/Errors.h"
 #include "platform/SettingsStore.h"
 #include "startup/clsOptionen.h"
 
@@ -31,6 +32,12 @@ class tst_clsOptionen : public QObject {
             "Parameter|SommerWinter", "Parameter|AnzahlJahre", "Parameter|SaveVorlage",
             "Parameter|Vorlage", "Parameter|SwlModus", "Parameter|UseQsoData"};
         return order;
+    }
+
+    static QByteArray FileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private slots:
@@ -377,29 +384,81 @@ private slots:
         QCOMPARE(m_credentials->secrets.size(), 1);
     }
 
-    // A credential store that refuses the password is reported; the other settings are
-    // still saved, and the password never reaches the settings file.
-    void failingCredentialWriteIsReportedAndTheSaveGoesOn()
+    // A credential store that refuses the password is reported, and the save is one change:
+    // nothing of it reaches the settings file, and the password never does.
+    void refusedPasswordLeavesEverySettingAsItWas()
     {
+        SaveSetting("Parameter", "PathDB", "/alt/Murvex.mdb");
         clsOptionen o;
         o.LoadOptionen();
         o.setPassword("Qfxx");
         o.setPathDB("/data/Murvex.mdb");
+        o.setMultiUser("Yes");
         m_credentials->failWrites = true;
+        const QByteArray before = FileBytes(SettingsFilePath());
         ScriptedResponder responder;
         responder.queue(Vb::OK);
-        SettingsFixture::WriteRecorder recorder;
-        o.SaveOptionen();
+        QVERIFY(!o.SaveOptionen());
         QCOMPARE(responder.boxes().size(), 1);
         QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - SaveOptionen"));
-        QCOMPARE(recorder.keys(), OptionOrder());
-        QVERIFY(!recorder.writes.join(' ').contains("Qfxx"));
-        QCOMPARE(GetSetting("Parameter", "PathDB"), QString("/data/Murvex.mdb"));
+        QCOMPARE(responder.boxes()[0].text,
+                 QString("3029, Schlüsselbund gesperrt\r\n\r\n"
+                         "Die Einstellungen wurden nicht gespeichert."));
+        QCOMPARE(FileBytes(SettingsFilePath()), before);
+        QCOMPARE(GetSetting("Parameter", "PathDB"), QString("/alt/Murvex.mdb"));
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser", "<absent>"), QString("<absent>"));
 
-        // Once the store works again, the next save stores the password.
+        // Once the store works again, the next save stores the password and the settings.
         m_credentials->failWrites = false;
-        o.SaveOptionen();
+        QVERIFY(o.SaveOptionen());
         QCOMPARE(m_credentials->secrets.size(), 1);
+        QCOMPARE(GetSetting("Parameter", "PathDB"), QString("/data/Murvex.mdb"));
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
+        QVERIFY(!FileBytes(SettingsFilePath()).contains("Qfxx"));
+    }
+
+    // A settings file that cannot take a save whose password already went into the
+    // credential store: the store gets its former password back, directly or when the caller
+    // that batched the save could not write its file.
+    void unwritableFileTakesThePasswordBack_data()
+    {
+        QTest::addColumn<bool>("batched");
+        QTest::newRow("own write") << false;
+        QTest::newRow("caller's batch") << true;
+    }
+    void unwritableFileTakesThePasswordBack()
+    {
+        QFETCH(bool, batched);
+        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        m_credentials->secrets.insert(id, "Alt");
+        clsOptionen o;
+        o.LoadOptionen();
+        QCOMPARE(o.Password(), QString("Alt"));
+        o.setPassword("Neu");
+        const QString saved = SettingsFilePath();
+        const QString blocker = QFileInfo(saved).absolutePath() + "/not-a-folder";
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SetSettingsFilePath(blocker + "/Murvex.ini");
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        if (batched) {
+            SettingsBatch batch;
+            QVERIFY(o.SaveOptionen());
+            QCOMPARE(m_credentials->secrets.value(id), QString("Neu"));
+            QVERIFY_THROWS_EXCEPTION(MurvexError, batch.Commit());
+            o.UndoPasswordSave();
+        } else {
+            QVERIFY(!o.SaveOptionen());
+            QCOMPARE(responder.boxes().size(), 1);
+        }
+        SetSettingsFilePath(saved);
+        QFile::remove(blocker);
+        QCOMPARE(m_credentials->secrets.value(id), QString("Alt"));
+        // The next save tries the new password again.
+        QVERIFY(o.SaveOptionen());
+        QCOMPARE(m_credentials->secrets.value(id), QString("Neu"));
     }
 
     // Without a password the credential store is not touched at all (desktops without one).
@@ -442,6 +501,8 @@ private slots:
         QFile::remove(blocker);
     }
 
+    // The credential store is asked when the password is wanted, not when the options are
+    // loaded: that is where an unreadable store shows its one box.
     void unreadableCredentialStoreKeepsTheStoredPassword()
     {
         m_credentials->secrets.insert(InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password"),
@@ -452,11 +513,46 @@ private slots:
         responder.queue(Vb::OK);
         clsOptionen o;
         o.LoadOptionen();
-        QCOMPARE(responder.boxes().size(), 1);
-        QCOMPARE(o.Password(), QString());
+        QCOMPARE(responder.boxes().size(), 0);
         QCOMPARE(o.Vorlage(), QString("later key"));
-        o.SaveOptionen();
+        QCOMPARE(o.Password(), QString());
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - Password Get"));
+        QCOMPARE(o.Password(), QString());
+        QCOMPARE(responder.boxes().size(), 1);
+        QVERIFY(o.SaveOptionen());
         QCOMPARE(m_credentials->secrets.size(), 1);
+    }
+
+    // Loading, saving and reloading the options never ask the credential store while nobody
+    // wants the password, even with the multi-user switch on: a store that fails every call
+    // would show its box. A password of an older settings file stays where it is until then.
+    void optionsWithoutThePasswordLeaveTheStoreAlone_data()
+    {
+        QTest::addColumn<QString>("multiUser");
+        QTest::addColumn<QString>("filePassword");
+        QTest::newRow("single user") << "No" << "";
+        QTest::newRow("multi-user") << "Yes" << "";
+        QTest::newRow("older settings file") << "Yes" << "Qfxx";
+    }
+    void optionsWithoutThePasswordLeaveTheStoreAlone()
+    {
+        QFETCH(QString, multiUser);
+        QFETCH(QString, filePassword);
+        SaveSetting("Engines\\Jet", "MultiUser", multiUser);
+        SaveSetting("Engines\\Jet", "Password", filePassword);
+        m_credentials->failReads = true;
+        m_credentials->failWrites = true;
+        clsOptionen o;
+        o.LoadOptionen();
+        o.LoadBackup();
+        o.setPathBrowser("/usr/bin/firefox");
+        QVERIFY(o.SaveOptionen());
+        QVERIFY(o.SaveBackup());
+        o.LoadOptionen();
+        QVERIFY(o.SaveOptionen());
+        QCOMPARE(GetSetting("Parameter", "PathBrowser"), QString("/usr/bin/firefox"));
+        QCOMPARE(GetSetting("Engines\\Jet", "Password"), filePassword);
     }
 };
 MURVEX_TEST(tst_clsOptionen)

@@ -11,6 +11,7 @@
 #include "platform/AppPath.h"
 #include "platform/EndProgram.h"
 #include "platform/ErrorBox.h"
+#include "platform/Help.h"
 #include "platform/Errors.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <memory>
 
@@ -676,6 +678,59 @@ private slots:
         QCOMPARE(DBEngine::DefaultPassword(), QString("geheim"));
         QCOMPARE(opensWithError(m_db->path()), 0);
         QCOMPARE(GetSetting(kJet, "Password", "<absent>"), QString(""));
+    }
+
+    // Help works in the first window a start shows, before the main window: F1 there opens
+    // the window's topic in the help window, with no box about a help file.
+    void helpWorksInTheFirstWindow_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<bool>("secured");
+        QTest::addColumn<QString>("lastVersion");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("sign-on") << "" << true << "2.07" << "frmAccount" << 50 << 1;
+        QTest::newRow("-o") << "-o" << false << "2.07" << "frmOption" << 50 << 0;
+        QTest::newRow("-r") << "-r" << false << "2.07" << "frmCompressRepair" << 280 << 0;
+        QTest::newRow("-u") << "-u" << false << "2.07" << "frmDbUpdate" << 180 << 0;
+        QTest::newRow("update at start") << "" << false << "2.03" << "frmDbUpdate" << 180 << 0;
+    }
+    void helpWorksInTheFirstWindow()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(bool, secured);
+        QFETCH(QString, lastVersion);
+        QFETCH(QString, window);
+        QFETCH(int, topic);
+        QFETCH(int, boxes);
+        const QString helpFolder = AppPath() + "Murvex-Hilfe/";
+        QDir().mkpath(helpFolder);
+        const QDir shipped(QStringLiteral(MURVEX_SOURCE_DIR "/data/help"));
+        for (const QString &page : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(page), helpFolder + page);
+        RegisterProgramWindows();
+        SetArgumentTextOverride(arguments);
+        SaveSetting("Parameter", "LastVersion", lastVersion);
+        if (secured)
+            signOnSettings(makeWorkgroup(), "Admin", QString());
+        ScriptedResponder responder;
+        for (int i = 0; i < boxes; ++i)
+            responder.queue(Vb::OK);
+        QString shown;
+        WhenModal(window, [&](QWidget *dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTest::keyClick(dialog, Qt::Key_F1);
+            if (QTextBrowser *help = HelpWindow(); help && help->isVisible())
+                shown = help->source().fileName();
+            QuitHelp();
+            dialog->close();
+        });
+        RunMain();
+        QTRY_VERIFY(!HelpWindow());
+        QDir(helpFolder).removeRecursively();
+        QCOMPARE(shown, QString("topic-%1.html").arg(topic));
+        QCOMPARE(responder.boxes().size(), boxes);
     }
 
     void storedPasswordNeedsNoQuestion()
