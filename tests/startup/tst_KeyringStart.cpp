@@ -46,10 +46,12 @@ const QString kJet = QStringLiteral("Engines\\Jet");
 // One line for the first process.
 void Tell(const QString &line)
 {
-    std::fputs(qPrintable(kTold + line + '\n'), stdout);
+    std::fputs((kTold + line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
+// Tells each call; then waits for ever where it blocks. Otherwise it holds nothing and
+// refuses every change.
 class StandInStore : public CredentialBackend {
 public:
     explicit StandInStore(bool blocks) : m_blocks(blocks) {}
@@ -66,8 +68,13 @@ public:
     void write(const QString &, const QString &, const QString &) override
     {
         Asked(QStringLiteral("write"));
+        Refuse();
     }
-    void remove(const QString &, const QString &) override { Asked(QStringLiteral("remove")); }
+    void remove(const QString &, const QString &) override
+    {
+        Asked(QStringLiteral("remove"));
+        Refuse();
+    }
 
 private:
     void Asked(const QString &what)
@@ -77,6 +84,9 @@ private:
             QEventLoop never;
             never.exec();
         }
+    }
+    [[noreturn]] static void Refuse()
+    {
         throw MurvexError(3901, QStringLiteral("Der Schlüsselbund des Systems meldet beim "
                                                "Speichern einen Fehler: Der Zugriff wurde "
                                                "abgelehnt."));
@@ -300,7 +310,11 @@ private slots:
     // was saved, the dialog stays open, and after "Abbrechen" the settings file is as it was.
     void refusedPasswordLeavesTheSettingsFileAsItWas()
     {
-        writeSettings([] { SaveSetting(kJet, "MultiUser", "No"); });
+        // A template to keep: the start itself has nothing to save then.
+        writeSettings([] {
+            SaveSetting(kJet, "MultiUser", "No");
+            SaveSetting("Parameter", "SaveVorlage", "Yes");
+        });
         const QByteArray before = FileBytes(settingsFile());
         SecondProcess options("options", folder());
         QVERIFY2(options.finish(kStartTime), qPrintable(options.told().join(" | ")));
@@ -310,6 +324,7 @@ private slots:
             "Speichern einen Fehler: Der Zugriff wurde abgelehnt. /  / Die Einstellungen "
             "wurden nicht gespeichert.";
         QVERIFY2(told.contains(refused), qPrintable(told.join(" | ")));
+        QVERIFY(told.contains("store asked: write"));
         QVERIFY(told.contains("dialog open"));
         QVERIFY(told.contains("ended"));
         QCOMPARE(FileBytes(settingsFile()), before);

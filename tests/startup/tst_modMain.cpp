@@ -19,6 +19,7 @@
 #include "platform/db/Db.h"
 #include "platform/db/Workgroup.h"
 #include "app/RegisterWindows.h"
+#include "startup/ContextIDs.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 #include "app/modMain.h"
