@@ -1,4 +1,5 @@
 #include "FixtureDb.h"
+#include "ModalWatch.h"
 #include "SettingsFixture.h"
 #include "TestEnvironment.h"
 #include "TestRunner.h"
@@ -94,20 +95,10 @@ private:
     bool m_blocks;
 };
 
-// Acts on the modal window `name` once it is up, from inside its own event loop.
+// Acts on the modal window `name` once it is up; the watch goes with the application.
 void WhenModal(const QString &name, std::function<void(QWidget *)> action)
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != name)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
+    WatchForModal(name, std::move(action))->setParent(qApp);
 }
 
 template <typename T> T *Control(QWidget *window, const char *name)

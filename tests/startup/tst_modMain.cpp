@@ -1,6 +1,7 @@
 #include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "InMemoryCredentialStore.h"
+#include "ModalWatch.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestEnvironment.h"
@@ -76,18 +77,7 @@ class tst_modMain : public QObject {
     QList<QPointer<QTimer>> m_watches;
     void WhenModal(const QString &name, std::function<void(QWidget *)> action)
     {
-        auto *timer = new QTimer;
-        m_watches << timer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != name)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        });
-        timer->start();
+        m_watches << WatchForModal(name, std::move(action));
     }
 
     const QStringList kDoubles = {"frmMain", "frmCopyright", "frmOption", "frmCompressRepair",
