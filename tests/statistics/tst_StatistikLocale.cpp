@@ -8,6 +8,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ListView.h"
 #include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
 #include "statistics/frmStatistikQso.h"
 #include "statistics/frmStatistikQsoAllgemein.h"
 #include "statistics/frmStatistikZeiten.h"
