@@ -119,8 +119,9 @@ private slots:
         ScriptedResponder responder;
         frmStatistikQsoAllgemein window;
         window.show();
-        QVERIFY(Figures(window).startsWith("1.003 100,00% | 1.002 99,90% | 0 0,00% | 0 0,00% | "
-                                           "1 0,10% 100,00% | 1 0,10% 100,00% | "));
+        QCOMPARE(Figures(window).section(" | ", 0, 5),
+                 QString("1.003 100,00% | 1.002 99,90% | 0 0,00% | 0 0,00% | 1 0,10% 100,00% | "
+                         "1 0,10% 100,00%"));
     }
 
     void theWindowAndItsFields()
