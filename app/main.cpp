@@ -1,3 +1,4 @@
+#include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
 #include "app/RegisterWindows.h"
 #include "app/modMain.h"
@@ -13,7 +14,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName("Murvex");
     // The windows are laid out in twips for this font.
     QApplication::setFont(QFont("Liberation Sans", 8));
-    // Qt's standard dialogs speak German too.
+    // Dates, names, numbers and percentages in German whatever the system locale, and Qt's
+    // standard dialogs speak German too.
+    UseProgramLocale();
     LoadQtTranslations();
     RegisterProgramWindows();
     Main();

@@ -569,41 +569,41 @@ void frmMain::ShowUtcWindow()
 
 void frmMain::UnloadUtcWindow()
 {
-    if (m_utcWindow)
-        m_utcWindow->close();
+    // Closed by the program: the switch and the menu stay with the caller.
+    if (auto *utc = qobject_cast<frmUtc *>(m_utcWindow.data()))
+        utc->CloseByProgram();
+}
+
+void frmMain::SetUtcSwitch(bool on)
+{
+    m_menu->item("mnu_ShowUtc")->setChecked(on);
+    m_menu->item("btnUtc")->setToolTip(on ? QString::fromUtf8("UTC schließen")
+                                          : QStringLiteral("UTC anzeigen"));
+    Settings().setShowUtc(on);
 }
 
 void frmMain::mnu_ShowUtc_Click(bool isOpen)
 {
-    QAction *item = m_menu->item("mnu_ShowUtc");
-    item->setChecked(!isOpen);
-    if (isOpen) {
+    if (isOpen)
         UnloadUtcWindow();
-        m_menu->item("btnUtc")->setToolTip("UTC anzeigen");
-        Settings().setShowUtc(false);
-    } else {
+    else
         ShowUtcWindow();
-        m_menu->item("btnUtc")->setToolTip(QString::fromUtf8("UTC schließen"));
-        Settings().setShowUtc(true);
-    }
+    SetUtcSwitch(!isOpen);
 }
+
+void frmMain::UtcClosed() { SetUtcSwitch(false); }
 
 void frmMain::mnu_Merkzettel_Click(bool isOpen)
 {
-    QAction *item = m_menu->item("mnu_Merkzettel");
-    item->setChecked(!isOpen);
     if (isOpen) {
         CloseNotesWindow();
-        m_menu->item("btnMerkzettel")->setToolTip("Merkzettel anzeigen");
-        Settings().setShowMerkzettel(false);
     } else {
         if (!m_notesWindow)
             m_notesWindow = WindowFactory::Create("frmMerkzettel", this);
         if (m_notesWindow)
             m_notesWindow->show();
-        m_menu->item("btnMerkzettel")->setToolTip(QString::fromUtf8("Merkzettel schließen"));
-        Settings().setShowMerkzettel(true);
     }
+    SetMerkzettelSwitch(!isOpen);
 }
 
 void frmMain::CloseNotesWindow()
@@ -615,12 +615,15 @@ void frmMain::CloseNotesWindow()
         m_notesWindow->close();
 }
 
-void frmMain::MerkzettelClosed()
+void frmMain::SetMerkzettelSwitch(bool on)
 {
-    m_menu->item("mnu_Merkzettel")->setChecked(false);
-    m_menu->item("btnMerkzettel")->setToolTip("Merkzettel anzeigen");
-    Settings().setShowMerkzettel(false);
+    m_menu->item("mnu_Merkzettel")->setChecked(on);
+    m_menu->item("btnMerkzettel")->setToolTip(on ? QString::fromUtf8("Merkzettel schließen")
+                                                 : QStringLiteral("Merkzettel anzeigen"));
+    Settings().setShowMerkzettel(on);
 }
+
+void frmMain::MerkzettelClosed() { SetMerkzettelSwitch(false); }
 
 void frmMain::mnu_Maintenance_Click(const QString &mode)
 {

@@ -59,8 +59,9 @@ public:
     bool CheckQsoComplete();
     // A menu item or tool-bar button by its name (mnu_... / btn...).
     QAction *MenuItem(const QString &name) const;
-    // The notes window reports that the user closed it.
+    // The notes window and the UTC window report that the user closed them.
     void MerkzettelClosed();
+    void UtcClosed();
 
     // One tick of the UTC clock (the timer runs it every second).
     void UtcTick();
@@ -130,6 +131,10 @@ private:
     void CloseNotesWindow();
     void ShowUtcWindow();
     void UnloadUtcWindow();
+    // The check mark, the tool-bar button's tip and the setting that tell whether the UTC
+    // window (the notes window) is open.
+    void SetUtcSwitch(bool on);
+    void SetMerkzettelSwitch(bool on);
     void mnu_Maintenance_Click(const QString &mode);
     void UpdateKeyPanels();
 

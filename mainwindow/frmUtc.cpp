@@ -1,5 +1,6 @@
 #include "mainwindow/frmUtc.h"
 
+#include "mainwindow/frmMain.h"
 #include "platform/Handler.h"
 #include "platform/FormBuilder.h"
 #include "platform/WindowFrame.h"
@@ -64,8 +65,20 @@ void frmUtc::DisplayTick()
     lblUtcZeit->setText(UtcTime);
 }
 
+void frmUtc::CloseByProgram()
+{
+    m_closedByProgram = true;
+    close();
+}
+
 void frmUtc::closeEvent(QCloseEvent *event)
 {
     WindowPositions().SaveWindowPos(this);
+    if (!m_closedByProgram) {
+        if (frmMain *main = frmMain::Instance())
+            main->UtcClosed();
+        else
+            Settings().setShowUtc(false);
+    }
     event->accept();
 }

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 // The number pictures of the statistics windows. Group separator and decimal sign are those
-// of the user's regional settings (QLocale()).
+// of the program's locale (QLocale(): German whatever the system's, see UseProgramLocale).
 namespace StatistikFormat {
 // "#,##0": a whole number with group separators ("1.000.000"); the value is rounded.
 QString Grouped(double value);

@@ -1,4 +1,5 @@
 #include "../mainwindow/MainWindowKit.h"
+#include "ForeignSystemLocale.h"
 #include "LogbookListKit.h"
 #include "TestRunner.h"
 
@@ -120,8 +121,16 @@ private slots:
         QVERIFY(!DialogResult);
     }
 
+    // German whatever the locale of the system the program starts on.
+    void thousandsAreGroupedInTheCaption_data()
+    {
+        ForeignSystemLocale::AddRows();
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    }
     void thousandsAreGroupedInTheCaption()
     {
+        QFETCH(QLocale, system);
+        ForeignSystemLocale started(system);
         LogbookListKit kit;
         kit.db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1229) "
                     "INSERT INTO tblLogbuch (CallRuft, Datum, Zeit, Frequenz, Betriebsart, Rapport, "

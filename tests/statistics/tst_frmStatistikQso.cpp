@@ -1,4 +1,5 @@
 #include "FixtureDb.h"
+#include "ForeignSystemLocale.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
@@ -10,6 +11,7 @@
 #include "startup/modGlobals.h"
 #include "statistics/frmStatistikQso.h"
 
+#include <QChart>
 #include <QClipboard>
 #include <QCursor>
 #include <QComboBox>
@@ -210,6 +212,33 @@ private slots:
             const QStringList cells = w.list->rows()->row(r - 1).cells;
             QCOMPARE(w.chart->value(r), QString(cells[cells.size() - 3]).remove('.').toDouble());
         }
+    }
+
+    // German weekday names, dates on the chart's axis, group separators and decimal commas,
+    // whatever the locale of the system the program starts on.
+    void germanFormatsWhateverTheSystemLocale_data() { ForeignSystemLocale::AddRows(); }
+    void germanFormatsWhateverTheSystemLocale()
+    {
+        QFETCH(QLocale, system);
+        ForeignSystemLocale started(system);
+        m_db->copyQso(m_db->scalar("SELECT IndexLogbuch FROM tblLogbuch WHERE Datum = '2000-01-02'")
+                          .toLongLong(), 1000);
+        Window w;
+        w.form.show();
+        pick(w.zeitraum, "Jahr 2000");
+        pick(w.auswertung, "Qso pro Datum");
+        QCOMPARE(rowsOf(w.list),
+                 (QStringList{"Sa.|20000101|01.01.2000|0000000001|1|000,1|0,1",
+                              "So.|20000102|02.01.2000|0000001001|1.001|099,6|99,6",
+                              "Di.|20000215|15.02.2000|0000000002|2|000,2|0,2",
+                              "So.|20001231|31.12.2000|0000000001|1|000,1|0,1"}));
+        QCOMPARE(w.summe->text(), QString("1.005"));
+        w.chart->refresh();
+        QStringList axis;
+        for (const auto &[text, slot] : w.chart->axisLabels())
+            axis << text;
+        QCOMPARE(axis, (QStringList{"01.01.00", "02.01.00", "15.02.00", "31.12.00"}));
+        QCOMPARE(w.chart->chart()->locale(), QLocale(QLocale::German, QLocale::Germany));
     }
 
     // An empty period: the information row, "0", and the chart emptied with the list.

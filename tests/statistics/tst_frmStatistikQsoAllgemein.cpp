@@ -1,4 +1,5 @@
 #include "FixtureDb.h"
+#include "ForeignSystemLocale.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
@@ -104,6 +105,23 @@ private slots:
         QCOMPARE(window.StatistikText().count("\r\n"), 19);
         QVERIFY(responder.boxes().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Group separators and decimal commas whatever the locale of the system the program
+    // starts on: 1,003 QSOs, one card sent.
+    void germanFiguresWhateverTheSystemLocale_data() { ForeignSystemLocale::AddRows(); }
+    void germanFiguresWhateverTheSystemLocale()
+    {
+        QFETCH(QLocale, system);
+        ForeignSystemLocale started(system);
+        m_db->insertQso({{"QslAb", "B"}, {"QslAn", "K"}});
+        m_db->copyQso(m_db->insertQso({{"QslAb", "N"}, {"QslAn", "K"}}), 1001);
+        ScriptedResponder responder;
+        frmStatistikQsoAllgemein window;
+        window.show();
+        QCOMPARE(Figures(window).section(" | ", 0, 5),
+                 QString("1.003 100,00% | 1.002 99,90% | 0 0,00% | 0 0,00% | 1 0,10% 100,00% | "
+                         "1 0,10% 100,00%"));
     }
 
     void theWindowAndItsFields()

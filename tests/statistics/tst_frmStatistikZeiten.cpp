@@ -1,5 +1,6 @@
 #include "ExportDialogAnswer.h"
 #include "FixtureDb.h"
+#include "ForeignSystemLocale.h"
 #include "KeptRecorder.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
@@ -182,6 +183,17 @@ private slots:
         // The headings stay.
         QCOMPARE(w.cell(0, 1), QString("So."));
         QCOMPARE(w.cell(1, 0), QString("00 - 01"));
+    }
+
+    // The weekday names are German whatever the locale of the system the program starts on.
+    void germanWeekdaysWhateverTheSystemLocale_data() { ForeignSystemLocale::AddRows(); }
+    void germanWeekdaysWhateverTheSystemLocale()
+    {
+        QFETCH(QLocale, system);
+        ForeignSystemLocale started(system);
+        Window w;
+        w.form.show();
+        QCOMPARE(w.rows()[0], QString("UTC|So.|Mo.|Di.|Mi.|Do.|Fr.|Sa.|Summe"));
     }
 
     void pickingAFilterAndClearingIt()

@@ -152,3 +152,13 @@ void FixtureDb::usePathDB() const
     Settings().setRunPathDB(m_path);
     LookupLists().setPathDB(m_path);
 }
+
+void FixtureDb::copyQso(qint64 qsoNr, int count) const
+{
+    const QString columns = scalar("SELECT group_concat(name) FROM "
+                                   "pragma_table_info('tblLogbuch') WHERE pk = 0")
+                                .toString();
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         QString::number(count) + ") INSERT INTO tblLogbuch (" + columns + ") SELECT " +
+         columns + " FROM tblLogbuch, n WHERE IndexLogbuch = " + QString::number(qsoNr));
+}

@@ -29,6 +29,9 @@ public:
                   std::initializer_list<std::pair<const char *, DbValue>> fields) const;
     // Adds one QSO with every field a load expects filled; `fields` override the defaults.
     qint64 insertQso(std::initializer_list<std::pair<const char *, DbValue>> fields = {}) const;
+    // Adds `count` copies of one QSO (every field but the counter), for logbooks whose
+    // figures run into the thousands.
+    void copyQso(qint64 qsoNr, int count) const;
     // Adds an evaluation period (tblZeitraum) of the days from .. to ("yyyy-mm-dd") under its
     // long name.
     void addPeriod(const QString &name, const QString &from, const QString &to) const;

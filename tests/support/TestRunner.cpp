@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvex");
     QApplication::setOrganizationName("Murvex");
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    UseProgramLocale();
     QApplication::setFont(QFont("Liberation Sans", 8));
     // As in the program: Qt's own dialogs in German.
     LoadQtTranslations();
