@@ -5,11 +5,14 @@
 #include "../output/SampleReport.h"
 #include "logbooklist/OutputFields.h"
 #include "output/modOutput.h"
+#include "platform/PrinterPageSurface.h"
 #include "platform/RecordingPageSurface.h"
 #include "platform/Shell.h"
 #include "platform/db/SqlText.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -308,7 +311,8 @@ private slots:
 
     // The sheet keeps the orientation the user chose, however wide the table: a table wider
     // than the sheet continues in blocks of columns, each led by the first column again, and
-    // no cell runs past the right margin.
+    // no cell runs past the right margin. With MURVEX_SCREENSHOT set to a folder, the report
+    // is printed there into a PDF file as well, to look at.
     void wideTableKeepsTheChosenOrientation_data()
     {
         QTest::addColumn<bool>("landscape");
@@ -358,6 +362,19 @@ private slots:
         QCOMPARE(lines.filter(QRegularExpression("^DL1ABC")).size(), blocks);
         QCOMPARE(lines.filter(QRegularExpression("^DK2XY")).size(), blocks);
         QVERIFY(lines.contains("Zu den angegebenen Kriterien wurden 2 Qso's gefunden."));
+
+        const QString folder = QString::fromLocal8Bit(qgetenv("MURVEX_SCREENSHOT"));
+        if (!folder.isEmpty()) {
+            const QString pdf = folder + (landscape ? "/logbuch-querformat.pdf" : "/logbuch-hochformat.pdf");
+            SetPageSurfaceFactory([pdf](PageTarget, QSizeF) {
+                auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(pdf);
+                return std::make_unique<PrinterPageSurface>(std::move(printer));
+            });
+            kit.click("btnPrint");
+            QVERIFY(QFileInfo(pdf).size() > 0);
+        }
     }
 
     void lastRowFillsThePage()

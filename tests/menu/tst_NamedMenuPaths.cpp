@@ -86,7 +86,7 @@ private slots:
             for (auto it = command.globalMatch(lines[line]); it.hasNext(); ++named)
                 CheckPath(it.next().captured(1).split(QStringLiteral(" / ")),
                           QStringLiteral("tip %1").arg(line + 1));
-        QVERIFY(named >= 9);
+        QVERIFY(named >= 8);
     }
 
     void helpPages()

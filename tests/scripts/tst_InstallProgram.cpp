@@ -89,6 +89,8 @@ private slots:
     // as desktop entries want it. Each install replaces the entry.
     void desktopEntryStartsTheProgram()
     {
+        // The only installation: the entry of an earlier one would be kept apart.
+        QDir(DataHome() + "/applications").removeRecursively();
         const QString home = m_dir.filePath("mein \"Funk\" $HOME 100%/Murvex");
         QCOMPARE(Install(FakeBuild("v1"), home), 0);
         QCOMPARE(Read(home + "/murvex.png"), QByteArray("v1 murvex.png"));
