@@ -186,6 +186,8 @@ bool clsFrequenzliste::LoadListFrequenzliste(ListView *tmpListView)
             throw;
         }
         m_list->appendRows(std::move(rows));
+        // Station names stand whole; "Dienst" has room to give.
+        m_list->fitColumn(0, 1);
         return true;
     } catch (const std::exception &error) {
         hourglass.restore();

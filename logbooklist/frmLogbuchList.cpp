@@ -109,9 +109,7 @@ void frmLogbuch::CheckListBox()
 
 void frmLogbuch::ShowQsoList()
 {
-    Hourglass hourglass(this);
     if (!AnyOutputFieldTicked()) {
-        hourglass.restore();
         MsgBox(QString::fromUtf8("Sie müssen mindestens 1 Ausgabefeld wählen !!!"),
                Vb::OKOnly | Vb::Information, QStringLiteral("Sicherheitsabfrage"));
         return;
@@ -120,6 +118,9 @@ void frmLogbuch::ShowQsoList()
     const QString sql = MakeMySQL();
     if (sql == QLatin1String("EXIT"))
         return;
+    // Only now, after any question was answered: the window is painted again where the box
+    // stood before the selection keeps the program busy.
+    Hourglass hourglass(this);
 
     ProgressBarRun progress;
     ListRows rows;

@@ -94,7 +94,9 @@ bool frmLogbuch::OutputQsoList(const QString &type, const QString &file)
         setup.newPageAfterCriteria = chkNeueSeite->isChecked();
         setup.fields = m_outputFields;
 
-        run.Begin(optPortrait->isChecked() ? 1 : 2, SelectionReport::Table(setup.fields));
+        // The orientation is the user's: a table wider than the sheet continues in blocks.
+        run.Begin(optPortrait->isChecked() ? 1 : 2, SelectionReport::Table(setup.fields),
+                  ReportRun::Paper::AsChosen);
         SelectionReport::Write(run, rows, setup);
     } catch (const std::exception &error) {
         ShowErrorBox(error);

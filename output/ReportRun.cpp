@@ -83,11 +83,11 @@ ReportRun::ReportRun(const QString &typeCode, const QString &file)
 
 ReportRun::~ReportRun() { End(); }
 
-bool ReportRun::Begin(int paperOrientation, const ReportTable &table)
+bool ReportRun::Begin(int paperOrientation, const ReportTable &table, Paper paper)
 {
     m_table = table;
     const int chars = TableChars(table);
-    if (IsPage() && chars > 0 && paperOrientation == kPortrait) {
+    if (IsPage() && chars > 0 && paperOrientation == kPortrait && paper == Paper::TurnForWideTable) {
         const QFontMetricsF metrics(
             PageTwipsFont(QString::fromLatin1(kReportFont), table.fontSize, true));
         const double width = chars * metrics.horizontalAdvance(QLatin1Char('X'));

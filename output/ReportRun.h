@@ -78,9 +78,13 @@ public:
     // ClearLine. Returns Writing().
     //
     // No cell of a table is cut on paper: with `table` given, a table wider than the portrait
-    // page prints in landscape, and one wider than that too is printed by WriteTable in
-    // blocks of its columns, one block below the other, each with the key columns again.
-    bool Begin(int paperOrientation = 1, const ReportTable &table = {});
+    // page prints in landscape (`paper` TurnForWideTable), and one wider than the page is
+    // printed by WriteTable in blocks of its columns, one block below the other, each with
+    // the key columns again. A report whose user chose the orientation passes AsChosen: the
+    // sheet keeps that orientation and the table continues in blocks.
+    enum class Paper { TurnForWideTable, AsChosen };
+    bool Begin(int paperOrientation = 1, const ReportTable &table = {},
+               Paper paper = Paper::TurnForWideTable);
 
     // Writes the table through `writeTable` (its heading and its rows; false when it stopped
     // early): once, or on pages too narrow for the table once per block of columns. Returns

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,6 +179,7 @@ frmLabelWizard::frmLabelWizard(QWidget *parent) : QDialog(parent), m_sheet(QStri
             &frmLabelWizard::lstEtikettentyp_Click);
     connect(lstEtikettentyp, &QListWidget::itemDoubleClicked, this,
             &frmLabelWizard::lstEtikettentyp_DblClick);
+    lstEtikettentyp->installEventFilter(this);
     AttachHelp(this);
 
     Form_Load();
@@ -436,6 +438,22 @@ void frmLabelWizard::lstEtikettentyp_Click()
         return;
     m_labelType = picked.first()->text();
     btnWeiter->setEnabled(true);
+}
+
+bool frmLabelWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    // With nothing picked yet, the first arrow key picks the row the list marks as its own
+    // (the first one, once it has the focus) rather than moving past it.
+    if (watched == lstEtikettentyp && event->type() == QEvent::KeyPress
+        && lstEtikettentyp->selectedItems().isEmpty() && lstEtikettentyp->count() > 0) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            lstEtikettentyp->setCurrentRow(qMax(0, lstEtikettentyp->currentRow()),
+                                           QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmLabelWizard::lstEtikettentyp_DblClick()

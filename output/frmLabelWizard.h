@@ -34,6 +34,9 @@ public:
     // The margin and gap values accepted by step 2: whole numbers from 0 to 2500.
     static bool IsMarginValue(const QString &text, int *value = nullptr);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void btnAbbrechen_Click();
     void btnZurueck_Click();

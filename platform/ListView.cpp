@@ -2,6 +2,7 @@
 
 #include "platform/FormBuilder.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -116,6 +117,40 @@ void ListView::setDateSortRule(bool on)
     m_sortByLeft.removeAll(date);
     if (on)
         m_sortByLeft.append(date);
+}
+
+int ListView::neededWidth(int position) const
+{
+    // The widest text decides; the delegate adds the cell's margins to it.
+    const QFontMetrics metrics(font());
+    int widestRow = -1;
+    int widestText = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        const int width = metrics.horizontalAdvance(cell(row, position));
+        if (width > widestText) {
+            widestText = width;
+            widestRow = row;
+        }
+    }
+    int needed = header()->sectionSizeHint(position);
+    if (widestRow >= 0)
+        needed = qMax(needed, sizeHintForIndex(m_model->index(widestRow, position)).width());
+    // Room for the grid line at the cell's right edge.
+    return needed + 1;
+}
+
+void ListView::fitColumn(int position, int donor)
+{
+    if (position < 0 || position >= columnCount() || isColumnHidden(position))
+        return;
+    const int gain = neededWidth(position) - columnWidth(position);
+    if (gain <= 0)
+        return;
+    if (donor >= 0 && donor < columnCount() && donor != position && !isColumnHidden(donor)) {
+        const int spare = qMax(0, columnWidth(donor) - neededWidth(donor));
+        setColumnWidth(donor, columnWidth(donor) - qMin(gain, spare));
+    }
+    setColumnWidth(position, columnWidth(position) + gain);
 }
 
 int ListView::selectedRow() const

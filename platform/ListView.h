@@ -67,6 +67,11 @@ public:
     void setDateSortRule(bool on);
     bool dateSortRule() const { return m_sortByLeft.contains(QLatin1String("Datum")); }
 
+    // Widens the column at `position` until its heading and every cell stand whole, and
+    // takes the width it gains from the column at `donor` as far as that one's heading and
+    // cells still stand whole; what the donor cannot give widens the list's rows.
+    void fitColumn(int position, int donor);
+
     // The row selected, or -1.
     int selectedRow() const;
     void selectRow(int row);
@@ -82,6 +87,8 @@ protected:
 
 private:
     void applyColumnLayout(int position);
+    // The width the column needs for its heading and its widest cell, in pixels.
+    int neededWidth(int position) const;
 
     ListViewModel *m_model;
     bool m_gridLines = false;

@@ -78,6 +78,38 @@ private slots:
     }
     void cleanup() { m_db.reset(); }
 
+    // Every station name stands whole in the first column of the shown list, after the list
+    // is loaded and after it is loaded again; the other columns still fit beside it, and the
+    // services stand whole too.
+    void stationNamesStandWhole()
+    {
+        m_db->insert("tblFrequenzliste", {{"Station", "Deutscher Wetterdienst Pinneberg"},
+                                          {"Dienst", "Wetter"}, {"Frequenz", 147.3}});
+        Window w;
+        QVERIFY(w.showActive());
+        auto check = [&w] {
+            ListView *list = w.list;
+            QVERIFY(list->rowCount() >= 4);
+            int total = 0;
+            for (int c = 0; c < list->columnCount(); ++c)
+                total += list->columnWidth(c);
+            QVERIFY2(total <= list->viewport()->width(),
+                     qPrintable(QString("%1 > %2").arg(total).arg(list->viewport()->width())));
+            for (int r = 0; r < list->rowCount(); ++r)
+                for (int c : {0, 1}) {
+                    const QModelIndex index = list->model()->index(r, c);
+                    QVERIFY2(list->visualRect(index).width() >= list->sizeHintForIndex(index).width(),
+                             qPrintable(list->cell(r, c)));
+                }
+        };
+        check();
+        QVERIFY(w.list->columnWidth(0) > Twips(1300));
+        QCOMPARE(w.list->cell(w.rowOf("Seewetterbericht"), 0), QString("Seewetterbericht"));
+        w.tabs->setCurrentIndex(1);
+        w.tabs->setCurrentIndex(0);
+        check();
+    }
+
     void opensOnTheListAndClosesWithoutAsking()
     {
         ScriptedResponder responder;

@@ -3,12 +3,16 @@
 #include "TestRunner.h"
 
 #include "../output/SampleReport.h"
+#include "logbooklist/OutputFields.h"
 #include "output/modOutput.h"
+#include "platform/PrinterPageSurface.h"
 #include "platform/RecordingPageSurface.h"
 #include "platform/Shell.h"
 #include "platform/db/SqlText.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -303,6 +307,74 @@ private slots:
                 QVERIFY(record.fontBold && record.fontSize == 8.0 && record.x == 1000.0);
         QVERIFY(textsOfPage(m_pages, pages).contains("********** Ende der Liste  **********"));
         QVERIFY(kit.answers.boxes().size() == 1);
+    }
+
+    // The sheet keeps the orientation the user chose, however wide the table: a table wider
+    // than the sheet continues in blocks of columns, each led by the first column again, and
+    // no cell runs past the right margin. With MURVEX_SCREENSHOT set to a folder, the report
+    // is printed there into a PDF file as well, to look at.
+    void wideTableKeepsTheChosenOrientation_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("Hochformat") << false;
+        QTest::newRow("Querformat") << true;
+    }
+    void wideTableKeepsTheChosenOrientation()
+    {
+        QFETCH(bool, landscape);
+        // A printer whose drawing area turns with the sheet, as a real one does.
+        class TurningPrinter : public KeptRecorder {
+        public:
+            using KeptRecorder::KeptRecorder;
+            double scaleWidth() const override { return orientation() == 2 ? 15838 : 9906; }
+            double height() const override { return orientation() == 2 ? 9906 : 15838; }
+        };
+        SetPageSurfaceFactory([this](PageTarget, QSizeF) {
+            m_pages = Recorded();
+            return std::make_unique<TurningPrinter>(0, 0, &m_pages);
+        });
+        LogbookListKit kit;
+        kit.open();
+        QList<int> every;
+        for (int field = 0; field < OutputFieldCount; ++field)
+            every << field;
+        kit.tickOnly(every);
+        kit.text("txtCallRuftQth")->setText("K*");
+        kit.click(landscape ? "optLandscape" : "optPortrait");
+        kit.click("btnPrint");
+
+        QCOMPARE(m_pages.orientation, landscape ? 2 : 1);
+        const double right = (landscape ? 15838 : 9906) - 1000;
+        QStringList lines;
+        for (const PageRecord &record : m_pages.of(PageRecord::Text)) {
+            QVERIFY2(record.x + record.text.size() * record.fontSize * 12 <= right + 0.5,
+                     qPrintable(record.text));
+            lines << record.text;
+        }
+        // Every heading once, every QSO in each block.
+        const QString all = lines.join(u'\n');
+        for (int field = 1; field < OutputFieldCount; ++field) {
+            const QString heading = QString::fromUtf8(OutputFieldAt(field).reportHeader);
+            QVERIFY2(all.contains(heading), qPrintable(heading));
+        }
+        const qsizetype blocks = lines.filter(QRegularExpression("^Rufzeichen")).size();
+        QVERIFY(blocks >= (landscape ? 2 : 3));
+        QCOMPARE(lines.filter(QRegularExpression("^DL1ABC")).size(), blocks);
+        QCOMPARE(lines.filter(QRegularExpression("^DK2XY")).size(), blocks);
+        QVERIFY(lines.contains("Zu den angegebenen Kriterien wurden 2 Qso's gefunden."));
+
+        const QString folder = QString::fromLocal8Bit(qgetenv("MURVEX_SCREENSHOT"));
+        if (!folder.isEmpty()) {
+            const QString pdf = folder + (landscape ? "/logbuch-querformat.pdf" : "/logbuch-hochformat.pdf");
+            SetPageSurfaceFactory([pdf](PageTarget, QSizeF) {
+                auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(pdf);
+                return std::make_unique<PrinterPageSurface>(std::move(printer));
+            });
+            kit.click("btnPrint");
+            QVERIFY(QFileInfo(pdf).size() > 0);
+        }
     }
 
     void lastRowFillsThePage()

@@ -3,9 +3,14 @@
 
 #include "startup/ContextIDs.h"
 
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 // The logbook list window: its three modes, the ranges, the leave rules, the clear buttons,
 // the question before an unfiltered list, and picking a QSO.
@@ -228,6 +233,51 @@ private slots:
         QCOMPARE(kit.window->windowTitle(), QString("Logbuch - Listenansicht - 5 Qso's gefunden"));
         // A refresh does not change the page.
         QCOMPARE(kit.get<QTabBar>("TabStrip")->currentIndex(), 0);
+    }
+
+    // The real question box: it is answered with the normal pointer, and once it is gone the
+    // window is painted again, under the hourglass, before the selection runs; no trace of
+    // the box stays on the window while a large logbook is read.
+    void windowIsPaintedAgainOnceTheQuestionIsAnswered()
+    {
+        LogbookListKit kit;
+        kit.open();
+        SetMsgBoxHandler(nullptr);
+        struct PaintWatch : QObject {
+            bool boxGone = false;
+            int afterTheBox = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && boxGone && QGuiApplication::overrideCursor()
+                    && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                    ++afterTheBox;
+                return false;
+            }
+        } watch;
+        kit.window->installEventFilter(&watch);
+        bool asked = false;
+        bool normalPointer = false;
+        std::function<void()> answer = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(5, answer);
+                return;
+            }
+            asked = box->text() == QString("Wollen Sie wirklich alle Daten auswählen ???");
+            normalPointer = !QGuiApplication::overrideCursor();
+            connect(box, &QObject::destroyed, &watch, [&watch] { watch.boxGone = true; });
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == QString("&Ja"))
+                    button->click();
+        };
+        QTimer::singleShot(5, answer);
+        kit.click("btnQuery");
+        QVERIFY(asked);
+        QVERIFY(normalPointer);
+        QVERIFY(watch.boxGone);
+        QVERIFY(watch.afterTheBox > 0);
+        QCOMPARE(kit.list()->rowCount(), 5);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void badBisDateStopsWithOneBox()

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 
 namespace {
-const char *const kFirstTip = "Über den Menübefehl \"System / UTC anzeigen\" können Sie sich ein "
+const char *const kFirstTip = "Über den Menübefehl \"Sonstiges / UTC anzeigen\" können Sie sich ein "
                               "separates Fenster mit Datum und Uhrzeit in UTC anzeigen lassen.";
-const char *const kLastTip = "Über den Menübefehl \"Statistiken / Logbuch-Statistik\" können Sie "
+const char *const kLastTip = "Über den Menübefehl \"Auswertungen / Logbuch-Statistik\" können Sie "
                              "sich jederzeit einen Überblick über Ihren Logbuch- und Qsl-Stand "
                              "machen.";
 }

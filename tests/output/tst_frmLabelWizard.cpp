@@ -188,6 +188,32 @@ private slots:
         QCOMPARE(top->text(), QString("450"));
     }
 
+    // With nothing picked, the first arrow key picks the first type, the row the list marks
+    // when it gets the focus; the next one moves on from there.
+    void firstArrowPicksTheFirstType_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Up") << int(Qt::Key_Up);
+    }
+    void firstArrowPicksTheFirstType()
+    {
+        QFETCH(int, key);
+        LabelFixture f;
+        frmLabelWizard w;
+        show(w);
+        auto *list = get<QListWidget>(w, "lstEtikettentyp");
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(w.LabelType(), QString("Zweckform No. 3477 - 2 Etiketten"));
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(w.LabelType(), QString(k12));
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(w.LabelType(), QString("Zweckform No. 3477 - 2 Etiketten"));
+    }
+
     void doubleClickGoesOn()
     {
         LabelFixture f;

@@ -40,12 +40,14 @@ class tst_InstallProgram : public QObject {
             Write(build + "/" + file, version + " " + file);
         return build;
     }
-    int Install(const QString &build, const QString &home)
+    int Install(const QString &build, const QString &home, const QString &userHome = {})
     {
         QProcess run;
         // The desktop entry goes into the test's own data folder, never the user's.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", DataHome());
+        if (!userHome.isEmpty())
+            environment.insert("HOME", userHome);
         run.setProcessEnvironment(environment);
         run.start("bash", {QStringLiteral(MURVEX_SOURCE_DIR) + "/scripts/install-program",
                            build, home});
@@ -87,6 +89,8 @@ private slots:
     // as desktop entries want it. Each install replaces the entry.
     void desktopEntryStartsTheProgram()
     {
+        // The only installation: the entry of an earlier one would be kept apart.
+        QDir(DataHome() + "/applications").removeRecursively();
         const QString home = m_dir.filePath("mein \"Funk\" $HOME 100%/Murvex");
         QCOMPARE(Install(FakeBuild("v1"), home), 0);
         QCOMPARE(Read(home + "/murvex.png"), QByteArray("v1 murvex.png"));
@@ -103,6 +107,67 @@ private slots:
         escaped.replace("\"", "\\\\\"").replace("$", "\\\\$").replace("%", "%%");
         QVERIFY2(lines.contains("Exec=\"" + escaped + "\""), qPrintable(lines.join('|')));
         QVERIFY(lines.contains("Icon=" + home + "/murvex.png"));
+    }
+
+    // Each installation has its own entry in the menu. The default one, ~/Murvex, has
+    // murvex.desktop; another folder gets an entry named after it, and keeps it. A second
+    // installation never takes over the entry of the first; an entry whose program is gone is
+    // free again.
+    void eachInstallationHasItsOwnEntry()
+    {
+        const QString user = m_dir.filePath("user");
+        const QString applications = DataHome() + "/applications/";
+        QDir(applications).removeRecursively();
+        const QString standard = user + "/Murvex";
+        const QString second = m_dir.filePath("zweite Installation/Murvex-Test");
+        const QString third = m_dir.filePath("dritte/Murvex-Test");
+        auto entries = [&] {
+            return QDir(applications).entryList({"*.desktop"}, QDir::Files, QDir::Name);
+        };
+        auto lines = [&](const QString &name) {
+            return QString::fromUtf8(Read(applications + name)).split('\n');
+        };
+        auto starts = [&](const QString &name, const QString &home) {
+            return lines(name).contains("Exec=\"" + home + "/murvex\"");
+        };
+
+        QCOMPARE(Install(FakeBuild("v1"), standard, user), 0);
+        QCOMPARE(Install(FakeBuild("v1"), second, user), 0);
+        QCOMPARE(entries(), (QStringList{"murvex-murvex-test.desktop", "murvex.desktop"}));
+        QVERIFY(starts("murvex.desktop", standard));
+        QVERIFY(lines("murvex.desktop").contains("Name=Murvex"));
+        QVERIFY(starts("murvex-murvex-test.desktop", second));
+        QVERIFY(lines("murvex-murvex-test.desktop").contains("Name=Murvex (Murvex-Test)"));
+        QVERIFY(lines("murvex-murvex-test.desktop").contains("Icon=" + second + "/murvex.png"));
+
+        // Installs again replace each one's own entry only; a folder of the same name
+        // elsewhere is told apart by a number.
+        QCOMPARE(Install(FakeBuild("v2"), second, user), 0);
+        QCOMPARE(Install(FakeBuild("v2"), standard, user), 0);
+        QCOMPARE(Install(FakeBuild("v2"), third, user), 0);
+        QCOMPARE(entries(), (QStringList{"murvex-murvex-test-2.desktop",
+                                         "murvex-murvex-test.desktop", "murvex.desktop"}));
+        QVERIFY(starts("murvex.desktop", standard));
+        QVERIFY(starts("murvex-murvex-test.desktop", second));
+        QVERIFY(starts("murvex-murvex-test-2.desktop", third));
+
+        // Another folder installed first had murvex.desktop; the default installation takes
+        // it and that folder's entry moves to its own name, still starting its program.
+        QDir(applications).removeRecursively();
+        QCOMPARE(Install(FakeBuild("v3"), second, user), 0);
+        QCOMPARE(entries(), QStringList{"murvex.desktop"});
+        QCOMPARE(Install(FakeBuild("v3"), standard, user), 0);
+        QCOMPARE(entries(), (QStringList{"murvex-murvex-test.desktop", "murvex.desktop"}));
+        QVERIFY(starts("murvex.desktop", standard));
+        QVERIFY(starts("murvex-murvex-test.desktop", second));
+
+        // The program of the default installation is gone: its entry is free for the next.
+        QVERIFY(QFile::remove(standard + "/murvex"));
+        QCOMPARE(Install(FakeBuild("v4"), third, user), 0);
+        QCOMPARE(entries(), (QStringList{"murvex-murvex-test.desktop", "murvex.desktop"}));
+        QVERIFY(starts("murvex.desktop", third));
+        for (const QString &name : QDir(applications).entryList(QDir::Files))
+            QVERIFY2(!name.contains(".new."), qPrintable(name));
     }
 };
 MURVEX_TEST(tst_InstallProgram)
