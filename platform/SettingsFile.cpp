@@ -37,13 +37,16 @@ QByteArray EscapedKey(const QString &key)
     return out;
 }
 
-// A text value as Qt's INI format writes it: control characters, quotes and backslashes
-// escaped, quoted when it holds ";", "," or "=" or begins or ends with a blank, a leading "@"
-// doubled, the rest UTF-8. The characters go one by one through one encoder, as in Qt, so a
-// surrogate pair becomes its one character and a lone surrogate what Qt makes of it.
+// A text value as Qt's INI format writes it: a value with a NUL character as "@String(…)",
+// else a leading "@" doubled; control characters, quotes and backslashes escaped, quoted when
+// it holds ";", "," or "=" or begins or ends with a blank, the rest UTF-8. The characters go
+// one by one through one encoder, as in Qt, so a surrogate pair becomes its one character and
+// a lone surrogate what Qt makes of it.
 QByteArray EscapedValue(const QString &value)
 {
-    const QString text = value.startsWith(u'@') ? u'@' + value : value;
+    const QString text = value.contains(QChar::Null) ? QStringLiteral("@String(") + value + u')'
+                         : value.startsWith(u'@')     ? u'@' + value
+                                                      : value;
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     QByteArray out;
     bool quote = false;
@@ -154,6 +157,9 @@ bool ReadKeys(const QString &path, const QByteArray &bytes, Keys &keys)
             source = copy.fileName();
     }
     const QSettings file(source, QSettings::IniFormat);
+    // Taken before the values are read: reading the values of a file that begins with a
+    // byte-order mark sets a format error, though they are read right.
+    const bool ok = file.status() == QSettings::NoError;
     for (const QString &key : file.allKeys()) {
         const QVariant value = file.value(key);
         // A value with a comma comes back from the INI format as a list; join it again.
@@ -162,7 +168,7 @@ bool ReadKeys(const QString &path, const QByteArray &bytes, Keys &keys)
                                  : value.toString();
         keys.insert(key.toLower(), {key, text});
     }
-    return file.status() == QSettings::NoError;
+    return ok;
 }
 
 } // namespace
@@ -173,7 +179,9 @@ bool ReadsWhole(const QByteArray &bytes)
         return false;
     QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = fromUtf8(bytes);
-    return !fromUtf8.hasError() && LinesWhole(bytes);
+    // Qt's reader passes over a byte-order mark at the start.
+    return !fromUtf8.hasError()
+           && LinesWhole(bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes);
 }
 
 Contents Read(const QString &path)

@@ -45,10 +45,19 @@ QString QtPath(const QString &section, const QString &key)
     return group.isEmpty() ? key : group + '/' + key;
 }
 
-// A value as Qt's reader gives it back, in the store's form (a list joined again).
-QString QtRead(const QSettings &file, const QString &path)
+// A value as Qt's reader reads it from the file, in the store's form (a list joined again).
+// The file is read under a new name: Qt keeps what it wrote to a file in memory.
+QString QtRead(const QString &path, const QString &key)
 {
-    const QVariant value = file.value(path);
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("frisch.ini");
+    QFile::copy(path, fresh);
+    const QSettings file(fresh, QSettings::IniFormat);
+    // Qt's names match with case; the store's without.
+    QVariant value;
+    for (const QString &name : file.allKeys())
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            value = file.value(name);
     return value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
 }
 
@@ -56,14 +65,19 @@ QString QtRead(const QSettings &file, const QString &path)
 // variable set ("<mode>|<settings file>") does the writes of that mode and ends.
 const char *const kChildVariable = "MURVEX_SETTINGS_CHILD";
 
-int RunChild(const QString &mode, const QString &settings)
+void StartChild(QProcess &child, const QString &mode, const QString &settings)
 {
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kChildVariable, mode + '|' + settings);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"-class", "tst_SettingsStore"});
+}
+
+int RunChild(const QString &mode, const QString &settings)
+{
+    QProcess child;
+    StartChild(child, mode, settings);
     if (!child.waitForFinished(60000))
         return -1;
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
@@ -253,7 +267,10 @@ private slots:
         QTest::newRow("control characters")
             << "Parameter" << "X" << QString("\x01\x02\x1f\x7f|\t\n\r\a\b\f\v|") + QChar(0x80) << true;
         QTest::newRow("control before hex digits") << "Parameter" << "X" << "\x01" "abc" << true;
-        QTest::newRow("byte order mark inside") << "Parameter" << "X" << QString(QChar(0xFEFF)) + "x" << true;
+        // Qt's reader passes over a byte-order mark at the start of a value.
+        QTest::newRow("byte order mark first") << "Parameter" << "X" << QString(QChar(0xFEFF)) + "x" << false;
+        QTest::newRow("byte order mark inside") << "Parameter" << "X" << "x" + QString(QChar(0xFEFF)) << true;
+        QTest::newRow("NUL and umlaut") << "Parameter" << "X" << "ä" + QString(nul) + "@" << true;
         QTest::newRow("leading blank") << "Parameter" << "X" << " a" << true;
         QTest::newRow("trailing blank") << "Parameter" << "X" << "a " << true;
         QTest::newRow("blanks only") << "Parameter" << "X" << "   " << true;
@@ -295,7 +312,7 @@ private slots:
         QCOMPARE(Bytes(ours), Bytes(qts));
         SetSettingsFilePath(ours);
         const QString read = GetSetting(section, key, "<fehlt>");
-        QCOMPARE(read, QtRead(QSettings(qts, QSettings::IniFormat), QtPath(section, key)));
+        QCOMPARE(read, QtRead(qts, QtPath(section, key)));
         if (roundTrips)
             QCOMPARE(read, value);
     }
@@ -311,7 +328,7 @@ private slots:
             {"Parameter", "PathDB", "/home/u/Log 📻/Murvex.mdb"}, {"Parameter", "Name", "Größe"},
             {"Parameter", "a/b", " x;y "}, {"Parameter", "50%", "\"q\"\\"}, {"", "Oben", "1"},
             {"General", "X", "2"}, {"Engines\\Jet", "SystemDB", "a,b"}, {"Label-Parameter", "Größe x", "1,5"},
-            {"Zeta", "b", "@x"}, {"Zeta", "B", "\x01" "a"}, {"alpha", "Z", QString(QChar(0xD83D)) + "x"},
+            {"Zeta", "b", "@x"}, {"Zeta", "C", "\x01" "a"}, {"alpha", "Z", QString(QChar(0xD83D)) + "x"},
         };
         for (const auto &[section, key, value] : rows) {
             file.setValue(QtPath(section, key), value);
@@ -380,21 +397,21 @@ private slots:
         StoreAt store(path);
         SaveSetting("Parameter", "Start", "1");
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kChildVariable, "many|" + path);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"-class", "tst_SettingsStore"});
+        StartChild(child, "many", path);
         QVERIFY(child.waitForStarted());
-        for (int i = 0; i < 40; ++i)
-            SaveSettingChecked("Hier", "K" + QString::number(i), QString::number(i));
-        QVERIFY(child.waitForFinished(60000));
+        // This process writes as long as the other one runs.
+        int written = 0;
+        for (bool done = false; !done || written < 40; ++written) {
+            SaveSettingChecked("Hier", "K" + QString::number(written), QString::number(written));
+            done = done || child.state() == QProcess::NotRunning || child.waitForFinished(0);
+        }
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         SetSettingsFilePath(path);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < written; ++i)
             QCOMPARE(GetSetting("Hier", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+        for (int i = 0; i < 40; ++i)
             QCOMPARE(GetSetting("Kind", "K" + QString::number(i), "<fehlt>"), QString::number(i));
-        }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"Murvex.ini", "Murvex.ini.lock"}));
     }
@@ -429,10 +446,8 @@ private slots:
         const QString path = dir.filePath("Murvex.ini");
         const QString kept = dir.filePath("Murvex-beschädigt.ini");
         Put(path, bytes);
-        StoreAt store(path);
         TakeKeptSettingsCopies();
-        QCOMPARE(TakeKeptSettingsCopies(), QStringList());
-        SetSettingsFilePath(path);
+        StoreAt store(path);
         SaveSetting("Parameter", "Neu", "1");
         QCOMPARE(Bytes(kept), bytes);
         QCOMPARE(TakeKeptSettingsCopies(), QStringList{kept});
@@ -451,8 +466,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Murvex.ini");
-        StoreAt store(path);
         TakeKeptSettingsCopies();
+        StoreAt store(path);
         const QList<QByteArray> damaged = {"[P]\nA=\"1\n", "[P]\nB=\"2\n", "[P]\nA=\"1\n"};
         for (const QByteArray &bytes : damaged) {
             Put(path, bytes);
@@ -485,8 +500,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Murvex.ini");
         Put(path, bytes);
-        StoreAt store(path);
         TakeKeptSettingsCopies();
+        StoreAt store(path);
         SaveSetting("Parameter", "Neu", "1");
         QCOMPARE(TakeKeptSettingsCopies(), QStringList());
         QCOMPARE(QDir(dir.path()).entryList({"*besch*"}), QStringList());
