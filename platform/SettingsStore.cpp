@@ -21,8 +21,7 @@ namespace {
 using SettingsFile::Keys;
 using Snapshot = QList<QPair<QString, QString>>;
 
-// One change this process made to the store, as the caller named it: it is applied again to
-// the file as another process may have left it.
+// One change to the store, as the caller named it.
 struct Change {
     enum Kind { Set, Remove, RemoveSection } kind;
     QString section;
@@ -33,8 +32,8 @@ struct Change {
 QString g_overridePath;
 QString g_path;
 bool g_loaded = false;
-Keys g_keys;
-QList<Change> g_changes;          // made since the file was last read
+Keys g_keys;                      // what this process holds
+Keys g_read;                      // what the file held when this process last read it
 SettingsWriteObserver g_writeObserver;
 bool g_lastWriteOk = true;
 int g_batchDepth = 0;
@@ -105,10 +104,9 @@ void load()
     g_path = g_overridePath.isEmpty()
                  ? QSettings(QSettings::IniFormat, QSettings::UserScope, "Murvex", "Murvex").fileName()
                  : g_overridePath;
-    g_changes.clear();
     g_keptBytes.clear();
     const SettingsFile::Contents contents = SettingsFile::Read(g_path);
-    g_keys = contents.keys;
+    g_keys = g_read = contents.keys;
     try {
         keepIfDamaged(contents);
     } catch (const MurvexError &) {
@@ -142,6 +140,20 @@ private:
     int m_fd = -1;
 };
 
+// The keys this process changed since it read the file, applied to `keys`: a key whose value
+// differs from the one read is set, a key read and no longer held is removed. A key written
+// with the value it had is no change (a dialog that writes all its keys changes only those
+// the user changed).
+void applyChanges(Keys &keys)
+{
+    for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
+        if (!g_keys.contains(it.key()))
+            keys.remove(it.key());
+    for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
+        if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->second != it->second)
+            keys.insert(it.key(), *it);
+}
+
 // Under the lock: reads the file as it is now, applies the changes of this process to it and
 // writes the whole file. Afterwards the store holds what the file holds, also after a failure
 // (then without the changes, and the error is thrown).
@@ -153,16 +165,13 @@ void writeFile()
         const SettingsFile::Contents now = SettingsFile::Read(g_path);
         keepIfDamaged(now);
         Keys keys = now.keys;
-        for (const Change &change : std::as_const(g_changes))
-            apply(keys, change);
+        applyChanges(keys);
         FileOps::WriteWhole(g_path, SettingsFile::Compose(keys));
-        g_keys = keys;
-        g_changes.clear();
+        g_keys = g_read = keys;
         g_lastWriteOk = true;
     } catch (const MurvexError &) {
         g_lastWriteOk = false;
-        g_changes.clear();
-        g_keys = SettingsFile::Read(g_path).keys;
+        g_keys = g_read = SettingsFile::Read(g_path).keys;
         throw;
     }
 }
@@ -182,11 +191,10 @@ void restore(const Snapshot &keys)
         g_keys.insert(spelling.toLower(), {spelling, value});
 }
 
-// Records a change and makes it in memory; outside a batch it reaches the file at once.
+// Makes a change in memory; outside a batch it reaches the file at once.
 void change(const Change &change)
 {
     load();
-    g_changes.append(change);
     apply(g_keys, change);
     if (g_batchDepth == 0)
         writeFile();
@@ -258,17 +266,14 @@ SettingsBatch::SettingsBatch()
 {
     load();
     m_before = everyKey();
-    m_changesBefore = g_changes.size();
     ++g_batchDepth;
 }
 
 SettingsBatch::~SettingsBatch()
 {
     --g_batchDepth;
-    if (!m_done) {
+    if (!m_done)
         restore(m_before);
-        g_changes.resize(std::min(g_changes.size(), m_changesBefore));
-    }
 }
 
 void SettingsBatch::Commit()

@@ -357,7 +357,8 @@ private slots:
     }
 
     // Another process (a second installation) changed the file after this one read it: a
-    // write of this process keeps those changes, removals included, and applies its own.
+    // write of this process keeps those changes, removals included, and applies its own: the
+    // keys whose values it changed or removed since it read them.
     void writesKeepAnotherProcesssChanges()
     {
         QTemporaryDir dir;
@@ -366,7 +367,14 @@ private slots:
         for (const char *key : {"A", "B", "C", "D"})
             SaveSetting("Parameter", key, "alt");
         QCOMPARE(RunChild("change", path), 0);
-        SaveSetting("Parameter", "A", "von hier");
+        // As a dialog saves: every key, the unchanged ones with the values read.
+        {
+            SettingsBatch batch;
+            SaveSetting("Parameter", "A", "von hier");
+            SaveSetting("Parameter", "B", "alt");
+            SaveSetting("Parameter", "C", "alt");
+            batch.Commit();
+        }
         DeleteSetting("Parameter", "D");
         QCOMPARE(GetSetting("Parameter", "B"), QString("vom Kind"));
         SetSettingsFilePath(path);
