@@ -206,6 +206,9 @@ Contents Read(const QString &path)
         return contents;
     }
     const bool statusOk = ReadKeys(path, contents.bytes, contents.keys);
+    // What Qt's reader makes of a file with NUL bytes (UTF-16 text) is no key of ours.
+    if (contents.bytes.contains('\0'))
+        contents.keys.clear();
     contents.whole = statusOk && ReadsWhole(contents.bytes);
     return contents;
 }

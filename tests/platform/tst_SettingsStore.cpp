@@ -461,6 +461,7 @@ private slots:
         QCOMPARE(TakeKeptSettingsCopies(), QStringList{kept});
         QCOMPARE(TakeKeptSettingsCopies(), QStringList());
         QVERIFY(Bytes(path).contains("Neu=1"));
+        QVERIFY(!Bytes(path).contains("%00"));
         // The new file reads whole: later writes keep nothing more.
         SetSettingsFilePath(path);
         SaveSetting("Parameter", "Neu", "2");
