@@ -398,18 +398,22 @@ private slots:
         QCOMPARE(kit.box("cbProfil")->currentText(), QString("Heil"));
     }
 
-    // What a killed save left beside the profile (Name.MLP.XXXXXX) goes with its next save.
+    // What a killed save left beside the profile, under the program's own name for it
+    // (.murvex-Name.MLP.XXXXXX.tmp), goes with its next save; the user's files named like the
+    // profile stay.
     void leftoverOfAKilledSaveIsRemoved()
     {
         writeFile(appFile("Heil.MLP"), crlf({"[Dok]", "A-01"}));
+        writeFile(appFile(".murvex-Heil.MLP.q7Rt2X.tmp"), crlf({"[Dok]"}));
         writeFile(appFile("Heil.MLP.q7Rt2X"), crlf({"[Dok]"}));
+        writeFile(appFile("Heil.MLP.backup"), crlf({"[Dok]"}));
         writeFile(appFile("Anders.MLP.q7Rt2X"), crlf({"[Dok]"}));
         LogbookListKit kit;
         kit.open();
         kit.answers.queue(Vb::Yes);
         save(kit, appFile("Heil.MLP"));
-        QCOMPARE(QDir(Settings().AppPath()).entryList(QDir::Files),
-                 QStringList({"Anders.MLP.q7Rt2X", "Heil.MLP"}));
+        QCOMPARE(QDir(Settings().AppPath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"Anders.MLP.q7Rt2X", "Heil.MLP", "Heil.MLP.backup", "Heil.MLP.q7Rt2X"}));
     }
 
     void badNamesReadAndWriteNothing_data()
