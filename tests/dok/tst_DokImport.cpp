@@ -280,10 +280,10 @@ private slots:
             bytes += ";Kommentar\r\n";
         // The mark is skipped before the first piece: the piece ends at the byte after it.
         const QByteArray record = Line("01", "Q01", "Aachen").toLatin1();
-        bytes += QByteArray(TextLineReader::kDefaultChunkSize + 3 - bytes.size() - record.size() - 3, ';')
-                 + "\r\n" + record + "\xE4";
+        bytes += QByteArray(TextLineReader::kDefaultChunkSize + 3 - bytes.size() - record.size() - 2, ';')
+                 + "\n" + record + "\xE4";
         QCOMPARE(bytes.size(), TextLineReader::kDefaultChunkSize + 3);
-        bytes += "\r\n" + Line("08", "Q02", "Bonn").toLatin1() + "\r\n";
+        bytes += "\n" + Line("08", "Q02", "Bonn").toLatin1() + "\n";
         WriteUpdateFile(bytes);
         frmDokUpdate dialog;
         QCOMPARE(RunImport(w, dialog), Result(2, 2, 0));

@@ -177,17 +177,36 @@ private slots:
         }
     }
 
-    // The same at the size the reader uses by itself: an invalid byte as the last byte of
-    // the first piece keeps the line end after it.
-    void invalidByteAtTheEndOfTheFirstChunk()
+    // The same at the size the reader uses by itself: invalid bytes at the end of the first
+    // piece keep the line end after them.
+    void invalidBytesAtTheEndOfTheFirstChunk_data()
     {
+        QTest::addColumn<QByteArray>("invalid");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<int>("replaced");
+        for (const char *end : {"\r\n", "\n", "\r"}) {
+            const QByteArray lineEnd(end);
+            const QByteArray name = lineEnd == "\r\n" ? "CR LF" : lineEnd == "\n" ? "LF" : "CR";
+            QTest::addRow("E4, %s", name.constData()) << QByteArray("\xE4") << lineEnd << 1;
+            QTest::addRow("C3, %s", name.constData()) << QByteArray("\xC3") << lineEnd << 1;
+            QTest::addRow("FF, %s", name.constData()) << QByteArray("\xFF") << lineEnd << 1;
+            QTest::addRow("F0 9F, %s", name.constData()) << QByteArray("\xF0\x9F") << lineEnd << 2;
+            QTest::addRow("E2 82, %s", name.constData()) << QByteArray("\xE2\x82") << lineEnd << 2;
+        }
+    }
+    void invalidBytesAtTheEndOfTheFirstChunk()
+    {
+        QFETCH(QByteArray, invalid);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(int, replaced);
         const qint64 chunk = TextLineReader::kDefaultChunkSize;
         // The mark is skipped before the first piece is read.
-        const QByteArray first = "01Q01       " + QByteArray(chunk - 13, 'A') + "\xE4";
+        const QByteArray first = "01Q01       " + QByteArray(chunk - 12 - invalid.size(), 'A') + invalid;
         QCOMPARE(first.size(), chunk);
-        const QByteArray bytes = "\xEF\xBB\xBF" + first + "\r\n08Q02       Bonn\r\n";
+        const QByteArray bytes = "\xEF\xBB\xBF" + first + lineEnd + "08Q02       Bonn" + lineEnd;
         QCOMPARE(DecodeLines(bytes),
-                 (QStringList{QString::fromLatin1(first.chopped(1)) + QChar::ReplacementCharacter,
+                 (QStringList{QString::fromLatin1(first.chopped(invalid.size()))
+                                  + QString(replaced, QChar::ReplacementCharacter),
                               "08Q02       Bonn"}));
     }
 
