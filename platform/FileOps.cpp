@@ -6,13 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,17 +48,106 @@ void AskHook(const FileOps::Call &call)
                               .arg(source, OsError::TextOf(file)));
 }
 
-// What a write of `path` that was cut off (the program killed) left beside it: a temporary
-// file named after it with a dot and six letters or digits.
-void RemoveLeftovers(const QString &path)
+// The file a whole write of `target` fills before it takes the target's name. Its name has a
+// prefix and a suffix of the program's own, "<folder>/.murvex-<name>.XXXXXX.tmp", so that a
+// cleanup that goes by the name never meets a file of the user's.
+const QString kBesidePrefix = QStringLiteral(".murvex-");
+const QString kBesideSuffix = QStringLiteral(".tmp");
+
+QString BesideName(const QString &target, const QString &tag)
 {
-    static const QRegularExpression tail(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
-    const QFileInfo file(path);
+    const QFileInfo file(target);
+    return file.absolutePath() + '/' + kBesidePrefix + file.fileName() + '.' + tag + kBesideSuffix;
+}
+
+QString RandomTag()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < 6; ++i)
+        tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return tag;
+}
+
+// True when `fd` is still the file named `path` (a cleanup may have removed the name).
+bool StillNamed(int fd, const QString &path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A new, empty file beside `target`, open for writing and locked (flock) for as long as it is
+// open: the lock tells a cleanup that a running write still fills it. It has the target's
+// permissions when the target exists.
+struct BesideFile {
+    QString path;
+    int fd = -1;
+    ~BesideFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+void CreateBeside(const QString &target, BesideFile &beside)
+{
+    struct stat existing {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    for (;;) {
+        const QString path = BesideName(target, RandomTag());
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            ThrowTargetFailure(target, errno);
+        }
+        // A cleanup that came between the creation and the lock took the name: make another.
+        if (::flock(fd, LOCK_EX) != 0 || !StillNamed(fd, path)) {
+            ::close(fd);
+            continue;
+        }
+        beside.path = path;
+        beside.fd = fd;
+        if (exists)
+            ::fchmod(fd, existing.st_mode & 07777);
+        return;
+    }
+}
+
+// Removes what writes of `target` that were cut off (the program killed) left beside it: only
+// files under the program's own name for such files, and none that a running write still
+// holds locked.
+void RemoveLeftovers(const QString &target)
+{
+    const QFileInfo file(target);
+    const QRegularExpression leftover(
+        '^' + QRegularExpression::escape(kBesidePrefix + file.fileName())
+        + QStringLiteral("\\.[A-Za-z0-9]{6}") + QRegularExpression::escape(kBesideSuffix) + '$');
     const QDir folder = file.absoluteDir();
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
-        if (name.startsWith(file.fileName())
-            && tail.match(QStringView(name).mid(file.fileName().size())).hasMatch())
-            QFile::remove(folder.filePath(name));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!leftover.match(name).hasMatch())
+            continue;
+        const QString path = folder.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path))
+            ::unlink(QFile::encodeName(path).constData());
+        ::close(fd);
+    }
+}
+
+// The file a write of `path` replaces: a symbolic link is followed to the file it names, so
+// the link stays a link.
+QString ResolvedTarget(const QString &path)
+{
+    QString target = path;
+    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
 }
 
 // Forces a folder's entries to disk; a failure there is not reported (the data is safe).
@@ -185,27 +276,40 @@ void Remove(const QString &path)
 
 void WriteWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowTargetFailure(path, file);
-    // Qt's save file can report a cut-off write as complete and still put it in place, so its
-    // error state is checked before the commit (the system's error is read at once).
-    auto check = [&](bool ok) {
-        const int code = errno;
-        if (ok && file.error() == QFileDevice::NoError)
-            return;
-        const int named = OsError::CodeOf(file);
-        file.cancelWriting();
-        ThrowTargetFailure(path, named != 0 ? named : code);
+    const QString target = ResolvedTarget(path);
+    BesideFile beside;
+    CreateBeside(target, beside);
+    const auto fail = [&](int code) {
+        ::unlink(QFile::encodeName(beside.path).constData());
+        ThrowTargetFailure(path, code);
+    };
+    const auto writeAll = [&](const char *data, qsizetype size) {
+        while (size > 0) {
+            const ssize_t n = ::write(beside.fd, data, size_t(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail(n < 0 ? errno : ENOSPC);
+            data += n;
+            size -= n;
+        }
     };
     const qsizetype half = bytes.size() / 2;
-    check(file.write(bytes.constData(), half) == half);
-    AskHook({Call::Write, path, QString()});
-    check(file.write(bytes.constData() + half, bytes.size() - half) == bytes.size() - half);
-    check(file.flush());
-    if (!file.commit())
-        ThrowTargetFailure(path, file);
-    RemoveLeftovers(path);
+    writeAll(bytes.constData(), half);
+    try {
+        AskHook({Call::Write, path, QString()});
+    } catch (...) {
+        ::unlink(QFile::encodeName(beside.path).constData());
+        throw;
+    }
+    writeAll(bytes.constData() + half, bytes.size() - half);
+    // The data is on disk before the file takes the name; the folder after the rename.
+    if (::fsync(beside.fd) != 0)
+        fail(errno);
+    if (::rename(QFile::encodeName(beside.path).constData(), QFile::encodeName(target).constData()) != 0)
+        fail(errno);
+    SyncFolder(QFileInfo(target).absolutePath());
+    RemoveLeftovers(target);
 }
 
 bool Exists(const QString &path) { return QFileInfo(path).isFile(); }

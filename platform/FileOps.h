@@ -24,9 +24,10 @@ void Rename(const QString &from, const QString &to);
 // Removes a file.
 void Remove(const QString &path);
 // Writes a whole file anew. The bytes go to a file beside it that takes the name only once
-// every byte is written, so a failed write keeps the former file whole. Temporary files that
-// an earlier, cut-off write of the same file left beside it (its name + ".XXXXXX") are
-// removed.
+// every byte is on disk, so a failed write keeps the former file whole; a symbolic link is
+// followed and stays. The file beside it has a name of the program's own
+// (".murvex-<name>.XXXXXX.tmp") and is locked while it is written; what an earlier, cut-off
+// write of the same file left under that name is removed, no other file.
 void WriteWhole(const QString &path, const QByteArray &bytes);
 bool Exists(const QString &path);
 

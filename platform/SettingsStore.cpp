@@ -2,47 +2,44 @@
 
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/OsError.h"
+#include "platform/SettingsFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QSettings>
 
-#include <memory>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
-// Keys are full paths such as "Engines/Jet/SystemDB" in the spelling the file has.
+using SettingsFile::Keys;
 using Snapshot = QList<QPair<QString, QString>>;
+
+// One change this process made to the store, as the caller named it: it is applied again to
+// the file as another process may have left it.
+struct Change {
+    enum Kind { Set, Remove, RemoveSection } kind;
+    QString section;
+    QString key;
+    QString value;
+};
 
 QString g_overridePath;
 QString g_path;
 bool g_loaded = false;
-QMap<QString, QPair<QString, QString>> g_keys;   // lower-case path -> (spelling, value)
+Keys g_keys;
+QList<Change> g_changes;          // made since the file was last read
 SettingsWriteObserver g_writeObserver;
 bool g_lastWriteOk = true;
 int g_batchDepth = 0;
-
-// The file read once; Qt's INI reader understands every form the file may hold.
-void load()
-{
-    if (g_loaded)
-        return;
-    g_loaded = true;
-    g_keys.clear();
-    const auto file = g_overridePath.isEmpty()
-                          ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                        "Murvex", "Murvex")
-                          : std::make_unique<QSettings>(g_overridePath, QSettings::IniFormat);
-    g_path = file->fileName();
-    for (const QString &key : file->allKeys()) {
-        const QVariant value = file->value(key);
-        // A value with a comma comes back from the INI format as a list; join it again.
-        const QString text = value.typeId() == QMetaType::QStringList
-                                 ? value.toStringList().join(',')
-                                 : value.toString();
-        g_keys.insert(key.toLower(), {key, text});
-    }
-}
+QByteArray g_keptBytes;           // the damaged contents kept last (kept once)
+QStringList g_keptCopies;         // kept copies the user has not been told of yet
 
 QStringList sectionParts(const QString &section)
 {
@@ -51,17 +48,123 @@ QStringList sectionParts(const QString &section)
 
 // The full path of a key; a section or key that exists already keeps its spelling, so one
 // key never exists twice in different cases.
-QString pathOf(const QString &section, const QString &key)
+QString pathOf(const Keys &keys, const QString &section, const QString &key)
 {
     const QStringList parts = sectionParts(section);
     const QString wanted = parts.isEmpty() ? key : parts.join('/') + '/' + key;
-    if (const auto it = g_keys.constFind(wanted.toLower()); it != g_keys.constEnd())
+    if (const auto it = keys.constFind(wanted.toLower()); it != keys.constEnd())
         return it->first;
     const QString group = wanted.left(wanted.lastIndexOf('/') + 1).toLower();
-    for (const auto &[spelling, value] : std::as_const(g_keys))
+    for (const auto &[spelling, value] : keys)
         if (spelling.toLower().startsWith(group))
             return spelling.left(group.size()) + key;
     return wanted;
+}
+
+void apply(Keys &keys, const Change &change)
+{
+    switch (change.kind) {
+    case Change::Set: {
+        const QString path = pathOf(keys, change.section, change.key);
+        keys.insert(path.toLower(), {path, change.value});
+        break;
+    }
+    case Change::Remove:
+        keys.remove(pathOf(keys, change.section, change.key).toLower());
+        break;
+    case Change::RemoveSection: {
+        const QString group = sectionParts(change.section).join('/').toLower() + '/';
+        for (auto it = keys.begin(); it != keys.end();)
+            it = it.key().startsWith(group) ? keys.erase(it) : std::next(it);
+        break;
+    }
+    }
+}
+
+// Keeps a file that cannot be read as a whole before anything replaces it (once for the same
+// bytes); the copy is told to the user later.
+void keepIfDamaged(const SettingsFile::Contents &contents)
+{
+    if (contents.readError != 0)
+        throw OsError::WriteError(g_path, contents.readError);
+    if (contents.whole || contents.bytes == g_keptBytes)
+        return;
+    bool isNew = false;
+    const QString copy = SettingsFile::KeepDamaged(g_path, contents.bytes, isNew);
+    g_keptBytes = contents.bytes;
+    if (isNew)
+        g_keptCopies << copy;
+}
+
+// The file read when the store is first used.
+void load()
+{
+    if (g_loaded)
+        return;
+    g_loaded = true;
+    g_path = g_overridePath.isEmpty()
+                 ? QSettings(QSettings::IniFormat, QSettings::UserScope, "Murvex", "Murvex").fileName()
+                 : g_overridePath;
+    g_changes.clear();
+    g_keptBytes.clear();
+    const SettingsFile::Contents contents = SettingsFile::Read(g_path);
+    g_keys = contents.keys;
+    try {
+        keepIfDamaged(contents);
+    } catch (const MurvexError &) {
+        // Tried again before a write replaces the file; the write fails while it cannot be kept.
+    }
+}
+
+// Other processes (another installation of the program) write the same file; a write holds
+// this lock while it reads the file and replaces it.
+class FileLock {
+public:
+    explicit FileLock(const QString &settingsPath)
+    {
+        m_fd = ::open(QFile::encodeName(settingsPath + QStringLiteral(".lock")).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        int result = -1;
+        while (m_fd >= 0 && (result = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (m_fd < 0 || result != 0) {
+            const MurvexError error = OsError::WriteError(settingsPath, errno);
+            if (m_fd >= 0)
+                ::close(m_fd);
+            throw error;
+        }
+    }
+    ~FileLock() { ::close(m_fd); }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Under the lock: reads the file as it is now, applies the changes of this process to it and
+// writes the whole file. Afterwards the store holds what the file holds, also after a failure
+// (then without the changes, and the error is thrown).
+void writeFile()
+{
+    try {
+        QDir().mkpath(QFileInfo(g_path).absolutePath());
+        const FileLock lock(g_path);
+        const SettingsFile::Contents now = SettingsFile::Read(g_path);
+        keepIfDamaged(now);
+        Keys keys = now.keys;
+        for (const Change &change : std::as_const(g_changes))
+            apply(keys, change);
+        FileOps::WriteWhole(g_path, SettingsFile::Compose(keys));
+        g_keys = keys;
+        g_changes.clear();
+        g_lastWriteOk = true;
+    } catch (const MurvexError &) {
+        g_lastWriteOk = false;
+        g_changes.clear();
+        g_keys = SettingsFile::Read(g_path).keys;
+        throw;
+    }
 }
 
 Snapshot everyKey()
@@ -79,134 +182,30 @@ void restore(const Snapshot &keys)
         g_keys.insert(spelling.toLower(), {spelling, value});
 }
 
-// A key or section name as Qt's INI format writes it: letters, digits, "_", "-" and "."
-// stay, "/" becomes "\", everything else is %XX or %UXXXX.
-QByteArray escapedKey(const QString &key)
+// Records a change and makes it in memory; outside a batch it reaches the file at once.
+void change(const Change &change)
 {
-    QByteArray out;
-    for (const QChar qc : key) {
-        const char16_t c = qc.unicode();
-        if (c == u'/')
-            out += '\\';
-        else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-                 || c == u'_' || c == u'-' || c == u'.')
-            out += char(c);
-        else if (c <= 0xFF)
-            out += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
-        else
-            out += "%U" + QByteArray::number(c, 16).toUpper().rightJustified(4, '0');
-    }
-    return out;
-}
-
-// A text value as Qt's INI format writes it: control characters, quotes and backslashes
-// escaped, quoted when it holds ";", "," or "=" or begins or ends with a blank, a leading "@"
-// doubled, the rest UTF-8.
-QByteArray escapedValue(const QString &value)
-{
-    const QString text = value.startsWith(u'@') ? u'@' + value : value;
-    QByteArray out;
-    bool quote = false;
-    bool escapeNextIfHex = false;
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c == u';' || c == u',' || c == u'=')
-            quote = true;
-        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-        if (escapeNextIfHex && hex) {
-            out += "\\x" + QByteArray::number(c, 16);
-            continue;
-        }
-        escapeNextIfHex = false;
-        switch (c) {
-        case u'\0': out += "\\0"; escapeNextIfHex = true; break;
-        case u'\a': out += "\\a"; break;
-        case u'\b': out += "\\b"; break;
-        case u'\f': out += "\\f"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\t': out += "\\t"; break;
-        case u'\v': out += "\\v"; break;
-        case u'"':
-        case u'\\': out += '\\'; out += char(c); break;
-        default:
-            if (c <= 0x1F) {
-                out += "\\x" + QByteArray::number(c, 16);
-                escapeNextIfHex = true;
-            } else {
-                out += QString(qc).toUtf8();
-            }
-        }
-    }
-    if (quote || text.startsWith(u' ') || text.endsWith(u' '))
-        return '"' + out + '"';
-    return out;
-}
-
-// The file's bytes: one [section] per first part of the paths, the rest of a path as the key.
-QByteArray compose()
-{
-    QMap<QString, QList<QPair<QString, QString>>> sections;
-    for (const auto &[spelling, value] : std::as_const(g_keys)) {
-        const qsizetype slash = spelling.indexOf('/');
-        if (slash < 0)
-            sections[QStringLiteral("General")].append({spelling, value});
-        else
-            sections[spelling.left(slash)].append({spelling.mid(slash + 1), value});
-    }
-    QByteArray out;
-    for (auto it = sections.constBegin(); it != sections.constEnd(); ++it) {
-        if (!out.isEmpty())
-            out += '\n';
-        out += '[' + escapedKey(it.key()) + "]\n";
-        for (const auto &[key, value] : it.value())
-            out += escapedKey(key) + '=' + escapedValue(value) + '\n';
-    }
-    return out;
-}
-
-// Writes the whole store to its file in one piece. On failure the store goes back to
-// `before`, what the file still holds, and the error is thrown.
-void writeFile(const Snapshot &before)
-{
-    try {
-        QDir().mkpath(QFileInfo(g_path).absolutePath());
-        FileOps::WriteWhole(g_path, compose());
-        g_lastWriteOk = true;
-    } catch (const MurvexError &) {
-        g_lastWriteOk = false;
-        restore(before);
-        throw;
-    }
+    load();
+    g_changes.append(change);
+    apply(g_keys, change);
+    if (g_batchDepth == 0)
+        writeFile();
 }
 }
 
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
     load();
-    const auto it = g_keys.constFind(pathOf(section, key).toLower());
+    const auto it = g_keys.constFind(pathOf(g_keys, section, key).toLower());
     return it == g_keys.constEnd() ? defaultValue : it->second;
-}
-
-namespace {
-void setKey(const QString &section, const QString &key, const QString &value)
-{
-    const QString path = pathOf(section, key);
-    g_keys.insert(path.toLower(), {path, value});
-}
 }
 
 void SaveSetting(const QString &section, const QString &key, const QString &value)
 {
-    load();
-    const Snapshot before = g_batchDepth == 0 ? everyKey() : Snapshot();
-    setKey(section, key, value);
-    if (g_batchDepth == 0) {
-        // A single write that fails has changed nothing; SaveSettingChecked reports it.
-        try {
-            writeFile(before);
-        } catch (const MurvexError &) {
-        }
+    // A single write that fails has changed nothing; SaveSettingChecked reports it.
+    try {
+        change({Change::Set, section, key, value});
+    } catch (const MurvexError &) {
     }
     if (g_writeObserver)
         g_writeObserver(section, key, value);
@@ -215,33 +214,18 @@ void SaveSetting(const QString &section, const QString &key, const QString &valu
 void SaveSettingChecked(const QString &section, const QString &key, const QString &value)
 {
     load();
-    const Snapshot before = g_batchDepth == 0 ? everyKey() : Snapshot();
-    setKey(section, key, value);
     if (g_writeObserver)
         g_writeObserver(section, key, value);
-    if (g_batchDepth == 0)
-        writeFile(before);
+    change({Change::Set, section, key, value});
 }
 
 void DeleteSetting(const QString &section, const QString &key)
 {
-    const QStringList parts = sectionParts(section);
-    if (parts.isEmpty())
+    if (sectionParts(section).isEmpty())
         throw MurvexError(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
-    load();
-    const Snapshot before = g_batchDepth == 0 ? everyKey() : Snapshot();
-    if (key.isEmpty()) {
-        const QString group = parts.join('/').toLower() + '/';
-        for (auto it = g_keys.begin(); it != g_keys.end();)
-            it = it.key().startsWith(group) ? g_keys.erase(it) : std::next(it);
-    } else {
-        g_keys.remove(pathOf(section, key).toLower());
-    }
-    if (g_batchDepth == 0) {
-        try {
-            writeFile(before);
-        } catch (const MurvexError &) {
-        }
+    try {
+        change({key.isEmpty() ? Change::RemoveSection : Change::Remove, section, key, QString()});
+    } catch (const MurvexError &) {
     }
 }
 
@@ -260,6 +244,12 @@ QString SettingsFilePath()
     return g_path;
 }
 
+QStringList TakeKeptSettingsCopies()
+{
+    load();
+    return std::exchange(g_keptCopies, QStringList());
+}
+
 void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver = std::move(observer); }
 
 bool LastSettingsWriteOk() { return g_lastWriteOk; }
@@ -268,14 +258,17 @@ SettingsBatch::SettingsBatch()
 {
     load();
     m_before = everyKey();
+    m_changesBefore = g_changes.size();
     ++g_batchDepth;
 }
 
 SettingsBatch::~SettingsBatch()
 {
     --g_batchDepth;
-    if (!m_done)
+    if (!m_done) {
         restore(m_before);
+        g_changes.resize(std::min(g_changes.size(), m_changesBefore));
+    }
 }
 
 void SettingsBatch::Commit()
@@ -285,5 +278,5 @@ void SettingsBatch::Commit()
     m_done = true;
     if (g_batchDepth > 1)
         return;
-    writeFile(m_before);
+    writeFile();
 }

@@ -2,14 +2,20 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The per-user settings store (an INI file, application "Murvex"). Sections are written as
 // "Engines\Jet"; section and key names match without regard to letter case. A missing key
-// reads as the given default, an existing empty value as "". Every write reaches the file at
-// once, in one piece: the whole file is written beside it, forced to disk and renamed over it
-// (Qt's settings are only used to read the file: their own writing can leave a cut-off file on
-// a full disk and report success).
+// reads as the given default, an existing empty value as "". The file is read when the store
+// is first used. Every write reaches the file at once, in one piece, in the bytes Qt's own INI
+// writer gives: under a lock ("<file>.lock") the file is read again, the keys this process
+// changed since (set or removed) are applied to it, and the whole file is written beside it,
+// forced to disk and renamed over it. So two running installations that share the file never
+// undo each other's changes. (Qt's settings are only used to read the file: their own writing
+// can leave a cut-off file on a full disk and report success.) A file that cannot be read as a
+// whole (not UTF-8 text, a line that is no key, a quote that swallows the lines after it) is
+// first kept beside it as "<name>-beschädigt.ini"; see TakeKeptSettingsCopies.
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 // False when the store could not write its file at the last write.
@@ -40,8 +46,12 @@ public:
 
 private:
     QList<QPair<QString, QString>> m_before;   // every key and value when the batch began
+    qsizetype m_changesBefore = 0;             // the changes not yet written then
     bool m_done = false;
 };
+
+// The copies of a damaged settings file kept since the last call (each is told once).
+QStringList TakeKeptSettingsCopies();
 
 // Seam: points the store at another INI file (tests use a temporary one). Empty restores the
 // per-user default file.

@@ -71,6 +71,20 @@ void TrappedVoid(const QString &title, const std::function<void()> &body)
     Trapped<bool>(title, false, [&] { body(); return true; });
 }
 
+// A settings file that could not be read as a whole was kept aside before it was replaced;
+// the user is told once where it is.
+void TellKeptSettingsCopies(const QString &appName)
+{
+    for (const QString &copy : TakeKeptSettingsCopies())
+        MsgBox(QStringLiteral("Die Einstellungsdatei von Murvex konnte nicht vollständig gelesen "
+                              "werden (sie ist beschädigt oder in einer anderen Zeichenkodierung "
+                              "gespeichert). Sie wurde unverändert aufbewahrt unter:\r\n\r\n%1"
+                              "\r\n\r\nWas darin nicht gelesen werden konnte, erhält seine "
+                              "Vorgabe.")
+                   .arg(copy),
+               Vb::Exclamation | Vb::OKOnly, appName);
+}
+
 } // namespace
 
 // One stored key of a group: where it lives, its default, and how it enters and leaves memory.
@@ -201,19 +215,22 @@ void clsOptionen::LoadKeys(const std::vector<Key> &keys, const QString &title)
                 TrappedVoid(title, [&] { key.load(key.defaultValue()); });
         }
     }
+    TellKeptSettingsCopies(AppName());
 }
 
 // The keys of a group reach the file in one write; a key that fails stops the save, and
 // then nothing of it is written.
 bool clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title)
 {
-    return Trapped<bool>(title, false, [&] {
+    const bool written = Trapped<bool>(title, false, [&] {
         SettingsBatch batch;
         for (const Key &key : keys)
             Store(key.section, key.key, key.save());
         batch.Commit();
         return true;
     });
+    TellKeptSettingsCopies(AppName());
+    return written;
 }
 
 void clsOptionen::LoadOptionen() { LoadKeys(OptionKeys(), "clsOptionen - LoadOptionen"); }

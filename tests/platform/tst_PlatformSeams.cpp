@@ -27,6 +27,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include <sys/file.h>
+
 namespace {
 void WriteFile(const QString &path, const QByteArray &content)
 {
@@ -383,7 +385,7 @@ private slots:
         FileOps::WriteWhole(path("p.MLP"), "new contents");
         QCOMPARE(ReadFile(path("p.MLP")), QByteArray("new contents"));
         // Failing halfway: the former file stays whole and nothing is left beside it.
-        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
         FileOps::SetFaultHook([](const FileOps::Call &call) -> std::optional<MurvexError> {
             if (call.kind == FileOps::Call::Write)
                 return MurvexError(61, "Datenträger voll");
@@ -392,15 +394,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::WriteWhole(path("p.MLP"), "other"));
         FileOps::SetFaultHook(nullptr);
         QCOMPARE(ReadFile(path("p.MLP")), QByteArray("new contents"));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
-        // What a killed save left beside the file goes with the next save; other files stay.
-        for (const char *name : {"p.MLP.a1B2c3", "p.MLP.Zz9Yy8", "p.MLP.keep", "p.MLP.abcdefg",
-                                 "q.MLP.abcdef"})
-            WriteFile(path(name), "x");
-        FileOps::WriteWhole(path("p.MLP"), "third");
-        QStringList kept = QStringList(before) << "p.MLP.abcdefg" << "p.MLP.keep" << "q.MLP.abcdef";
-        kept.sort();
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), kept);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), before);
         // A regular file used as a folder fails for root too.
         try {
             FileOps::WriteWhole(path("p.MLP/x.MLP"), "x");
@@ -408,6 +402,69 @@ private slots:
         } catch (const MurvexError &error) {
             QCOMPARE(error.number(), 76);
         }
+    }
+
+    // What a killed save left beside the file, under the program's own name for it, goes with
+    // the next save of that file, unless a running save still holds it; every other file stays,
+    // the user's copies named like the file too.
+    void wholeWriteRemovesOnlyItsOwnLeftovers_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("copy of the settings") << "Murvex.ini" << "Murvex.ini.backup" << false << false;
+        QTest::newRow("numbered copy") << "Murvex.ini" << "Murvex.ini.orig01" << false << false;
+        QTest::newRow("copy of a profile") << "Contest.MLP" << "Contest.MLP.backup" << false << false;
+        QTest::newRow("six letters and digits") << "p.MLP" << "p.MLP.a1B2c3" << false << false;
+        QTest::newRow("part file") << "p.MLP" << "p.MLP.part" << false << false;
+        QTest::newRow("own leftover") << "p.MLP" << ".murvex-p.MLP.a1B2c3.tmp" << false << true;
+        QTest::newRow("own leftover of a settings file")
+            << "Murvex.ini" << ".murvex-Murvex.ini.Zz9Yy8.tmp" << false << true;
+        QTest::newRow("leftover still written") << "p.MLP" << ".murvex-p.MLP.a1B2c3.tmp" << true << false;
+        QTest::newRow("leftover of another file") << "p.MLP" << ".murvex-q.MLP.a1B2c3.tmp" << false << false;
+        QTest::newRow("five letters") << "p.MLP" << ".murvex-p.MLP.a1B2c.tmp" << false << false;
+        QTest::newRow("more after the suffix") << "p.MLP" << ".murvex-p.MLP.a1B2c3.tmp.1" << false << false;
+    }
+    void wholeWriteRemovesOnlyItsOwnLeftovers()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, name);
+        QFETCH(bool, locked);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString leftover = dir.filePath(name);
+        WriteFile(leftover, "des Nutzers");
+        QFile held(leftover);
+        if (locked) {
+            // As a save in another process holds the file it fills.
+            QVERIFY(held.open(QIODevice::ReadOnly));
+            QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+        FileOps::WriteWhole(dir.filePath(target), "neu");
+        QCOMPARE(ReadFile(dir.filePath(target)), QByteArray("neu"));
+        QCOMPARE(ReadFile(leftover), removed ? QByteArray("<missing>") : QByteArray("des Nutzers"));
+        QStringList expected = {target};
+        if (!removed)
+            expected << name;
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), expected);
+        if (locked) {
+            held.close();
+            FileOps::WriteWhole(dir.filePath(target), "wieder");
+            QVERIFY(!QFile::exists(leftover));
+        }
+    }
+
+    // A write through a symbolic link replaces the file it names; the link stays a link.
+    void wholeWriteFollowsALink()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("echt.ini"), "alt");
+        QVERIFY(QFile::link(dir.filePath("echt.ini"), dir.filePath("Murvex.ini")));
+        FileOps::WriteWhole(dir.filePath("Murvex.ini"), "neu");
+        QVERIFY(QFileInfo(dir.filePath("Murvex.ini")).isSymLink());
+        QCOMPARE(ReadFile(dir.filePath("echt.ini")), QByteArray("neu"));
     }
 
     void hourglass()

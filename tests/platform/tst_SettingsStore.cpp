@@ -4,12 +4,119 @@
 #include "platform/Errors.h"
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
+}
+
+void Put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The store points at another file while the object lives.
+struct StoreAt {
+    QString saved = SettingsFilePath();
+    explicit StoreAt(const QString &path) { SetSettingsFilePath(path); }
+    ~StoreAt() { SetSettingsFilePath(saved); }
+};
+
+// The full key path QSettings uses for a section and key of the store.
+QString QtPath(const QString &section, const QString &key)
+{
+    const QString group = QString(section).replace('\\', '/');
+    return group.isEmpty() ? key : group + '/' + key;
+}
+
+// A value as Qt's reader reads it from the file, in the store's form (a list joined again).
+// The file is read under a new name: Qt keeps what it wrote to a file in memory.
+QString QtRead(const QString &path, const QString &key)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("frisch.ini");
+    QFile::copy(path, fresh);
+    const QSettings file(fresh, QSettings::IniFormat);
+    // Qt's names match with case; the store's without.
+    QVariant value;
+    for (const QString &name : file.allKeys())
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            value = file.value(name);
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
+}
+
+// The second process of the tests below: the test executable started again with this
+// variable set ("<mode>|<settings file>") does the writes of that mode and ends.
+const char *const kChildVariable = "MURVEX_SETTINGS_CHILD";
+
+void StartChild(QProcess &child, const QString &mode, const QString &settings)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildVariable, mode + '|' + settings);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"-class", "tst_SettingsStore"});
+}
+
+int RunChild(const QString &mode, const QString &settings)
+{
+    QProcess child;
+    StartChild(child, mode, settings);
+    if (!child.waitForFinished(60000))
+        return -1;
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+void ChildWrites(const QString &mode)
+{
+    if (mode == "change") {
+        GetSetting("Parameter", "B");
+        SaveSetting("Parameter", "B", "vom Kind");
+        DeleteSetting("Parameter", "C");
+        SaveSetting("Kind", "Neu", "1");
+    } else if (mode == "many") {
+        for (int i = 0; i < 40; ++i)
+            SaveSettingChecked("Kind", "K" + QString::number(i), QString::number(i));
+    }
+}
+}
 
 class tst_SettingsStore : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        const QString child = qEnvironmentVariable(kChildVariable);
+        if (child.isEmpty())
+            return;
+        SetSettingsFilePath(child.section('|', 1));
+        int code = 0;
+        try {
+            ChildWrites(child.section('|', 0, 0));
+        } catch (const MurvexError &error) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.description()));
+            code = 1;
+        }
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+
     void missingKeyGivesDefault()
     {
         QCOMPARE(GetSetting("Parameter", "Nothing", "dflt"), QString("dflt"));
@@ -136,6 +243,268 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
         QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
+    }
+
+    // The store writes the bytes Qt's own INI writer writes for the same keys and values, and
+    // reads every value back as Qt's reader reads Qt's file (a lone surrogate, which UTF-8
+    // cannot hold, as Qt makes of it; every other value unchanged).
+    void writerMatchesQtsWriter_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("roundTrips");
+        const QChar nul(0);
+        QTest::newRow("umlauts") << "Parameter" << "Name" << "Größe Ärger ß €" << true;
+        QTest::newRow("emoji path") << "Parameter" << "PathDB" << "/home/u/Log 📻/Murvex.mdb" << true;
+        QTest::newRow("emoji alone") << "Parameter" << "X" << "📻" << true;
+        QTest::newRow("emoji pairs") << "Parameter" << "X" << "😀😀 x 𝄞" << true;
+        QTest::newRow("lone high surrogate") << "Parameter" << "X" << QString(QChar(0xD83D)) + "x" << false;
+        QTest::newRow("lone low surrogate") << "Parameter" << "X" << "x" + QString(QChar(0xDCFB)) << false;
+        QTest::newRow("high surrogate at the end") << "Parameter" << "X" << "x" + QString(QChar(0xD83D)) << false;
+        QTest::newRow("NUL") << "Parameter" << "X" << "a" + QString(nul) + "b" << true;
+        QTest::newRow("NUL before hex digits") << "Parameter" << "X" << QString(nul) + "1f" << true;
+        QTest::newRow("control characters")
+            << "Parameter" << "X" << QString("\x01\x02\x1f\x7f|\t\n\r\a\b\f\v|") + QChar(0x80) << true;
+        QTest::newRow("control before hex digits") << "Parameter" << "X" << "\x01" "abc" << true;
+        // Qt's reader passes over a byte-order mark at the start of a value.
+        QTest::newRow("byte order mark first") << "Parameter" << "X" << QString(QChar(0xFEFF)) + "x" << false;
+        QTest::newRow("byte order mark inside") << "Parameter" << "X" << "x" + QString(QChar(0xFEFF)) << true;
+        QTest::newRow("NUL and umlaut") << "Parameter" << "X" << "ä" + QString(nul) + "@" << true;
+        QTest::newRow("leading blank") << "Parameter" << "X" << " a" << true;
+        QTest::newRow("trailing blank") << "Parameter" << "X" << "a " << true;
+        QTest::newRow("blanks only") << "Parameter" << "X" << "   " << true;
+        QTest::newRow("tabs around") << "Parameter" << "X" << "\ta\t" << true;
+        QTest::newRow("semicolon") << "Parameter" << "X" << "a;b" << true;
+        QTest::newRow("equals") << "Parameter" << "X" << "a=b" << true;
+        QTest::newRow("quotes") << "Parameter" << "X" << "sagt \"hallo\"" << true;
+        QTest::newRow("backslashes") << "Parameter" << "X" << "C:\\Murvex\\" << true;
+        QTest::newRow("comma") << "Parameter" << "X" << "a,b" << true;
+        QTest::newRow("comma and blank") << "Parameter" << "X" << "a, b" << true;
+        QTest::newRow("at sign") << "Parameter" << "X" << "@Invalid()" << true;
+        QTest::newRow("two at signs") << "Parameter" << "X" << "@@x" << true;
+        QTest::newRow("empty") << "Parameter" << "X" << "" << true;
+        QTest::newRow("very long") << "Parameter" << "X" << QString(100000, 'x') + "ü📻" << true;
+        QTest::newRow("key with slash") << "Parameter" << "a/b" << "1" << true;
+        QTest::newRow("key with percent") << "Parameter" << "50%" << "1" << true;
+        QTest::newRow("key with umlaut and blank") << "Label-Parameter" << "Größe x" << "1,5" << true;
+        QTest::newRow("key with emoji") << "Parameter" << "Log 📻" << "1" << true;
+        QTest::newRow("nested section") << "Engines\\Jet" << "SystemDB" << "/x/System.mdw" << true;
+        QTest::newRow("no section") << "" << "Oben" << "1" << true;
+        QTest::newRow("section named General") << "General" << "X" << "1" << true;
+        QTest::newRow("section named general") << "general" << "X" << "1" << true;
+    }
+    void writerMatchesQtsWriter()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, roundTrips);
+        QTemporaryDir dir;
+        const QString ours = dir.filePath("ours.ini");
+        const QString qts = dir.filePath("qts.ini");
+        {
+            QSettings file(qts, QSettings::IniFormat);
+            file.setValue(QtPath(section, key), value);
+        }
+        StoreAt store(ours);
+        SaveSettingChecked(section, key, value);
+        QCOMPARE(Bytes(ours), Bytes(qts));
+        SetSettingsFilePath(ours);
+        const QString read = GetSetting(section, key, "<fehlt>");
+        QCOMPARE(read, QtRead(qts, QtPath(section, key)));
+        if (roundTrips)
+            QCOMPARE(read, value);
+    }
+    // The whole table in one file: the same sections and keys in the same order.
+    void wholeTableMatchesQtsWriter()
+    {
+        QTemporaryDir dir;
+        const QString ours = dir.filePath("ours.ini");
+        const QString qts = dir.filePath("qts.ini");
+        StoreAt store(ours);
+        QSettings file(qts, QSettings::IniFormat);
+        const QList<std::tuple<QString, QString, QString>> rows = {
+            {"Parameter", "PathDB", "/home/u/Log 📻/Murvex.mdb"}, {"Parameter", "Name", "Größe"},
+            {"Parameter", "a/b", " x;y "}, {"Parameter", "50%", "\"q\"\\"}, {"", "Oben", "1"},
+            {"General", "X", "2"}, {"Engines\\Jet", "SystemDB", "a,b"}, {"Label-Parameter", "Größe x", "1,5"},
+            {"Zeta", "b", "@x"}, {"Zeta", "C", "\x01" "a"}, {"alpha", "Z", QString(QChar(0xD83D)) + "x"},
+        };
+        for (const auto &[section, key, value] : rows) {
+            file.setValue(QtPath(section, key), value);
+            SaveSettingChecked(section, key, value);
+        }
+        file.sync();
+        QCOMPARE(Bytes(ours), Bytes(qts));
+    }
+
+    // Keys in "[%General]" stay in the section named General; those in "[General]" stay
+    // outside any section.
+    void generalSectionKeepsItsKeys()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        Put(path, "[General]\nOben=1\n\n[%General]\nX=2\n\n[Parameter]\nA=3\n");
+        StoreAt store(path);
+        SaveSetting("Parameter", "B", "4");
+        const QSettings file(path, QSettings::IniFormat);
+        QCOMPARE(file.value("Oben").toString(), QString("1"));
+        QCOMPARE(file.value("General/X").toString(), QString("2"));
+        QCOMPARE(file.value("X", "<fehlt>").toString(), QString("<fehlt>"));
+        SetSettingsFilePath(path);
+        QCOMPARE(GetSetting("General", "X"), QString("2"));
+        QCOMPARE(GetSetting("", "Oben"), QString("1"));
+    }
+
+    // Another process (a second installation) changed the file after this one read it: a
+    // write of this process keeps those changes, removals included, and applies its own.
+    void writesKeepAnotherProcesssChanges()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        StoreAt store(path);
+        for (const char *key : {"A", "B", "C", "D"})
+            SaveSetting("Parameter", key, "alt");
+        QCOMPARE(RunChild("change", path), 0);
+        SaveSetting("Parameter", "A", "von hier");
+        DeleteSetting("Parameter", "D");
+        QCOMPARE(GetSetting("Parameter", "B"), QString("vom Kind"));
+        SetSettingsFilePath(path);
+        QCOMPARE(GetSetting("Parameter", "A"), QString("von hier"));
+        QCOMPARE(GetSetting("Parameter", "B"), QString("vom Kind"));
+        QCOMPARE(GetSetting("Parameter", "C", "<fehlt>"), QString("<fehlt>"));
+        QCOMPARE(GetSetting("Parameter", "D", "<fehlt>"), QString("<fehlt>"));
+        QCOMPARE(GetSetting("Kind", "Neu"), QString("1"));
+        // A batch of this process applies its keys to the file as it is at the commit.
+        {
+            SettingsBatch batch;
+            SaveSetting("Parameter", "E", "1");
+            QCOMPARE(RunChild("change", path), 0);
+            DeleteSetting("Kind");
+            batch.Commit();
+        }
+        SetSettingsFilePath(path);
+        QCOMPARE(GetSetting("Parameter", "E"), QString("1"));
+        QCOMPARE(GetSetting("Parameter", "A"), QString("von hier"));
+        QCOMPARE(GetSetting("Kind", "Neu", "<fehlt>"), QString("<fehlt>"));
+    }
+
+    // Two processes writing at the same time: every key of both reaches the file.
+    void concurrentWritersLoseNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        StoreAt store(path);
+        SaveSetting("Parameter", "Start", "1");
+        QProcess child;
+        StartChild(child, "many", path);
+        QVERIFY(child.waitForStarted());
+        // This process writes as long as the other one runs.
+        int written = 0;
+        for (bool done = false; !done || written < 40; ++written) {
+            SaveSettingChecked("Hier", "K" + QString::number(written), QString::number(written));
+            done = done || child.state() == QProcess::NotRunning || child.waitForFinished(0);
+        }
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        SetSettingsFilePath(path);
+        for (int i = 0; i < written; ++i)
+            QCOMPARE(GetSetting("Hier", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(GetSetting("Kind", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"Murvex.ini", "Murvex.ini.lock"}));
+    }
+
+    // A file that cannot be read as a whole is kept beside the new one, byte for byte, before
+    // the first write replaces it; the copy is told once.
+    void damagedFileIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = "[Parameter]\nPathDB=/home/u/Murvex.mdb\nShowUtc=Yes\n";
+        QByteArray utf16le("\xff\xfe");
+        for (const QChar c : text)
+            utf16le += char(c.unicode() & 0xFF), utf16le += char(c.unicode() >> 8);
+        QByteArray utf16be;
+        for (const QChar c : text)
+            utf16be += char(c.unicode() >> 8), utf16be += char(c.unicode() & 0xFF);
+        QTest::newRow("UTF-16 with byte order mark") << utf16le;
+        QTest::newRow("UTF-16 without byte order mark") << utf16be;
+        QTest::newRow("unterminated quote")
+            << QByteArray("[Parameter]\nA=\"eins\nB=zwei\nC=drei\n");
+        QTest::newRow("quote running over a line end")
+            << QByteArray("[Parameter]\nA=\"eins\nB=zwei\"\nC=drei\n");
+        QTest::newRow("Windows-1252 umlaut") << QByteArray("[Parameter]\nA=Gr\xf6\xdf" "e\n");
+        QTest::newRow("line that is no key") << QByteArray("[Parameter]\nA=1\nkaputt\nB=2\n");
+        QTest::newRow("section without bracket") << QByteArray("[Parameter\nA=1\n");
+        QTest::newRow("NUL byte") << QByteArray("[Parameter]\nA=1\0\nB=2\n", 22);
+    }
+    void damagedFileIsKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        const QString kept = dir.filePath("Murvex-beschädigt.ini");
+        Put(path, bytes);
+        TakeKeptSettingsCopies();
+        StoreAt store(path);
+        SaveSetting("Parameter", "Neu", "1");
+        QCOMPARE(Bytes(kept), bytes);
+        QCOMPARE(TakeKeptSettingsCopies(), QStringList{kept});
+        QCOMPARE(TakeKeptSettingsCopies(), QStringList());
+        QVERIFY(Bytes(path).contains("Neu=1"));
+        // The new file reads whole: later writes keep nothing more.
+        SetSettingsFilePath(path);
+        SaveSetting("Parameter", "Neu", "2");
+        QCOMPARE(TakeKeptSettingsCopies(), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList({"*besch*"}), QStringList{"Murvex-beschädigt.ini"});
+    }
+
+    // A later damaged file is kept under the next free name, never over an earlier copy; the
+    // same damaged bytes are not kept twice.
+    void keptCopiesAreNeverOverwritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        TakeKeptSettingsCopies();
+        StoreAt store(path);
+        const QList<QByteArray> damaged = {"[P]\nA=\"1\n", "[P]\nB=\"2\n", "[P]\nA=\"1\n"};
+        for (const QByteArray &bytes : damaged) {
+            Put(path, bytes);
+            SetSettingsFilePath(path);
+            SaveSetting("Parameter", "Neu", "1");
+        }
+        QCOMPARE(Bytes(dir.filePath("Murvex-beschädigt.ini")), damaged[0]);
+        QCOMPARE(Bytes(dir.filePath("Murvex-beschädigt-2.ini")), damaged[1]);
+        QCOMPARE(TakeKeptSettingsCopies(), QStringList({dir.filePath("Murvex-beschädigt.ini"),
+                                                        dir.filePath("Murvex-beschädigt-2.ini")}));
+        QCOMPARE(QDir(dir.path()).entryList({"*besch*"}).size(), 2);
+    }
+
+    // Files Qt's reader reads whole are not taken for damaged.
+    void wholeFilesAreNotKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("comments") << QByteArray("; Kommentar\n[Parameter]\nA=1 ; hinten\n;B=2\n");
+        QTest::newRow("Windows line ends") << QByteArray("[Parameter]\r\nA=1\r\nB=\"x;y\"\r\n");
+        QTest::newRow("UTF-8 byte order mark") << QByteArray("\xef\xbb\xbf[Parameter]\nA=Größe\n");
+        QTest::newRow("blank lines and blanks") << QByteArray("\n\n  [Parameter]  \n\n  A = 1  \n\n");
+        QTest::newRow("continued line") << QByteArray("[Parameter]\nA=1\\\n2\nB=3\n");
+        QTest::newRow("quoted and escaped") << QByteArray("[Parameter]\nA=\"a=b;c\" \nB=\\\"x\\\"\nC=\"\\\"\"\n");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("keys without section") << QByteArray("A=1\n");
+    }
+    void wholeFilesAreNotKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        Put(path, bytes);
+        TakeKeptSettingsCopies();
+        StoreAt store(path);
+        SaveSetting("Parameter", "Neu", "1");
+        QCOMPARE(TakeKeptSettingsCopies(), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList({"*besch*"}), QStringList());
     }
 };
 MURVEX_TEST(tst_SettingsStore)

@@ -414,6 +414,37 @@ private slots:
 
     // A settings file that cannot be written: the save's one write fails with its error box
     // naming the file, and a live member reports its own failure.
+    // A settings file saved in UTF-16 (by an editor) cannot be read: loading the options keeps
+    // it aside and tells the user once, in one box naming the copy; its keys get defaults.
+    void damagedSettingsFileIsToldOnce()
+    {
+        QByteArray utf16("\xff\xfe");
+        for (const QChar c : QString("[Parameter]\nPathDB=/home/u/Log.mdb\n"))
+            utf16 += char(c.unicode()), utf16 += char(0);
+        {
+            QFile file(SettingsFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(utf16);
+        }
+        SetSettingsFilePath(SettingsFilePath());
+        const QString kept = QFileInfo(SettingsFilePath()).absolutePath() + "/Murvex-beschädigt.ini";
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        clsOptionen o;
+        o.LoadOptionen();
+        o.LoadBackup();
+        QCOMPARE(responder.boxes().size(), 1);
+        QVERIFY(responder.boxes()[0].text.contains("nicht vollständig gelesen"));
+        QVERIFY(responder.boxes()[0].text.contains(kept));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Exclamation));
+        QCOMPARE(o.PathDB(), AppPath() + "Murvex.mdb");
+        QVERIFY(o.SaveOptionen());
+        QCOMPARE(responder.boxes().size(), 1);
+        QFile copy(kept);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), utf16);
+    }
+
     void refusedWritesAreReported()
     {
         const QString saved = SettingsFilePath();
