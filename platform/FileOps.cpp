@@ -318,65 +318,19 @@ void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
 
 }
 
-// Replacements written piece by piece.
-#include <QRandomGenerator>
-#include <sys/file.h>
-#include <sys/stat.h>
 
-namespace {
-// The new file beside `target` that a replacement fills: a prefix and a suffix of the
-// program's own, so that a cleanup by name never meets a file of the user's.
-QString ReplacementName(const QString &target)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString tag;
-    for (int i = 0; i < 6; ++i)
-        tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    const QFileInfo file(target);
-    return file.absolutePath() + QStringLiteral("/.murvex-") + file.fileName() + '.' + tag
-           + QStringLiteral(".tmp");
-}
-
-// The file a write of `path` replaces: a symbolic link is followed to the file it names.
-QString FollowedTarget(const QString &path)
-{
-    QString target = QFileInfo(path).absoluteFilePath();
-    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
-        target = QFileInfo(target).symLinkTarget();
-    return target;
-}
-}
+// Replacements written piece by piece: the same file beside the target as a whole write.
+#include <utility>
 
 namespace FileOps {
 
-Replacement::Replacement(const QString &path) : m_path(path), m_target(FollowedTarget(path))
+Replacement::Replacement(const QString &path) : m_path(path), m_target(ResolvedTarget(path))
 {
-    struct stat existing {};
-    m_replacesAFile = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
-    for (;;) {
-        const QString name = ReplacementName(m_target);
-        const QByteArray encoded = QFile::encodeName(name);
-        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            ThrowTargetFailure(path, errno);
-        }
-        // A cleanup that came between the creation and the lock took the name: make another.
-        struct stat opened {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &opened) != 0
-            || ::lstat(encoded.constData(), &named) != 0 || opened.st_ino != named.st_ino
-            || opened.st_dev != named.st_dev) {
-            ::close(fd);
-            continue;
-        }
-        if (m_replacesAFile)
-            ::fchmod(fd, existing.st_mode & 07777);
-        m_file = name;
-        m_fd = fd;
-        return;
-    }
+    m_replacesAFile = QFileInfo::exists(m_target);
+    BesideFile beside;
+    CreateBeside(m_target, beside);
+    m_file = beside.path;
+    m_fd = std::exchange(beside.fd, -1);
 }
 
 Replacement::~Replacement() { Discard(); }
@@ -392,6 +346,10 @@ void Replacement::Discard()
 
 void Replacement::Commit()
 {
+    const auto fail = [&](int code) {
+        Discard();
+        ThrowTargetFailure(m_path, code);
+    };
     if (m_fd < 0)
         ThrowTargetFailure(m_path, EBADF);
     // The data is on disk before the file takes the name, the name after the rename.
@@ -401,17 +359,11 @@ void Replacement::Commit()
         Discard();
         throw;
     }
-    if (::fsync(m_fd) != 0) {
-        const int code = errno;
-        Discard();
-        ThrowTargetFailure(m_path, code);
-    }
+    if (::fsync(m_fd) != 0)
+        fail(errno);
     if (::rename(QFile::encodeName(m_file).constData(), QFile::encodeName(m_target).constData())
-        != 0) {
-        const int code = errno;
-        Discard();
-        ThrowTargetFailure(m_path, code);
-    }
+        != 0)
+        fail(errno);
     ::close(m_fd);
     m_fd = -1;
     SyncFolder(QFileInfo(m_target).absolutePath());
