@@ -176,9 +176,15 @@ void RunStartUp()
     DialogMode = QStringLiteral("Backup");
 
     // Only one running instance.
-    if (AnotherInstanceRunning()) {
-        MsgBox(QStringLiteral("Murvex kann nicht mehrfach ausgeführt werden !!!"),
-               Vb::Critical | Vb::OKOnly, Settings().AppName());
+    QString lockProblem;
+    try {
+        if (AnotherInstanceRunning())
+            lockProblem = QStringLiteral("Murvex kann nicht mehrfach ausgeführt werden !!!");
+    } catch (const MurvexError &error) {
+        lockProblem = error.description();
+    }
+    if (!lockProblem.isEmpty()) {
+        MsgBox(lockProblem, Vb::Critical | Vb::OKOnly, Settings().AppName());
         EndProgramNow();
     }
 

@@ -26,6 +26,13 @@ qint32 LeadingNumber(const QString &text)
     return qint32(number);
 }
 
+// C0 controls, DEL and the C1 controls.
+bool HasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 // A stored text equals the file's text only letter for letter; a field without a value
 // does not count as a difference by itself.
 bool Differs(const DbValue &stored, const QString &text)
@@ -71,6 +78,14 @@ void clsDokImport::Run(Database &db, TextLineReader &lines,
             db.Rollback();
         } catch (...) {
         }
+        // A write the disk refused in the middle of the run (a full disk) ends the transaction
+        // and leaves its rollback journal beside the file, to be played back at the next
+        // read: this read plays it back now, so the file is whole and alone again when the
+        // caller tells the user.
+        try {
+            db.TableNames();
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -81,11 +96,14 @@ void clsDokImport::importLine(Recordset &rs, int lineNumber, const DokUpdateLine
         m_refused.append({lineNumber, QStringLiteral("kein Dok-Kürzel")});
         return;
     }
-    // A code with a control character (a NUL of a UTF-16 file, bytes of a binary file) is
-    // no code.
-    if (std::any_of(record.dok.cbegin(), record.dok.cend(),
-                    [](QChar c) { return c.unicode() < 32; })) {
+    // A control character (a NUL of a UTF-16 file, DEL, bytes of a binary file) makes no
+    // code and no place: stored, it would list like another code or cut the place short.
+    if (HasControlCharacter(record.dok)) {
         m_refused.append({lineNumber, QStringLiteral("Steuerzeichen im Dok-Kürzel")});
+        return;
+    }
+    if (HasControlCharacter(record.ortskenner)) {
+        m_refused.append({lineNumber, QStringLiteral("Steuerzeichen im Ortskenner")});
         return;
     }
     // Finding the row is part of the run; a failure there ends it.

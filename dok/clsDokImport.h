@@ -22,8 +22,9 @@ DokUpdateLine CutDokLine(const QString &line);
 // Brings the DOK catalogue (tblDoks) up to date from the lines of an update file: adds the
 // DOKs the table lacks and rewrites those whose code spelling, place or district differ. It
 // never deletes. Lines beginning with ";" are comments and blank lines are skipped; neither
-// counts. A line without a code, with a control character in its code, or whose row the
-// table refuses, counts as read and is noted with its line number; nothing is written for it.
+// counts. A line without a code, with a control character in its code or place, or whose
+// row the table refuses, counts as read and is noted with its line number; nothing is
+// written for it.
 class clsDokImport {
 public:
     struct Refusal {

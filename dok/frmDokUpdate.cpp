@@ -76,8 +76,11 @@ void frmDokUpdate::ImportDokFile()
                     lblDokName->repaint();
             });
         } catch (const MurvexError &error) {
+            // The logbook is closed, whole and without its journal before the box shows.
+            db.Close();
             hourglass.restore();
-            ShowErrorBox(error);
+            ShowErrorBox(error.number(), error.description()
+                                             + QStringLiteral(" Es wurde kein Dok übernommen."));
             return;
         }
     }

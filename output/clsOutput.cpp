@@ -5,12 +5,14 @@
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/FileOps.h"
 #include "platform/OsError.h"
 #include "platform/PageSurface.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -126,6 +128,9 @@ clsOutput::clsOutput() = default;
 clsOutput::~clsOutput()
 {
     closeFile();
+    // A run that ends without EndOutput has not completed: what it wrote goes, and the file
+    // it was to replace stays as it was.
+    m_replacement.reset();
     delete m_preview.data();
 }
 
@@ -138,13 +143,7 @@ template <typename Body> void clsOutput::guarded(const char *member, Body body)
     } catch (const TargetFileError &error) {
         m_failed = true;
         // A file cut off by the failure is no export: it goes, and the box says so.
-        if (discardPartialFile())
-            ShowErrorBox(error.number(),
-                         error.description()
-                             + QStringLiteral(" Die unvollständige Datei wurde gelöscht."),
-                         title());
-        else
-            ShowErrorBox(error, title());
+        ShowErrorBox(error.number(), error.description() + discardPartialFile(), title());
     } catch (const PageDeviceError &error) {
         m_failed = true;
         ShowErrorBox(error, title());
@@ -218,30 +217,67 @@ void clsOutput::flushFile()
     m_pending.resize(0);
 }
 
-bool clsOutput::discardPartialFile()
+QString clsOutput::discardPartialFile()
 {
     // The file may already be closed when the failure came at the run's last block.
-    if (!isFile() || !m_partialFile)
-        return false;
-    m_partialFile = false;
+    if (!m_replacement)
+        return QString();
     if (m_file.isOpen())
         m_file.close();
-    // Only a file of its own: never a device such as /dev/full.
-    return QFileInfo(m_outputFile).isFile() && QFile::remove(m_outputFile);
+    const bool replacesAFile = m_replacement->replacesAFile();
+    m_replacement.reset();
+    return QStringLiteral(" Die unvollständige Datei wurde gelöscht.")
+           + (replacesAFile ? QStringLiteral(" Die bisherige Datei ist unverändert.") : QString());
 }
 
 void clsOutput::closeFile()
 {
-    if (!m_file.isOpen())
-        return;
-    // A run that ends without EndOutput keeps what it wrote; an error here has no one to tell.
-    try {
-        flushFile();
-    } catch (const TargetFileError &) {
-        m_failed = true;
+    if (m_file.isOpen()) {
+        // An error here has no one to tell.
+        try {
+            flushFile();
+        } catch (const TargetFileError &) {
+            m_failed = true;
+        }
+        m_file.close();
     }
-    m_file.close();
     m_fileWritten = false;
+}
+
+void clsOutput::openTargetFile()
+{
+    // A device or a pipe is written as it is; a file is replaced only by a complete export.
+    const QFileInfo target(m_outputFile);
+    if (target.exists() && !target.isFile()) {
+        m_file.setFileName(m_outputFile);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
+        return;
+    }
+    // A write-protected file stays protected, though the folder would take a new one.
+    if (target.exists() && !target.isWritable())
+        throw TargetFileError(OsError::WriteError(m_outputFile, EACCES));
+    try {
+        m_replacement = std::make_unique<FileOps::Replacement>(m_outputFile);
+    } catch (const MurvexError &error) {
+        throw TargetFileError(error);
+    }
+    if (!m_file.open(m_replacement->handle(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::DontCloseHandle))
+        throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
+}
+
+void clsOutput::completeTargetFile()
+{
+    m_file.close();
+    if (!m_replacement)
+        return;
+    try {
+        m_replacement->Commit();
+    } catch (const MurvexError &error) {
+        throw TargetFileError(error);
+    }
+    m_replacement.reset(); // complete: from here on the file is the user's
 }
 
 void clsOutput::BeginOutput()
@@ -251,19 +287,17 @@ void clsOutput::BeginOutput()
             return;
         if (isFile()) {
             closeFile();
+            m_replacement.reset();
             // Opening would empty the file at once: the logbook is never a target.
             if (IsProgramDatabase(m_outputFile)) {
                 m_failed = true;
                 RefuseProgramDatabaseTarget();
                 return;
             }
-            m_file.setFileName(m_outputFile);
             if (m_outputFile.isEmpty())
                 throw TargetFileError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\"")
                                               .arg(m_outputFile));
-            if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-                throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
-            m_partialFile = true;
+            openTargetFile();
             // Browsers and spreadsheets read the umlauts right with the byte-order mark.
             if (m_outputType != OutputText)
                 writeFileBytes(QByteArrayLiteral("\xEF\xBB\xBF"));
@@ -310,7 +344,7 @@ void clsOutput::EndOutput()
                 writeFileLine(u"</HTML>");
             }
             flushFile();
-            m_partialFile = false; // complete: from here on the file is the user's
+            completeTargetFile();
         } else if (m_outputType == OutputPrinter) {
             if (!m_failed && m_surface)
                 m_surface->endDocument();

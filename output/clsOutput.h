@@ -8,6 +8,7 @@
 
 class PageSurface;
 class frmPreview;
+namespace FileOps { class Replacement; }
 
 // Output types of clsOutput.
 enum OutputTypes : int {
@@ -119,8 +120,13 @@ private:
     void closeFile();
     void appendCell(const QString &text, std::optional<int> length,
                     std::optional<int> alignment, bool padEmpty);
-    // Closes and removes a target file that a failure cut off; false when there is none.
-    bool discardPartialFile();
+    // Writes to a new file beside the target (a link followed) that replaces it only once the
+    // run completes; a device such as /dev/full is written directly.
+    void openTargetFile();
+    void completeTargetFile();
+    // Closes and removes the new file that a failure cut off, and tells so in a sentence for
+    // the error box (empty when there is none); the target stays as it was.
+    QString discardPartialFile();
     double pageLayoutHeight() const;
     void applyFont();
 
@@ -159,7 +165,8 @@ private:
     QFile m_file;
     QByteArray m_pending;        // written lines not yet on the disk
     bool m_fileWritten = false;  // the run's first bytes went to the disk
-    bool m_partialFile = false;  // this run made the target file and has not completed it
+    // The new file of this run, not yet complete; none where a device is written directly.
+    std::unique_ptr<FileOps::Replacement> m_replacement;
     bool m_failed = false;
     std::unique_ptr<PageSurface> m_surface;
     QPointer<frmPreview> m_preview;

@@ -317,3 +317,56 @@ bool Exists(const QString &path) { return QFileInfo(path).isFile(); }
 void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
 
 }
+
+
+// Replacements written piece by piece: the same file beside the target as a whole write.
+#include <utility>
+
+namespace FileOps {
+
+Replacement::Replacement(const QString &path) : m_path(path), m_target(ResolvedTarget(path))
+{
+    m_replacesAFile = QFileInfo::exists(m_target);
+    BesideFile beside;
+    CreateBeside(m_target, beside);
+    m_file = beside.path;
+    m_fd = std::exchange(beside.fd, -1);
+}
+
+Replacement::~Replacement() { Discard(); }
+
+void Replacement::Discard()
+{
+    if (m_fd < 0)
+        return;
+    ::unlink(QFile::encodeName(m_file).constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void Replacement::Commit()
+{
+    const auto fail = [&](int code) {
+        Discard();
+        ThrowTargetFailure(m_path, code);
+    };
+    if (m_fd < 0)
+        ThrowTargetFailure(m_path, EBADF);
+    // The data is on disk before the file takes the name, the name after the rename.
+    try {
+        AskHook({Call::Sync, m_file, m_target});
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    if (::fsync(m_fd) != 0)
+        fail(errno);
+    if (::rename(QFile::encodeName(m_file).constData(), QFile::encodeName(m_target).constData())
+        != 0)
+        fail(errno);
+    ::close(m_fd);
+    m_fd = -1;
+    SyncFolder(QFileInfo(m_target).absolutePath());
+}
+
+}

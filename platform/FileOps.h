@@ -43,3 +43,39 @@ struct Call {
 using FaultHook = std::function<std::optional<MurvexError>(const Call &)>;
 void SetFaultHook(FaultHook hook);
 }
+
+namespace FileOps {
+// A file that a caller writes piece by piece and that replaces the file `path` names only
+// when it is complete. The pieces go to a new file beside that file (a symbolic link is
+// followed, so the link stays a link), named ".murvex-<name>.XXXXXX.tmp" as the program's own
+// files beside a target are, and locked while it is open, so that no cleanup takes it. Until
+// Commit the file at `path`, if any, is untouched; a replacement that is not committed is
+// removed again, and nothing of it stays.
+class Replacement {
+public:
+    // Creates the new, empty file; throws as a failed write of `path` does.
+    explicit Replacement(const QString &path);
+    ~Replacement();
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+
+    // The new file's descriptor, open for writing; it stays owned here.
+    int handle() const { return m_fd; }
+    // The file that is replaced (the link followed).
+    const QString &target() const { return m_target; }
+    // Whether a file is there to be replaced.
+    bool replacesAFile() const { return m_replacesAFile; }
+    // The data to disk, then the new file takes the target's name (with the permissions the
+    // target had); a failure throws as a failed write of `path` and removes the new file.
+    void Commit();
+    // Removes the new file; the target stays as it was.
+    void Discard();
+
+private:
+    QString m_path;
+    QString m_target;
+    QString m_file;
+    int m_fd = -1;
+    bool m_replacesAFile = false;
+};
+}

@@ -4,8 +4,10 @@
 // The previous-instance test: a lock file in the user's runtime folder, named after the
 // program folder, so one installation runs once per user while another installation of the
 // program is not held up. The first instance takes it and holds it to the end of the run; a
-// lock left by a crashed run is taken over. Returns true when another running instance of
-// this installation holds the lock.
+// lock left by a run that is no longer running is taken over, whatever it holds (a power cut
+// may leave it empty or garbled). Returns true when another running instance of this
+// installation holds the lock. Where something else than a file stands at the lock's place
+// (a folder, a link), it is left alone and MurvexError 75 names it in German.
 bool AnotherInstanceRunning();
 
 // Seam: another lock file path (empty restores the one made from the program folder). A lock

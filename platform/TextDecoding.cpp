@@ -6,8 +6,6 @@
 #include <QFileDevice>
 
 namespace {
-constexpr qint64 kChunk = 64 * 1024;
-
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned bytes keep their
 // Latin-1 control meaning so no byte is lost.
 constexpr char16_t kCp1252High[32] = {
@@ -28,7 +26,7 @@ QString FromCp1252(const QByteArray &bytes)
 
 // Where the bytes may be cut without splitting a UTF-8 sequence: before a lead byte that
 // ends the bytes with its continuation bytes (the sequence may still go on).
-qsizetype Utf8CutPoint(const QByteArray &bytes)
+qsizetype Utf8CutPoint(QByteArrayView bytes)
 {
     qsizetype cut = bytes.size();
     for (int back = 0; back < 4 && cut > 0; ++back) {
@@ -44,6 +42,18 @@ qsizetype Utf8CutPoint(const QByteArray &bytes)
     return bytes.size();
 }
 
+// The same for UTF-16: whole code units, and a high surrogate waits for its low one.
+qsizetype Utf16CutPoint(QByteArrayView bytes, bool littleEndian)
+{
+    qsizetype cut = bytes.size() & ~qsizetype(1);
+    if (cut >= 2) {
+        const auto high = static_cast<unsigned char>(bytes[littleEndian ? cut - 1 : cut - 2]);
+        if ((high & 0xFC) == 0xD8)
+            cut -= 2;
+    }
+    return cut;
+}
+
 QString NameOf(const QIODevice &device)
 {
     const auto *file = qobject_cast<const QFileDevice *>(&device);
@@ -51,15 +61,15 @@ QString NameOf(const QIODevice &device)
 }
 }
 
-TextLineReader::TextLineReader(QIODevice &device, qsizetype maxLineLength)
-    : m_device(device), m_maxLineLength(maxLineLength)
+TextLineReader::TextLineReader(QIODevice &device, qsizetype maxLineLength, qint64 chunkSize)
+    : m_device(device), m_maxLineLength(maxLineLength), m_chunkSize(qMax<qint64>(1, chunkSize))
 {
 }
 
 QByteArray TextLineReader::readChunk()
 {
-    QByteArray chunk(kChunk, Qt::Uninitialized);
-    const qint64 n = m_device.read(chunk.data(), kChunk);
+    QByteArray chunk(m_chunkSize, Qt::Uninitialized);
+    const qint64 n = m_device.read(chunk.data(), m_chunkSize);
     if (n < 0) {
         const auto *file = qobject_cast<const QFileDevice *>(&m_device);
         throw MurvexError(57, QStringLiteral("Fehler beim Lesen der Datei \"%1\" (%2)")
@@ -81,15 +91,15 @@ void TextLineReader::chooseEncoding()
         return true;
     };
     if (startsWith("\xEF\xBB\xBF", 3)) {
-        m_decoder.emplace(QStringDecoder::Utf8);
+        useDecoder(QStringDecoder::Utf8);
         return;
     }
     if (startsWith("\xFF\xFE", 2)) {
-        m_decoder.emplace(QStringDecoder::Utf16LE);
+        useDecoder(QStringDecoder::Utf16LE);
         return;
     }
     if (startsWith("\xFE\xFF", 2)) {
-        m_decoder.emplace(QStringDecoder::Utf16BE);
+        useDecoder(QStringDecoder::Utf16BE);
         return;
     }
     // No mark: UTF-8 only when every byte of the text is valid UTF-8.
@@ -110,7 +120,23 @@ void TextLineReader::chooseEncoding()
     }
     m_device.seek(start);
     if (valid)
-        m_decoder.emplace(QStringDecoder::Utf8);
+        useDecoder(QStringDecoder::Utf8);
+}
+
+void TextLineReader::useDecoder(QStringDecoder::Encoding encoding)
+{
+    // No state between calls, and a mark inside the text stays a character: a text decodes
+    // alike in one piece or in many.
+    m_encoding = encoding;
+    m_decoder.emplace(encoding,
+                      QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+}
+
+qsizetype TextLineReader::decodableBytes() const
+{
+    if (m_encoding == QStringDecoder::Utf8)
+        return Utf8CutPoint(m_undecoded);
+    return Utf16CutPoint(m_undecoded, m_encoding == QStringDecoder::Utf16LE);
 }
 
 bool TextLineReader::fill()
@@ -118,14 +144,24 @@ bool TextLineReader::fill()
     if (!m_encodingKnown)
         chooseEncoding();
     const QByteArray chunk = readChunk();
-    if (chunk.isEmpty())
+    const bool atEnd = chunk.isEmpty();
+    if (atEnd && m_undecoded.isEmpty())
         return false;
     // Text already handed out goes first, so the buffer holds only what is still to come.
     if (m_pos > 0) {
         m_text.remove(0, m_pos);
         m_pos = 0;
     }
-    m_text += m_decoder ? QString(m_decoder->decode(chunk)) : FromCp1252(chunk);
+    if (!m_decoder) {
+        m_text += FromCp1252(chunk);
+        return true;
+    }
+    // The bytes of a character cut by the chunk's end wait for the rest of it; at the end of
+    // the device what is left is decoded as it is.
+    m_undecoded += chunk;
+    const qsizetype cut = atEnd ? m_undecoded.size() : decodableBytes();
+    m_text += m_decoder->decode(QByteArrayView(m_undecoded).first(cut));
+    m_undecoded.remove(0, cut);
     return true;
 }
 

@@ -16,12 +16,17 @@ class QIODevice;
 // Reads a text line by line from a device that can seek back to its start (a file), holding
 // only a part of it in memory at a time: a file of any size costs no more than its longest
 // kept line. Text without a byte-order mark is read twice, once to learn whether it is UTF-8.
+// The lines are the same whatever the size of the pieces read: a character that lies across
+// two pieces, valid or not, is decoded once both are there.
 class TextLineReader {
 public:
+    static constexpr qint64 kDefaultChunkSize = 64 * 1024;
+
     // Of a longer line only the first maxLineLength characters are kept; the rest is read and
-    // dropped.
+    // dropped. The device is read chunkSize bytes at a time.
     explicit TextLineReader(QIODevice &device,
-                            qsizetype maxLineLength = std::numeric_limits<qsizetype>::max());
+                            qsizetype maxLineLength = std::numeric_limits<qsizetype>::max(),
+                            qint64 chunkSize = kDefaultChunkSize);
 
     // The next line without its line end; false at the end of the text. A device that fails
     // to read throws error 57 with the reason.
@@ -31,11 +36,19 @@ private:
     void chooseEncoding();
     QByteArray readChunk();
     bool fill();   // decodes the next chunk; false at the end of the device
+    // How many of the undecoded bytes end on a character border, so that they decode alike
+    // whatever comes after them.
+    qsizetype decodableBytes() const;
+    void useDecoder(QStringDecoder::Encoding encoding);
 
     QIODevice &m_device;
     qsizetype m_maxLineLength;
+    qint64 m_chunkSize;
+    // Stateless: a character cut by the chunk's end waits in m_undecoded for the next chunk.
     std::optional<QStringDecoder> m_decoder;   // none: Windows-1252
+    QStringDecoder::Encoding m_encoding = QStringDecoder::Utf8;
     bool m_encodingKnown = false;
+    QByteArray m_undecoded;
     QString m_text;
     qsizetype m_pos = 0;
     bool m_atEnd = false;

@@ -62,13 +62,17 @@ private:
     dbdetail::SqliteHandle m_db;
 };
 
+[[noreturn]] void ForeignFile(const QString &path)
+{
+    Fail(kNotThatKindOfFile, QStringLiteral("Die Datei '%1' ist keine Arbeitsgruppen-Datei.").arg(path));
+}
+
 // Opens a workgroup file and makes sure it is one.
 std::unique_ptr<Handle> OpenWorkgroup(const QString &path, bool readOnly)
 {
     auto handle = std::make_unique<Handle>(path, readOnly);
     if (handle->applicationId() != kWorkgroupApplicationId)
-        Fail(kNotThatKindOfFile,
-             QStringLiteral("Die Datei '%1' ist keine Arbeitsgruppen-Datei.").arg(path));
+        ForeignFile(path);
     return handle;
 }
 
@@ -165,6 +169,58 @@ bool SignOnVerified()
     return *state.verified;
 }
 
+[[noreturn]] void DamagedFile(const QString &path)
+{
+    Fail(DbError::Corrupt,
+         QStringLiteral("Die Arbeitsgruppen-Datei '%1' ist beschädigt und kann nicht gelesen "
+                        "werden.")
+             .arg(path));
+}
+
+// Whether a file is an SQLite file cut short: empty, or its header (100 bytes) incomplete, or
+// not a whole number of the pages its header names. Such a file is no foreign file.
+bool CutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const QByteArray header = file.read(100);
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (size == 0)
+        return true;
+    if (!header.startsWith(magic.left(qMin(header.size(), magic.size()))))
+        return false;
+    if (header.size() < 100)
+        return true;
+    const int pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+    return size % (pageSize == 1 ? 65536 : qMax(pageSize, 1)) != 0;
+}
+
+// Runs a read of a workgroup file for the sign-on. A file that is there and readable but
+// cannot be read to its end (cut short, garbled) is said to be damaged, naming it; a file
+// that is no workgroup file says so; a file busy elsewhere or a failing device keeps its own
+// error.
+template <typename Read> auto ReadForSignOn(const QString &path, Read read)
+{
+    try {
+        return read();
+    } catch (const MurvexError &error) {
+        switch (error.number()) {
+        case DbError::UnrecognizedFormat:
+            Fail(DbError::UnrecognizedFormat,
+                 QStringLiteral("Die Datei '%1' ist beschädigt oder keine Arbeitsgruppen-Datei.")
+                     .arg(path));
+        case DbError::CouldNotUpdateLocked:
+            throw;
+        case DbError::IoError:
+            DbError::Raise(DbError::InvalidPath, path);
+        default:
+            DamagedFile(path);
+        }
+    }
+}
+
 // Opens a workgroup file for the sign-on; its faults are told apart and name the file.
 std::unique_ptr<Handle> OpenForSignOn(const QString &path)
 {
@@ -174,14 +230,20 @@ std::unique_ptr<Handle> OpenForSignOn(const QString &path)
         DbError::Raise(DbError::FileNotFound, path);
     if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
         DbError::Raise(DbError::InvalidPath, path);
-    try {
-        return OpenWorkgroup(path, true);
-    } catch (const MurvexError &error) {
-        if (error.number() == kNotThatKindOfFile)
-            throw;
-        // The file is there but cannot be read as a workgroup file.
-        DbError::Raise(DbError::InvalidPath, path);
-    }
+    if (CutShort(path))
+        DamagedFile(path);
+    std::unique_ptr<Handle> handle;
+    int applicationId = 0;
+    ReadForSignOn(path, [&] {
+        handle = std::make_unique<Handle>(path, true);
+        applicationId = handle->applicationId();
+    });
+    if (applicationId != kWorkgroupApplicationId)
+        ForeignFile(path);
+    // Every account is read once, so a file cut short fails here, before anyone is asked
+    // for a password.
+    ReadForSignOn(path, [&] { handle->run("SELECT Konto, Kennwort FROM tblKonten"); });
+    return handle;
 }
 
 } // namespace
@@ -268,7 +330,7 @@ void CheckWorkgroupFile(const QString &path)
 bool CheckAccount(const QString &path, const QString &account, const QString &password)
 {
     const std::unique_ptr<Handle> handle = OpenForSignOn(path);
-    const auto found = FindAccount(*handle, account);
+    const auto found = ReadForSignOn(path, [&] { return FindAccount(*handle, account); });
     if (!found || password.isEmpty())
         return false;
     InitSodium();

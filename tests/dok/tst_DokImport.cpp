@@ -1,16 +1,38 @@
 #include "EngineErrors.h"
 #include "DokKit.h"
+#include "FileSizeLimit.h"
 #include "FullDisk.h"
+#include "HotJournal.h"
 #include "TestRunner.h"
 
 #include "dok/clsDokImport.h"
 #include "dok/frmDokUpdate.h"
 #include "platform/FormBuilder.h"
+#include "platform/TextDecoding.h"
+#include "platform/db/Db.h"
 #include "startup/ContextIDs.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+// Connections opened while the object lives keep only a few pages in memory, so that a
+// large change goes out to the file while its transaction is still open.
+int FewPages(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_exec(db, "PRAGMA cache_size = 10", nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+}
+struct SmallPageCache {
+    using Entry = void (*)();
+    static Entry entry() { return reinterpret_cast<Entry>(&FewPages); }
+    SmallPageCache() { sqlite3_auto_extension(entry()); }
+    ~SmallPageCache() { sqlite3_cancel_auto_extension(entry()); }
+};
+}
 
 // The DOK update file: cutting a line, and the import through the dialog "Dok-Update".
 class tst_DokImport : public QObject {
@@ -213,6 +235,62 @@ private slots:
         QCOMPARE(w.doks(), after);
     }
 
+    // A control character makes no code and no place: DEL in a code would list like the code
+    // without it, a NUL cuts the place short on screen. The line is refused with its reason
+    // and the next line is taken.
+    void controlCharactersInCodeOrPlace_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("reason");
+        const auto line = [](const QString &code, const QString &place) {
+            return Line("02", code, place).toUtf8();
+        };
+        QTest::newRow("DEL in the code") << line("Q\x7F" "02", "Bonn") << "Steuerzeichen im Dok-Kürzel";
+        QTest::newRow("C1 control in the code")
+            << line(QString("Q0") + QChar(0x9B) + "3", "Bonn") << "Steuerzeichen im Dok-Kürzel";
+        QTest::newRow("NUL in the place")
+            << line("Q04", QString("Aa") + QChar(0) + "chen") << "Steuerzeichen im Ortskenner";
+        QTest::newRow("DEL in the place") << line("Q05", "Aa\x7F" "chen") << "Steuerzeichen im Ortskenner";
+        QTest::newRow("tab inside the place") << line("Q06", "Bad\tEms") << "Steuerzeichen im Ortskenner";
+        QTest::newRow("escape in the place") << line("Q07", "Bonn\x1B[2J") << "Steuerzeichen im Ortskenner";
+        QTest::newRow("C1 control from a windows-1252 file")
+            << QByteArray("02Q08       Aa\x81" "chen \xF6") << "Steuerzeichen im Ortskenner";
+    }
+    void controlCharactersInCodeOrPlace()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, reason);
+        DokWorld w;
+        const QStringList before = w.doks();
+        WriteUpdateFile(line + "\r\n" + Line("08", "Q09", "Bonn").toUtf8() + "\r\n");
+        frmDokUpdate dialog;
+        QCOMPARE(RunImport(w, dialog), Result(2, 1, 0, {"Zeile 1: " + reason}));
+        QStringList after = QStringList(before) << "Q09|Bonn|8|0";
+        after.sort();
+        QCOMPARE(w.doks(), after);
+    }
+
+    // Two records stay two wherever the file's pieces end: here an invalid byte is the last
+    // byte of the first piece read, and the line end after it still ends the record.
+    void invalidByteAtAPieceBorderKeepsTheLineEnd()
+    {
+        DokWorld w;
+        QByteArray bytes("\xEF\xBB\xBF");
+        while (bytes.size() < TextLineReader::kDefaultChunkSize - 100)
+            bytes += ";Kommentar\r\n";
+        // The mark is skipped before the first piece: the piece ends at the byte after it.
+        const QByteArray record = Line("01", "Q01", "Aachen").toLatin1();
+        bytes += QByteArray(TextLineReader::kDefaultChunkSize + 3 - bytes.size() - record.size() - 2, ';')
+                 + "\n" + record + "\xE4";
+        QCOMPARE(bytes.size(), TextLineReader::kDefaultChunkSize + 3);
+        bytes += "\n" + Line("08", "Q02", "Bonn").toLatin1() + "\n";
+        WriteUpdateFile(bytes);
+        frmDokUpdate dialog;
+        QCOMPARE(RunImport(w, dialog), Result(2, 2, 0));
+        QVERIFY(w.doks().contains(QString("Q01|Aachen") + QChar::ReplacementCharacter + "|1|0"));
+        QVERIFY(w.doks().contains(QString("Q02|Bonn|8|0")));
+    }
+
     // An engine error other than the table's refusal of a row (here a full disk) ends the
     // import: one box with the engine's text, and the table stays as it was before.
     void fullDiskStopsTheImport()
@@ -229,8 +307,43 @@ private slots:
         dialog.ImportDokFile();
         QCOMPARE(w.answers.boxes().size(), 1);
         QCOMPARE(w.answers.boxes()[0].text,
-                 QString("3035, Nicht genügend Speicher auf dem Datenträger."));
+                 QString("3035, Nicht genügend Speicher auf dem Datenträger. Es wurde kein Dok "
+                         "übernommen."));
         QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(w.doks(), before);
+    }
+
+    // A disk that refuses a write in the middle of the run, while changed pages go out to
+    // the file, ends the transaction there and leaves its journal beside the logbook. By the
+    // time the box shows, the journal is played back and gone, the logbook opens read-only,
+    // and the box says that no DOK was taken over.
+    void writeRefusedInTheMiddleLeavesNoJournal()
+    {
+        DokWorld w;
+        const QStringList before = w.doks();
+        QString text;
+        for (int i = 0; i < 3000; ++i)
+            text += Line("02", QString("N-%1").arg(i), QString(80, 'p')) + "\r\n";
+        WriteUpdateFile(text.toUtf8());
+        const QString logbook = Settings().RunPathDB();
+        QStringList texts;
+        bool journalAtTheBox = true;
+        SetMsgBoxHandler([&](const MsgBoxCall &box) {
+            texts << box.text;
+            journalAtTheBox = HotJournal::Present(logbook);
+            return int(Vb::OK);
+        });
+        frmDokUpdate dialog;
+        {
+            SmallPageCache cache;
+            FileSizeLimit limit(QFileInfo(logbook).size() + 8192);
+            dialog.ImportDokFile();
+        }
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].endsWith(" Es wurde kein Dok übernommen."), qPrintable(texts[0]));
+        QVERIFY(!journalAtTheBox);
+        QVERIFY(!HotJournal::Present(logbook));
+        QCOMPARE(OpenDatabase(logbook, false, true).TableNames().contains("tblDoks"), true);
         QCOMPARE(w.doks(), before);
     }
 

@@ -123,11 +123,13 @@ private slots:
             QCOMPARE(out.PaperOrientation(), 0);
             QCOMPARE(out.MarginBottom(), 0);
         }
-        QCOMPARE(QFile::exists(file), hasFile);
+        // A file takes its name only when the run completes.
+        QVERIFY(!QFile::exists(file));
         if (type == "4")
             WhenModalShown({});
         run.Complete();
         QVERIFY(run.End());
+        QCOMPARE(QFile::exists(file), hasFile);
     }
 
     void resultIsTrueOnlyForACompleteRun()

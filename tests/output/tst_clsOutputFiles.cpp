@@ -8,11 +8,29 @@
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 // The file targets: cells, widths and alignments, the three file formats, rules, the trailer,
 // HTML tables, and what happens when the file cannot be written.
+namespace {
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The names in a folder, hidden ones too.
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+}
+
 class tst_clsOutputFiles : public QObject {
     Q_OBJECT
 
@@ -523,6 +541,112 @@ private slots:
         QCOMPARE(responder.boxes()[0].text,
                  "75, Fehler beim Zugriff auf Pfad/Datei: \"" + path("export.txt")
                      + "\" (Die Datei ist zu groß) Die unvollständige Datei wurde gelöscht.");
+    }
+
+    // An export replaces a file only when it is complete. Cut off (here by a size limit, as on
+    // a full disk), it leaves an existing file, a symbolic link and the file the link names
+    // exactly as they were, and nothing of its own in the folder; the box says so.
+    void failedExportKeepsWhatWasThere_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("kind"); // what stands at the export's path
+        for (const auto &[type, name] : {std::pair{int(OutputText), "text"},
+                                         std::pair{int(OutputHtml), "html"},
+                                         std::pair{int(OutputCsv), "csv"}}) {
+            QTest::addRow("%s over a file", name) << type << "file";
+            QTest::addRow("%s through a link", name) << type << "link";
+            QTest::addRow("%s through a link to a link", name) << type << "chain";
+            QTest::addRow("%s through a link to nothing", name) << type << "dangling";
+        }
+    }
+    void failedExportKeepsWhatWasThere()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("ziel");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + "/Liste.txt";
+        const QString exportPath = kind == "file" ? target : dir.filePath("Verweis.txt");
+        const QByteArray old = "die alte Liste des Benutzers\r\n";
+        if (kind != "dangling")
+            WriteBytes(target, old);
+        if (kind == "link" || kind == "dangling")
+            QVERIFY(QFile::link(target, exportPath));
+        if (kind == "chain") {
+            QVERIFY(QFile::link(target, dir.filePath("Zwischen.txt")));
+            QVERIFY(QFile::link(dir.filePath("Zwischen.txt"), exportPath));
+        }
+        const QStringList before = Entries(dir.path()) + Entries(folder);
+
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        clsOutput out;
+        out.setOutputType(type);
+        out.setOutputFile(exportPath);
+        {
+            FileSizeLimit limit(600);
+            RunSampleReport(out, 40);
+        }
+        QVERIFY(out.Failed());
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text,
+                 "75, Fehler beim Zugriff auf Pfad/Datei: \"" + exportPath
+                     + "\" (Die Datei ist zu groß) Die unvollständige Datei wurde gelöscht."
+                     + (kind == "dangling" ? "" : " Die bisherige Datei ist unverändert."));
+        QCOMPARE(Entries(dir.path()) + Entries(folder), before);
+        if (kind == "dangling")
+            QVERIFY(!QFile::exists(target));
+        else
+            QCOMPARE(ReadAll(target), old);
+        if (kind != "file")
+            QVERIFY(QFileInfo(exportPath).isSymLink());
+    }
+
+    // A complete export through a link replaces the file the link names, with that file's
+    // permissions; the link stays, and nothing else is left in the folder.
+    void completeExportThroughALink()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("Liste.csv");
+        const QString link = dir.filePath("Verweis.csv");
+        WriteBytes(target, "alt");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(QFile::link(target, link));
+        clsOutput out;
+        out.setOutputType(OutputCsv);
+        out.setOutputFile(link);
+        out.BeginOutput();
+        out.AddToLine("neu");
+        out.OutputLine();
+        out.EndOutput();
+        QVERIFY(!out.Failed());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(ReadAll(target), Lines({"neu;"}, true));
+        QCOMPARE(QFileInfo(target).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(Entries(dir.path()), (QStringList{"Liste.csv", "Verweis.csv"}));
+    }
+
+    // Until the run ends the old file is whole; a run that never reaches EndOutput has not
+    // completed and leaves it so.
+    void unfinishedRunLeavesTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("Liste.txt");
+        WriteBytes(target, "alt");
+        {
+            clsOutput out;
+            out.setOutputType(OutputText);
+            out.setOutputFile(target);
+            out.BeginOutput();
+            out.AddToLine("neu");
+            out.OutputLine();
+            QCOMPARE(ReadAll(target), QByteArray("alt"));
+        }
+        QCOMPARE(ReadAll(target), QByteArray("alt"));
+        QCOMPARE(Entries(dir.path()), QStringList{"Liste.txt"});
     }
 
     // Every file target refuses the logbook in use and the workgroup file: the run fails

@@ -18,12 +18,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 #include <sys/file.h>
 
@@ -108,6 +110,92 @@ private slots:
         QVERIFY(!AnotherInstanceRunning());
         QVERIFY(!ReadFile(path("stale.lock")).startsWith("2147483600"));
         ReleaseInstanceLock();
+    }
+
+    // A lock file that no running process holds never blocks a start, whatever a power cut
+    // or another machine left in it; one a running instance holds always does.
+    void lockOfNoRunningProcessIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbled") << QByteArray("\x00\x00\x00\x00\xFF\xFE garbled");
+        QTest::newRow("number only") << QByteArray("4711");
+        QTest::newRow("no number") << QByteArray("abc\nmurvex\nhost\n");
+        QTest::newRow("a running process, another machine")
+            << QByteArray::number(QCoreApplication::applicationPid()) + "\nmurvex\nanderer-rechner\n";
+    }
+    void lockOfNoRunningProcessIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        SetInstanceLockPath(path("left.lock"));
+        WriteFile(path("left.lock"), content);
+        QVERIFY(!AnotherInstanceRunning());
+        // Taken over: the lock now names this process, and a second start is refused.
+        QVERIFY(ReadFile(path("left.lock"))
+                    .startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        {
+            QLockFile second(path("left.lock"));
+            QVERIFY(!second.tryLock(0));
+        }
+        ReleaseInstanceLock();
+        QVERIFY(!QFile::exists(path("left.lock")));
+
+        // The same content in a lock that a running instance holds keeps blocking.
+        QLockFile running(path("left.lock"));
+        QVERIFY(running.tryLock(0));
+        WriteFile(path("left.lock"), content);
+        QVERIFY(AnotherInstanceRunning());
+        QCOMPARE(ReadFile(path("left.lock")), content);
+        running.unlock();
+        ReleaseInstanceLock();
+    }
+
+    // Where a folder, a link or another kind of entry stands at the lock's place, the start is
+    // not taken for a second instance: the error names the place, and the entry stays.
+    void entryThatCannotBeALockIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("folder") << "folder" << "ein Ordner";
+        QTest::newRow("link to a file") << "link" << "eine Verknüpfung";
+        QTest::newRow("link to nothing") << "dangling" << "eine Verknüpfung";
+        QTest::newRow("link to a folder") << "folderlink" << "eine Verknüpfung";
+        QTest::newRow("named pipe") << "fifo" << "keine gewöhnliche Datei";
+    }
+    void entryThatCannotBeALockIsNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        const QString lock = path("entry-" + kind + ".lock");
+        WriteFile(path("target"), "eigene Daten");
+        QVERIFY(QDir().mkpath(path("targetfolder")));
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(lock));
+        else if (kind == "link")
+            QVERIFY(QFile::link(path("target"), lock));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(path("nothing"), lock));
+        else if (kind == "folderlink")
+            QVERIFY(QFile::link(path("targetfolder"), lock));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        SetInstanceLockPath(lock);
+        int number = 0;
+        QString text;
+        try {
+            AnotherInstanceRunning();
+        } catch (const MurvexError &error) {
+            number = error.number();
+            text = error.description();
+        }
+        SetInstanceLockPath(path("instance.lock"));
+        QCOMPARE(number, 75);
+        QCOMPARE(text, "An der Stelle der Sperrdatei \"" + lock + "\" steht " + what
+                           + ". Murvex kann so nicht prüfen, ob es schon läuft. Entfernen Sie "
+                             "den Eintrag und starten Sie Murvex erneut.");
+        const QFileInfo entry(lock);
+        QVERIFY(entry.isSymLink() || entry.isDir() || kind == "fifo");
+        QCOMPARE(ReadFile(path("target")), QByteArray("eigene Daten"));
     }
 
     // The lock is named after the program folder: a second start of one installation is

@@ -5,6 +5,33 @@
 #include <QBuffer>
 #include <QTest>
 
+namespace {
+// The lines of a text read from a device in pieces of `chunkSize` bytes.
+QStringList ReadLines(QByteArray bytes, qint64 chunkSize,
+                      qsizetype maxLength = std::numeric_limits<qsizetype>::max())
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TextLineReader reader(buffer, maxLength, chunkSize);
+    QStringList lines;
+    QString line;
+    while (reader.readLine(line))
+        lines << line;
+    return lines;
+}
+
+QByteArray Utf16(const QString &text, bool littleEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes += littleEndian ? QByteArray{&low, 1} + high : QByteArray{&high, 1} + low;
+    }
+    return bytes;
+}
+}
+
 class tst_TextDecoding : public QObject {
     Q_OBJECT
 private slots:
@@ -75,6 +102,112 @@ private slots:
         while (reader.readLine(line))
             read << line;
         QCOMPARE(read, lines);
+    }
+
+    // A text reads as the same lines whatever the size of the pieces it is read in: the lines
+    // of one whole read, and of reads in pieces of every size from 1 to 300 bytes, are the
+    // lines expected. Invalid bytes, cut characters and line ends lie at every border.
+    void sameLinesAtEveryChunkSize_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("maxLength");
+        const QString bad(QChar::ReplacementCharacter);
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("utf-8 mark, invalid byte before CR LF")
+            << bom + "01Q01       Aachen\xE4\r\n08Q02       Bonn\r\n"
+            << QStringList{"01Q01       Aachen" + bad, "08Q02       Bonn"} << -1;
+        QTest::newRow("utf-8 mark, invalid bytes before LF and CR")
+            << bom + "a\xFF\nb\xC3\rc\xF0\x9F\r\nd\xE2\x82\n\xC3"
+            << QStringList{"a" + bad, "b" + bad, "c" + bad + bad, "d" + bad + bad, bad} << -1;
+        QTest::newRow("utf-8 mark, stray continuation bytes")
+            << bom + "\x80\x80\x80\x80\x80\x80\r\nx\xBF\n"
+            << QStringList{QString(6, QChar::ReplacementCharacter), "x" + bad} << -1;
+        QTest::newRow("utf-8 mark, overlong and surrogate forms")
+            << bom + "\xC0\xAF|\xED\xA0\x80|\xF5\x80\x80\x80|\xF8\x88\x80\x80\x80\r\nZ"
+            << QStringList{} << -1;
+        QTest::newRow("utf-8 mark, valid characters of every length")
+            << bom + QString("Köln € 📻 \r\n\r\nGrüße 📻📻\r").toUtf8()
+            << QStringList{"Köln € 📻 ", "", "Grüße 📻📻"} << -1;
+        QTest::newRow("utf-8 mark, a mark inside the text")
+            << bom + "a" + bom + "b\n" + bom
+            << QStringList{"a\uFEFFb", QString(QChar(0xFEFF))} << -1;
+        QTest::newRow("utf-8 without mark")
+            << QString("Köln\r\nMünchen 📻\n\nEnde").toUtf8()
+            << QStringList{"Köln", "München 📻", "", "Ende"} << -1;
+        QTest::newRow("windows-1252: an invalid sequence far behind")
+            << QByteArray("K\xC3\xB6ln\r\n") + QByteArray(200, 'x') + "\xE4\r\nB"
+            << QStringList{"KÃ¶ln", QString(200, 'x') + "ä", "B"} << -1;
+        const QString text = QString("Köln 📻\r\nB\rC\n\r\n") + QChar(0xD800) + "\r\n"
+                             + QChar(0xDC00) + "x" + QChar(0xD83D);
+        const QStringList utf16Lines{"Köln 📻", "B", "C", "", QString(QChar(0xD800)),
+                                     QString(QChar(0xDC00)) + "x" + QChar(0xD83D)};
+        QTest::newRow("utf-16 little endian, lone surrogates")
+            << "\xFF\xFE" + Utf16(text, true) << QStringList{} << -1;
+        QTest::newRow("utf-16 big endian, lone surrogates")
+            << "\xFE\xFF" + Utf16(text, false) << QStringList{} << -1;
+        QTest::newRow("utf-16 little endian, odd last byte")
+            << "\xFF\xFE" + Utf16("ab\r\nc", true) + "d" << QStringList{} << -1;
+        QTest::newRow("line ends of every kind")
+            << QByteArray("\r\n\r\r\n\n\ra\r\r\nb\n\r") << QStringList{"", "", "", "", "", "a", "", "b", ""}
+            << -1;
+        QTest::newRow("long lines cut, utf-8")
+            << bom + QString("Grüße 📻 Grüße 📻\r\nkurz\r\n" + QString(50, u'ö') + "\r").toUtf8()
+            << QStringList{QString("Grüße 📻 ").left(7), "kurz", QString(7, u'ö')} << 7;
+        QTest::newRow("long lines cut, windows-1252")
+            << QByteArray(40, '\xF6') + "\r\n" + QByteArray(3, 'a') + "\r" + QByteArray(30, 'b')
+            << QStringList{QString(5, u'ö'), "aaa", "bbbbb"} << 5;
+    }
+    void sameLinesAtEveryChunkSize()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(int, maxLength);
+        const qsizetype keep = maxLength < 0 ? std::numeric_limits<qsizetype>::max() : maxLength;
+        const QStringList whole = ReadLines(bytes, bytes.size() + 1, keep);
+        if (!lines.isEmpty())
+            QCOMPARE(whole, lines);
+        QCOMPARE(DecodeLines(bytes).size(), whole.size());
+        for (qint64 chunkSize = 1; chunkSize <= 300; ++chunkSize) {
+            const QStringList read = ReadLines(bytes, chunkSize, keep);
+            if (read != whole)
+                QFAIL(qPrintable(QString("chunk size %1: %2 instead of %3")
+                                     .arg(chunkSize)
+                                     .arg(read.join(u'|'), whole.join(u'|'))));
+        }
+    }
+
+    // The same at the size the reader uses by itself: invalid bytes at the end of the first
+    // piece keep the line end after them.
+    void invalidBytesAtTheEndOfTheFirstChunk_data()
+    {
+        QTest::addColumn<QByteArray>("invalid");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<int>("replaced");
+        for (const char *end : {"\r\n", "\n", "\r"}) {
+            const QByteArray lineEnd(end);
+            const QByteArray name = lineEnd == "\r\n" ? "CR LF" : lineEnd == "\n" ? "LF" : "CR";
+            QTest::addRow("E4, %s", name.constData()) << QByteArray("\xE4") << lineEnd << 1;
+            QTest::addRow("C3, %s", name.constData()) << QByteArray("\xC3") << lineEnd << 1;
+            QTest::addRow("FF, %s", name.constData()) << QByteArray("\xFF") << lineEnd << 1;
+            QTest::addRow("F0 9F, %s", name.constData()) << QByteArray("\xF0\x9F") << lineEnd << 2;
+            QTest::addRow("E2 82, %s", name.constData()) << QByteArray("\xE2\x82") << lineEnd << 2;
+        }
+    }
+    void invalidBytesAtTheEndOfTheFirstChunk()
+    {
+        QFETCH(QByteArray, invalid);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(int, replaced);
+        const qint64 chunk = TextLineReader::kDefaultChunkSize;
+        // The mark is skipped before the first piece is read.
+        const QByteArray first = "01Q01       " + QByteArray(chunk - 12 - invalid.size(), 'A') + invalid;
+        QCOMPARE(first.size(), chunk);
+        const QByteArray bytes = "\xEF\xBB\xBF" + first + lineEnd + "08Q02       Bonn" + lineEnd;
+        QCOMPARE(DecodeLines(bytes),
+                 (QStringList{QString::fromLatin1(first.chopped(invalid.size()))
+                                  + QString(replaced, QChar::ReplacementCharacter),
+                              "08Q02       Bonn"}));
     }
 
     // A large file is not taken into memory whole: the first line comes after a chunk.

@@ -341,6 +341,75 @@ private slots:
         }
     }
 
+    // A workgroup file cut short or garbled is said to be damaged, named, by the check
+    // before the sign-on and by the sign-on itself; never taken for a wrong path.
+    void damagedFileIsNamed_data()
+    {
+        QTest::addColumn<int>("keep");    // bytes kept of the file; -1: all
+        QTest::addColumn<int>("garble");  // first of 8 bytes overwritten; -1: none
+        QTest::addColumn<int>("number");
+        QTest::newRow("empty") << 0 << -1 << int(DbError::Corrupt);
+        QTest::newRow("cut in the header") << 10 << -1 << int(DbError::Corrupt);
+        QTest::newRow("cut in the header, magic whole") << 60 << -1 << int(DbError::Corrupt);
+        QTest::newRow("cut after the header") << 300 << -1 << int(DbError::Corrupt);
+        QTest::newRow("cut at a page border") << 8192 << -1 << int(DbError::Corrupt);
+        QTest::newRow("cut in the first page") << 1000 << -1 << int(DbError::Corrupt);
+        QTest::newRow("first page only") << 4096 << -1 << int(DbError::Corrupt);
+        QTest::newRow("magic garbled") << -1 << 0 << int(DbError::UnrecognizedFormat);
+        QTest::newRow("page size garbled") << -1 << 16 << int(DbError::Corrupt);
+        QTest::newRow("page count garbled") << -1 << 28 << int(DbError::Corrupt);
+        QTest::newRow("format numbers garbled") << -1 << 40 << int(DbError::Corrupt);
+        QTest::newRow("schema page garbled") << -1 << 100 << int(DbError::Corrupt);
+    }
+    void damagedFileIsNamed()
+    {
+        QFETCH(int, keep);
+        QFETCH(int, garble);
+        QFETCH(int, number);
+        // Enough accounts for the file to take more than its first page (their hashes need
+        // not be real for this).
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(m_workgroup).constData(), &db,
+                                 SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray insert = "INSERT INTO tblKonten VALUES ('Konto " + QByteArray::number(i)
+                                      + "', '" + QByteArray(100, 'h') + "')";
+            QCOMPARE(sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(db);
+        QFile file(m_workgroup);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(bytes.size() > 8192);
+        if (keep >= 0)
+            bytes.truncate(keep);
+        if (garble >= 0)
+            for (int i = garble; i < garble + 8; ++i)
+                bytes[i] = char(0xA5 ^ (i * 37));
+        const QString damaged = m_dir.path() + "/Beschädigt.mdw";
+        QFile out(damaged);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        const QString text = number == DbError::Corrupt
+            ? "Die Arbeitsgruppen-Datei '" + damaged + "' ist beschädigt und kann nicht gelesen werden."
+            : "Die Datei '" + damaged + "' ist beschädigt oder keine Arbeitsgruppen-Datei.";
+        for (const bool signOn : {false, true}) {
+            try {
+                if (signOn)
+                    Workgroup::CheckAccount(damaged, "Admin", "geheim");
+                else
+                    Workgroup::CheckWorkgroupFile(damaged);
+                QFAIL("no error");
+            } catch (const MurvexError &error) {
+                QCOMPARE(error.number(), number);
+                QCOMPARE(error.description(), text);
+            }
+        }
+        QVERIFY(!Workgroup::VerifyAccount(damaged, "Admin", "geheim"));
+    }
+
     // The tool checks the file and the account before it asks for a password, limits the
     // password as the dialog does, and names the account as stored.
     void toolChecksBeforeAsking()

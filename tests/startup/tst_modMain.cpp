@@ -349,6 +349,27 @@ private slots:
         QCOMPARE(m_windows, QStringList{});
     }
 
+    // A folder where the lock belongs is no second instance: the box names the place, and
+    // the run ends before anything else.
+    void lockPlaceThatIsNoFileIsNamed()
+    {
+        const QString lock = InstanceLockPath();
+        QVERIFY(QDir().mkpath(lock));
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        const RunResult result = RunMain();
+        QVERIFY(QDir().rmdir(lock));
+        QVERIFY(result.ended);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text,
+                 "An der Stelle der Sperrdatei \"" + lock + "\" steht ein Ordner. Murvex kann so "
+                 "nicht prüfen, ob es schon läuft. Entfernen Sie den Eintrag und starten Sie "
+                 "Murvex erneut.");
+        QCOMPARE(responder.boxes()[0].title, QString("Murvex"));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(m_windows, QStringList{});
+    }
+
     void splashWindowComesFirstWhenAskedFor_data()
     {
         QTest::addColumn<QString>("startCopyright");
