@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 FileOps::FaultHook g_hook;
@@ -174,26 +175,6 @@ void SyncBeforeRename(const QString &file, const QString &to)
         ThrowTargetFailure(to, code);
 }
 
-// Puts a complete file in place of `to` in one rename, after its data is on disk; the
-// folder is synced afterwards, so the new name survives a crash too.
-void Replace(const QString &complete, const QString &to)
-{
-    try {
-        SyncBeforeRename(complete, to);
-    } catch (...) {
-        QFile::remove(complete);
-        throw;
-    }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(complete).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    if (error) {
-        QFile::remove(complete);
-        ThrowTargetFailure(to, error.value());
-    }
-    SyncFolder(QFileInfo(to).absolutePath());
-}
-
 // Copies the bytes of a file into an existing, empty file.
 void CopyBytes(const QString &from, const QString &partial)
 {
@@ -232,20 +213,9 @@ void CopyThrough(const QString &from, const QString &to,
     if (!QFileInfo(from).isFile())
         ThrowNotFound(from);
     // Copy beside the target first, so a failed copy never costs the old target.
-    const QString partial = to + QStringLiteral(".part");
-    QFile::remove(partial);
-    {
-        QFile created(partial);
-        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            ThrowTargetFailure(to, created);
-    }
-    try {
-        write(partial);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
-    Replace(partial, to);
+    Replacement copy(to);
+    write(copy.file());
+    copy.Commit();
 }
 
 void Rename(const QString &from, const QString &to)
@@ -276,54 +246,34 @@ void Remove(const QString &path)
 
 void WriteWhole(const QString &path, const QByteArray &bytes)
 {
-    const QString target = ResolvedTarget(path);
-    BesideFile beside;
-    CreateBeside(target, beside);
-    const auto fail = [&](int code) {
-        ::unlink(QFile::encodeName(beside.path).constData());
-        ThrowTargetFailure(path, code);
-    };
+    Replacement whole(path);
     const auto writeAll = [&](const char *data, qsizetype size) {
         while (size > 0) {
-            const ssize_t n = ::write(beside.fd, data, size_t(size));
+            const ssize_t n = ::write(whole.handle(), data, size_t(size));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
-                fail(n < 0 ? errno : ENOSPC);
+            if (n <= 0) {
+                const int code = n < 0 ? errno : ENOSPC;
+                whole.Discard();
+                ThrowTargetFailure(path, code);
+            }
             data += n;
             size -= n;
         }
     };
     const qsizetype half = bytes.size() / 2;
     writeAll(bytes.constData(), half);
-    try {
-        AskHook({Call::Write, path, QString()});
-    } catch (...) {
-        ::unlink(QFile::encodeName(beside.path).constData());
-        throw;
-    }
+    AskHook({Call::Write, path, QString()});
     writeAll(bytes.constData() + half, bytes.size() - half);
-    // The data is on disk before the file takes the name; the folder after the rename.
-    if (::fsync(beside.fd) != 0)
-        fail(errno);
-    if (::rename(QFile::encodeName(beside.path).constData(), QFile::encodeName(target).constData()) != 0)
-        fail(errno);
-    SyncFolder(QFileInfo(target).absolutePath());
-    RemoveLeftovers(target);
+    whole.Commit();
+    RemoveLeftovers(whole.target());
 }
 
 bool Exists(const QString &path) { return QFileInfo(path).isFile(); }
 
 void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
 
-}
-
-
-// Replacements written piece by piece: the same file beside the target as a whole write.
-#include <utility>
-
-namespace FileOps {
-
+// A file written piece by piece beside its target, which it replaces when complete.
 Replacement::Replacement(const QString &path) : m_path(path), m_target(ResolvedTarget(path))
 {
     m_replacesAFile = QFileInfo::exists(m_target);

@@ -12,10 +12,11 @@ class MurvexError;
 namespace FileOps {
 // Copies a file; an existing target is replaced only once the copy is complete.
 void Copy(const QString &from, const QString &to);
-// A copy whose content `write` makes: it fills the new, empty file beside the target (the
-// target's name + ".part"). The new file is forced to disk and then replaces the target in
-// one rename, so a failed or interrupted copy never costs the old target. The fault hook
-// sees it as a copy.
+// A copy whose content `write` makes: it fills the new, empty file beside the target that a
+// Replacement of the target makes (a name of the program's own). The new file is forced to
+// disk and then replaces the target in one rename, so a failed or interrupted copy never
+// costs the old target, and no file of the user's beside it is touched. The fault hook sees
+// it as a copy.
 void CopyThrough(const QString &from, const QString &to,
                  const std::function<void(const QString &partial)> &write);
 // Renames (moves) a file; an existing target is an error. The file is on disk under its new
@@ -42,9 +43,7 @@ struct Call {
 };
 using FaultHook = std::function<std::optional<MurvexError>(const Call &)>;
 void SetFaultHook(FaultHook hook);
-}
 
-namespace FileOps {
 // A file that a caller writes piece by piece and that replaces the file `path` names only
 // when it is complete. The pieces go to a new file beside that file (a symbolic link is
 // followed, so the link stays a link), named ".murvex-<name>.XXXXXX.tmp" as the program's own
@@ -61,6 +60,8 @@ public:
 
     // The new file's descriptor, open for writing; it stays owned here.
     int handle() const { return m_fd; }
+    // The new file's path.
+    const QString &file() const { return m_file; }
     // The file that is replaced (the link followed).
     const QString &target() const { return m_target; }
     // Whether a file is there to be replaced.

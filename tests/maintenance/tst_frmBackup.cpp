@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(ReadLogbook(typed), QString("current logbook"));
         QCOMPARE(ReadLogbook(m_db), QString("current logbook"));
         QCOMPARE(Settings().BackupPath(), typed);
-        QVERIFY(!QFile::exists(typed + ".part"));
+        QVERIFY(QDir(dir()).entryList({"*.part", ".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // Access and drive failures offer a retry; a cancelled copy leaves the old backup intact.

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(OldSchemaFixture::IntegrityCheck(m_db), QStringList{"ok"});
         QCOMPARE(OldSchemaFixture::Column(typed, "tblLogbuch", "CallVerkehrtMit", "IndexLogbuch"), before);
         QVERIFY(!QFile::exists(temp()));
-        QVERIFY(QDir(dir()).entryList({"*.part"}).isEmpty());
+        QVERIFY(QDir(dir()).entryList({"*.part", ".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void fromTheMenuTheMainWindowComesBack_data()
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(!QFile::exists(m_copy));
         QCOMPARE(ReadFile(m_db), garbage);
         QVERIFY(!QFile::exists(temp()));
-        QVERIFY(QDir(dir()).entryList({"*.part"}).isEmpty());
+        QVERIFY(QDir(dir()).entryList({"*.part", ".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // Every finding of the check gets its own box; the file is neither compacted nor replaced.

@@ -285,11 +285,19 @@ private slots:
 
     void copyReplacesTheTargetWhole()
     {
-        WriteFile(path("a.mdb"), "new");
-        WriteFile(path("b.mdb"), "old");
-        FileOps::Copy(path("a.mdb"), path("b.mdb"));
-        QCOMPARE(ReadFile(path("b.mdb")), QByteArray("new"));
-        QVERIFY(!QFile::exists(path("b.mdb.part")));
+        QVERIFY(QDir(m_dir.path()).mkpath("copy"));
+        const auto in = [&](const QString &name) { return path("copy/" + name); };
+        WriteFile(in("a.mdb"), "new");
+        WriteFile(in("b.mdb"), "old");
+        // A user's files beside the target, under names a copy might have taken, stay.
+        WriteFile(in("b.mdb.part"), "user's");
+        WriteFile(in("b.mdb.backup"), "user's");
+        FileOps::Copy(in("a.mdb"), in("b.mdb"));
+        QCOMPARE(ReadFile(in("b.mdb")), QByteArray("new"));
+        QCOMPARE(ReadFile(in("b.mdb.part")), QByteArray("user's"));
+        QCOMPARE(ReadFile(in("b.mdb.backup")), QByteArray("user's"));
+        QCOMPARE(QDir(path("copy")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({"a.mdb", "b.mdb", "b.mdb.backup", "b.mdb.part"}));
     }
 
     void fileOperationFailures_data()
@@ -369,12 +377,13 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Rename(path("src.mdb"), path("new.mdb")));
         FileOps::SetFaultHook(nullptr);
         QCOMPARE(syncs.size(), 2);
-        QCOMPARE(syncs[0].from, path("target.mdb.part"));
+        QVERIFY(QFileInfo(syncs[0].from).fileName().startsWith(".murvex-target.mdb."));
+        QCOMPARE(QFileInfo(syncs[0].from).absolutePath(), QFileInfo(path("target.mdb")).absolutePath());
         QCOMPARE(syncs[0].to, path("target.mdb"));
         QCOMPARE(syncs[1].from, path("src.mdb"));
         QCOMPARE(syncs[1].to, path("new.mdb"));
         QCOMPARE(ReadFile(path("target.mdb")), QByteArray("old"));
-        QVERIFY(!QFile::exists(path("target.mdb.part")));
+        QVERIFY(!QFile::exists(syncs[0].from));
         QCOMPARE(ReadFile(path("src.mdb")), QByteArray("data"));
         QVERIFY(!QFile::exists(path("new.mdb")));
     }
