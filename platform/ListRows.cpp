@@ -412,17 +412,42 @@ std::vector<quint32> ListRows::SortCodes(int position) const
 
 QString ListRows::CodeText(quint32 cell) const
 {
-    const quint32 value = cell & kValueMask;
-    QString text;
     switch (Kind(cell >> kKindShift)) {
     case TextCell:
-        return m_texts.Text(value).toString();
+        return m_texts.Text(cell & kValueMask).toString();
     case OwnTextCell:
-        return m_ownTexts.Text(value).toString();
+        return m_ownTexts.Text(cell & kValueMask).toString();
+    default: {
+        QString text;
+        formatValue(text, cell);
+        return text;
+    }
+    }
+}
+
+QStringView ListRows::CellView(int row, int position, QString &scratch) const
+{
+    const quint32 cell = CellCode(row, position);
+    switch (Kind(cell >> kKindShift)) {
+    case TextCell:
+        return m_texts.Text(cell & kValueMask);
+    case OwnTextCell:
+        return m_ownTexts.Text(cell & kValueMask);
+    default:
+        scratch.resize(0);
+        formatValue(scratch, cell);
+        return scratch;
+    }
+}
+
+void ListRows::formatValue(QString &text, quint32 cell)
+{
+    const quint32 value = cell & kValueMask;
+    switch (Kind(cell >> kKindShift)) {
     case DayDigitsCell:
         text.reserve(8);
         appendDigits(text, value, 8);
-        return text;
+        return;
     case DayDottedCell:
         text.reserve(10);
         appendDigits(text, value % 100, 2);
@@ -430,18 +455,19 @@ QString ListRows::CodeText(quint32 cell) const
         appendDigits(text, value / 100 % 100, 2);
         text.append(u'.');
         appendDigits(text, value / 10000, 4);
-        return text;
+        return;
     case TimeCell:
         text.reserve(5);
         appendDigits(text, value / 100, 2);
         text.append(u':');
         appendDigits(text, value % 100, 2);
-        return text;
+        return;
     case NumberCell:
         appendDigits(text, value, 1);
-        return text;
+        return;
+    default:
+        return;
     }
-    return text;
 }
 
 void ListRows::SetCell(int row, int position, QStringView text)

@@ -91,6 +91,11 @@ private slots:
         rows.EndRow();
         QCOMPARE(rows.Row(0).cells, (QStringList{"DL1ABC", text, "SSB"}));
         QCOMPARE(rows.Cell(0, 3), QString());
+        // Read in place, each cell shows the same text; a scratch text used before is
+        // overwritten, not added to.
+        QString scratch = QStringLiteral("left over from an earlier cell");
+        for (int position = 0; position < 4; ++position)
+            QCOMPARE(rows.CellView(0, position, scratch).toString(), rows.Cell(0, position));
     }
 
     // A row whose producer failed half-way is no row: the next row or the list that takes
