@@ -119,8 +119,14 @@ void compareKept()
             if (!layer.open(QIODevice::ReadOnly) || !raw.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray lines = raw.readAll();
-            std::printf("  %7d %s: %s\n", rows, form,
-                        !lines.isEmpty() && layer.readAll().contains(lines) ? "equal" : "DIFFERENT");
+            const QByteArray all = layer.readAll();
+            const bool equal = !lines.isEmpty() && all.contains(lines);
+            std::printf("  %7d %s: %s\n", rows, form, equal ? "equal" : "DIFFERENT");
+            if (!equal) {
+                const qsizetype at = all.indexOf(lines.left(lines.indexOf('\n') + 1));
+                std::printf("    raw:   %s\n    layer: %s\n", lines.left(300).constData(),
+                            all.mid(at < 0 ? 0 : at, 300).constData());
+            }
         }
 }
 

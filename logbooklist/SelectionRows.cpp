@@ -192,16 +192,7 @@ qint64 SelectionRows::ReadList(ListRows &rows, const OutputFieldFlags &flags,
     readRows(rows, [&](qint64 number) {
         rows.BeginRow(u"IL", number);
         rows.AddNumber(number);
-        for (int field = 0; field < OutputFieldCount; ++field) {
-            if (!flags[size_t(field)])
-                continue;
-            if (field == ofDatum)
-                addDay(rows, true);
-            else if (field == ofZeit)
-                addTime(rows);
-            else
-                addFieldText(rows, field);
-        }
+        addFields(rows, flags, true);
         rows.EndRow();
         if (progress)
             progress(++read);
@@ -225,16 +216,7 @@ void SelectionRows::First(const OutputFieldFlags &fields)
     m_report.Reserve(int(m_order.size()), cells);
     readRows(m_report, [&](qint64) {
         m_report.BeginRow(QStringView());
-        for (int field = 0; field < OutputFieldCount; ++field) {
-            if (!fields[size_t(field)])
-                continue;
-            if (field == ofDatum)
-                addDay(m_report, false);
-            else if (field == ofZeit)
-                addTime(m_report);
-            else
-                addFieldText(m_report, field);
-        }
+        addFields(m_report, fields, false);
         m_report.EndRow();
     });
     m_reportRead = true;
@@ -276,6 +258,20 @@ int SelectionRows::plainColumn(int field) const
     case ofCqZone: return m_cqZone;
     case ofItuZone: return m_ituZone;
     default: return -1;
+    }
+}
+
+void SelectionRows::addFields(ListRows &rows, const OutputFieldFlags &flags, bool sortableDay)
+{
+    for (int field = 0; field < OutputFieldCount; ++field) {
+        if (!flags[size_t(field)])
+            continue;
+        if (field == ofDatum)
+            addDay(rows, sortableDay);
+        else if (field == ofZeit)
+            addTime(rows);
+        else
+            addFieldText(rows, field);
     }
 }
 

@@ -65,6 +65,9 @@ private:
     const QString &text(int column);
     // The column an output field shows as it stands, or -1.
     int plainColumn(int field) const;
+    // The cells of the chosen fields of the current row in field order, "Datum" with its
+    // sortable form before it or alone.
+    void addFields(ListRows &rows, const OutputFieldFlags &flags, bool sortableDay);
     // The cells of a field other than "Datum" and "Zeit": its text.
     void addFieldText(ListRows &rows, int field);
     // "Datum": in both forms for the list, shown alone for the report.

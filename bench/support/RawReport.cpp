@@ -60,16 +60,21 @@ void AppendCsv(std::string &line, std::string_view text)
     line += ';';
 }
 
-void AppendHtml(std::string &line, std::string_view text)
+// A cell that is not empty is cut or filled up to its width, then escaped.
+void AppendHtml(std::string &line, std::string_view text, int width, std::string &fitted)
 {
     line += "<TD><FONT Size=2 Face=\"Courier New\"> ";
-    for (const char c : text) {
-        switch (c) {
-        case '<': line += "&lt;"; break;
-        case '>': line += "&gt;"; break;
-        case '&': line += "&amp;"; break;
-        case '"': line += "&quot;"; break;
-        default: line += c;
+    if (!text.empty()) {
+        fitted.clear();
+        AppendFitted(fitted, text, width);
+        for (const char c : fitted) {
+            switch (c) {
+            case '<': line += "&lt;"; break;
+            case '>': line += "&gt;"; break;
+            case '&': line += "&amp;"; break;
+            case '"': line += "&quot;"; break;
+            default: line += c;
+            }
         }
     }
     line += "</FONT></TD>";
@@ -103,7 +108,7 @@ public:
             switch (m_form) {
             case RawForm::Text: AppendFitted(m_buffer, text, m_columns[c].width); break;
             case RawForm::Csv: AppendCsv(m_buffer, text); break;
-            case RawForm::Html: AppendHtml(m_buffer, text); break;
+            case RawForm::Html: AppendHtml(m_buffer, text, m_columns[c].width, m_fitted); break;
             }
         }
         if (m_form == RawForm::Text)
@@ -121,6 +126,7 @@ private:
     const std::vector<RawColumn> &m_columns;
     RawForm m_form;
     std::string m_buffer;
+    std::string m_fitted;
     char m_scratch[16];
 };
 

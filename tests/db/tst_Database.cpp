@@ -749,7 +749,7 @@ private slots:
                 if (row.IsText(c))
                     QCOMPARE(row.Text(c).toString(), field.storedText());
             }
-            QCOMPARE(row.Integer(row.ColumnOf("QslAbNr")), rs.Fields("QslAbNr").toLongLongOrZero());
+            QCOMPARE(row.Integer(row.ColumnOf("QslAbNr")), rs.Fields("QslAbNr").Value().toLongLongOrZero());
             rs.MoveNext();
         });
         QCOMPARE(rows, 2);
