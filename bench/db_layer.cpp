@@ -7,6 +7,9 @@
 #include "LogbookGenerator.h"
 #include "RawReport.h"
 #include "platform/db/Db.h"
+#include "logbook/clsQslAbAn.h"
+#include "logbooklist/SelectionQuery.h"
+#include "logbooklist/SelectionRows.h"
 #include "statistics/QsoStatistik.h"
 
 #include <QCoreApplication>
@@ -251,11 +254,36 @@ const char *const kListQuery = "SELECT * FROM tblLogbuch ORDER BY CallRuft, Datu
 const char *const kListFields[] = {"IndexLogbuch", "CallRuft", "QslVia", "Datum", "Zeit",
                                    "Frequenz", "Betriebsart", "Rapport", "CallVerkehrtMit"};
 
-// Both sides sum the QSO numbers and the lengths of the other eight fields' stored texts
-// (all ASCII), so they are seen to read the same rows.
-std::map<long, qint64> g_listSum[2];   // per size: layer, raw
+// The layer's way of reading the list, as the logbook list reads it (SelectionRows): the
+// numbers in the list's order, the rows in one scan of the table turned into the list's
+// compact rows, gathered into the list's order; the eight default fields. Both sides sum
+// each QSO number times its place in the list, so they are seen to give the same rows in the
+// same order.
+std::map<long, qint64> g_listOrderSum[2];   // per size: layer, raw
 
 void Layer_ListQuery(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    const clsQslAbAn codes;
+    OutputFieldFlags fields{};
+    for (int field = 0; field < DefaultOutputFieldCount; ++field)
+        fields[size_t(field)] = true;
+    for (auto _ : state) {
+        SelectionRows selection(path, SelectionQuery::Statement(SelectionCriteria{}), codes);
+        ListRows rows;
+        rows.Reserve(int(selection.Count()), 2 + DefaultOutputFieldCount + 1);
+        benchmark::DoNotOptimize(selection.ReadList(rows, fields));
+        state.PauseTiming();
+        qint64 sum = 0;
+        for (int row = 0; row < rows.Size(); ++row)
+            sum += rows.Cell(row, 0).toLongLong() * (row + 1);
+        g_listOrderSum[0][long(state.range(0))] = sum;
+        state.ResumeTiming();
+    }
+}
+
+// For reference: the same query as a dynaset of the recordset, its nine fields read as values.
+void Layer_ListQueryDynaset(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state) {
@@ -273,7 +301,6 @@ void Layer_ListQuery(benchmark::State &state)
             for (size_t c = 1; c < columns.size(); ++c)
                 sum += rs.Fields(columns[c]).Value().storedText().size();
         }
-        g_listSum[0][long(state.range(0))] = sum;
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -287,17 +314,18 @@ void Raw_ListQuery(benchmark::State &state)
         RawListRows rows(path, "SELECT IndexLogbuch FROM tblLogbuch ORDER BY CallRuft, Datum, Zeit",
                          "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, "
                          "Betriebsart, Rapport, CallVerkehrtMit FROM tblLogbuch");
+        qint64 bytes = 0;
         qint64 sum = 0;
         for (size_t row = 0; row < rows.Size(); ++row) {
             const char *cells = rows.Cells(row);
             if (!cells)
                 continue;
-            sum += rows.Id(row);
+            sum += rows.Id(row) * qint64(row + 1);
             for (int c = 1; c < 9; ++c)
-                sum += qint64(RawCells::Next(cells).size());
+                bytes += qint64(RawCells::Next(cells).size());
         }
-        g_listSum[1][long(state.range(0))] = sum;
-        benchmark::DoNotOptimize(sum);
+        g_listOrderSum[1][long(state.range(0))] = sum;
+        benchmark::DoNotOptimize(bytes);
     }
 }
 
@@ -462,6 +490,7 @@ BENCHMARK(Layer_FullWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_FullWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layer_ListQueryDynaset)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_DokCrosstab)->Unit(benchmark::kMillisecond);
@@ -499,9 +528,9 @@ int main(int argc, char **argv)
     if (!given)
         args.push_back(repetitions.data());
     RunBenchmarksWithMedians(int(args.size()), args.data());
-    for (const auto &[qsos, sum] : g_listSum[0])
-        if (g_listSum[1].count(qsos) && g_listSum[1][qsos] != sum)
-            std::printf("ListQuery/%ld: the layer's sum %lld differs from the raw side's %lld\n",
-                        qsos, sum, g_listSum[1][qsos]);
+    for (const auto &[qsos, sum] : g_listOrderSum[0])
+        if (g_listOrderSum[1].count(qsos))
+            std::printf("ListQuery/%ld: rows in list order %s\n", qsos,
+                        g_listOrderSum[1][qsos] == sum ? "equal on both sides" : "DIFFERENT");
     return 0;
 }

@@ -36,9 +36,11 @@ public:
     char *take(std::size_t size)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
+        // The smallest that serves, of equal ones the one given back last (its pages are the
+        // likeliest still in the caches).
         auto best = m_spares.end();
         for (auto it = m_spares.begin(); it != m_spares.end(); ++it)
-            if (it->size >= size && (best == m_spares.end() || it->size < best->size))
+            if (it->size >= size && (best == m_spares.end() || it->size <= best->size))
                 best = it;
         if (best == m_spares.end())
             return nullptr;

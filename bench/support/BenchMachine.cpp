@@ -124,10 +124,11 @@ void MedianReporter::ReportRuns(const std::vector<Run> &reported)
     for (const Run &run : reported) {
         if (run.run_type != Run::RT_Iteration || run.iterations <= 0 || run.error_occurred)
             continue;
-        // The time of one iteration in milliseconds, whatever unit the benchmark prints in.
-        m_runs[run.benchmark_name()].push_back(run.GetAdjustedRealTime()
-                                               / benchmark::GetTimeUnitMultiplier(run.time_unit)
-                                               * 1e3);
+        // The time of one iteration in milliseconds, whatever unit the benchmark prints in;
+        // on a busy machine the processor time tells more than the time on the clock.
+        const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit) / 1e3;
+        m_runs[run.benchmark_name()].push_back(run.GetAdjustedRealTime() / unit);
+        m_cpu[run.benchmark_name()].push_back(run.GetAdjustedCPUTime() / unit);
     }
     ConsoleReporter::ReportRuns(reported);
 }
@@ -160,9 +161,13 @@ void MedianReporter::PrintRatios(double goal) const
         any = true;
         const double layer = Median(sides.first);
         const double raw = Median(sides.second);
-        std::printf("  %-44s %5.2f   layer %9.1f ms   raw %9.1f ms   (%zu/%zu runs)%s\n",
+        const double layerCpu = median(m_cpu.at(sides.first));
+        const double rawCpu = median(m_cpu.at(sides.second));
+        std::printf("  %-44s %5.2f   layer %9.1f ms   raw %9.1f ms   (%zu/%zu runs)   "
+                    "processor: %5.2f  %9.1f / %9.1f ms%s\n",
                     key.c_str(), raw > 0 ? layer / raw : 0.0, layer, raw,
                     m_runs.at(sides.first).size(), m_runs.at(sides.second).size(),
+                    rawCpu > 0 ? layerCpu / rawCpu : 0.0, layerCpu, rawCpu,
                     raw > 0 && layer / raw > goal ? "   over the goal" : "");
     }
 }
@@ -171,7 +176,8 @@ void MedianReporter::PrintMedians() const
 {
     std::printf("\nmedians\n");
     for (const auto &[name, runs] : m_runs)
-        std::printf("  %-52s %9.1f ms   (%zu runs)\n", name.c_str(), median(runs), runs.size());
+        std::printf("  %-52s %9.1f ms   processor %9.1f ms   (%zu runs)\n", name.c_str(),
+                    median(runs), median(m_cpu.at(name)), runs.size());
 }
 
 void RunBenchmarksWithMedians(int argc, char **argv, double ratioGoal,

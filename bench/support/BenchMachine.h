@@ -51,13 +51,15 @@ public:
     // first in byte order); 0 when none.
     double Median(const std::string &name) const;
     // Every benchmark with "Raw" in its name beside the benchmark of the same name without
-    // it ("Raw_" against "Layer_"): medians and their ratio, and the goal of the ratio.
+    // it ("Raw_" against "Layer_"): medians and their ratio, and the goal of the ratio; the
+    // same for the processor time.
     void PrintRatios(double goal) const;
     // Every benchmark's median, with the number of runs it came from.
     void PrintMedians() const;
 
 private:
-    std::map<std::string, std::vector<double>> m_runs;
+    std::map<std::string, std::vector<double>> m_runs;   // time on the clock
+    std::map<std::string, std::vector<double>> m_cpu;    // processor time
 };
 
 // Runs the benchmarks the command line selects with repetitions (3 unless given), in random
