@@ -3,8 +3,13 @@
 // and week statistics at 100,000 and 1,000,000 QSOs; add one QSO, the
 // call search, a full walk ordered by call and the DOK cross-tab over all districts at 100,000.
 // Prints the layer/raw ratios.
+#include "BenchMachine.h"
 #include "LogbookGenerator.h"
+#include "RawReport.h"
 #include "platform/db/Db.h"
+#include "logbook/clsQslAbAn.h"
+#include "logbooklist/SelectionQuery.h"
+#include "logbooklist/SelectionRows.h"
 #include "statistics/QsoStatistik.h"
 
 #include <QCoreApplication>
@@ -249,7 +254,36 @@ const char *const kListQuery = "SELECT * FROM tblLogbuch ORDER BY CallRuft, Datu
 const char *const kListFields[] = {"IndexLogbuch", "CallRuft", "QslVia", "Datum", "Zeit",
                                    "Frequenz", "Betriebsart", "Rapport", "CallVerkehrtMit"};
 
+// The layer's way of reading the list, as the logbook list reads it (SelectionRows): the
+// numbers in the list's order, the rows in one scan of the table turned into the list's
+// compact rows, gathered into the list's order; the eight default fields. Both sides sum
+// each QSO number times its place in the list, so they are seen to give the same rows in the
+// same order.
+std::map<long, qint64> g_listOrderSum[2];   // per size: layer, raw
+
 void Layer_ListQuery(benchmark::State &state)
+{
+    const QString path = CachedLogbook(int(state.range(0)));
+    const clsQslAbAn codes;
+    OutputFieldFlags fields{};
+    for (int field = 0; field < DefaultOutputFieldCount; ++field)
+        fields[size_t(field)] = true;
+    for (auto _ : state) {
+        SelectionRows selection(path, SelectionQuery::Statement(SelectionCriteria{}), codes);
+        ListRows rows;
+        rows.Reserve(int(selection.Count()), 2 + DefaultOutputFieldCount + 1);
+        benchmark::DoNotOptimize(selection.ReadList(rows, fields));
+        state.PauseTiming();
+        qint64 sum = 0;
+        for (int row = 0; row < rows.Size(); ++row)
+            sum += rows.Cell(row, 0).toLongLong() * (row + 1);
+        g_listOrderSum[0][long(state.range(0))] = sum;
+        state.ResumeTiming();
+    }
+}
+
+// For reference: the same query as a dynaset of the recordset, its nine fields read as values.
+void Layer_ListQueryDynaset(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state) {
@@ -261,29 +295,36 @@ void Layer_ListQuery(benchmark::State &state)
             for (int c = 0; c < names.size(); ++c)
                 if (names[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                     columns.push_back(c);
-        long rows = 0;
-        for (; !rs.Eof(); rs.MoveNext(), ++rows)
-            for (int c : columns)
-                benchmark::DoNotOptimize(rs.Fields(c).Value());
-        benchmark::DoNotOptimize(rows);
+        qint64 sum = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            sum += rs.Fields(columns[0]).Value().toLongLong();
+            for (size_t c = 1; c < columns.size(); ++c)
+                sum += rs.Fields(columns[c]).Value().storedText().size();
+        }
+        benchmark::DoNotOptimize(sum);
     }
 }
 
+// As the logbook list reads its rows: the numbers in the list's order over the covering index
+// of call, date and time, the rows in one scan of the table, gathered into that order.
 void Raw_ListQuery(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));
     for (auto _ : state) {
-        RawStatement q(true, "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, "
-                             "Betriebsart, Rapport, CallVerkehrtMit FROM tblLogbuch "
-                             "ORDER BY CallRuft, Datum, Zeit", path);
+        RawListRows rows(path, "SELECT IndexLogbuch FROM tblLogbuch ORDER BY CallRuft, Datum, Zeit",
+                         "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, "
+                         "Betriebsart, Rapport, CallVerkehrtMit FROM tblLogbuch");
         qint64 bytes = 0;
-        while (sqlite3_step(q.stmt) == SQLITE_ROW) {
-            bytes += sqlite3_column_int64(q.stmt, 0);
-            for (int c = 1; c < 9; ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(q.stmt, c));
-                bytes += sqlite3_column_bytes(q.stmt, c);
-            }
+        qint64 sum = 0;
+        for (size_t row = 0; row < rows.Size(); ++row) {
+            const char *cells = rows.Cells(row);
+            if (!cells)
+                continue;
+            sum += rows.Id(row) * qint64(row + 1);
+            for (int c = 1; c < 9; ++c)
+                bytes += qint64(RawCells::Next(cells).size());
         }
+        g_listOrderSum[1][long(state.range(0))] = sum;
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -433,34 +474,6 @@ void RawGrouped_WeekStatistics(benchmark::State &state)
             {0, 1}, path));
 }
 
-// Records the median time per iteration of every benchmark over its repetitions (the machine
-// may be busy with other work meanwhile).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> runs;
-    void ReportRuns(const std::vector<Run> &reported) override
-    {
-        for (const Run &run : reported) {
-            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
-                continue;
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty())
-                name += "/" + run.run_name.args;
-            runs[name].push_back(
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
-        }
-        ConsoleReporter::ReportRuns(reported);
-    }
-    double median(const std::string &name)
-    {
-        auto &v = runs[name];
-        if (v.empty())
-            return 0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-};
-
 }
 
 // Rows measured at both sizes.
@@ -477,6 +490,7 @@ BENCHMARK(Layer_FullWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_FullWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Layer_ListQueryDynaset)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_DokCrosstab)->Unit(benchmark::kMillisecond);
@@ -511,29 +525,12 @@ int main(int argc, char **argv)
     bool given = false;
     for (int i = 1; i < argc; ++i)
         given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    // Repetitions run interleaved in random order, so no side profits from what ran before.
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (!given) {
+    if (!given)
         args.push_back(repetitions.data());
-        args.push_back(interleave.data());
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nlayer / raw (target: at most 1.5)\n");
-    for (const char *row : {"OpenSeekLoad/100000", "OpenSeekLoad/1000000", "AddQso",
-                            "CallSearch", "FullWalk", "ListQuery/100000", "ListQuery/1000000",
-                            "TwoFieldWalk/100000", "TwoFieldWalk/1000000", "DokCrosstab", "MonthStatistics/100000",
-                            "MonthStatistics/1000000", "WeekStatistics/100000",
-                            "WeekStatistics/1000000"}) {
-        const double layer = reporter.median(std::string("Layer_") + row);
-        const double raw = reporter.median(std::string("Raw_") + row);
-        if (layer <= 0 || raw <= 0)
-            continue;
-        std::printf("  %-24s %6.2f   (layer %.3f ms, raw %.3f ms, medians)\n", row,
-                    layer / raw, layer * 1e3, raw * 1e3);
-    }
-    benchmark::Shutdown();
+    RunBenchmarksWithMedians(int(args.size()), args.data());
+    for (const auto &[qsos, sum] : g_listOrderSum[0])
+        if (g_listOrderSum[1].count(qsos))
+            std::printf("ListQuery/%ld: rows in list order %s\n", qsos,
+                        g_listOrderSum[1][qsos] == sum ? "equal on both sides" : "DIFFERENT");
     return 0;
 }

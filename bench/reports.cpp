@@ -6,6 +6,7 @@
 // preview of the zones report up to its first page on the screen (run it alone with
 // --benchmark_filter for its peak memory). Targets: under 4 s at 1,000,000 for a file, under
 // 2 s at 100,000 for the preview.
+#include "BenchMachine.h"
 #include "LogbookGenerator.h"
 #include "RawReport.h"
 #include "awards/AwardFilterRow.h"
@@ -366,8 +367,6 @@ int main(int argc, char **argv)
     g_folder = &folder;
     SetSettingsFilePath(folder.filePath(QStringLiteral("Murvex.ini")));
     RegisterFileReports();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunBenchmarksWithMedians(argc, argv);
     return 0;
 }

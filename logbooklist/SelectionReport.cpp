@@ -104,7 +104,7 @@ void Write(ReportRun &run, SelectionRows &rows, const SelectionReportSetup &setu
             return true;
         run.StartProgress(count);
         written = 0;
-        for (rows.First(); !rows.AtEnd() && run.Writing(); rows.Next()) {
+        for (rows.First(setup.fields); !rows.AtEnd() && run.Writing(); rows.Next()) {
             run.Progress(++written);
             out.ClearLine();
             for (int field = 0; field < OutputFieldCount; ++field) {

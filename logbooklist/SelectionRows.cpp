@@ -1,21 +1,15 @@
 #include "logbooklist/SelectionRows.h"
 
 #include "logbook/clsQslAbAn.h"
+#include "logbooklist/SelectionQuery.h"
 #include "platform/db/DbEngine.h"
+#include "platform/db/DbErrors.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <numeric>
 
 namespace {
-int column(const Recordset &rs, const char *name)
-{
-    const QStringList names = rs.FieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return i;
-    rs.Fields(name); // raises the engine's error for an unknown field
-    return -1;
-}
-
 // Two texts joined by one blank, without blanks at either end; made in `buffer`, whose room
 // serves the next row again.
 QStringView joined(QString &buffer, const QString &first, const QString &second)
@@ -30,58 +24,220 @@ QStringView joined(QString &buffer, const QString &first, const QString &second)
         --end;
     return QStringView(buffer).sliced(begin, end - begin);
 }
+
+// A stored text in `buffer`, whose room serves the next row again: ASCII character by
+// character, any other text as Qt decodes it.
+void setUtf8(QString &buffer, QUtf8StringView text)
+{
+    buffer.resize(text.size());
+    QChar *out = buffer.data();
+    const char *in = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (quint8(in[i]) >= 0x80) {
+            buffer = text.toString();
+            return;
+        }
+        out[i] = QChar(char16_t(quint8(in[i])));
+    }
 }
 
-SelectionRows::SelectionRows(const QString &pathDB, const QString &sql, const clsQslAbAn &codes)
-    : m_db(OpenDatabase(pathDB, false, true)), m_rs(m_db.OpenRecordset(sql, dbOpenDynaset)),
-      m_codes(codes)
+bool digitsAt(QUtf8StringView text, std::initializer_list<int> positions)
 {
-    m_index = column(m_rs, "IndexLogbuch");
-    m_call = column(m_rs, "CallRuft");
-    m_via = column(m_rs, "QslVia");
-    m_datum = column(m_rs, "Datum");
-    m_zeit = column(m_rs, "Zeit");
-    m_frequenz = column(m_rs, "Frequenz");
-    m_betriebsart = column(m_rs, "Betriebsart");
-    m_rapport = column(m_rs, "Rapport");
-    m_worked = column(m_rs, "CallVerkehrtMit");
-    m_qslAb = column(m_rs, "QslAb");
-    m_qslAn = column(m_rs, "QslAn");
-    m_datumQslAb = column(m_rs, "DatumQslAb");
-    m_datumQslAn = column(m_rs, "DatumQslAn");
-    m_op = column(m_rs, "CallRuftOp");
-    m_qth = column(m_rs, "CallRuftQth");
-    m_bemerkung1 = column(m_rs, "Bemerkung1");
-    m_bemerkung2 = column(m_rs, "Bemerkung2");
-    m_dok = column(m_rs, "Dok");
-    m_locator = column(m_rs, "Locator");
-    m_cqZone = column(m_rs, "CqZone");
-    m_ituZone = column(m_rs, "ItuZone");
-    m_rowTexts.resize(size_t(m_rs.FieldCount()));
-    m_read.resize(m_rowTexts.size());
-    if (m_rs.RecordCount() > 0)
-        m_rs.MoveFirst();
+    for (const int i : positions)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+int numberAt(QUtf8StringView text, int from, int digits)
+{
+    int value = 0;
+    for (int i = from; i < from + digits; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// The new order of rows read with the QSO numbers `numbers` (in their order): the order of
+// `ordered`; rows it does not name (added since it was read) at the end. QSO numbers lie
+// close together, so a row is found through a table over their range; numbers far apart
+// are looked up in a sorted copy.
+LargeVector<int> listOrder(const LargeVector<qint64> &numbers, const LargeVector<qint64> &ordered)
+{
+    LargeVector<int> order;
+    if (numbers.empty())
+        return order;
+    const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
+    const qint64 first = *low;
+    const bool dense = quint64(*high - *low) < 4 * quint64(numbers.size()) + 1024;
+    LargeVector<int> positionOf;                   // dense: per number - first, -1 none
+    std::vector<std::pair<qint64, int>> byNumber;  // otherwise: sorted
+    if (dense) {
+        positionOf.assign(size_t(*high - *low) + 1, -1);
+        for (size_t i = numbers.size(); i-- > 0;)
+            positionOf[size_t(numbers[i] - first)] = int(i);
+    } else {
+        byNumber.reserve(numbers.size());
+        for (size_t i = 0; i < numbers.size(); ++i)
+            byNumber.emplace_back(numbers[i], int(i));
+        std::sort(byNumber.begin(), byNumber.end());
+    }
+    const auto find = [&](qint64 number) {
+        if (dense)
+            return number >= first && number - first < qint64(positionOf.size())
+                       ? positionOf[size_t(number - first)]
+                       : -1;
+        const auto at = std::lower_bound(byNumber.cbegin(), byNumber.cend(),
+                                         std::make_pair(number, 0));
+        return at != byNumber.cend() && at->first == number ? at->second : -1;
+    };
+    // A row found is taken out of the table, so a number named twice places its row once.
+    order.reserve(numbers.size());
+    LargeVector<char> placed(numbers.size(), 0);
+    for (const qint64 number : ordered) {
+        const int at = find(number);
+        if (at >= 0 && !placed[size_t(at)]) {
+            placed[size_t(at)] = 1;
+            order.push_back(at);
+        }
+    }
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (!placed[i])
+            order.push_back(int(i));
+    return order;
+}
+}
+
+SelectionRows::SelectionRows(const QString &pathDB, const QString &statement,
+                             const clsQslAbAn &codes)
+    : m_db(OpenDatabase(pathDB, false, true)), m_statement(statement), m_codes(codes)
+{
+    m_order = m_db.ReadNumbers(SelectionQuery::NumbersInListOrder(statement));
+}
+
+void SelectionRows::Close() { m_db.Close(); }
+
+void SelectionRows::findColumns(const DbRowView &row)
+{
+    const auto column = [&row](const char *name) {
+        const int found = row.ColumnOf(name);
+        if (found < 0)
+            DbError::Raise(DbError::ItemNotFound);
+        return found;
+    };
+    m_index = column("IndexLogbuch");
+    m_call = column("CallRuft");
+    m_via = column("QslVia");
+    m_datum = column("Datum");
+    m_zeit = column("Zeit");
+    m_frequenz = column("Frequenz");
+    m_betriebsart = column("Betriebsart");
+    m_rapport = column("Rapport");
+    m_worked = column("CallVerkehrtMit");
+    m_qslAb = column("QslAb");
+    m_qslAn = column("QslAn");
+    m_datumQslAb = column("DatumQslAb");
+    m_datumQslAn = column("DatumQslAn");
+    m_op = column("CallRuftOp");
+    m_qth = column("CallRuftQth");
+    m_bemerkung1 = column("Bemerkung1");
+    m_bemerkung2 = column("Bemerkung2");
+    m_dok = column("Dok");
+    m_locator = column("Locator");
+    m_cqZone = column("CqZone");
+    m_ituZone = column("ItuZone");
+    m_rowTexts.resize(size_t(row.ColumnCount()));
+    m_read.assign(m_rowTexts.size(), 0);
+}
+
+void SelectionRows::readRows(ListRows &rows, const std::function<void(qint64 number)> &add)
+{
+    // Rows that `rows` held before stay in front as they are.
+    const int before = rows.Size();
+    LargeVector<qint64> numbers;   // of the rows read, in their order
+    numbers.reserve(m_order.size());
+    const auto inListOrder = [&] {
+        LargeVector<int> order = listOrder(numbers, m_order);
+        LargeVector<qint64>().swap(numbers);
+        if (before > 0) {
+            for (int &row : order)
+                row += before;
+            order.insert(order.begin(), size_t(before), 0);
+            std::iota(order.begin(), order.begin() + before, 0);
+        }
+        rows.Reorder(order);
+    };
+    try {
+        m_db.ReadRows(SelectionQuery::RowsInTableOrder(m_statement), [&](const DbRowView &row) {
+            if (!m_row)
+                findColumns(row);
+            m_row = &row;
+            std::fill(m_read.begin(), m_read.end(), 0);
+            const qint64 number = row.Integer(m_index);
+            add(number);
+            numbers.push_back(number);
+        });
+    } catch (...) {
+        m_row = nullptr;
+        inListOrder();
+        throw;
+    }
+    m_row = nullptr;
+    inListOrder();
+}
+
+qint64 SelectionRows::ReadList(ListRows &rows, const OutputFieldFlags &flags,
+                               const Progress &progress)
+{
+    qint64 read = 0;
+    readRows(rows, [&](qint64 number) {
+        rows.BeginRow(u"IL", number);
+        rows.AddNumber(number);
+        addFields(rows, flags, true);
+        rows.EndRow();
+        if (progress)
+            progress(++read);
+    });
+    return read;
+}
+
+void SelectionRows::First(const OutputFieldFlags &fields)
+{
+    m_reportRow = 0;
+    if (m_reportRead && fields == m_reportFields)
+        return;
+    m_report.Clear();
+    m_reportRead = false;
+    m_reportFields = fields;
+    m_reportPosition.assign(OutputFieldCount, -1);
+    int cells = 0;
+    for (int field = 0; field < OutputFieldCount; ++field)
+        if (fields[size_t(field)])
+            m_reportPosition[size_t(field)] = cells++;
+    m_report.Reserve(int(m_order.size()), cells);
+    readRows(m_report, [&](qint64) {
+        m_report.BeginRow(QStringView());
+        addFields(m_report, fields, false);
+        m_report.EndRow();
+    });
+    m_reportRead = true;
+}
+
+QStringView SelectionRows::Cell(int field)
+{
+    return m_report.CellView(m_reportRow, m_reportPosition[size_t(field)], m_cell);
 }
 
 const QString &SelectionRows::text(int column)
 {
     QString &text = m_rowTexts[size_t(column)];
     if (!m_read[size_t(column)]) {
-        text = value(column).toStringOrEmpty();
-        m_read[size_t(column)] = true;
+        m_read[size_t(column)] = 1;
+        if (m_row->IsText(column))
+            setUtf8(text, m_row->Text(column));
+        else
+            text = m_row->Value(column).toStringOrEmpty();
     }
     return text;
-}
-
-LargeVector<qint64> SelectionRows::Numbers(const QString &sql)
-{
-    return m_db.ReadNumbers(sql);
-}
-
-void SelectionRows::Close()
-{
-    m_rs.Close();
-    m_db.Close();
 }
 
 int SelectionRows::plainColumn(int field) const
@@ -105,47 +261,78 @@ int SelectionRows::plainColumn(int field) const
     }
 }
 
-QString SelectionRows::Cell(int field)
+void SelectionRows::addFields(ListRows &rows, const OutputFieldFlags &flags, bool sortableDay)
 {
-    if (const int column = plainColumn(field); column >= 0)
-        return text(column);
-    switch (field) {
-    case ofDatum: return m_texts.Day(value(m_datum)).second;
-    case ofZeit: return m_texts.Time(value(m_zeit));
-    case ofQslStatus:
-        return m_codes.GetQslStatus(text(m_qslAb), text(m_qslAn), value(m_datumQslAb),
-                                    value(m_datumQslAn));
-    default: return joinedCell(field).toString();
-    }
-}
-
-QStringView SelectionRows::joinedCell(int field)
-{
-    switch (field) {
-    case ofOpNameQth: return joined(m_joined, text(m_op), text(m_qth));
-    case ofBemerkung12: return joined(m_joined, text(m_bemerkung1), text(m_bemerkung2));
-    default: return {};
-    }
-}
-
-void SelectionRows::AddRowTo(ListRows &rows, const OutputFieldFlags &flags)
-{
-    const qint64 number = value(m_index).toLongLong();
-    rows.BeginRow(u"IL", number);
-    rows.AddNumber(number);
     for (int field = 0; field < OutputFieldCount; ++field) {
         if (!flags[size_t(field)])
             continue;
         if (field == ofDatum)
-            m_texts.AddDay(rows, value(m_datum));
+            addDay(rows, sortableDay);
         else if (field == ofZeit)
-            m_texts.AddTime(rows, value(m_zeit));
-        else if (const int column = plainColumn(field); column >= 0)
-            rows.AddText(text(column));
-        else if (field == ofQslStatus)
-            rows.AddText(Cell(field));
+            addTime(rows);
         else
-            rows.AddText(joinedCell(field));
+            addFieldText(rows, field);
     }
-    rows.EndRow();
+}
+
+void SelectionRows::addFieldText(ListRows &rows, int field)
+{
+    if (const int column = plainColumn(field); column >= 0) {
+        rows.AddText(text(column));
+        return;
+    }
+    switch (field) {
+    case ofQslStatus: {
+        // A date is read only for the letters whose text shows it.
+        const QString &sent = text(m_qslAb);
+        const QString &received = text(m_qslAn);
+        const auto dated = [](const QString &letter) {
+            return letter == QLatin1String("B") || letter == QLatin1String("D");
+        };
+        rows.AddText(m_codes.GetQslStatus(
+            sent, received, dated(sent) ? m_row->Value(m_datumQslAb) : DbValue(),
+            dated(received) ? m_row->Value(m_datumQslAn) : DbValue()));
+        return;
+    }
+    case ofOpNameQth: rows.AddText(joined(m_joined, text(m_op), text(m_qth))); return;
+    case ofBemerkung12:
+        rows.AddText(joined(m_joined, text(m_bemerkung1), text(m_bemerkung2)));
+        return;
+    default: rows.AddText(QStringView()); return;
+    }
+}
+
+void SelectionRows::addDay(ListRows &rows, bool sortable)
+{
+    // A day in the store's own form "yyyy-mm-dd" is cut apart directly; any other value goes
+    // through the date conversion.
+    if (m_row->IsText(m_datum)) {
+        const QUtf8StringView stored = m_row->Text(m_datum);
+        if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
+            && digitsAt(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
+            const int year = numberAt(stored, 0, 4), month = numberAt(stored, 5, 2),
+                      day = numberAt(stored, 8, 2);
+            if (sortable)
+                rows.AddDay(year, month, day, ListRows::DayForm::Digits);
+            rows.AddDay(year, month, day, ListRows::DayForm::Dotted);
+            return;
+        }
+    }
+    const DbValue value = m_row->Value(m_datum);
+    if (sortable)
+        m_texts.AddDay(rows, value);
+    else
+        rows.AddText(m_texts.Day(value).second);
+}
+
+void SelectionRows::addTime(ListRows &rows)
+{
+    if (m_row->IsText(m_zeit)) {
+        const QUtf8StringView stored = m_row->Text(m_zeit);
+        if (stored.size() == 8 && stored[2] == ':' && digitsAt(stored, {0, 1, 3, 4})) {
+            rows.AddTime(numberAt(stored, 0, 2), numberAt(stored, 3, 2));
+            return;
+        }
+    }
+    m_texts.AddTime(rows, m_row->Value(m_zeit));
 }

@@ -1,79 +1,98 @@
 #pragma once
 #include "logbook/QsoCellTexts.h"
 #include "logbooklist/OutputFields.h"
-#include "platform/ListViewModel.h"
+#include "platform/ListRows.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 
 #include <QString>
 
-#include <algorithm>
+#include <functional>
 #include <vector>
 
 class clsQslAbAn;
 
-// The rows of one selection of the logbook list: runs the query on the database (read-only)
-// and makes the text of each output field for the row it stands on, for the result list and
-// for the report alike. A field without a value gives an empty text, also a date or time,
-// and the QSL status is made from the letters present.
+// The rows of one selection of the logbook list, for the result list and for the report alike:
+// the text of each output field of a QSO. A field without a value gives an empty text, also a
+// date or time, and the QSL status is made from the letters present.
 //
-//   SelectionRows rows(Settings().RunPathDB(), sql, codes);
-//   for (; !rows.AtEnd(); rows.Next())
-//       rows.AddRowTo(listRows, flags);
+// A selection is read as a whole logbook reads fastest: the QSO numbers in the list's order
+// first (over the index of call, date and time, without reading a row), then the rows in the
+// order of the table, which reads the file from front to back, each row turned into its cells
+// as it is read (no row is kept in any other form); the rows are then put in the list's order.
+// Read in the list's order, every row would be a read of its own somewhere in the file.
+//
+//   SelectionRows selection(Settings().RunPathDB(), sql, codes);
+//   ListRows rows;
+//   selection.ReadList(rows, flags, [&](qint64 read) { progress.Step(read); });
 class SelectionRows {
 public:
-    // Opens the database file read-only and the query as a dynaset; throws the engine's error.
-    SelectionRows(const QString &pathDB, const QString &sql, const clsQslAbAn &codes);
+    // Opens the database file read-only and reads the QSO numbers of the statement (made by
+    // SelectionQuery::Statement); throws the engine's error.
+    SelectionRows(const QString &pathDB, const QString &statement, const clsQslAbAn &codes);
 
-    long Count() const { return m_rs.RecordCount(); }
-    // The QSO number of the current row.
-    qint64 Number() const { return value(m_index).toLongLong(); }
-    // The QSO numbers that another query of the same database gives, in its order.
-    LargeVector<qint64> Numbers(const QString &sql);
-    bool AtEnd() const { return m_rs.Eof(); }
-    void First()
-    {
-        m_rs.MoveFirst();
-        rowMoved();
-    }
-    void Next()
-    {
-        m_rs.MoveNext();
-        rowMoved();
-    }
+    // The QSOs of the selection as counted when it opened.
+    long Count() const { return long(m_order.size()); }
 
-    // The text of an output field of the current row as the report shows it ("Datum" as
-    // "dd.mm.yyyy", "Zeit" as "hh:nn").
-    QString Cell(int field);
+    // Called with the number of rows read so far, row by row.
+    using Progress = std::function<void(qint64 rowsRead)>;
 
-    // Adds the current row as a row of the result list: key "IL" + number, the number, then
-    // the cells of the chosen fields in field order ("Datum" as "yyyymmdd" and "dd.mm.yyyy").
-    void AddRowTo(ListRows &rows, const OutputFieldFlags &flags);
+    // Adds the rows after those `rows` holds as rows of the result list, in the list's order:
+    // key "IL" + number, the number, then the cells of the chosen fields in field order
+    // ("Datum" as "yyyymmdd" and "dd.mm.yyyy"). Returns the number of rows added. When the
+    // engine fails half-way, the rows read before are added in the list's order and the error
+    // is thrown.
+    qint64 ReadList(ListRows &rows, const OutputFieldFlags &flags, const Progress &progress = {});
 
-    // Closes the query and the database (also done when the object ends).
+    // The report's walk over the rows in the list's order with the cells of the chosen fields;
+    // First reads them (once for the same fields: a report printed in blocks walks again).
+    void First(const OutputFieldFlags &fields);
+    bool AtEnd() const { return m_reportRow >= m_report.Size(); }
+    void Next() { ++m_reportRow; }
+    // The text of a chosen output field of the current row as the report shows it ("Datum" as
+    // "dd.mm.yyyy", "Zeit" as "hh:nn"); valid until the next call.
+    QStringView Cell(int field);
+
+    // Closes the database (also done when the object ends).
     void Close();
 
 private:
-    DbValue value(int column) const { return m_rs.Fields(column).Value(); }
-    // The text of a column of the current row ("" for Null), read once per row: the joined
+    // Reads the rows in the order of the table, handing each to `add` with its QSO number;
+    // then puts the rows of `rows` in the list's order (also those read before a failure).
+    void readRows(ListRows &rows, const std::function<void(qint64 number)> &add);
+    void findColumns(const DbRowView &row);
+    // The text of a column of the current row ("" for Null), made once per row: the joined
     // fields show columns that have fields of their own as well.
     const QString &text(int column);
-    void rowMoved() { std::fill(m_read.begin(), m_read.end(), false); }
     // The column an output field shows as it stands, or -1.
     int plainColumn(int field) const;
-    // The text of a field that joins two columns ("" for any other field); valid until the
-    // next call.
-    QStringView joinedCell(int field);
+    // The cells of the chosen fields of the current row in field order, "Datum" with its
+    // sortable form before it or alone.
+    void addFields(ListRows &rows, const OutputFieldFlags &flags, bool sortableDay);
+    // The cells of a field other than "Datum" and "Zeit": its text.
+    void addFieldText(ListRows &rows, int field);
+    // "Datum": in both forms for the list, shown alone for the report.
+    void addDay(ListRows &rows, bool sortable);
+    void addTime(ListRows &rows);
 
     Database m_db;
-    Recordset m_rs;
+    QString m_statement;
     const clsQslAbAn &m_codes;
     QsoCellTexts m_texts;
-    std::vector<QString> m_rowTexts;   // per column of the query
-    std::vector<bool> m_read;
+    LargeVector<qint64> m_order;   // the QSO numbers in the list's order
+    const DbRowView *m_row = nullptr;   // the row being read
+    std::vector<QString> m_rowTexts;    // per column of the query, their room kept
+    std::vector<char> m_read;
     QString m_joined;
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_rapport = -1, m_worked = -1, m_qslAb = -1, m_qslAn = -1,
         m_datumQslAb = -1, m_datumQslAn = -1, m_op = -1, m_qth = -1, m_bemerkung1 = -1,
         m_bemerkung2 = -1, m_dok = -1, m_locator = -1, m_cqZone = -1, m_ituZone = -1;
+
+    // The report's rows and where each chosen field stands in them (-1: not chosen).
+    ListRows m_report;
+    bool m_reportRead = false;
+    OutputFieldFlags m_reportFields{};
+    std::vector<int> m_reportPosition;
+    int m_reportRow = 0;
+    QString m_cell;
 };

@@ -83,7 +83,7 @@ void appendHtmlEscaped(QString &line, QStringView text)
 QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
 
 // A cell holding the separator, a quote or a line break is quoted, its quotes doubled.
-void appendCsvCell(QString &line, const QString &text)
+void appendCsvCell(QString &line, QStringView text)
 {
     bool plain = true;
     for (const QChar c : text)
@@ -360,7 +360,7 @@ void clsOutput::EndOutput()
     });
 }
 
-void clsOutput::appendCell(const QString &text, std::optional<int> length,
+void clsOutput::appendCell(QStringView text, std::optional<int> length,
                            std::optional<int> alignment, bool padEmpty)
 {
     if (!length) {
@@ -387,6 +387,12 @@ void clsOutput::appendCell(const QString &text, std::optional<int> length,
 }
 
 void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAddLength,
+                          std::optional<int> tmpAddAlignment)
+{
+    AddToLine(QStringView(tmpAddString), tmpAddLength, tmpAddAlignment);
+}
+
+void clsOutput::AddToLine(QStringView tmpAddString, std::optional<int> tmpAddLength,
                           std::optional<int> tmpAddAlignment)
 {
     guarded("AddToLine", [&] {

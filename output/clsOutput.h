@@ -45,6 +45,9 @@ public:
     void ListTrailer();
     void AddToLine(const QString &tmpAddString, std::optional<int> tmpAddLength = std::nullopt,
                    std::optional<int> tmpAddAlignment = std::nullopt);
+    // The same for a text that is not kept (a cell read in place).
+    void AddToLine(QStringView tmpAddString, std::optional<int> tmpAddLength = std::nullopt,
+                   std::optional<int> tmpAddAlignment = std::nullopt);
 
     // Printer and preview: only the cells of a line whose position (0 for the first cell added
     // to the line) is marked in `keep` are drawn; an empty list draws every cell. A table wider
@@ -118,7 +121,7 @@ private:
     void pendingWritten();
     void flushFile();
     void closeFile();
-    void appendCell(const QString &text, std::optional<int> length,
+    void appendCell(QStringView text, std::optional<int> length,
                     std::optional<int> alignment, bool padEmpty);
     // Writes to a new file beside the target (a link followed) that replaces it only once the
     // run completes; a device such as /dev/full is written directly.

@@ -321,13 +321,39 @@ void ListRows::MoveLastTo(int at)
 
 void ListRows::Reorder(std::span<const int> order)
 {
-    // Gathered into a new vector: the reads of the old rows do not wait for each other, where
-    // following the order's cycles in place would wait for every row in turn.
+    // Gathered into new vectors: the reads of the old rows do not wait for each other, where
+    // following the order's cycles in place would wait for every row in turn. The cells and
+    // the texts kept as their own are gathered too, so a walk over the rows in their new
+    // order (a report, a sort) reads its memory from front to back. A row begun and not
+    // ended is dropped.
+    if (m_open) {
+        m_cells.resize(m_openRow.cellsAt);
+        m_open = false;
+    }
     LargeVector<Stored> reordered;
     reordered.reserve(order.size());
-    for (int from : order)
-        reordered.push_back(m_rows[size_t(from)]);
+    LargeVector<quint32> cells;
+    cells.reserve(m_cells.size());
+    ListTexts own;
+    if (const quint32 texts = m_ownTexts.Count(); texts > 1) {
+        const QStringView last = m_ownTexts.Text(texts - 1);
+        own.Reserve(texts, size_t(last.data() + last.size() - m_ownTexts.Text(0).data()));
+    }
+    for (const int from : order) {
+        Stored row = m_rows[size_t(from)];
+        const quint32 at = quint32(cells.size());
+        for (quint32 i = 0; i < row.cellCount; ++i) {
+            quint32 cell = m_cells[row.cellsAt + i];
+            if (cell >> kKindShift == OwnTextCell)
+                cell = code(OwnTextCell, own.Keep(m_ownTexts.Text(cell & kValueMask)));
+            cells.push_back(cell);
+        }
+        row.cellsAt = at;
+        reordered.push_back(row);
+    }
     m_rows.swap(reordered);
+    m_cells.swap(cells);
+    m_ownTexts = std::move(own);
 }
 
 void ListRows::Clear()
@@ -412,17 +438,42 @@ std::vector<quint32> ListRows::SortCodes(int position) const
 
 QString ListRows::CodeText(quint32 cell) const
 {
-    const quint32 value = cell & kValueMask;
-    QString text;
     switch (Kind(cell >> kKindShift)) {
     case TextCell:
-        return m_texts.Text(value).toString();
+        return m_texts.Text(cell & kValueMask).toString();
     case OwnTextCell:
-        return m_ownTexts.Text(value).toString();
+        return m_ownTexts.Text(cell & kValueMask).toString();
+    default: {
+        QString text;
+        formatValue(text, cell);
+        return text;
+    }
+    }
+}
+
+QStringView ListRows::CellView(int row, int position, QString &scratch) const
+{
+    const quint32 cell = CellCode(row, position);
+    switch (Kind(cell >> kKindShift)) {
+    case TextCell:
+        return m_texts.Text(cell & kValueMask);
+    case OwnTextCell:
+        return m_ownTexts.Text(cell & kValueMask);
+    default:
+        scratch.resize(0);
+        formatValue(scratch, cell);
+        return scratch;
+    }
+}
+
+void ListRows::formatValue(QString &text, quint32 cell)
+{
+    const quint32 value = cell & kValueMask;
+    switch (Kind(cell >> kKindShift)) {
     case DayDigitsCell:
         text.reserve(8);
         appendDigits(text, value, 8);
-        return text;
+        return;
     case DayDottedCell:
         text.reserve(10);
         appendDigits(text, value % 100, 2);
@@ -430,18 +481,19 @@ QString ListRows::CodeText(quint32 cell) const
         appendDigits(text, value / 100 % 100, 2);
         text.append(u'.');
         appendDigits(text, value / 10000, 4);
-        return text;
+        return;
     case TimeCell:
         text.reserve(5);
         appendDigits(text, value / 100, 2);
         text.append(u':');
         appendDigits(text, value % 100, 2);
-        return text;
+        return;
     case NumberCell:
         appendDigits(text, value, 1);
-        return text;
+        return;
+    default:
+        return;
     }
-    return text;
 }
 
 void ListRows::SetCell(int row, int position, QStringView text)

@@ -115,6 +115,9 @@ public:
     int CellCount(int row) const { return int(m_rows[size_t(row)].cellCount); }
     // The text of a cell; "" for a position past the row's cells.
     QString Cell(int row, int position) const { return CodeText(CellCode(row, position)); }
+    // The same text without a copy: a stored text where it lies, a day, time or number made
+    // in `scratch`. Valid until the rows change or `scratch` is used again.
+    QStringView CellView(int row, int position, QString &scratch) const;
     ListRow Row(int row) const;
     // Sets a cell; a position past the row's cells adds empty cells up to it.
     void SetCell(int row, int position, QStringView text);
@@ -151,6 +154,9 @@ private:
     // The code for a text of a row's cell at the position (kNoPosition: none).
     static constexpr size_t kNoPosition = size_t(-1);
     quint32 textCell(QStringView text, size_t position);
+
+    // Writes the text of a day, time or number cell into `out`.
+    static void formatValue(QString &out, quint32 cell);
 
     ListTexts m_texts;
     ListTexts m_ownTexts;   // kept with Keep only

@@ -1,5 +1,6 @@
 #include "BenchMain.h"
 
+#include "BenchMachine.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -13,7 +14,9 @@ int RunBenchmarksOffscreen(int argc, char **argv)
     QTemporaryDir settings;
     SetSettingsFilePath(settings.filePath(QStringLiteral("Murvex.ini")));
     benchmark::Initialize(&argc, argv);
+    BenchMachine::Start();
     benchmark::RunSpecifiedBenchmarks();
+    BenchMachine::Finish();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -24,16 +25,6 @@ std::string_view Shown(std::string_view text, RawCell kind, char *scratch)
     if (kind == RawCell::Time && text.size() >= 5)
         return text.substr(0, 5);
     return text;
-}
-
-// The text of a result column as the report shows it.
-std::string_view CellText(sqlite3_stmt *stmt, int column, RawCell kind, char *scratch)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    const int bytes = sqlite3_column_bytes(stmt, column);
-    if (!text)
-        return {};
-    return Shown({text, size_t(bytes)}, kind, scratch);
 }
 
 // Appends at most `width` characters of UTF-8 text and fills up with blanks.
@@ -69,16 +60,21 @@ void AppendCsv(std::string &line, std::string_view text)
     line += ';';
 }
 
-void AppendHtml(std::string &line, std::string_view text)
+// A cell that is not empty is cut or filled up to its width, then escaped.
+void AppendHtml(std::string &line, std::string_view text, int width, std::string &fitted)
 {
     line += "<TD><FONT Size=2 Face=\"Courier New\"> ";
-    for (const char c : text) {
-        switch (c) {
-        case '<': line += "&lt;"; break;
-        case '>': line += "&gt;"; break;
-        case '&': line += "&amp;"; break;
-        case '"': line += "&quot;"; break;
-        default: line += c;
+    if (!text.empty()) {
+        fitted.clear();
+        AppendFitted(fitted, text, width);
+        for (const char c : fitted) {
+            switch (c) {
+            case '<': line += "&lt;"; break;
+            case '>': line += "&gt;"; break;
+            case '&': line += "&amp;"; break;
+            case '"': line += "&quot;"; break;
+            default: line += c;
+            }
         }
     }
     line += "</FONT></TD>";
@@ -112,7 +108,7 @@ public:
             switch (m_form) {
             case RawForm::Text: AppendFitted(m_buffer, text, m_columns[c].width); break;
             case RawForm::Csv: AppendCsv(m_buffer, text); break;
-            case RawForm::Html: AppendHtml(m_buffer, text); break;
+            case RawForm::Html: AppendHtml(m_buffer, text, m_columns[c].width, m_fitted); break;
             }
         }
         if (m_form == RawForm::Text)
@@ -130,6 +126,7 @@ private:
     const std::vector<RawColumn> &m_columns;
     RawForm m_form;
     std::string m_buffer;
+    std::string m_fitted;
     char m_scratch[16];
 };
 
@@ -149,19 +146,138 @@ struct Prepared {
     }
 };
 
+// Large pieces, each of them huge pages where the system gives them, as the layer's rows.
+constexpr size_t kPiece = size_t(4) << 20;
+
 } // namespace
 
-long RawReport(const QString &pathDB, const char *sql, const std::vector<RawColumn> &columns,
-               RawForm form, const QString &file)
+struct RawCells::Piece {
+    LargeBlock bytes;
+};
+
+RawCells::RawCells() = default;
+RawCells::~RawCells() = default;
+
+const char *RawCells::Append(sqlite3_stmt *row, int first, int count)
 {
-    Prepared query(pathDB, sql);
+    // The longest the row can take: every cell with its long length.
+    size_t bytes = 0;
+    for (int c = first; c < first + count; ++c)
+        bytes += 5 + size_t(sqlite3_column_bytes(row, c));
+    if (bytes > m_free) {
+        m_free = std::max(kPiece, bytes);
+        m_pieces.push_back(Piece{MakeLargeBlock(m_free)});
+        m_next = m_pieces.back().bytes.get();
+    }
+    char *const start = m_next;
+    char *p = m_next;
+    for (int c = first; c < first + count; ++c) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, c));
+        const uint32_t length = uint32_t(sqlite3_column_bytes(row, c));
+        if (length < 255) {
+            *p++ = char(length);
+        } else {
+            *p++ = char(255);
+            std::memcpy(p, &length, 4);
+            p += 4;
+        }
+        if (length > 0)
+            std::memcpy(p, text, length);
+        p += length;
+    }
+    m_free -= size_t(p - start);
+    m_next = p;
+    return start;
+}
+
+std::string_view RawCells::Next(const char *&at)
+{
+    uint32_t length = uint8_t(*at++);
+    if (length == 255) {
+        std::memcpy(&length, at, 4);
+        at += 4;
+    }
+    const std::string_view text(at, length);
+    at += length;
+    return text;
+}
+
+struct RawListRows::Data {
+    RawCells cells;
+    LargeVector<const char *> rowOf;   // per row in the list's order: where its cells begin
+    LargeVector<qint64> ids;           // the same rows' ids
+};
+
+RawListRows::RawListRows(const QString &pathDB, const char *idSql, const char *rowSql)
+    : m_data(std::make_unique<Data>())
+{
+    Prepared ids(pathDB, idSql);
+    if (!ids.stmt)
+        return;
+    LargeVector<qint64> &order = m_data->ids;
+    while (sqlite3_step(ids.stmt) == SQLITE_ROW)
+        order.push_back(sqlite3_column_int64(ids.stmt, 0));
+    if (order.empty())
+        return;
+    // Ids lie close together: a row is found through a table over their range (far apart,
+    // through a sorted copy).
+    const auto [low, high] = std::minmax_element(order.cbegin(), order.cend());
+    const qint64 first = *low;
+    const bool dense = uint64_t(*high - *low) < 4 * uint64_t(order.size()) + 1024;
+    LargeVector<const char *> byId;
+    std::vector<std::pair<qint64, const char *>> sorted;
+    if (dense)
+        byId.assign(size_t(*high - *low) + 1, nullptr);
+
+    Prepared rows(pathDB, rowSql);
+    if (!rows.stmt)
+        return;
+    const int count = sqlite3_column_count(rows.stmt) - 1;
+    while (sqlite3_step(rows.stmt) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(rows.stmt, 0);
+        const char *cells = m_data->cells.Append(rows.stmt, 1, count);
+        if (!dense)
+            sorted.emplace_back(id, cells);
+        else if (id >= first && id - first < qint64(byId.size()))
+            byId[size_t(id - first)] = cells;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    m_data->rowOf.reserve(order.size());
+    for (const qint64 id : order) {
+        const char *cells = nullptr;
+        if (dense) {
+            cells = byId[size_t(id - first)];
+        } else if (const auto at = std::lower_bound(sorted.cbegin(), sorted.cend(),
+                                                    std::make_pair(id, (const char *)nullptr));
+                   at != sorted.cend() && at->first == id) {
+            cells = at->second;
+        }
+        m_data->rowOf.push_back(cells);
+    }
+}
+
+RawListRows::~RawListRows() = default;
+
+size_t RawListRows::Size() const { return m_data->rowOf.size(); }
+
+qint64 RawListRows::Id(size_t row) const { return m_data->ids[row]; }
+
+const char *RawListRows::Cells(size_t row) const { return m_data->rowOf[row]; }
+
+long RawReport(const QString &pathDB, const char *idSql, const char *rowSql,
+               const std::vector<RawColumn> &columns, RawForm form, const QString &file)
+{
+    RawListRows rows(pathDB, idSql, rowSql);
     RawLines lines(file, columns, form);
-    long count = 0;
-    if (!lines.IsOpen() || !query.stmt)
+    if (!lines.IsOpen())
         return 0;
-    while (sqlite3_step(query.stmt) == SQLITE_ROW) {
-        lines.Write([&](int column, RawCell kind, char *scratch) {
-            return CellText(query.stmt, column, kind, scratch);
+    long count = 0;
+    for (size_t row = 0; row < rows.Size(); ++row) {
+        const char *next = rows.Cells(row);
+        if (!next)
+            continue;   // gone between the two reads
+        lines.Write([&](int, RawCell kind, char *scratch) {
+            return Shown(RawCells::Next(next), kind, scratch);
         });
         ++count;
     }
@@ -175,10 +291,9 @@ long RawOrderedReport(const QString &pathDB, const char *sql, const std::vector<
     RawLines lines(file, columns, form);
     if (!lines.IsOpen() || !query.stmt)
         return 0;
-    // Every kept row's cells one after the other, each as its length and its bytes; the rows
-    // are put in order in memory as the reports put theirs (ReportRowOrder), each named by
-    // where its cells begin.
-    std::string cells;
+    // Every kept row's cells in memory; the rows are put in order as the reports put theirs
+    // (ReportRowOrder), each named by where its cells begin.
+    RawCells cells;
     ReportRowOrder order;
     std::string block;
     std::string key;
@@ -188,24 +303,15 @@ long RawOrderedReport(const QString &pathDB, const char *sql, const std::vector<
         key.clear();
         if (!place(query.stmt, block, key))
             continue;
-        order.Add(block, key, DbBookmark(cells.size()));
-        for (int c = 0; c < count; ++c) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(query.stmt, c));
-            const uint32_t bytes = uint32_t(sqlite3_column_bytes(query.stmt, c));
-            cells.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
-            cells.append(text ? text : "", bytes);
-        }
+        const char *row = cells.Append(query.stmt, 0, count);
+        order.Add(block, key, DbBookmark(reinterpret_cast<intptr_t>(row)));
     }
     long written = 0;
     for (const ReportRowOrder::Block &rows : order.Blocks()) {
         for (const DbBookmark row : rows.rows) {
-            const char *next = cells.data() + row;
+            const char *next = reinterpret_cast<const char *>(intptr_t(row));
             lines.Write([&](int, RawCell kind, char *scratch) {
-                uint32_t bytes;
-                std::memcpy(&bytes, next, sizeof bytes);
-                const std::string_view text(next + sizeof bytes, bytes);
-                next += sizeof bytes + bytes;
-                return Shown(text, kind, scratch);
+                return Shown(RawCells::Next(next), kind, scratch);
             });
             ++written;
         }

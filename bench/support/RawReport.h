@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +21,54 @@ struct RawColumn {
 
 enum class RawForm { Text, Csv, Html };
 
-// Runs `sql` on the file `pathDB` (read-only) and writes one line per row into `file`: the
-// query's columns in order, each as `columns` says (dates "yyyy-mm-dd" as "dd.mm.yyyy",
-// times as "hh:mm"). Returns the number of lines.
-long RawReport(const QString &pathDB, const char *sql, const std::vector<RawColumn> &columns,
-               RawForm form, const QString &file);
+// The cells of many rows as UTF-8 bytes one after the other, in large pieces that never move
+// (so a row stays where it was put while more come): per cell its length in one byte (255:
+// four more bytes follow) and its bytes.
+class RawCells {
+public:
+    RawCells();
+    ~RawCells();
+    RawCells(const RawCells &) = delete;
+    RawCells &operator=(const RawCells &) = delete;
+
+    // Appends the result columns [first, first + count) of the statement's current row;
+    // returns where the row begins.
+    const char *Append(sqlite3_stmt *row, int first, int count);
+    // The cell at `at`; `at` moves on to the next cell of the row.
+    static std::string_view Next(const char *&at);
+
+private:
+    struct Piece;
+    std::vector<Piece> m_pieces;
+    char *m_next = nullptr;
+    size_t m_free = 0;
+};
+
+// The rows of a query in the order of the ids another query gives, read as the logbook list
+// reads its rows: the ids in the list's order (over a covering index), the rows in one scan
+// of the table, then gathered into the list's order.
+class RawListRows {
+public:
+    // `idSql` gives the ids in the list's order; `rowSql` the rows in any order with the id in
+    // its first column. The file `pathDB` is opened read-only.
+    RawListRows(const QString &pathDB, const char *idSql, const char *rowSql);
+    ~RawListRows();
+
+    size_t Size() const;
+    qint64 Id(size_t row) const;
+    // Where the cells of the row (in the list's order) begin; read them with RawCells::Next.
+    const char *Cells(size_t row) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m_data;
+};
+
+// Reads the rows as RawListRows does and writes one line per row into `file`: the row
+// query's columns after the id in order, each as `columns` says (dates "yyyy-mm-dd" as
+// "dd.mm.yyyy", times as "hh:mm"). Returns the number of lines.
+long RawReport(const QString &pathDB, const char *idSql, const char *rowSql,
+               const std::vector<RawColumn> &columns, RawForm form, const QString &file);
 
 // Where a row of RawOrderedReport goes: its block and its order key in the block, both byte
 // strings; false leaves the row out.

@@ -126,6 +126,54 @@ LargeVector<qint64> Database::ReadNumbers(const QString &sql)
     return numbers;
 }
 
+void Database::ReadRows(const QString &sql, const std::function<void(const DbRowView &)> &read)
+{
+    Connection &conn = Conn(m_conn);
+    const dbdetail::TranslatedQuery q = conn.translate(sql, false);
+    conn.ensureFunctions();
+    dbdetail::Stmt stmt = conn.prepare(q.sql);
+    std::vector<quint8> kinds(size_t(sqlite3_column_count(stmt)));
+    for (size_t c = 0; c < kinds.size(); ++c)
+        kinds[c] = quint8(dbdetail::KindOfDeclType(sqlite3_column_decltype(stmt, int(c))));
+    const DbRowView row(stmt, kinds.data());
+    while (stmt.step())
+        read(row);
+}
+
+int DbRowView::ColumnCount() const { return sqlite3_column_count(m_stmt); }
+
+int DbRowView::ColumnOf(const char *name) const
+{
+    const int count = sqlite3_column_count(m_stmt);
+    for (int c = 0; c < count; ++c)
+        if (sqlite3_stricmp(sqlite3_column_name(m_stmt, c), name) == 0)
+            return c;
+    return -1;
+}
+
+bool DbRowView::IsNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 DbRowView::Integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+bool DbRowView::IsText(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;
+}
+
+DbValue DbRowView::Value(int column) const
+{
+    return Connection::read(m_stmt, column, dbdetail::ColKind(m_kinds[column]));
+}
+
+QUtf8StringView DbRowView::Text(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return text ? QUtf8StringView(text, sqlite3_column_bytes(m_stmt, column)) : QUtf8StringView();
+}
+
 void Database::RegisterFunction(const QString &name, ScalarFunction function)
 {
     Connection &conn = Conn(m_conn);

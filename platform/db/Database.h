@@ -5,10 +5,36 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <functional>
 #include <memory>
 
 namespace dbdetail { class Connection; }
+struct sqlite3_stmt;
+
+// One row of a query as Database::ReadRows hands it to its reader; valid during that call
+// only. Texts come as the engine stores them (UTF-8; dates "yyyy-mm-dd", times "hh:mm:ss").
+class DbRowView {
+public:
+    // `kinds`: per result column, its dbdetail::ColKind.
+    DbRowView(sqlite3_stmt *stmt, const quint8 *kinds) : m_stmt(stmt), m_kinds(kinds) {}
+    int ColumnCount() const;
+    // The position of the column of that name (without regard to case), or -1.
+    int ColumnOf(const char *name) const;
+    bool IsNull(int column) const;
+    // The whole number of the column; Null counts as 0.
+    qint64 Integer(int column) const;
+    // True when the column holds a text (not Null, no number).
+    bool IsText(int column) const;
+    // The stored text of the column; Null gives an empty text.
+    QUtf8StringView Text(int column) const;
+    // The column as a recordset's field gives it (dates and times as such).
+    DbValue Value(int column) const;
+
+private:
+    sqlite3_stmt *m_stmt;
+    const quint8 *m_kinds;
+};
 
 // An open logbook database file. Open it with OpenDatabase (DbEngine.h); it closes when the
 // object goes away. Recordsets opened on it keep the file open until they are closed too.
@@ -33,6 +59,12 @@ public:
     // engine's dialect), in its order; Null counts as 0. For long lists of keys: no recordset
     // and no store of rows is made for them.
     LargeVector<qint64> ReadNumbers(const QString &sql);
+
+    // Runs a query (SQL text in the engine's dialect) and hands every row to `read` as it is
+    // read, in the query's order. No recordset and no store of rows is made: for readers that
+    // turn each row into their own form at once (the list of a whole logbook). The query is
+    // finished when the call returns, also when `read` throws; an engine error is thrown.
+    void ReadRows(const QString &sql, const std::function<void(const DbRowView &)> &read);
 
     // Runs an action query (SQL text in the engine's dialect); returns the rows affected.
     long Execute(const QString &sql);

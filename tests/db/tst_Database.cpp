@@ -721,6 +721,49 @@ private slots:
                  ErrorOf([&] { db.OpenRecordset("SELECT Keines FROM tblMerkzettel"); }));
     }
 
+    // A reader gets every row as a field of a recordset would give it, and the query is
+    // finished when the call returns, also when the reader fails: the file can be written.
+    void rowsAreHandedToAReaderAsFieldsGiveThem()
+    {
+        FixtureDb fx;
+        fx.exec("INSERT INTO tblLogbuch (IndexLogbuch, CallRuft, Datum, Zeit, QslAbNr, Bemerkung1) "
+                "VALUES (1, 'DL1ABC', '2024-03-05', '07:05:00', 12, 'Grüße'), "
+                "(2, 'DL2XYZ', NULL, '23:59:59', NULL, '');");
+        Database db = OpenDatabase(fx.path(), false, true);
+        const QString sql = "SELECT * FROM tblLogbuch WHERE CallRuft Like 'DL*' ORDER BY CallRuft;";
+        Recordset rs = db.OpenRecordset(sql);
+        int rows = 0;
+        db.ReadRows(sql, [&](const DbRowView &row) {
+            ++rows;
+            QCOMPARE(row.ColumnCount(), rs.FieldCount());
+            QCOMPARE(row.ColumnOf("callruft"), 1);
+            QCOMPARE(row.ColumnOf("Keines"), -1);
+            for (int c = 0; c < row.ColumnCount(); ++c) {
+                const DbValue field = rs.Fields(c).Value();
+                QCOMPARE(row.Value(c), field);
+                QCOMPARE(row.IsNull(c), field.isNull());
+                using T = DbValue::Type;
+                const T type = field.type();
+                QCOMPARE(row.IsText(c), type == T::Text || type == T::Date || type == T::Time
+                                            || type == T::DateTime);
+                if (row.IsText(c))
+                    QCOMPARE(row.Text(c).toString(), field.storedText());
+            }
+            QCOMPARE(row.Integer(row.ColumnOf("QslAbNr")), rs.Fields("QslAbNr").Value().toLongLongOrZero());
+            rs.MoveNext();
+        });
+        QCOMPARE(rows, 2);
+
+        const auto fail = [&] {
+            db.ReadRows(sql, [](const DbRowView &) { throw MurvexError(5, "Abbruch"); });
+        };
+        QVERIFY_THROWS_EXCEPTION(MurvexError, fail());
+        Database writer = OpenDatabase(fx.path(), false, false);
+        QCOMPARE(writer.Execute("DELETE FROM tblLogbuch WHERE IndexLogbuch = 2"), 1L);
+        QCOMPARE(ErrorOf([&] { db.ReadRows("SELECT Keines FROM tblLogbuch", {}); }),
+                 ErrorOf([&] { db.OpenRecordset("SELECT Keines FROM tblLogbuch"); }));
+    }
+
     void emptyFileIsNoDatabase()
     {
         QTemporaryDir dir;

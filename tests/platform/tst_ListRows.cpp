@@ -91,6 +91,11 @@ private slots:
         rows.EndRow();
         QCOMPARE(rows.Row(0).cells, (QStringList{"DL1ABC", text, "SSB"}));
         QCOMPARE(rows.Cell(0, 3), QString());
+        // Read in place, each cell shows the same text; a scratch text used before is
+        // overwritten, not added to.
+        QString scratch = QStringLiteral("left over from an earlier cell");
+        for (int position = 0; position < 4; ++position)
+            QCOMPARE(rows.CellView(0, position, scratch).toString(), rows.Cell(0, position));
     }
 
     // A row whose producer failed half-way is no row: the next row or the list that takes
@@ -203,11 +208,21 @@ private slots:
             rows.AddText(i % 2 ? u"SSB" : u"CW");
             rows.EndRow();
         }
+        // A row whose producer failed half-way is no row of the new order.
+        rows.BeginRow(u"IL", count);
+        rows.AddText(u"halb");
         std::vector<int> order(count);
         for (int i = 0; i < count; ++i)
             order[size_t(i)] = int((qint64(i) * 7919) % count);
         rows.Reorder(order);
         QCOMPARE(rows.Size(), count);
+        ListRows taken;
+        taken.BeginRow(u"X1");
+        taken.EndRow();
+        taken.Append(ListRows(rows));
+        QCOMPARE(taken.Size(), count + 1);
+        QCOMPARE(taken.Row(count).key, rows.Row(count - 1).key);
+        QCOMPARE(taken.Row(count).cells, rows.Row(count - 1).cells);
         for (int at = 0; at < count; at += 7) {
             const int i = order[size_t(at)];
             QCOMPARE(rows.Key(at), QStringLiteral("IL%1").arg(i));
@@ -220,6 +235,29 @@ private slots:
                                   i % 2 ? "SSB" : "CW"}));
         }
         QCOMPARE(rows.FindKey(u"IL7919"), 1);
+    }
+
+    // Large blocks given back are handed out again, whole or cut to a smaller size, and serve
+    // to their last byte.
+    void largeBlocksGivenBackServeAgain()
+    {
+        const size_t size = LargePages::kLargeBlock + 12345;
+        char *first = static_cast<char *>(LargePages::Allocate(size));
+        first[size - 1] = 'x';
+        LargePages::Free(first, size);
+        char *again = static_cast<char *>(LargePages::Allocate(size));
+        QCOMPARE(again, first);
+        LargePages::Free(again, size);
+        const size_t larger = 4 * LargePages::kLargeBlock;
+        char *big = static_cast<char *>(LargePages::Allocate(larger));
+        std::fill_n(big, larger, 'y');
+        LargePages::Free(big, larger);
+        for (const size_t bytes : {size, LargePages::kLargeBlock, larger, larger + 1}) {
+            char *block = static_cast<char *>(LargePages::Allocate(bytes));
+            std::fill_n(block, bytes, 'z');
+            QCOMPARE(block[bytes - 1], 'z');
+            LargePages::Free(block, bytes);
+        }
     }
 
     // A column whose texts are mostly new (calls, names) keeps each as its own text instead of

@@ -172,8 +172,31 @@ void RecordsetImpl::fetchBlock(long first, long count, bool everyColumn)
         for (long k = first; k < end; ++k)
             if (!m_deleted[size_t(k)])
                 positions.push_back(k);
-        std::sort(positions.begin(), positions.end(),
-                  [&](long a, long b) { return idOf(a) < idOf(b); });
+        // Ids close together (a large window of a sorted query) are put in order through a
+        // table over their range, in one pass instead of a sort.
+        const auto byId = [&](long a, long b) { return idOf(a) < idOf(b); };
+        bool placed = false;
+        if (positions.size() > size_t(kBlock)) {
+            const auto [low, high] = std::minmax_element(positions.cbegin(), positions.cend(), byId);
+            const qint64 lowest = idOf(*low);
+            if (idOf(*high) - lowest < 2 * qint64(positions.size())) {
+                std::vector<long> atId(size_t(idOf(*high) - lowest) + 1, -1);
+                placed = true;
+                for (const long k : positions) {
+                    long &at = atId[size_t(idOf(k) - lowest)];
+                    placed = placed && at < 0;   // ids named twice: sorted below
+                    at = k;
+                }
+                if (placed) {
+                    positions.clear();
+                    for (const long k : atId)
+                        if (k >= 0)
+                            positions.push_back(k);
+                }
+            }
+        }
+        if (!placed)
+            std::sort(positions.begin(), positions.end(), byId);
     }
     const size_t wantedCount = allInOrder ? size_t(end - first) : positions.size();
     const auto wanted = [&](size_t i) { return allInOrder ? first + long(i) : positions[i]; };
