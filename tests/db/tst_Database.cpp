@@ -10,6 +10,24 @@
 #include <QTest>
 #include <sqlite3.h>
 
+namespace {
+// The numbers of a query's first column as SQLite's C API gives them, past the layer.
+QList<qint64> RawNumbers(const QString &path, const QString &sql)
+{
+    QList<qint64> numbers;
+    sqlite3 *raw = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            numbers << sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    return numbers;
+}
+}
+
 class tst_Database : public QObject {
     Q_OBJECT
 private slots:
@@ -624,20 +642,8 @@ private slots:
             fx.insertQso({{"Dok", QString("Z-%1").arg(99 - i)},
                           {"CallVerkehrtMit", i % 2 ? QString("DE0XQZ") : QString("DL%1X").arg(9 - i / 4)},
                           {"CallSelect", "DL1ABC"}});
-        QList<qint64> expected;
-        {
-            sqlite3 *raw = nullptr;
-            QCOMPARE(sqlite3_open_v2(fx.path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
-                                     nullptr),
-                     SQLITE_OK);
-            sqlite3_stmt *stmt = nullptr;
-            const QByteArray sql = ("SELECT IndexLogbuch, * FROM tblLogbuch" + where).toUtf8();
-            QCOMPARE(sqlite3_prepare_v2(raw, sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                expected << sqlite3_column_int64(stmt, 0);
-            sqlite3_finalize(stmt);
-            sqlite3_close(raw);
-        }
+        const QList<qint64> expected =
+            RawNumbers(fx.path(), "SELECT IndexLogbuch, * FROM tblLogbuch" + where);
         QVERIFY(!expected.isEmpty());
         Database db = OpenDatabase(fx.path(), false, true);
         Recordset rs = db.OpenRecordset("SELECT * FROM tblLogbuch" + where + ";", dbOpenDynaset);
@@ -680,20 +686,7 @@ private slots:
                 "CASE i % 3 WHEN 0 THEN 'DK9XY' ELSE 'DL1ABC' END, "
                 "printf('%05d ', i) || replace(hex(zeroblob(700)), '00', 'x'), "
                 "printf('%05d', (i * 7919) % 45000) FROM n;");
-        QList<qint64> ids;
-        {
-            sqlite3 *raw = nullptr;
-            QCOMPARE(sqlite3_open_v2(fx.path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
-                                     nullptr),
-                     SQLITE_OK);
-            sqlite3_stmt *stmt = nullptr;
-            QCOMPARE(sqlite3_prepare_v2(raw, expected.toUtf8().constData(), -1, &stmt, nullptr),
-                     SQLITE_OK);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                ids << sqlite3_column_int64(stmt, 0);
-            sqlite3_finalize(stmt);
-            sqlite3_close(raw);
-        }
+        const QList<qint64> ids = RawNumbers(fx.path(), expected);
         QCOMPARE(ids.size(), 30000);
         Database db = OpenDatabase(fx.path(), false, true);
         // Every statement that searches the table by its condition (plans aside).
