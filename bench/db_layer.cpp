@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -143,19 +144,39 @@ void Layer_OpenSeekLoad(benchmark::State &state)
     }
 }
 
+// The lean raw side: the same 27 fields named in the statement, found by the row id, read
+// as SQLite's UTF-8 texts.
 void Raw_OpenSeekLoad(benchmark::State &state)
 {
     const int qsos = int(state.range(0));
     const QString path = CachedLogbook(qsos);
+    static const QByteArray sql = [] {
+        QByteArray text = "SELECT ";
+        for (const char *f : kLoadFields)
+            text += QByteArray(f) + ", ";
+        text.chop(2);
+        return text + " FROM tblLogbuch WHERE IndexLogbuch = ?1";
+    }();
+    const QByteArray file = path.toUtf8();
     int n = 1;
     for (auto _ : state) {
-        {
-            RawStatement q(true, "SELECT * FROM tblLogbuch WHERE IndexLogbuch = ?1", path);
-            sqlite3_bind_int(q.stmt, 1, n);
-            if (sqlite3_step(q.stmt) == SQLITE_ROW)
-                for (int c = 1; c <= 27; ++c)
-                    benchmark::DoNotOptimize(RawText(q.stmt, c));
+        // Opened as the layer opens its files: one thread uses the connection.
+        sqlite3 *db = nullptr;
+        sqlite3_stmt *stmt = nullptr;
+        Check(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                              nullptr), db);
+        Check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
+        sqlite3_bind_int(stmt, 1, n);
+        qint64 bytes = 0;
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < int(std::size(kLoadFields)); ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                bytes += sqlite3_column_bytes(stmt, c);
+            }
         }
+        benchmark::DoNotOptimize(bytes);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
         n = (n + 7919) % qsos + 1;
     }
 }

@@ -1,8 +1,8 @@
 // The call list of a whole logbook, from query to model: clsQsoListen::LoadListView with the
 // call-list columns over 100,000 and 1,000,000 QSOs of one station, and the search dialog's
 // prefix search "*", which lists every QSO through the Like pattern (the list view not shown).
-// Beside them: the call query alone through the database layer and through SQLite's C API,
-// and the peak memory of a filled list, alone and shown in the real main window.
+// Beside them: the call query alone through the database layer beside SQLite's C API
+// (BM_CallQuery, with their ratio), and the peak memory of a filled list, alone and shown in the real main window.
 //
 // The peak memory is the process's high-water mark, so it is measured in a run of its own:
 //   bench_listview_callquery --benchmark_filter='BM_CallListPeakMemory/1000000'
@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <sqlite3.h>
 
@@ -119,83 +121,99 @@ BENCHMARK(BM_CallListPeakMemoryInMainWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The same statement through SQLite's C API, reading the columns the list shows.
-void BM_CallQueryRaw(benchmark::State &state)
+// The call query beside its lean raw side, in one benchmark so that both run alternately on
+// the same core under the same load: the layer opens the file, runs the window's statement
+// as a dynaset and reads the fields the call list shows on every row; the raw side opens the
+// file, runs the same search naming only those fields and reads them as SQLite's UTF-8
+// texts. Each iteration runs both; the counters give the medians and their ratio (goal: at
+// most 1.5).
+//   bench_listview_callquery --benchmark_filter=BM_CallQuery/
+const char *const kCallListFields[] = {"IndexLogbuch", "CallRuft", "QslVia", "Datum",
+                                       "Zeit", "Frequenz", "Betriebsart", "QslAn"};
+
+qint64 LayerCallQuery(const QString &path)
 {
-    const int rows = int(state.range(0));
-    const QByteArray path = logbook(rows).toUtf8();
-    for (auto _ : state) {
-        sqlite3 *db = nullptr;
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(db, kCallQuery, -1, &stmt, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_close(db);
-            break;
-        }
-        std::vector<int> shown;
-        for (const char *name : {"IndexLogbuch", "CallRuft", "QslVia", "Datum", "Zeit", "Frequenz",
-                                 "Betriebsart", "QslAn"})
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                if (qstricmp(sqlite3_column_name(stmt, c), name) == 0)
-                    shown.push_back(c);
-        qint64 found = 0, bytes = 0;
+    Database db = OpenDatabase(path, false, true);
+    Recordset rs = db.OpenRecordset(QString::fromLatin1(kCallQuery), dbOpenDynaset);
+    std::vector<int> shown;
+    const QStringList names = rs.FieldNames();
+    for (const char *name : kCallListFields)
+        for (int c = 0; c < names.size(); ++c)
+            if (names[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                shown.push_back(c);
+    qint64 found = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++found;
+        for (int c : shown)
+            benchmark::DoNotOptimize(rs.Fields(c).Value());
+    }
+    return found;
+}
+
+qint64 RawCallQuery(const QByteArray &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    qint64 found = -1;
+    // Opened as the layer opens its files: one thread uses the connection.
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db,
+                              "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, "
+                              "Betriebsart, QslAn FROM tblLogbuch WHERE CallSelect = 'DL1ABC'",
+                              -1, &stmt, nullptr) == SQLITE_OK) {
+        found = 0;
+        qint64 bytes = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             ++found;
-            for (int c : shown) {
+            bytes += sqlite3_column_int64(stmt, 0);
+            for (int c = 1; c < 8; ++c) {
                 benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
                 bytes += sqlite3_column_bytes(stmt, c);
             }
         }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
         benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return found;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_CallQuery(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString path = logbook(rows);
+    const QByteArray rawPath = path.toUtf8();
+    std::vector<double> layer, raw;
+    const auto timed = [&](std::vector<double> &times, auto run) {
+        const auto start = std::chrono::steady_clock::now();
+        const qint64 found = run();
+        times.push_back(std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - start).count());
         if (found != rows)
             state.SkipWithError("the query does not find every QSO");
-    }
-}
-BENCHMARK(BM_CallQueryRaw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The query side alone: the same statement opened as a dynaset and walked.
-void BM_CallQueryOnly(benchmark::State &state)
-{
-    const int rows = int(state.range(0));
-    const QString path = logbook(rows);
+    };
     for (auto _ : state) {
-        Database db = OpenDatabase(path, false, true);
-        Recordset rs = db.OpenRecordset(QString::fromLatin1(kCallQuery));
-        benchmark::DoNotOptimize(rs.RecordCount());
-    }
-}
-BENCHMARK(BM_CallQueryOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The layer's counterpart of BM_CallQueryRaw: open, walk, read the columns the list shows.
-void BM_CallQueryWalk(benchmark::State &state)
-{
-    const int rows = int(state.range(0));
-    const QString path = logbook(rows);
-    for (auto _ : state) {
-        Database db = OpenDatabase(path, false, true);
-        Recordset rs = db.OpenRecordset(QString::fromLatin1(kCallQuery), dbOpenDynaset);
-        std::vector<int> shown;
-        const QStringList names = rs.FieldNames();
-        for (const char *name : {"IndexLogbuch", "CallRuft", "QslVia", "Datum", "Zeit", "Frequenz",
-                                 "Betriebsart", "QslAn"})
-            for (int c = 0; c < names.size(); ++c)
-                if (names[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                    shown.push_back(c);
-        qint64 found = 0;
-        while (!rs.Eof()) {
-            ++found;
-            for (int c : shown)
-                benchmark::DoNotOptimize(rs.Fields(c).Value());
-            rs.MoveNext();
+        // Which side runs first changes from one iteration to the next.
+        if (layer.size() % 2 == 0) {
+            timed(layer, [&] { return LayerCallQuery(path); });
+            timed(raw, [&] { return RawCallQuery(rawPath); });
+        } else {
+            timed(raw, [&] { return RawCallQuery(rawPath); });
+            timed(layer, [&] { return LayerCallQuery(path); });
         }
-        if (found != rows)
-            state.SkipWithError("the query does not find every QSO");
     }
+    state.counters["layer_ms"] = Median(layer);
+    state.counters["raw_ms"] = Median(raw);
+    state.counters["ratio"] = Median(layer) / Median(raw);
 }
-BENCHMARK(BM_CallQueryWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CallQuery)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The search dialog's "*": a prefix search on the calling station as saved, every row a match.
 void BM_PrefixSearchEveryQso(benchmark::State &state)

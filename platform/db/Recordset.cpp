@@ -42,6 +42,23 @@ bool NamesPlainColumns(const TranslatedQuery &q)
               });
 }
 
+// Whether a plan walks one table whole in the order of its rows (row ids ascending), with no
+// index and no sort.
+bool ScansTableInRowOrder(const QStringList &plan)
+{
+    return plan.size() == 1 && plan[0].startsWith(QLatin1String("SCAN "))
+           && plan[0].indexOf(u' ', 5) < 0;
+}
+
+// Whether two plans walk the same way (the same steps, an index that covers one query
+// counting as the same index), so that their rows come in the same order.
+bool WalksAlike(QStringList plan, QStringList otherPlan)
+{
+    const QLatin1String covering(" COVERING INDEX "), index(" INDEX ");
+    return !plan.isEmpty()
+           && plan.replaceInStrings(covering, index) == otherPlan.replaceInStrings(covering, index);
+}
+
 const QRegularExpression &TableNameOnly()
 {
     static const QRegularExpression re(R"(^\s*\[?([A-Za-z_][\w]*)\]?\s*;?\s*$)");
@@ -196,85 +213,147 @@ void RecordsetImpl::openQuery(const QString &jetSql)
     }
     Stmt stmt = conn->prepare(q.sql);
     takeColumns(stmt, m_firstColumn);
-    // Named columns of a whole table, in its order: where its ids have no gaps they cost
-    // nothing to have, and windows of rows need far less memory than the whole result.
-    if (m_base && q.hasRowid && q.idSql == q.sql && NamesPlainColumns(q)
-        && q.idOnlySql == "SELECT _rowid_ " + q.fromClause && conn->scansTableInRowOrder(q.sql)
-        && keysetColumns(q) && readContiguousIds()) {
-        m_loaded = true;
-        m_pos = 0;
+    const OpenPlan plan = choosePlan(q);
+    switch (plan.way) {
+    case OpenWay::TableRange:
+        if (readContiguousIds())
+            break;
+        [[fallthrough]];
+    case OpenWay::Ids:
+        if (readIdsOf(plan.idSql, plan.sortIds))
+            break;
+        readRows(stmt, 0, jetSql);
+        return;
+    case OpenWay::OnePass:
+        readRows(stmt, kWholeResultBudget, jetSql);
+        return;
+    case OpenWay::Whole:
+        readRows(stmt, 0, jetSql);
         return;
     }
-    if (m_base && q.hasRowid && !q.idSql.isEmpty() && SelectsEveryColumn(q) && keysetColumns(q)) {
-        // Only the ids now; the rows when they are reached, with the columns asked for. A
-        // query that names its columns is read in one pass instead: its caller reads what it
-        // named, and one scan costs less than the ids and then the rows. A query whose ids
-        // cannot be had on their own (its order names a column alias) is read in full.
-        // A query without an order would read every column of every row only for the ids:
-        // the ids alone are read where SQLite walks the table the same way for them. Where
-        // it walks the whole table in the order of its rows, they are the ids of the rows its
-        // conditions keep in ascending order: read alone however SQLite finds them fastest
-        // (over a small covering index) and sorted.
-        // Where the ids alone would be found the same way as the rows, a result that turns out
-        // small (a search over a condition) is read in that one pass instead.
-        QString idSql = q.idSql;
-        bool sortIds = false;
-        if (q.idSql == q.sql) {
-            if (conn->walksAlike(q.sql, q.idOnlySql)) {
-                if (readWholeWithin(stmt, kWholeResultBudget, jetSql))
-                    return;
-                idSql = q.idOnlySql;
-            } else if (conn->scansTableInRowOrder(q.sql)) {
-                idSql = q.idOnlySql;
-                sortIds = true;
-            }
-        }
-        // The walk stands on the first row; its block is read when a field is (a row deleted
-        // meanwhile is found then).
-        if (sortIds && q.idOnlySql == "SELECT _rowid_ " + q.fromClause && readContiguousIds()) {
-            m_loaded = true;
-            m_pos = 0;
-            return;
-        }
-        std::optional<Stmt> ids;
-        try {
-            ids.emplace(conn->prepare(idSql));
-        } catch (const MurvexError &) {
-        }
-        if (ids) {
-            readIds(*ids);
-            if (sortIds && !std::is_sorted(m_ids.begin(), m_ids.end()))
-                std::sort(m_ids.begin(), m_ids.end());
-            m_loaded = true;
-            m_pos = 0;
-            return;
-        }
-    }
-    readWholeWithin(stmt, 0, jetSql);
+    // The walk stands on the first row; its block is read when a field is (a row deleted
+    // meanwhile is found then).
+    m_loaded = true;
+    m_pos = 0;
 }
 
-// Reads every row of the statement into the store; with a budget, gives up (and keeps
-// nothing) once the rows take more memory than it allows.
-bool RecordsetImpl::readWholeWithin(sqlite3_stmt *stmt, size_t budget, const QString &context)
+// How a dynaset reads its result when it opens; every case in one place. Whatever the case,
+// the rows (or the ids of the rows) are read before the recordset is handed out and the
+// statement is finished at once, so no read transaction outlives a call. A keyset reads its
+// rows later by id, a block at a time (RecordsetKeyset.cpp); the cases differ in what the ids
+// cost to have on their own. Each names the benchmark that measures it and the tests that
+// show its rows come right.
+//
+//  TableRange  The whole table in the order of its rows (no condition, no order; every
+//              column, or named plain columns): where no row was deleted the ids are every
+//              number from the first to the last and cost three lookups; else they are read
+//              however SQLite finds them fastest (over a small covering index) and sorted.
+//              Named columns with gaps in the ids are read whole instead, as below.
+//              bench_db_layer TwoFieldWalk; tst_Database wholeTableWalkMeetsEveryRow,
+//              longWalkSeesChangesMadeDuringIt ("table order", "named columns").
+//  Ids         The ids cost little on their own: an order (SQLite sorts the ids alone, or
+//              walks an index that gives them), or a condition that a covering index answers
+//              (sorted where SQLite walks the table in the order of its rows for the result,
+//              else in the index's order, which is then the result's too). The rows are then
+//              read once, by id.
+//              bench_db_layer ListQuery, FullWalk; tst_Database
+//              longWalkSeesChangesMadeDuringIt ("sorted"), rowFoundAfterNeighboursDeleted,
+//              unorderedQueryKeepsItsRowOrder ("range over an index", "value over an index",
+//              "condition a covering index answers").
+//  OnePass     The ids would cost a walk over the rows themselves (a condition on a column
+//              without an index, as the call query of the main window): the rows are read in
+//              that one walk while they fit in kWholeResultBudget; past it, the rows read so
+//              far stay as the keyset's first block and the same walk gives only the ids of
+//              the rest. A result is read once, never read again from its start.
+//              bench_listview_callquery CallQuery (layer beside raw), bench_db_layer
+//              CallSearch; tst_Database unorderedQueryKeepsItsRowOrder ("field without an
+//              index", "whole table"), resultPastTheBudgetReadInOneWalk.
+//  Whole       Every row now, into the store: a result that is not rows of one table that
+//              can be read again by id (joins, groups, computed columns), and a query that
+//              names its columns (its caller reads what it named, and one walk costs less
+//              than the ids and then the rows).
+//              bench_db_layer MonthStatistics, DokCrosstab; tst_Database
+//              numbersOfAQueryComeInItsOrder, dynasetRowsCanBeChanged.
+RecordsetImpl::OpenPlan RecordsetImpl::choosePlan(const TranslatedQuery &q)
 {
+    const OpenPlan whole{OpenWay::Whole, QString(), false};
+    if (!m_base || !q.hasRowid || q.idSql.isEmpty())
+        return whole;
+    const bool everyColumn = SelectsEveryColumn(q);
+    if (!everyColumn && !NamesPlainColumns(q))
+        return whole;
+    const bool ordered = q.idSql != q.sql;
+    const bool wholeTable = !ordered && q.idOnlySql == "SELECT _rowid_ " + q.fromClause;
+    if ((!everyColumn && !wholeTable) || !keysetColumns(q))
+        return whole;
+    if (ordered)
+        return {OpenWay::Ids, q.idSql, false};
+    const QStringList rowsPlan = conn->queryPlan(q.sql);
+    const bool rowOrder = ScansTableInRowOrder(rowsPlan);
+    if (wholeTable && rowOrder)
+        return {OpenWay::TableRange, everyColumn ? q.idOnlySql : QString(), true};
+    if (!everyColumn)
+        return whole;
+    const QStringList idsPlan = conn->queryPlan(q.idOnlySql);
+    if (!idsPlan.isEmpty() && (rowOrder || WalksAlike(rowsPlan, idsPlan)))
+        return {OpenWay::Ids, q.idOnlySql, rowOrder};
+    return {OpenWay::OnePass, QString(), false};
+}
+
+// False when the ids cannot be had on their own (no query for them, or SQLite refuses it).
+bool RecordsetImpl::readIdsOf(const QString &idSql, bool sortIds)
+{
+    if (idSql.isEmpty())
+        return false;
+    std::optional<Stmt> ids;
+    try {
+        ids.emplace(conn->prepare(idSql));
+    } catch (const MurvexError &) {
+        return false;
+    }
+    readIds(*ids);
+    if (sortIds && !std::is_sorted(m_ids.begin(), m_ids.end()))
+        std::sort(m_ids.begin(), m_ids.end());
+    return true;
+}
+
+// Reads the rows of the statement in one walk into the store; with a budget, only while they
+// fit in it: past it, the rows read so far become the keyset's first block and the walk goes
+// on for the ids of the rest, whose rows are read by id when they are reached.
+void RecordsetImpl::readRows(sqlite3_stmt *stmt, size_t budget, const QString &context)
+{
+    const Connection::ChangeMark mark = conn->changeMark();
     m_store.reset(sqlite3_column_count(stmt));
+    bool spilled = false;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         m_store.append(stmt);
         if (budget > 0 && m_store.usedBytes() > budget) {
-            sqlite3_reset(stmt);
-            m_store.reset(0);
-            return false;
+            spilled = true;
+            break;
         }
     }
-    m_deleted.assign(size_t(m_store.rows()), 0);
+    if (spilled) {
+        m_ids.clear();
+        for (long r = 0; r < m_store.rows(); ++r)
+            m_ids.push_back(m_store.integer(r, m_rowidColumn));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            m_ids.push_back(sqlite3_column_int64(stmt, m_rowidColumn));
+    }
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt);
+        m_store.reset(0);
         conn->raise(rc, context);
     }
     m_loaded = true;
-    m_pos = nextLive(0);
-    return true;
+    if (!spilled) {
+        m_deleted.assign(size_t(m_store.rows()), 0);
+        m_pos = nextLive(0);
+        return;
+    }
+    startKeyset();
+    keepAsFirstBlock(mark);
+    m_pos = 0;
 }
 
 void RecordsetImpl::loadTableRows()

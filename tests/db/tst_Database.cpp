@@ -10,6 +10,24 @@
 #include <QTest>
 #include <sqlite3.h>
 
+namespace {
+// The numbers of a query's first column as SQLite's C API gives them, past the layer.
+QList<qint64> RawNumbers(const QString &path, const QString &sql)
+{
+    QList<qint64> numbers;
+    sqlite3 *raw = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            numbers << sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    return numbers;
+}
+}
+
 class tst_Database : public QObject {
     Q_OBJECT
 private slots:
@@ -624,20 +642,8 @@ private slots:
             fx.insertQso({{"Dok", QString("Z-%1").arg(99 - i)},
                           {"CallVerkehrtMit", i % 2 ? QString("DE0XQZ") : QString("DL%1X").arg(9 - i / 4)},
                           {"CallSelect", "DL1ABC"}});
-        QList<qint64> expected;
-        {
-            sqlite3 *raw = nullptr;
-            QCOMPARE(sqlite3_open_v2(fx.path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
-                                     nullptr),
-                     SQLITE_OK);
-            sqlite3_stmt *stmt = nullptr;
-            const QByteArray sql = ("SELECT IndexLogbuch, * FROM tblLogbuch" + where).toUtf8();
-            QCOMPARE(sqlite3_prepare_v2(raw, sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                expected << sqlite3_column_int64(stmt, 0);
-            sqlite3_finalize(stmt);
-            sqlite3_close(raw);
-        }
+        const QList<qint64> expected =
+            RawNumbers(fx.path(), "SELECT IndexLogbuch, * FROM tblLogbuch" + where);
         QVERIFY(!expected.isEmpty());
         Database db = OpenDatabase(fx.path(), false, true);
         Recordset rs = db.OpenRecordset("SELECT * FROM tblLogbuch" + where + ";", dbOpenDynaset);
@@ -645,6 +651,75 @@ private slots:
         for (; !rs.Eof(); rs.MoveNext())
             walked << rs.Fields("IndexLogbuch").toLongLong();
         QCOMPARE(walked, expected);
+    }
+
+    // A search over a column without an index, with a result larger than a recordset keeps in
+    // memory at once: the table is searched once (the ids), its rows are then read by id, and
+    // the walk meets every row in the plan's order with its values, also after a change made
+    // through another open meanwhile. A result ordered by a column alias cannot have its ids
+    // alone: its one walk keeps the rows while they fit and then only the ids.
+    void largeSearchWalksTheTableOnce_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("searches");
+        QTest::newRow("condition without an index")
+            << "SELECT * FROM tblLogbuch WHERE ((CallSelect='DL1ABC'));"
+            << "SELECT IndexLogbuch FROM tblLogbuch WHERE CallSelect = 'DL1ABC'" << 1;
+        QTest::newRow("ordered by a column alias")
+            << "SELECT *, Bemerkung2 AS Folge FROM tblLogbuch WHERE CallSelect = 'DL1ABC' "
+               "ORDER BY Folge DESC;"
+            << "SELECT IndexLogbuch FROM tblLogbuch WHERE CallSelect = 'DL1ABC' "
+               "ORDER BY Bemerkung2 DESC" << 1;
+    }
+
+    void largeSearchWalksTheTableOnce()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QFETCH(int, searches);
+        FixtureDb fx;
+        // About 22 MB of matching rows, every third row another station.
+        fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000) "
+                "INSERT INTO tblLogbuch (CallRuft, CallSelect, Bemerkung1, Bemerkung2) "
+                "SELECT CASE i % 3 WHEN 0 THEN 'DK9XY' ELSE 'DL1ABC' END, "
+                "CASE i % 3 WHEN 0 THEN 'DK9XY' ELSE 'DL1ABC' END, "
+                "printf('%05d ', i) || replace(hex(zeroblob(700)), '00', 'x'), "
+                "printf('%05d', (i * 7919) % 45000) FROM n;");
+        const QList<qint64> ids = RawNumbers(fx.path(), expected);
+        QCOMPARE(ids.size(), 30000);
+        Database db = OpenDatabase(fx.path(), false, true);
+        // Every statement that searches the table by its condition (plans aside).
+        QStringList statements;
+        sqlite3_trace_v2(
+            db.Handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *context, void *, void *text) {
+                const QString sqlText = QString::fromUtf8(static_cast<const char *>(text));
+                if (sqlText.contains("DL1ABC") && !sqlText.startsWith("EXPLAIN"))
+                    static_cast<QStringList *>(context)->append(sqlText);
+                return 0;
+            },
+            &statements);
+        Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+        QCOMPARE(statements.size(), searches);
+        QCOMPARE(rs.RecordCount(), long(ids.size()));
+        // One row among those read first, one among the rest.
+        const QList<qint64> changed{ids[20000], ids[28000]};
+        fx.exec(QString("UPDATE tblLogbuch SET CallRuft = 'DL1ABC/P' WHERE IndexLogbuch IN (%1, %2)")
+                    .arg(changed[0])
+                    .arg(changed[1]));
+        int seen = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++seen) {
+            const qint64 id = rs.Fields("IndexLogbuch").toLongLong();
+            QCOMPARE(id, ids[seen]);
+            QCOMPARE(rs.Fields("Bemerkung1").toString().left(5),
+                     QString("%1").arg(id, 5, 10, QChar('0')));
+            QCOMPARE(rs.Fields("CallRuft").toString(),
+                     QString(changed.contains(id) ? "DL1ABC/P" : "DL1ABC"));
+        }
+        QCOMPARE(seen, ids.size());
+        QCOMPARE(statements.size(), searches);
+        sqlite3_trace_v2(db.Handle(), 0, nullptr, nullptr);
     }
 
     void repairAndCompact()

@@ -144,34 +144,14 @@ Stmt Connection::prepare(const QString &sql)
 QStringList Connection::queryPlan(const QString &sql)
 {
     QStringList steps;
-    Stmt stmt = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    while (stmt.step())
-        steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    try {
+        Stmt stmt = prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        while (stmt.step())
+            steps << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+    } catch (const MurvexError &) {
+        steps.clear();
+    }
     return steps;
-}
-
-bool Connection::walksAlike(const QString &sql, const QString &otherSql)
-{
-    const auto plan = [this](const QString &query) {
-        return queryPlan(query).replaceInStrings(QLatin1String(" COVERING INDEX "),
-                                                 QLatin1String(" INDEX "));
-    };
-    try {
-        return plan(sql) == plan(otherSql);
-    } catch (const MurvexError &) {
-        return false;
-    }
-}
-
-bool Connection::scansTableInRowOrder(const QString &sql)
-{
-    try {
-        const QStringList steps = queryPlan(sql);
-        return steps.size() == 1 && steps[0].startsWith(QLatin1String("SCAN "))
-               && steps[0].indexOf(u' ', 5) < 0;
-    } catch (const MurvexError &) {
-        return false;
-    }
 }
 
 long Connection::run(sqlite3_stmt *stmt, const QString &context)

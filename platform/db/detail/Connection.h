@@ -98,13 +98,9 @@ public:
     // about this file's tables.
     TranslatedQuery translate(const QString &jetSql, bool addRowid);
 
-    // Whether SQLite walks the tables of two queries in the same way (the same plan, an
-    // index that covers a query counting as the same index), so that their rows come in the
-    // same order. False when either cannot be planned.
-    bool walksAlike(const QString &sql, const QString &otherSql);
-    // Whether SQLite answers a query by walking one table whole in the order of its rows (row
-    // ids ascending), with no index and no sort.
-    bool scansTableInRowOrder(const QString &sql);
+    // The steps of SQLite's plan for a query (EXPLAIN QUERY PLAN); empty when it cannot be
+    // planned.
+    QStringList queryPlan(const QString &sql);
 
     // Maps the connection's last error (or the given result code) to an engine error.
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
@@ -144,7 +140,6 @@ public:
     };
 
 private:
-    QStringList queryPlan(const QString &sql);   // the steps of EXPLAIN QUERY PLAN
     std::shared_ptr<const TableInfo> findTable(const QString &table, int cookie);
     bool isCaseBlindColumn(const QStringList &tables, const QString &qualifier,
                            const QString &column, int cookie);

@@ -82,10 +82,23 @@ private:
     void loadCrosstab(const TranslatedQuery &q);
     void takeColumns(sqlite3_stmt *stmt, int first);
     bool keysetColumns(const TranslatedQuery &q);
-    // The rows a search keeps in one pass at most (else it reads the ids, then the rows).
+    // How a dynaset reads its result when it opens (see choosePlan).
+    enum class OpenWay { TableRange, Ids, OnePass, Whole };
+    struct OpenPlan {
+        OpenWay way;
+        QString idSql;          // TableRange, Ids: the query for the ids alone
+        bool sortIds = false;   // TableRange, Ids: the ids sorted into the table's order
+    };
+    OpenPlan choosePlan(const TranslatedQuery &q);
+    // The rows a walk keeps in memory at most when it reads a result in one pass (the ids of
+    // the rest are kept, their rows read by id when they are reached).
     static constexpr size_t kWholeResultBudget = size_t(16) << 20;
-    bool readWholeWithin(sqlite3_stmt *stmt, size_t budget, const QString &context);
+    void readRows(sqlite3_stmt *stmt, size_t budget, const QString &context);
+    bool readIdsOf(const QString &idSql, bool sortIds);
     void readIds(Stmt &ids);
+    // Makes the rows the store holds (positions 0 on, the row id in its first column) the
+    // keyset's block, read when the file had the given mark.
+    void keepAsFirstBlock(const Connection::ChangeMark &mark);
     bool readContiguousIds();
     void startKeyset();
     long nextLive(long from);

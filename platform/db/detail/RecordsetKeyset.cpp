@@ -294,6 +294,19 @@ void RecordsetImpl::fetchBlock(long first, long count, bool everyColumn)
             markDeleted(wanted(i));
 }
 
+void RecordsetImpl::keepAsFirstBlock(const Connection::ChangeMark &mark)
+{
+    dropBlock();
+    std::swap(m_block.rows, m_store);
+    m_store.reset(0);
+    m_block.mark = mark;
+    m_block.first = 0;
+    m_block.count = m_block.rows.rows();
+    m_block.checkedEnd = 0;
+    m_block.storeColumnOf.resize(columns.size());
+    std::iota(m_block.storeColumnOf.begin(), m_block.storeColumnOf.end(), m_firstColumn);
+}
+
 void RecordsetImpl::appendId(qint64 rowid)
 {
     m_ids.push_back(rowid);
