@@ -56,6 +56,47 @@ private slots:
         QCOMPARE(list.Statement(), expected);
     }
 
+    // The call list runs the same search naming only the fields its rows show.
+    void callListNamesItsFields_data() { callSearch_data(); }
+    void callListNamesItsFields()
+    {
+        QFETCH(bool, extended);
+        QFETCH(bool, worked);
+        QFETCH(bool, prefix);
+        QFETCH(QString, call);
+        QFETCH(QString, expected);
+        clsQsoListen list;
+        list.setListType("QsoZumCall");
+        list.setSearchExtended(extended);
+        list.setSearchWorkedCall(worked);
+        list.setSearchPrefix(prefix);
+        list.setSearchCall(call);
+        expected.replace("SELECT *", "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, "
+                                     "Frequenz, Betriebsart, QslAn");
+        QCOMPARE(list.ListStatement(), expected);
+    }
+
+    // The other lists run their search over every field.
+    void otherListsRunTheirSearch_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char *type : {"QsoZumLocator", "QsoZumDok", "QsoZurZone", "QslNochZuErstellen"})
+            QTest::newRow(type) << QString(type);
+        QTest::newRow("QsoSpäterBearbeiten") << QString("QsoSpäterBearbeiten");
+    }
+    void otherListsRunTheirSearch()
+    {
+        QFETCH(QString, type);
+        clsQsoListen list;
+        list.setListType(type);
+        list.setSelMittelfeld("JO31");
+        list.setSelDok("X-99");
+        list.setSelZoneType("Cq");
+        list.setSelZone(14);
+        QCOMPARE(list.ListStatement(), list.Statement());
+        QVERIFY(list.ListStatement().startsWith("SELECT * "));
+    }
+
     void awardLists_data()
     {
         QTest::addColumn<QString>("type");
