@@ -8,6 +8,23 @@
 // The statement text each list type runs.
 class tst_clsQsoListenStatement : public QObject {
     Q_OBJECT
+
+    // The call list with the search values of the current row of callSearch_data.
+    static clsQsoListen callList()
+    {
+        QFETCH(bool, extended);
+        QFETCH(bool, worked);
+        QFETCH(bool, prefix);
+        QFETCH(QString, call);
+        clsQsoListen list;
+        list.setListType("QsoZumCall");
+        list.setSearchExtended(extended);
+        list.setSearchWorkedCall(worked);
+        list.setSearchPrefix(prefix);
+        list.setSearchCall(call);
+        return list;
+    }
+
 private slots:
     void callSearch_data()
     {
@@ -38,17 +55,8 @@ private slots:
     }
     void callSearch()
     {
-        QFETCH(bool, extended);
-        QFETCH(bool, worked);
-        QFETCH(bool, prefix);
-        QFETCH(QString, call);
         QFETCH(QString, expected);
-        clsQsoListen list;
-        list.setListType("QsoZumCall");
-        list.setSearchExtended(extended);
-        list.setSearchWorkedCall(worked);
-        list.setSearchPrefix(prefix);
-        list.setSearchCall(call);
+        clsQsoListen list = callList();
         // Award filters do not apply to the call list.
         list.setSelFrequenz("7 MHz");
         list.setSelBetriebsart("SSB");
@@ -60,17 +68,8 @@ private slots:
     void callListNamesItsFields_data() { callSearch_data(); }
     void callListNamesItsFields()
     {
-        QFETCH(bool, extended);
-        QFETCH(bool, worked);
-        QFETCH(bool, prefix);
-        QFETCH(QString, call);
         QFETCH(QString, expected);
-        clsQsoListen list;
-        list.setListType("QsoZumCall");
-        list.setSearchExtended(extended);
-        list.setSearchWorkedCall(worked);
-        list.setSearchPrefix(prefix);
-        list.setSearchCall(call);
+        const clsQsoListen list = callList();
         expected.replace("SELECT *", "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, "
                                      "Frequenz, Betriebsart, QslAn");
         QCOMPARE(list.ListStatement(), expected);
