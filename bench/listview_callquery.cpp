@@ -60,7 +60,6 @@ void BM_CallListFromQuery(benchmark::State &state)
     }
     state.counters["rows"] = rows;
 }
-const char *const kCallQuery = "SELECT * From tblLogbuch WHERE ((CallSelect='DL1ABC'));";
 
 // One fill of the call list, kept while the peak is read.
 void BM_CallListPeakMemory(benchmark::State &state)
@@ -122,19 +121,28 @@ BENCHMARK(BM_CallListPeakMemoryInMainWindow)
     ->Iterations(1);
 
 // The call query beside its lean raw side, in one benchmark so that both run alternately on
-// the same core under the same load: the layer opens the file, runs the window's statement
-// as a dynaset and reads the fields the call list shows on every row; the raw side opens the
-// file, runs the same search naming only those fields and reads them as SQLite's UTF-8
-// texts. Each iteration runs both; the counters give the medians and their ratio (goal: at
+// the same core under the same load: the layer opens the file, runs the statement of the
+// call list (which names the fields the list shows) as a dynaset and reads them on every
+// row; the raw side opens the file, runs the same search naming the same fields and reads
+// them as SQLite's UTF-8 texts. Each iteration runs both; the counters give the medians and their ratio (goal: at
 // most 1.5).
 //   bench_listview_callquery --benchmark_filter=BM_CallQuery/
 const char *const kCallListFields[] = {"IndexLogbuch", "CallRuft", "QslVia", "Datum",
                                        "Zeit", "Frequenz", "Betriebsart", "QslAn"};
 
-qint64 LayerCallQuery(const QString &path)
+// The statement the call list runs for "DL1ABC".
+QString CallListStatement()
+{
+    clsQsoListen query;
+    query.setListType(QStringLiteral("QsoZumCall"));
+    query.setSearchCall(QStringLiteral("DL1ABC"));
+    return query.ListStatement();
+}
+
+qint64 LayerCallQuery(const QString &path, const QString &sql)
 {
     Database db = OpenDatabase(path, false, true);
-    Recordset rs = db.OpenRecordset(QString::fromLatin1(kCallQuery), dbOpenDynaset);
+    Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
     std::vector<int> shown;
     const QStringList names = rs.FieldNames();
     for (const char *name : kCallListFields)
@@ -190,6 +198,7 @@ void BM_CallQuery(benchmark::State &state)
     const int rows = int(state.range(0));
     const QString path = logbook(rows);
     const QByteArray rawPath = path.toUtf8();
+    const QString sql = CallListStatement();
     std::vector<double> layer, raw;
     const auto timed = [&](std::vector<double> &times, auto run) {
         const auto start = std::chrono::steady_clock::now();
@@ -202,11 +211,11 @@ void BM_CallQuery(benchmark::State &state)
     for (auto _ : state) {
         // Which side runs first changes from one iteration to the next.
         if (layer.size() % 2 == 0) {
-            timed(layer, [&] { return LayerCallQuery(path); });
+            timed(layer, [&] { return LayerCallQuery(path, sql); });
             timed(raw, [&] { return RawCallQuery(rawPath); });
         } else {
             timed(raw, [&] { return RawCallQuery(rawPath); });
-            timed(layer, [&] { return LayerCallQuery(path); });
+            timed(layer, [&] { return LayerCallQuery(path, sql); });
         }
     }
     state.counters["layer_ms"] = Median(layer);

@@ -170,20 +170,35 @@ private:
 };
 }
 
+QString clsQsoListen::ListStatement() const
+{
+    // The call list runs at every call typed and often over most of the logbook: it reads
+    // only the fields its rows show, so the engine hands over (and the recordset keeps) no
+    // more. The other lists are short and keep every field.
+    if (m_listType == QLatin1String("QsoZumCall"))
+        return callStatement(QStringLiteral(
+            "IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, Betriebsart, QslAn"));
+    return Statement();
+}
+
+QString clsQsoListen::callStatement(const QString &columns) const
+{
+    const QString key = m_searchExtended ? GetBaseCall(m_searchCall) : m_searchCall;
+    QString column;
+    if (m_searchExtended)
+        column = m_searchWorkedCall ? "CallVerkehrtMitSelect" : "CallSelect";
+    else
+        column = m_searchWorkedCall ? "CallVerkehrtMit" : "CallRuft";
+    const QString head = "SELECT " + columns + " From tblLogbuch WHERE ((" + column;
+    if (m_searchPrefix)
+        return head + " Like " + SqlLiteral(key + "*") + "));";
+    return head + "=" + SqlLiteral(key) + "));";
+}
+
 QString clsQsoListen::Statement() const
 {
-    if (m_listType == QLatin1String("QsoZumCall")) {
-        const QString key = m_searchExtended ? GetBaseCall(m_searchCall) : m_searchCall;
-        QString column;
-        if (m_searchExtended)
-            column = m_searchWorkedCall ? "CallVerkehrtMitSelect" : "CallSelect";
-        else
-            column = m_searchWorkedCall ? "CallVerkehrtMit" : "CallRuft";
-        if (m_searchPrefix)
-            return "SELECT * From tblLogbuch WHERE ((" + column + " Like " +
-                   SqlLiteral(key + "*") + "));";
-        return "SELECT * From tblLogbuch WHERE ((" + column + "=" + SqlLiteral(key) + "));";
-    }
+    if (m_listType == QLatin1String("QsoZumCall"))
+        return callStatement(QStringLiteral("*"));
     if (m_listType == QStringLiteral("QsoSpäterBearbeiten"))
         return "SELECT * FROM tblLogbuch WHERE QslAb='S' ORDER BY CallRuft, Datum, Zeit;";
     if (m_listType == QLatin1String("QslNochZuErstellen"))
@@ -229,7 +244,7 @@ void clsQsoListen::LoadListView(ListView *tmpListView)
         if (!tmpListView)
             throw MurvexError(91, QStringLiteral("Objektvariable nicht festgelegt"));
         ListView &list = *tmpListView;
-        const QString sql = Statement();
+        const QString sql = ListStatement();
         const Extra extra = extraFor(m_listType);
         Database db = OpenDatabase(m_pathDB, false, true);
         Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);

@@ -34,13 +34,18 @@ public:
     // A four-digit year, or empty for no year filter.
     void setSelJahr(const QString &value) { m_selJahr = value; }
 
-    // The statement LoadListView runs for the present values; throws when none can be built.
+    // The search of the list type for the present values, over every field; throws when none
+    // can be built.
     QString Statement() const;
+    // The same search as LoadListView runs it: naming only the fields the list shows where
+    // that saves reading the rest.
+    QString ListStatement() const;
 
     // The information row of an empty result, which the windows recognise by its text.
     static constexpr const char *kNothingFound = "Keine passenden Qso's gefunden !!!";
 
 private:
+    QString callStatement(const QString &columns) const;
     QString m_listType;
     QString m_pathDB;
     bool m_gridInLists = false;

@@ -255,25 +255,30 @@ void RecordsetImpl::openQuery(const QString &jetSql)
 //              walks an index that gives them), or a condition that a covering index answers
 //              (sorted where SQLite walks the table in the order of its rows for the result,
 //              else in the index's order, which is then the result's too). The rows are then
-//              read once, by id.
-//              bench_db_layer ListQuery, FullWalk; tst_Database
+//              read once, by id. Every column on a condition without an index is read so
+//              too: the walk for the ids reads little of each row, and keeping every column
+//              of the rows while they fit (OnePass) measured slower (CallSearch, a Like
+//              search over every column: 28 ms against 20 ms).
+//              bench_db_layer ListQuery, FullWalk, CallSearch; tst_Database
 //              longWalkSeesChangesMadeDuringIt ("sorted"), rowFoundAfterNeighboursDeleted,
 //              unorderedQueryKeepsItsRowOrder ("range over an index", "value over an index",
-//              "condition a covering index answers").
-//  OnePass     The ids would cost a walk over the rows themselves (a condition on a column
-//              without an index, as the call query of the main window): the rows are read in
-//              that one walk while they fit in kWholeResultBudget; past it, the rows read so
-//              far stay as the keyset's first block and the same walk gives only the ids of
-//              the rest. A result is read once, never read again from its start.
-//              bench_listview_callquery CallQuery (layer beside raw), bench_db_layer
-//              CallSearch; tst_Database unorderedQueryKeepsItsRowOrder ("field without an
-//              index", "whole table"), resultPastTheBudgetReadInOneWalk.
+//              "condition a covering index answers", "field without an index"),
+//              largeSearchWalksTheTableOnce ("condition without an index").
+//  OnePass     The ids cannot be had without a walk over the rows themselves (every column
+//              with a condition whose ids SQLite finds by another walk than the rows, as an
+//              order by a column alias): the rows are read in that one walk while they fit
+//              in kWholeResultBudget; past it, the rows read so far stay as the keyset's
+//              first block and the same walk gives only the ids of the rest. A result is
+//              read once, never read again from its start.
+//              tst_Database largeSearchWalksTheTableOnce ("ordered by a column alias").
 //  Whole       Every row now, into the store: a result that is not rows of one table that
 //              can be read again by id (joins, groups, computed columns), and a query that
 //              names its columns (its caller reads what it named, and one walk costs less
-//              than the ids and then the rows).
-//              bench_db_layer MonthStatistics, DokCrosstab; tst_Database
-//              numbersOfAQueryComeInItsOrder, dynasetRowsCanBeChanged.
+//              than the ids and then the rows), as the call list of the main window, whose
+//              search has no index and often meets most of the logbook.
+//              bench_db_layer MonthStatistics, DokCrosstab; bench_listview_callquery
+//              CallQuery (layer beside raw); tst_Database numbersOfAQueryComeInItsOrder,
+//              dynasetRowsCanBeChanged; tst_clsQsoListen.
 RecordsetImpl::OpenPlan RecordsetImpl::choosePlan(const TranslatedQuery &q)
 {
     const OpenPlan whole{OpenWay::Whole, QString(), false};

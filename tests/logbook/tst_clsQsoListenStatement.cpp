@@ -8,6 +8,23 @@
 // The statement text each list type runs.
 class tst_clsQsoListenStatement : public QObject {
     Q_OBJECT
+
+    // The call list with the search values of the current row of callSearch_data.
+    static clsQsoListen callList()
+    {
+        QFETCH(bool, extended);
+        QFETCH(bool, worked);
+        QFETCH(bool, prefix);
+        QFETCH(QString, call);
+        clsQsoListen list;
+        list.setListType("QsoZumCall");
+        list.setSearchExtended(extended);
+        list.setSearchWorkedCall(worked);
+        list.setSearchPrefix(prefix);
+        list.setSearchCall(call);
+        return list;
+    }
+
 private slots:
     void callSearch_data()
     {
@@ -38,22 +55,45 @@ private slots:
     }
     void callSearch()
     {
-        QFETCH(bool, extended);
-        QFETCH(bool, worked);
-        QFETCH(bool, prefix);
-        QFETCH(QString, call);
         QFETCH(QString, expected);
-        clsQsoListen list;
-        list.setListType("QsoZumCall");
-        list.setSearchExtended(extended);
-        list.setSearchWorkedCall(worked);
-        list.setSearchPrefix(prefix);
-        list.setSearchCall(call);
+        clsQsoListen list = callList();
         // Award filters do not apply to the call list.
         list.setSelFrequenz("7 MHz");
         list.setSelBetriebsart("SSB");
         list.setSelJahr("2024");
         QCOMPARE(list.Statement(), expected);
+    }
+
+    // The call list runs the same search naming only the fields its rows show.
+    void callListNamesItsFields_data() { callSearch_data(); }
+    void callListNamesItsFields()
+    {
+        QFETCH(QString, expected);
+        const clsQsoListen list = callList();
+        expected.replace("SELECT *", "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, "
+                                     "Frequenz, Betriebsart, QslAn");
+        QCOMPARE(list.ListStatement(), expected);
+    }
+
+    // The other lists run their search over every field.
+    void otherListsRunTheirSearch_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char *type : {"QsoZumLocator", "QsoZumDok", "QsoZurZone", "QslNochZuErstellen"})
+            QTest::newRow(type) << QString(type);
+        QTest::newRow("QsoSpäterBearbeiten") << QString("QsoSpäterBearbeiten");
+    }
+    void otherListsRunTheirSearch()
+    {
+        QFETCH(QString, type);
+        clsQsoListen list;
+        list.setListType(type);
+        list.setSelMittelfeld("JO31");
+        list.setSelDok("X-99");
+        list.setSelZoneType("Cq");
+        list.setSelZone(14);
+        QCOMPARE(list.ListStatement(), list.Statement());
+        QVERIFY(list.ListStatement().startsWith("SELECT * "));
     }
 
     void awardLists_data()
