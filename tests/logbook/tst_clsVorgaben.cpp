@@ -123,12 +123,8 @@ private slots:
     // which fails with the box naming the file, and the member reports the failure.
     void refusedWriteStopsTheSaving()
     {
-        const QString saved = SettingsFilePath();
-        const QString blocker = QFileInfo(saved).absolutePath() + "/not-a-folder";
-        QFile file(blocker);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        SetSettingsFilePath(blocker + "/Murvex.ini");
+        SettingsFixture::UnwritableSettingsFile unwritable;
+        QVERIFY(unwritable.ready);
         clsVorgaben v;
         v.setAppName("Murvex");
         setAll(v, 11, "14 MHz", "RTTY");
@@ -136,14 +132,14 @@ private slots:
         responder.queue(Vb::OK);
         SettingsFixture::WriteRecorder recorder;
         const bool saved_ok = v.SaveVorgaben();
-        SetSettingsFilePath(saved);
-        QFile::remove(blocker);
+        unwritable.restore();
+        QFile::remove(unwritable.blocker);
         QVERIFY(!saved_ok);
         QCOMPARE(recorder.keys().size(), 7);
         QCOMPARE(responder.boxes().size(), 1);
         QCOMPARE(responder.boxes()[0].title, QString("clsVorgaben - SaveVorgaben"));
         QCOMPARE(responder.boxes()[0].text,
-                 "76, Pfad nicht gefunden: \"" + blocker + "/Murvex.ini\"");
+                 "76, Pfad nicht gefunden: \"" + unwritable.blocker + "/Murvex.ini\"");
         QCOMPARE(responder.boxes()[0].style, Vb::Critical);
     }
 };

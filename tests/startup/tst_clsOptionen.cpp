@@ -435,12 +435,8 @@ private slots:
         o.LoadOptionen();
         QCOMPARE(o.Password(), QString("Alt"));
         o.setPassword("Neu");
-        const QString saved = SettingsFilePath();
-        const QString blocker = QFileInfo(saved).absolutePath() + "/not-a-folder";
-        QFile file(blocker);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        SetSettingsFilePath(blocker + "/Murvex.ini");
+        SettingsFixture::UnwritableSettingsFile unwritable;
+        QVERIFY(unwritable.ready);
         ScriptedResponder responder;
         responder.queue(Vb::OK);
         if (batched) {
@@ -453,8 +449,8 @@ private slots:
             QVERIFY(!o.SaveOptionen());
             QCOMPARE(responder.boxes().size(), 1);
         }
-        SetSettingsFilePath(saved);
-        QFile::remove(blocker);
+        unwritable.restore();
+        QFile::remove(unwritable.blocker);
         QCOMPARE(m_credentials->secrets.value(id), QString("Alt"));
         // The next save tries the new password again.
         QVERIFY(o.SaveOptionen());
@@ -506,12 +502,8 @@ private slots:
 
     void refusedWritesAreReported()
     {
-        const QString saved = SettingsFilePath();
-        const QString blocker = QFileInfo(saved).absolutePath() + "/not-a-folder";
-        QFile file(blocker);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        SetSettingsFilePath(blocker + "/Murvex.ini");
+        SettingsFixture::UnwritableSettingsFile unwritable;
+        QVERIFY(unwritable.ready);
         clsOptionen o;
         ScriptedResponder responder;
         responder.queue(Vb::OK);
@@ -519,17 +511,17 @@ private slots:
         SettingsFixture::WriteRecorder recorder;
         QVERIFY(!o.SaveOptionen());
         o.setShowUtc(true);
-        SetSettingsFilePath(saved);
+        unwritable.restore();
         QCOMPARE(responder.boxes().size(), 2);
         QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - SaveOptionen"));
         QCOMPARE(responder.boxes()[0].text,
-                 "76, Pfad nicht gefunden: \"" + blocker + "/Murvex.ini\"");
+                 "76, Pfad nicht gefunden: \"" + unwritable.blocker + "/Murvex.ini\"");
         QCOMPARE(recorder.keys(), QStringList(OptionOrder()) << "Parameter|ShowUtc");
         QCOMPARE(responder.boxes()[1].title, QString("clsOptionen - ShowUtc Let"));
         // Once the file can be written again, both saves report success.
         QVERIFY(o.SaveOptionen());
         QVERIFY(o.SaveBackup());
-        QFile::remove(blocker);
+        QFile::remove(unwritable.blocker);
     }
 
     // The credential store is asked when the password is wanted, not when the options are

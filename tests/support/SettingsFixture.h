@@ -2,6 +2,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -23,6 +24,31 @@ inline QStringList KeysOf(const QString &group)
     file.beginGroup(group);
     return file.childKeys();
 }
+
+// Points the store at a settings file that cannot be written (its folder is a file) until
+// restore(), or until it goes out of scope; then the former file is the store's again.
+struct UnwritableSettingsFile {
+    const QString saved = SettingsFilePath();
+    const QString blocker = QFileInfo(saved).absolutePath() + "/not-a-folder";
+    bool ready = false;
+    UnwritableSettingsFile()
+    {
+        QFile file(blocker);
+        ready = file.open(QIODevice::WriteOnly);
+        file.close();
+        SetSettingsFilePath(blocker + "/Murvex.ini");
+    }
+    ~UnwritableSettingsFile()
+    {
+        restore();
+        QFile::remove(blocker);
+    }
+    void restore()
+    {
+        if (SettingsFilePath() != saved)
+            SetSettingsFilePath(saved);
+    }
+};
 
 // Records every write to the store, as "section|key=value".
 struct WriteRecorder {
