@@ -121,11 +121,11 @@ BENCHMARK(BM_CallListPeakMemoryInMainWindow)
     ->Iterations(1);
 
 // The call query beside its lean raw side, in one benchmark so that both run alternately on
-// the same core under the same load: the layer opens the file, runs the statement of the
-// call list (which names the fields the list shows) as a dynaset and reads them on every
-// row; the raw side opens the file, runs the same search naming the same fields and reads
-// them as SQLite's UTF-8 texts. Each iteration runs both; the counters give the medians and their ratio (goal: at
-// most 1.5).
+// the same core under the same load: the layer opens the file and runs the statement of the
+// call list (which names the fields the list shows) as the call list reads it, each row
+// straight from the engine, texts into the list's reusable buffer; the raw side opens the
+// file, runs the same search naming the same fields and reads them as SQLite's UTF-8 texts.
+// Each iteration runs both; the counters give the medians and their ratio (goal: at most 1.5).
 //   bench_listview_callquery --benchmark_filter=BM_CallQuery/
 const char *const kCallListFields[] = {"IndexLogbuch", "CallRuft", "QslVia", "Datum",
                                        "Zeit", "Frequenz", "Betriebsart", "QslAn"};
@@ -142,19 +142,20 @@ QString CallListStatement()
 qint64 LayerCallQuery(const QString &path, const QString &sql)
 {
     Database db = OpenDatabase(path, false, true);
-    Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
     std::vector<int> shown;
-    const QStringList names = rs.FieldNames();
-    for (const char *name : kCallListFields)
-        for (int c = 0; c < names.size(); ++c)
-            if (names[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                shown.push_back(c);
+    QString buffer;
     qint64 found = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    db.ReadRows(sql, [&](const DbRowView &row) {
+        if (shown.empty())
+            for (const char *name : kCallListFields)
+                shown.push_back(row.ColumnOf(name));
         ++found;
-        for (int c : shown)
-            benchmark::DoNotOptimize(rs.Fields(c).Value());
-    }
+        benchmark::DoNotOptimize(row.Integer(shown[0]));
+        for (size_t c = 1; c < shown.size(); ++c) {
+            row.TextInto(shown[c], buffer);
+            benchmark::DoNotOptimize(buffer.constData());
+        }
+    });
     return found;
 }
 

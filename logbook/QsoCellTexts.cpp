@@ -18,6 +18,22 @@ int number(const QString &text, int from, int digits)
         value = value * 10 + (text[i].unicode() - u'0');
     return value;
 }
+
+bool isDigits(QUtf8StringView text, std::initializer_list<int> positions)
+{
+    for (int i : positions)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+int number(QUtf8StringView text, int from, int digits)
+{
+    int value = 0;
+    for (int i = from; i < from + digits; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
 }
 
 QString QsoCellTexts::Shared(const QString &text)
@@ -88,6 +104,41 @@ QString QsoCellTexts::Time(const DbValue &value)
         return *it;
     }
     return value.toTime().toString(QStringLiteral("HH:mm"));
+}
+
+void QsoCellTexts::AddDay(ListRows &rows, const DbRowView &row, int column, bool sortable)
+{
+    // A day in the store's own form "yyyy-mm-dd" is cut apart directly; any other value goes
+    // through the date conversion.
+    if (row.IsText(column)) {
+        const QUtf8StringView stored = row.Text(column);
+        if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
+            && isDigits(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
+            const int year = number(stored, 0, 4), month = number(stored, 5, 2),
+                      day = number(stored, 8, 2);
+            if (sortable)
+                rows.AddDay(year, month, day, ListRows::DayForm::Digits);
+            rows.AddDay(year, month, day, ListRows::DayForm::Dotted);
+            return;
+        }
+    }
+    const DbValue value = row.Value(column);
+    if (sortable)
+        AddDay(rows, value);
+    else
+        rows.AddText(Day(value).second);
+}
+
+void QsoCellTexts::AddTime(ListRows &rows, const DbRowView &row, int column)
+{
+    if (row.IsText(column)) {
+        const QUtf8StringView stored = row.Text(column);
+        if (stored.size() == 8 && stored[2] == ':' && isDigits(stored, {0, 1, 3, 4})) {
+            rows.AddTime(number(stored, 0, 2), number(stored, 3, 2));
+            return;
+        }
+    }
+    AddTime(rows, row.Value(column));
 }
 
 QString QsoCellTexts::RowKey(qint64 number)

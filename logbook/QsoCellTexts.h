@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ListRows.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 
 #include <QHash>
@@ -28,6 +29,10 @@ public:
     // form kept as a value (see ListRows).
     void AddDay(ListRows &rows, const DbValue &value);
     void AddTime(ListRows &rows, const DbValue &value);
+    // The same from a column of a row as the engine hands it over; `sortable` false adds only
+    // the day as shown.
+    void AddDay(ListRows &rows, const DbRowView &row, int column, bool sortable = true);
+    void AddTime(ListRows &rows, const DbRowView &row, int column);
 
     // The key of a QSO's list row: "IL" and its number.
     static QString RowKey(qint64 number);

@@ -82,61 +82,37 @@ void addColumns(ListView &list, Extra extra)
     }
 }
 
-int fieldIndex(const Recordset &rs, const QString &name)
-{
-    const QStringList names = rs.FieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    // Unknown name: let the recordset raise its own error.
-    rs.Fields(name);
-    return -1;
-}
-
-// Turns the rows of one result into list rows in the list's compact form: days and times are
-// kept as values and the repeating texts once.
+// Turns the rows of one result, as the engine hands them over, into list rows in the list's
+// compact form: days and times are kept as values and the repeating texts once.
 class RowReader {
 public:
-    RowReader(const Recordset &rs, Extra extra) : m_rs(rs), m_extra(extra)
-    {
-        m_index = fieldIndex(rs, "IndexLogbuch");
-        m_call = fieldIndex(rs, "CallRuft");
-        m_via = fieldIndex(rs, "QslVia");
-        m_datum = fieldIndex(rs, "Datum");
-        m_zeit = fieldIndex(rs, "Zeit");
-        m_frequenz = fieldIndex(rs, "Frequenz");
-        m_betriebsart = fieldIndex(rs, "Betriebsart");
-        if (extra == Extra::QslStatus)
-            m_qslAn = fieldIndex(rs, "QslAn");
-        if (extra != Extra::None && extra != Extra::QslStatus)
-            m_rapport = fieldIndex(rs, "Rapport");
-        if (extra == Extra::RstWorked1200 || extra == Extra::RstWorked1300)
-            m_worked = fieldIndex(rs, "CallVerkehrtMit");
-    }
+    explicit RowReader(Extra extra) : m_extra(extra) {}
 
-    // Adds the row the recordset stands on. A failure leaves the row unfinished, and an
-    // unfinished row is not part of the list.
-    void read(ListRows &rows)
+    // Adds the row. A failure leaves the row unfinished, and an unfinished row is not part of
+    // the list.
+    void read(const DbRowView &row, ListRows &rows)
     {
-        rows.BeginRow(u"IL", m_rs.Fields(m_index).toLongLong());
-        rows.AddText(m_rs.Fields(m_call).toString());
-        rows.AddText(m_rs.Fields(m_via).toStringOrEmpty());
+        if (m_index < 0)
+            findColumns(row);
+        rows.BeginRow(u"IL", row.Integer(m_index));
+        rows.AddText(text(row, m_call));
+        rows.AddText(textOrEmpty(row, m_via));
         // Date and time are required here: a Null ends the fill.
-        m_texts.AddDay(rows, required(m_datum));
-        m_texts.AddTime(rows, required(m_zeit));
-        rows.AddText(m_rs.Fields(m_frequenz).toString());
-        rows.AddText(m_rs.Fields(m_betriebsart).toString());
+        m_texts.AddDay(rows, row, required(row, m_datum));
+        m_texts.AddTime(rows, row, required(row, m_zeit));
+        rows.AddText(text(row, m_frequenz));
+        rows.AddText(text(row, m_betriebsart));
         switch (m_extra) {
         case Extra::QslStatus:
-            rows.AddText(qslAnText(m_rs.Fields(m_qslAn).toStringOrEmpty()));
+            rows.AddText(qslAnText(textOrEmpty(row, m_qslAn)));
             break;
         case Extra::Rst:
-            rows.AddText(m_rs.Fields(m_rapport).toString());
+            rows.AddText(text(row, m_rapport));
             break;
         case Extra::RstWorked1200:
         case Extra::RstWorked1300:
-            rows.AddText(m_rs.Fields(m_rapport).toString());
-            rows.AddText(m_rs.Fields(m_worked).toString());
+            rows.AddText(text(row, m_rapport));
+            rows.AddText(text(row, m_worked));
             break;
         case Extra::None:
             break;
@@ -145,36 +121,83 @@ public:
     }
 
 private:
-    DbValue required(int field) const
+    void findColumns(const DbRowView &row)
     {
-        DbValue value = m_rs.Fields(field).Value();
-        if (value.isNull())
+        const auto column = [&row](const char *name) {
+            const int found = row.ColumnOf(name);
+            if (found < 0)
+                DbError::Raise(DbError::ItemNotFound);
+            return found;
+        };
+        m_call = column("CallRuft");
+        m_via = column("QslVia");
+        m_datum = column("Datum");
+        m_zeit = column("Zeit");
+        m_frequenz = column("Frequenz");
+        m_betriebsart = column("Betriebsart");
+        if (m_extra == Extra::QslStatus)
+            m_qslAn = column("QslAn");
+        if (m_extra != Extra::None && m_extra != Extra::QslStatus)
+            m_rapport = column("Rapport");
+        if (m_extra == Extra::RstWorked1200 || m_extra == Extra::RstWorked1300)
+            m_worked = column("CallVerkehrtMit");
+        m_index = column("IndexLogbuch");
+    }
+
+    static int required(const DbRowView &row, int column)
+    {
+        if (row.IsNull(column))
             DbError::Raise(DbError::InvalidUseOfNull);
-        return value;
+        return column;
     }
 
-    QString qslAnText(const QString &letter)
+    // The field as text, valid until the next field is read; Null fails as a field's text does.
+    QStringView text(const DbRowView &row, int column)
     {
-        auto it = m_qslAnTexts.constFind(letter);
-        if (it == m_qslAnTexts.constEnd())
-            it = m_qslAnTexts.insert(letter, QslCodes().GetTextQslAn(letter));
-        return *it;
+        if (row.IsText(column))
+            row.TextInto(column, m_buffer);
+        else
+            m_buffer = row.Value(column).toString();
+        return m_buffer;
     }
 
-    const Recordset &m_rs;
+    QStringView textOrEmpty(const DbRowView &row, int column)
+    {
+        if (row.IsNull(column))
+            return {};
+        return text(row, column);
+    }
+
+    const QString &qslAnText(QStringView letter)
+    {
+        // Rows in a row mostly share their letter.
+        if (!m_hasQslAnText || letter != m_qslAnLetter) {
+            m_hasQslAnText = true;
+            m_qslAnLetter = letter.toString();
+            auto it = m_qslAnTexts.constFind(m_qslAnLetter);
+            if (it == m_qslAnTexts.constEnd())
+                it = m_qslAnTexts.insert(m_qslAnLetter, QslCodes().GetTextQslAn(m_qslAnLetter));
+            m_qslAnText = *it;
+        }
+        return m_qslAnText;
+    }
+
     Extra m_extra;
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_qslAn = -1, m_rapport = -1, m_worked = -1;
     QsoCellTexts m_texts;
+    QString m_buffer;
     QHash<QString, QString> m_qslAnTexts;
+    QString m_qslAnLetter, m_qslAnText;
+    bool m_hasQslAnText = false;
 };
 }
 
 QString clsQsoListen::ListStatement() const
 {
     // The call list runs at every call typed and often over most of the logbook: it reads
-    // only the fields its rows show, so the engine hands over (and the recordset keeps) no
-    // more. The other lists are short and keep every field.
+    // only the fields its rows show, so the engine hands over no more. The other lists are
+    // short and keep every field.
     if (m_listType == QLatin1String("QsoZumCall"))
         return callStatement(QStringLiteral(
             "IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, Betriebsart, QslAn"));
@@ -239,19 +262,35 @@ QString clsQsoListen::Statement() const
 void clsQsoListen::LoadListView(ListView *tmpListView)
 {
     ListRows rows;
-    bool filling = false;
+    bool reading = false;
+    Extra extra = Extra::None;
+    // The list gets its columns and the rows read; until then it shows what it showed.
+    const auto show = [&](ListView &list) {
+        list.clearAll();
+        list.setHeadersVisible(true);
+        list.setGridLines(m_gridInLists);
+        addColumns(list, extra);
+        list.appendRows(std::move(rows));
+    };
     try {
         if (!tmpListView)
             throw MurvexError(91, QStringLiteral("Objektvariable nicht festgelegt"));
         ListView &list = *tmpListView;
         const QString sql = ListStatement();
-        const Extra extra = extraFor(m_listType);
+        extra = extraFor(m_listType);
         Database db = OpenDatabase(m_pathDB, false, true);
-        Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
 
-        list.clearAll();
+        // The rows go straight from the engine into the list's rows: the call list runs at
+        // every call typed, often over most of the logbook.
+        RowReader reader(extra);
+        db.ReadRows(sql, [&](const DbRowView &row) {
+            reading = true;
+            reader.read(row, rows);
+        });
+        reading = false;
 
-        if (rs.RecordCount() <= 0) {
+        if (rows.Size() == 0) {
+            list.clearAll();
             if (m_showInfoWhenBlank) {
                 list.addColumn(QStringLiteral("Hinweis zum Suchergebnis"), 4000);
                 list.addRow(QString(), QString::fromUtf8(kNothingFound));
@@ -259,28 +298,13 @@ void clsQsoListen::LoadListView(ListView *tmpListView)
             m_searchResultCount = 0;
             return;
         }
-
-        rs.MoveFirst();
-        list.setHeadersVisible(true);
-        list.setGridLines(m_gridInLists);
-        addColumns(list, extra);
-
-        RowReader reader(rs, extra);
-
-        filling = true;
-        rows.Reserve(rs.RecordCount(), list.columnCount());
-        while (!rs.Eof()) {
-            reader.read(rows);
-            rs.MoveNext();
-        }
-        filling = false;
         const qint32 count = qint32(rows.Size());
-        list.appendRows(std::move(rows));
+        show(list);
         m_searchResultCount = count;
     } catch (const std::exception &error) {
         // Rows read before the failure stay in the list.
-        if (filling && tmpListView)
-            tmpListView->appendRows(std::move(rows));
+        if (reading && tmpListView)
+            show(*tmpListView);
         ShowErrorBox(error, QStringLiteral("clsQsoListen - LoadListView"));
     }
 }

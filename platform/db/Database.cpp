@@ -174,6 +174,23 @@ QUtf8StringView DbRowView::Text(int column) const
     return text ? QUtf8StringView(text, sqlite3_column_bytes(m_stmt, column)) : QUtf8StringView();
 }
 
+void DbRowView::TextInto(int column, QString &buffer) const
+{
+    // ASCII (nearly every stored text) character by character into the room the buffer
+    // has; any other text as Qt decodes it.
+    const QUtf8StringView text = Text(column);
+    buffer.resize(text.size());
+    QChar *out = buffer.data();
+    const char *in = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (quint8(in[i]) >= 0x80) {
+            buffer = text.toString();
+            return;
+        }
+        out[i] = QChar(char16_t(quint8(in[i])));
+    }
+}
+
 void Database::RegisterFunction(const QString &name, ScalarFunction function)
 {
     Connection &conn = Conn(m_conn);

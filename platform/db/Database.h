@@ -28,6 +28,8 @@ public:
     bool IsText(int column) const;
     // The stored text of the column; Null gives an empty text.
     QUtf8StringView Text(int column) const;
+    // The same text in `buffer`, whose room serves the next row again.
+    void TextInto(int column, QString &buffer) const;
     // The column as a recordset's field gives it (dates and times as such).
     DbValue Value(int column) const;
 

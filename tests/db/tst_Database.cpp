@@ -802,12 +802,13 @@ private slots:
     {
         FixtureDb fx;
         fx.exec("INSERT INTO tblLogbuch (IndexLogbuch, CallRuft, Datum, Zeit, QslAbNr, Bemerkung1) "
-                "VALUES (1, 'DL1ABC', '2024-03-05', '07:05:00', 12, 'Grüße'), "
+                "VALUES (1, 'DL1ABC', '2024-03-05', '07:05:00', 12, 'Grüße 📻'), "
                 "(2, 'DL2XYZ', NULL, '23:59:59', NULL, '');");
         Database db = OpenDatabase(fx.path(), false, true);
         const QString sql = "SELECT * FROM tblLogbuch WHERE CallRuft Like 'DL*' ORDER BY CallRuft;";
         Recordset rs = db.OpenRecordset(sql);
         int rows = 0;
+        QString buffer;   // one for every text, long and short, as a list's reader keeps it
         db.ReadRows(sql, [&](const DbRowView &row) {
             ++rows;
             QCOMPARE(row.ColumnCount(), rs.FieldCount());
@@ -821,8 +822,11 @@ private slots:
                 const T type = field.type();
                 QCOMPARE(row.IsText(c), type == T::Text || type == T::Date || type == T::Time
                                             || type == T::DateTime);
-                if (row.IsText(c))
+                if (row.IsText(c)) {
                     QCOMPARE(row.Text(c).toString(), field.storedText());
+                    row.TextInto(c, buffer);
+                    QCOMPARE(buffer, field.storedText());
+                }
             }
             QCOMPARE(row.Integer(row.ColumnOf("QslAbNr")), rs.Fields("QslAbNr").Value().toLongLongOrZero());
             rs.MoveNext();

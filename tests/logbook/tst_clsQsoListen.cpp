@@ -94,6 +94,33 @@ private slots:
         QCOMPARE(query.SearchResultCount(), 1);
     }
 
+    // Texts come whole whatever they hold and whatever the row before held.
+    void cellsComeAsStored()
+    {
+        FixtureDb db;
+        const QString longVia = QString("Manager ").repeated(40) + "Ä";
+        const qint64 a = db.insertQso({{"Datum", "15.03.2024"}, {"Zeit", "07:05:59"},
+                                       {"QslVia", longVia}, {"QslAn", "D"},
+                                       {"Frequenz", "7 MHz"}, {"Betriebsart", "SSB"}});
+        const qint64 b = db.insertQso({{"Datum", "16.03.2024"}, {"Zeit", "23:59:00"},
+                                       {"QslVia", "DÖ1XYZ 📻"}, {"QslAn", DbValue()},
+                                       {"Frequenz", "14,2"}, {"Betriebsart", "CW"}});
+        const qint64 c = db.insertQso({{"Datum", "17.03.2024"}, {"Zeit", "00:00:00"},
+                                       {"QslVia", ""}, {"QslAn", "D"},
+                                       {"Frequenz", "2 m"}, {"Betriebsart", "FM"}});
+        clsQsoListen query;
+        query.setPathDB(db.path());
+        query.setListType("QsoZumCall");
+        query.setSearchCall("DL1ABC");
+        ListView list;
+        query.LoadListView(&list);
+        QCOMPARE(keys(list), QStringList({il(a), il(b), il(c)}).join(','));
+        QCOMPARE(rowCells(list, 0),
+                 "DL1ABC|" + longVia + "|20240315|15.03.2024|07:05|7 MHz|SSB|Direkt erhalten");
+        QCOMPARE(rowCells(list, 1), QString("DL1ABC|DÖ1XYZ 📻|20240316|16.03.2024|23:59|14,2|CW|"));
+        QCOMPARE(rowCells(list, 2), QString("DL1ABC||20240317|17.03.2024|00:00|2 m|FM|Direkt erhalten"));
+    }
+
     void emptyResult_data()
     {
         QTest::addColumn<bool>("info");
