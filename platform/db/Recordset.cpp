@@ -274,11 +274,11 @@ void RecordsetImpl::openQuery(const QString &jetSql)
 //  Whole       Every row now, into the store: a result that is not rows of one table that
 //              can be read again by id (joins, groups, computed columns), and a query that
 //              names its columns (its caller reads what it named, and one walk costs less
-//              than the ids and then the rows), as the call list of the main window, whose
-//              search has no index and often meets most of the logbook.
-//              bench_db_layer MonthStatistics, DokCrosstab; bench_listview_callquery
-//              CallQuery (layer beside raw); tst_Database numbersOfAQueryComeInItsOrder,
-//              dynasetRowsCanBeChanged; tst_clsQsoListen.
+//              than the ids and then the rows). A caller that only walks its rows once,
+//              as the call list of the main window, reads them with Database::ReadRows
+//              and keeps no store at all (bench_listview_callquery CallQuery).
+//              bench_db_layer MonthStatistics, DokCrosstab; tst_Database
+//              numbersOfAQueryComeInItsOrder, dynasetRowsCanBeChanged.
 RecordsetImpl::OpenPlan RecordsetImpl::choosePlan(const TranslatedQuery &q)
 {
     const OpenPlan whole{OpenWay::Whole, QString(), false};
