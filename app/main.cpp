@@ -1,3 +1,4 @@
+#include "platform/LargePages.h"
 #include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
 #include "app/RegisterWindows.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    LargePages::KeepFreedHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvex");
     QApplication::setOrganizationName("Murvex");

@@ -11,6 +11,9 @@
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace LargePages {
 namespace {
@@ -127,4 +130,15 @@ void Free(void *block, std::size_t bytes) noexcept
 #endif
     ::operator delete(block);
 }
+
+void KeepFreedHeap()
+{
+#ifdef __GLIBC__
+    // The values glibc settles on by itself after the first large free (blocks below 32 MB
+    // from the heap, up to twice that kept at its top), set from the start.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
 }

@@ -14,6 +14,11 @@ constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
 void *Allocate(std::size_t bytes);
 // `bytes` as given to Allocate.
 void Free(void *block, std::size_t bytes) noexcept;
+// Lets the heap keep what is freed for the next allocations, as the C library does on its own
+// once a large block was freed: a logbook is opened anew for every search, and a heap that
+// gives its top back at each close takes fresh, zeroed pages again at the next open. Called
+// once at start, before any other thread runs.
+void KeepFreedHeap();
 
 struct Deleter {
     std::size_t bytes = 0;

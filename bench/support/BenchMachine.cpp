@@ -1,4 +1,5 @@
 #include "BenchMachine.h"
+#include "platform/LargePages.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -98,6 +99,8 @@ bool HugePagesDisabled()
 
 void Start()
 {
+    // Both sides of a comparison run with the program's heap.
+    LargePages::KeepFreedHeap();
     const QByteArray hugePages = qgetenv("MURVEX_BENCH_HUGE_PAGES");
     if (hugePages == "off" && !setHugePagesDisabled(true))
         std::fprintf(stderr, "huge pages could not be disabled\n");
@@ -163,8 +166,8 @@ void MedianReporter::PrintRatios(double goal) const
         const double raw = Median(sides.second);
         const double layerCpu = median(m_cpu.at(sides.first));
         const double rawCpu = median(m_cpu.at(sides.second));
-        std::printf("  %-44s %5.2f   layer %9.1f ms   raw %9.1f ms   (%zu/%zu runs)   "
-                    "processor: %5.2f  %9.1f / %9.1f ms%s\n",
+        std::printf("  %-44s %5.2f   layer %10.3f ms   raw %10.3f ms   (%zu/%zu runs)   "
+                    "processor: %5.2f  %10.3f / %10.3f ms%s\n",
                     key.c_str(), raw > 0 ? layer / raw : 0.0, layer, raw,
                     m_runs.at(sides.first).size(), m_runs.at(sides.second).size(),
                     rawCpu > 0 ? layerCpu / rawCpu : 0.0, layerCpu, rawCpu,
@@ -176,7 +179,7 @@ void MedianReporter::PrintMedians() const
 {
     std::printf("\nmedians\n");
     for (const auto &[name, runs] : m_runs)
-        std::printf("  %-52s %9.1f ms   processor %9.1f ms   (%zu runs)\n", name.c_str(),
+        std::printf("  %-52s %10.3f ms   processor %10.3f ms   (%zu runs)\n", name.c_str(),
                     median(runs), median(m_cpu.at(name)), runs.size());
 }
 

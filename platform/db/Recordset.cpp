@@ -470,13 +470,7 @@ void RecordsetImpl::setIndex(const QString &name)
 {
     if (!isTable)
         DbError::Raise(DbError::NotSupported);
-    Stmt stmt = conn->prepare("PRAGMA index_info(" + QuoteId(IndexSqlName(m_baseName, name)) + ")");
-    QStringList cols;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        cols << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
-    if (rc != SQLITE_DONE)
-        conn->raise(rc);
+    const QStringList cols = conn->indexColumns(m_baseName, name);
     if (cols.isEmpty())
         DbError::Raise(DbError::NotAnIndex, name);
     indexName = name;

@@ -95,21 +95,34 @@ void Connection::useLargeCache()
     }
 }
 
+bool Connection::readHeader(unsigned char (&header)[26])
+{
+    // Reading the header takes no lock and no transaction. Byte 18 is 1 for a file with a
+    // rollback journal, whose header is the file's state; 2 for WAL.
+    sqlite3_file *file = nullptr;
+    return sqlite3_file_control(db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK
+           && file && file->pMethods
+           && file->pMethods->xRead(file, header, int(sizeof header), 18) == SQLITE_OK
+           && header[0] == 1;
+}
+
+namespace {
+qint64 BigEndian32(const unsigned char *p)
+{
+    return qint64(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]));
+}
+}
+
 Connection::ChangeMark Connection::changeMark()
 {
     ChangeMark mark;
     mark.ownChanges = sqlite3_total_changes64(db());
     // A write committed through any open of the file counts up the change counter in its
-    // header (bytes 24 to 27); reading it takes no lock and no transaction. A file in WAL
-    // mode (byte 18 is 2) does not count there: the engine is asked instead.
-    sqlite3_file *file = nullptr;
-    unsigned char header[10] = {};
-    if (sqlite3_file_control(db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK
-        && file && file->pMethods
-        && file->pMethods->xRead(file, header, int(sizeof header), 18) == SQLITE_OK
-        && header[0] == 1) {
-        mark.dataVersion = qint64(quint32(header[6]) << 24 | quint32(header[7]) << 16
-                                  | quint32(header[8]) << 8 | quint32(header[9]));
+    // header (bytes 24 to 27). A file in WAL mode does not count there: the engine is asked
+    // instead.
+    unsigned char header[26] = {};
+    if (readHeader(header)) {
+        mark.dataVersion = BigEndian32(header + 6);
         return mark;
     }
     Stmt stmt = prepare(QStringLiteral("PRAGMA data_version"));
@@ -189,7 +202,12 @@ const QString &Connection::fileKey()
 int Connection::schemaCookie()
 {
     int cookie = 0;
-    {
+    // Out of a transaction the header's cookie (bytes 40 to 43) is the file's, read without a
+    // transaction of its own; inside one, the engine gives the cookie the transaction sees.
+    unsigned char header[26] = {};
+    if (sqlite3_get_autocommit(db()) != 0 && readHeader(header)) {
+        cookie = int(quint32(BigEndian32(header + 22)));
+    } else {
         Stmt stmt = prepare("PRAGMA schema_version");
         if (stmt.step())
             cookie = sqlite3_column_int(stmt, 0);

@@ -150,6 +150,9 @@ private:
     template <typename T, typename Make>
     T cached(QHash<QString, T> SchemaCache::*map, const QString &key, int cookie, Make make);
     const QString &fileKey();
+    // Bytes 18 to 43 of the file's header as the file holds them; false where they do not
+    // tell (no header yet, or a file in WAL mode, whose header lags behind).
+    bool readHeader(unsigned char (&header)[26]);
 
     SqliteHandle m_db;   // first: closed after the statements below are finalized
     QString m_path;
