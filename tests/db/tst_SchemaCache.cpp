@@ -37,16 +37,22 @@ private slots:
     {
         QTest::addColumn<bool>("index");
         QTest::addColumn<bool>("byOtherProgram");
-        QTest::newRow("field, other database object") << false << false;
-        QTest::newRow("field, other program") << false << true;
-        QTest::newRow("index, other database object") << true << false;
-        QTest::newRow("index, other program") << true << true;
+        QTest::addColumn<bool>("wal");   // the file's header lags behind its log
+        QTest::newRow("field, other database object") << false << false << false;
+        QTest::newRow("field, other program") << false << true << false;
+        QTest::newRow("index, other database object") << true << false << false;
+        QTest::newRow("index, other program") << true << true << false;
+        QTest::newRow("field, other program, WAL") << false << true << true;
+        QTest::newRow("index, other program, WAL") << true << true << true;
     }
     void changeBetweenOpensIsSeen()
     {
         QFETCH(bool, index);
         QFETCH(bool, byOtherProgram);
+        QFETCH(bool, wal);
         FixtureDb fx;
+        if (wal)
+            fx.exec("PRAGMA journal_mode = WAL");
         fx.insertQso({{"CallRuft", "DL1AAA"}, {"Bemerkung1", "b"}});
         fx.insertQso({{"CallRuft", "DL2BBB"}, {"Bemerkung1", "a"}});
         Database db = OpenDatabase(fx.path(), false, false);
