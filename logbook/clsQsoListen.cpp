@@ -123,25 +123,19 @@ public:
 private:
     void findColumns(const DbRowView &row)
     {
-        const auto column = [&row](const char *name) {
-            const int found = row.ColumnOf(name);
-            if (found < 0)
-                DbError::Raise(DbError::ItemNotFound);
-            return found;
-        };
-        m_call = column("CallRuft");
-        m_via = column("QslVia");
-        m_datum = column("Datum");
-        m_zeit = column("Zeit");
-        m_frequenz = column("Frequenz");
-        m_betriebsart = column("Betriebsart");
+        m_call = row.RequiredColumn("CallRuft");
+        m_via = row.RequiredColumn("QslVia");
+        m_datum = row.RequiredColumn("Datum");
+        m_zeit = row.RequiredColumn("Zeit");
+        m_frequenz = row.RequiredColumn("Frequenz");
+        m_betriebsart = row.RequiredColumn("Betriebsart");
         if (m_extra == Extra::QslStatus)
-            m_qslAn = column("QslAn");
+            m_qslAn = row.RequiredColumn("QslAn");
         if (m_extra != Extra::None && m_extra != Extra::QslStatus)
-            m_rapport = column("Rapport");
+            m_rapport = row.RequiredColumn("Rapport");
         if (m_extra == Extra::RstWorked1200 || m_extra == Extra::RstWorked1300)
-            m_worked = column("CallVerkehrtMit");
-        m_index = column("IndexLogbuch");
+            m_worked = row.RequiredColumn("CallVerkehrtMit");
+        m_index = row.RequiredColumn("IndexLogbuch");
     }
 
     static int required(const DbRowView &row, int column)

@@ -151,6 +151,14 @@ int DbRowView::ColumnOf(const char *name) const
     return -1;
 }
 
+int DbRowView::RequiredColumn(const char *name) const
+{
+    const int found = ColumnOf(name);
+    if (found < 0)
+        DbError::Raise(DbError::ItemNotFound);
+    return found;
+}
+
 bool DbRowView::IsNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;

@@ -21,6 +21,8 @@ public:
     int ColumnCount() const;
     // The position of the column of that name (without regard to case), or -1.
     int ColumnOf(const char *name) const;
+    // The same, failing as a recordset's unknown field does where there is none.
+    int RequiredColumn(const char *name) const;
     bool IsNull(int column) const;
     // The whole number of the column; Null counts as 0.
     qint64 Integer(int column) const;
