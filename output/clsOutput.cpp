@@ -88,6 +88,17 @@ void appendHtmlEscaped(QString &line, QStringView text)
     line += text.sliced(from);
 }
 
+// True when the text holds a markup character; one pass without an early exit.
+bool needsHtmlEscape(QStringView text)
+{
+    bool markup = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        markup |= u == u'<' || u == u'>' || u == u'&' || u == u'"';
+    }
+    return markup;
+}
+
 QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
 
 // A cell holding the separator, a quote or a line break is quoted, its quotes doubled.
@@ -402,6 +413,55 @@ void clsOutput::appendCell(QStringView text, std::optional<int> length,
     }
 }
 
+void clsOutput::appendHtmlCell(QStringView text, std::optional<int> length,
+                               std::optional<int> alignment)
+{
+    // The cell fitted to its length goes straight into its markup (an empty cell stays empty;
+    // blanks need no escape).
+    const std::optional<QStringView> fitted = fittedCell(text, length);
+    const QStringView cell = fitted ? *fitted : text;
+    const qsizetype blanks = fitted && !fitted->isEmpty() ? *length - fitted->size() : 0;
+    const bool left = !alignment || *alignment == AlignLeft;
+    // The opening font tag is made again only when the font changed.
+    if (m_htmlFontTag.isNull() || m_htmlFontTagSize != m_fontSize || m_htmlFontTagName != m_fontName) {
+        m_htmlFontTagSize = m_fontSize;
+        m_htmlFontTagName = m_fontName;
+        m_htmlFontTag = QLatin1String("<FONT Size=") + HtmlFontSize(m_fontSize)
+                        + QLatin1String(" Face=\"");
+        appendHtmlEscaped(m_htmlFontTag, m_fontName);
+        m_htmlFontTag += QLatin1String("\"> ");
+    }
+    const QStringView open = m_inTable ? QStringView(u"<TD>") : QStringView();
+    const QStringView close = m_inTable ? QStringView(u"</FONT></TD>") : QStringView(u"</FONT>");
+    if (!needsHtmlEscape(cell)) {
+        // The usual cell: its pieces copied into room made once.
+        const qsizetype start = m_lineBuffer.size();
+        m_lineBuffer.resize(start + open.size() + m_htmlFontTag.size() + blanks + cell.size()
+                            + close.size());
+        QChar *out = m_lineBuffer.data() + start;
+        const auto put = [&out](QStringView piece) {
+            out = std::copy_n(piece.constData(), piece.size(), out);
+        };
+        put(open);
+        put(m_htmlFontTag);
+        if (!left)
+            out = std::fill_n(out, blanks, u' ');
+        put(cell);
+        if (left)
+            out = std::fill_n(out, blanks, u' ');
+        put(close);
+        return;
+    }
+    m_lineBuffer += open;
+    m_lineBuffer += m_htmlFontTag;
+    if (!left)
+        m_lineBuffer.resize(m_lineBuffer.size() + blanks, u' ');
+    appendHtmlEscaped(m_lineBuffer, cell);
+    if (left)
+        m_lineBuffer.resize(m_lineBuffer.size() + blanks, u' ');
+    m_lineBuffer += close;
+}
+
 void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAddLength,
                           std::optional<int> tmpAddAlignment)
 {
@@ -429,39 +489,9 @@ void clsOutput::AddToLine(QStringView tmpAddString, std::optional<int> tmpAddLen
             }
             appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
             break;
-        case OutputHtml: {
-            // The cell fitted to its length goes straight into its markup; the opening font
-            // tag is made again only when the font changed.
-            const std::optional<QStringView> fitted = fittedCell(tmpAddString, tmpAddLength);
-            if (m_inTable)
-                m_lineBuffer += u"<TD>";
-            if (m_htmlFontTag.isNull() || m_htmlFontTagSize != m_fontSize
-                || m_htmlFontTagName != m_fontName) {
-                m_htmlFontTagSize = m_fontSize;
-                m_htmlFontTagName = m_fontName;
-                m_htmlFontTag = QLatin1String("<FONT Size=") + HtmlFontSize(m_fontSize)
-                                + QLatin1String(" Face=\"");
-                appendHtmlEscaped(m_htmlFontTag, m_fontName);
-                m_htmlFontTag += QLatin1String("\"> ");
-            }
-            m_lineBuffer += m_htmlFontTag;
-            // An empty cell stays empty; blanks need no escape.
-            if (fitted && !fitted->isEmpty()) {
-                const qsizetype blanks = *tmpAddLength - fitted->size();
-                const bool left = !tmpAddAlignment || *tmpAddAlignment == AlignLeft;
-                if (!left)
-                    m_lineBuffer.resize(m_lineBuffer.size() + blanks, u' ');
-                appendHtmlEscaped(m_lineBuffer, *fitted);
-                if (left)
-                    m_lineBuffer.resize(m_lineBuffer.size() + blanks, u' ');
-            } else if (!fitted) {
-                appendHtmlEscaped(m_lineBuffer, tmpAddString);
-            }
-            m_lineBuffer += u"</FONT>";
-            if (m_inTable)
-                m_lineBuffer += u"</TD>";
+        case OutputHtml:
+            appendHtmlCell(tmpAddString, tmpAddLength, tmpAddAlignment);
             break;
-        }
         default:
             break;
         }
@@ -474,7 +504,7 @@ void clsOutput::ClearLine()
     // The buffer keeps its room from line to line.
     m_lineBuffer.resize(0);
     if (m_outputType == OutputHtml && m_inTable)
-        m_lineBuffer += QLatin1String("<TR>");
+        m_lineBuffer += u"<TR>";
 }
 
 void clsOutput::setTable(const QString &tmpTable)

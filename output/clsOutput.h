@@ -124,6 +124,7 @@ private:
     // The part of a cell's text that fits its length (none given: the whole text, as
     // nullopt); a length out of range is thrown.
     static std::optional<QStringView> fittedCell(QStringView text, std::optional<int> length);
+    void appendHtmlCell(QStringView text, std::optional<int> length, std::optional<int> alignment);
     void appendCell(QStringView text, std::optional<int> length,
                     std::optional<int> alignment, bool padEmpty);
     // Writes to a new file beside the target (a link followed) that replaces it only once the
