@@ -69,8 +69,11 @@ KeptReportRows::KeptReportRows(const QList<const char *> &fields) : m_fields(fie
 
 char16_t *KeptReportRows::grow(size_t units)
 {
-    const size_t at = m_row.size();
-    m_row.resize(at + units);
+    // The buffer only grows, so a row costs no filling of new room.
+    const size_t at = m_rowSize;
+    m_rowSize += units;
+    if (m_rowSize > m_row.size())
+        m_row.resize(std::max(m_rowSize, 2 * m_row.size()));
     return m_row.data() + at;
 }
 
@@ -96,7 +99,7 @@ void KeptReportRows::putUtf8(QUtf8StringView text)
 {
     // ASCII as it is (in one pass without an early exit, which the compiler does in wide
     // steps); a text with another character as Qt decodes it.
-    const size_t start = m_row.size();
+    const size_t start = m_rowSize;
     const size_t length = size_t(text.size());
     char16_t *cell = putLength(length);
     const auto *in = reinterpret_cast<const unsigned char *>(text.data());
@@ -106,7 +109,7 @@ void KeptReportRows::putUtf8(QUtf8StringView text)
         all |= in[i];
     }
     if (all >= 0x80) {
-        m_row.resize(start);
+        m_rowSize = start;
         put(text.toString());
     }
 }
@@ -116,7 +119,7 @@ qint64 KeptReportRows::Add(const DbRowView &row)
     if (m_columns.isEmpty())
         for (const char *field : m_fields)
             m_columns << row.ColumnOf(field);
-    m_row.clear();
+    m_rowSize = 0;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const int column = m_columns[i];
         const bool text = row.IsText(column);
@@ -153,15 +156,15 @@ qint64 KeptReportRows::Add(const DbRowView &row)
         }
     }
     // The row in one piece.
-    if (m_row.size() > m_free) {
-        m_free = std::max(kPieceUnits, m_row.size());
+    if (m_rowSize > m_free) {
+        m_free = std::max(kPieceUnits, m_rowSize);
         m_pieces.push_back(MakeLargeBlock(m_free * sizeof(char16_t)));
         m_next = reinterpret_cast<char16_t *>(m_pieces.back().get());
     }
-    std::copy(m_row.cbegin(), m_row.cend(), m_next);
+    std::copy_n(m_row.cbegin(), m_rowSize, m_next);
     m_rows.push_back(m_next);
-    m_next += m_row.size();
-    m_free -= m_row.size();
+    m_next += m_rowSize;
+    m_free -= m_rowSize;
     return qint64(m_rows.size()) - 1;
 }
 

@@ -79,7 +79,8 @@ private:
     char16_t *m_next = nullptr;
     size_t m_free = 0;       // units left in the last piece
     LargeVector<const char16_t *> m_rows;
-    std::vector<char16_t> m_row;
+    std::vector<char16_t> m_row;   // the row being read: its first m_rowSize units
+    size_t m_rowSize = 0;
 };
 
 // The opening of an award report: the title in 14 pt bold, a gap, the filter lines, a gap, and
