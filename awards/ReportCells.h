@@ -36,8 +36,11 @@ private:
 // bytes, and no allocation of its own.
 //
 //   KeptReportRows kept(fields);
-//   db.ReadRows(sql, [&](const DbRowView &row) { order.Add(..., kept.Add(row)); });
-//   for (const char16_t *cells = kept.Row(number); ...)  out.AddToLine(KeptReportRows::Next(cells));
+//   db.ReadRows(sql, [&](const DbRowView &row) { order.Add(block, key, kept.Add(row)); });
+//   ...
+//   const char16_t *cells = kept.Row(number);       // a row of a block, in the report's order
+//   for (const QsoReportColumn &column : kQsoReportColumns)
+//       out.AddToLine(KeptReportRows::Next(cells), column.width, AlignLeft);
 class KeptReportRows {
 public:
     // The fields of a line, in order; each a column of the rows added (found by name).
