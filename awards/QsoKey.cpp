@@ -1,5 +1,6 @@
 #include "awards/QsoKey.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 
 #include <bit>
@@ -14,6 +15,14 @@ void AppendNumber(std::string &key, char tag, Number number)
     std::memcpy(bytes, &number, sizeof(Number));
     key += tag;
     key.append(bytes, sizeof(Number));
+}
+
+void appendKeyByte(std::string &key, char c, bool caseBlind)
+{
+    if (c == '\0')
+        key += {'\0', '\xFF'};
+    else
+        key += caseBlind && c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
 } // namespace
@@ -88,21 +97,38 @@ void AppendOrderKey(std::string &key, const DbValue &value, bool caseBlind)
     default: {
         // Texts, and dates and times as stored. A zero byte in the text is doubled as
         // "\0\xFF", and two zero bytes end it: they sort below every byte of a text.
-        key += '\x03';
         const QString &text = value.storedText();
-        const auto append = [&key, caseBlind](char c) {
-            if (c == '\0')
-                key += {'\0', '\xFF'};
-            else
-                key += caseBlind && c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-        };
         qsizetype i = 0;
-        for (; i < text.size() && text[i].unicode() < 0x80; ++i)
-            append(char(text[i].unicode()));
-        if (i < text.size())
-            for (const char c : QStringView(text).sliced(i).toUtf8())
-                append(c); // no byte of a longer UTF-8 sequence is a letter "A" to "Z"
-        key += {'\0', '\0'};
+        while (i < text.size() && text[i].unicode() < 0x80)
+            ++i;
+        if (i == text.size()) {
+            // ASCII: its bytes are its UTF-8.
+            key += '\x03';
+            for (const QChar c : text)
+                appendKeyByte(key, char(c.unicode()), caseBlind);
+            key += {'\0', '\0'};
+        } else {
+            AppendOrderText(key, QStringView(text).toUtf8(), caseBlind);
+        }
     }
     }
+}
+
+void AppendOrderText(std::string &key, QUtf8StringView text, bool caseBlind)
+{
+    // A zero byte in the text is doubled as "\0\xFF", and two zero bytes end it: they sort
+    // below every byte of a text. No byte of a longer UTF-8 sequence is a letter "A" to "Z".
+    key += '\x03';
+    for (const char c : text)
+        appendKeyByte(key, c, caseBlind);
+    key += {'\0', '\0'};
+}
+
+void AppendOrderKey(std::string &key, const DbRowView &row, int column, bool caseBlind)
+{
+    // A stored text as it is; any other value (a number, Null) as its field gives it.
+    if (row.IsText(column))
+        AppendOrderText(key, row.Text(column), caseBlind);
+    else
+        AppendOrderKey(key, row.Value(column), caseBlind);
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include <QUtf8StringView>
+
 #include <string>
 
+class DbRowView;
 class DbValue;
 
 // Appends a field's value to the key of its QSO, so that two keys are equal exactly when the
@@ -17,3 +20,6 @@ void AppendQsoKey(std::string &key, const DbValue &value, bool caseBlind);
 // the same fields compare as byte strings (shorter first where one begins the other), field by
 // field, so one comparison of two keys orders two rows.
 void AppendOrderKey(std::string &key, const DbValue &value, bool caseBlind);
+// The same for a text of UTF-8 bytes, and for a column of a row as the engine reads it.
+void AppendOrderText(std::string &key, QUtf8StringView text, bool caseBlind);
+void AppendOrderKey(std::string &key, const DbRowView &row, int column, bool caseBlind);

@@ -1,7 +1,25 @@
 #include "awards/ReportCells.h"
 
 #include "output/clsOutput.h"
+#include "platform/db/Database.h"
 #include "platform/db/Db.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+// Pieces of the kept cells, in characters.
+constexpr size_t kPieceUnits = size_t(2) << 20;
+
+bool DigitsAt(QUtf8StringView text, std::initializer_list<int> positions)
+{
+    for (const int i : positions)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+}
 
 ReportCells::ReportCells(const Recordset &rs, const QList<const char *> &fields) : m_rs(rs)
 {
@@ -37,6 +55,117 @@ QString ReportCells::Cell(int position)
         break;
     }
     return value.toStringOrEmpty();
+}
+
+KeptReportRows::KeptReportRows(const QList<const char *> &fields) : m_fields(fields)
+{
+    for (const char *field : fields) {
+        const QLatin1String name(field);
+        m_forms << (name == QLatin1String("Datum")  ? Form::Day
+                    : name == QLatin1String("Zeit") ? Form::Time
+                                                    : Form::Text);
+    }
+}
+
+char16_t *KeptReportRows::grow(size_t units)
+{
+    // The buffer only grows, so a row costs no filling of new room.
+    const size_t at = m_rowSize;
+    m_rowSize += units;
+    if (m_rowSize > m_row.size())
+        m_row.resize(std::max(m_rowSize, 2 * m_row.size()));
+    return m_row.data() + at;
+}
+
+char16_t *KeptReportRows::putLength(size_t length)
+{
+    char16_t *at = grow(length + (length < kLongCell ? 1 : 3));
+    if (length < kLongCell) {
+        *at++ = char16_t(length);
+    } else {
+        *at++ = kLongCell;
+        *at++ = char16_t(length >> 16);
+        *at++ = char16_t(length & 0xFFFF);
+    }
+    return at;
+}
+
+void KeptReportRows::put(QStringView text)
+{
+    std::copy_n(text.utf16(), text.size(), putLength(size_t(text.size())));
+}
+
+void KeptReportRows::putUtf8(QUtf8StringView text)
+{
+    // ASCII as it is (in one pass without an early exit, which the compiler does in wide
+    // steps); a text with another character as Qt decodes it.
+    const size_t start = m_rowSize;
+    const size_t length = size_t(text.size());
+    char16_t *cell = putLength(length);
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    unsigned char all = 0;
+    for (size_t i = 0; i < length; ++i) {
+        cell[i] = in[i];
+        all |= in[i];
+    }
+    if (all >= 0x80) {
+        m_rowSize = start;
+        put(text.toString());
+    }
+}
+
+qint64 KeptReportRows::Add(const DbRowView &row)
+{
+    if (m_columns.isEmpty())
+        for (const char *field : m_fields)
+            m_columns << row.ColumnOf(field);
+    m_rowSize = 0;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const int column = m_columns[i];
+        const bool text = row.IsText(column);
+        switch (m_forms[i]) {
+        case Form::Day: {
+            // "yyyy-mm-dd" as stored is turned round directly; any other value goes through
+            // the date conversion.
+            const QUtf8StringView stored = text ? row.Text(column) : QUtf8StringView();
+            if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
+                && DigitsAt(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
+                const char day[10] = {stored[8], stored[9], '.', stored[5], stored[6], '.',
+                                      stored[0], stored[1], stored[2], stored[3]};
+                putUtf8(QUtf8StringView(day, 10));
+            } else {
+                put(m_texts.Day(row.Value(column)).second);
+            }
+            break;
+        }
+        case Form::Time: {
+            // "hh:mm:ss" as stored without its seconds.
+            const QUtf8StringView stored = text ? row.Text(column) : QUtf8StringView();
+            if (stored.size() == 8 && stored[2] == ':' && DigitsAt(stored, {0, 1, 3, 4}))
+                putUtf8(stored.first(5));
+            else
+                put(m_texts.Time(row.Value(column)));
+            break;
+        }
+        case Form::Text:
+            if (text)
+                putUtf8(row.Text(column));
+            else
+                put(row.Value(column).toStringOrEmpty());
+            break;
+        }
+    }
+    // The row in one piece.
+    if (m_rowSize > m_free) {
+        m_free = std::max(kPieceUnits, m_rowSize);
+        m_pieces.push_back(MakeLargeBlock(m_free * sizeof(char16_t)));
+        m_next = reinterpret_cast<char16_t *>(m_pieces.back().get());
+    }
+    std::copy_n(m_row.cbegin(), m_rowSize, m_next);
+    m_rows.push_back(m_next);
+    m_next += m_rowSize;
+    m_free -= m_rowSize;
+    return qint64(m_rows.size()) - 1;
 }
 
 void WriteAwardReportTitle(clsOutput &out, const QString &title, const QStringList &filterLines)

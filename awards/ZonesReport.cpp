@@ -6,13 +6,16 @@
 #include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
 #include "platform/ErrorBox.h"
+#include "platform/db/Database.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
-#include <QHash>
 #include <array>
+#include <exception>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -23,6 +26,67 @@ constexpr const auto &kColumns = kQsoReportColumns;
 std::string BlockName(int zone)
 {
     return {char(zone >> 8), char(zone & 0xFF)};
+}
+
+// Ends the walk over the rows early.
+struct StopReading {};
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// The rows of the statement in the order of the table, each kept as its line's cells and put
+// in its block by zone number (a text that is no zone of the kind is in none), each block by
+// the zone's text as the engine orders it ("07" before "7"), then by date and time; the zone
+// of each text is read once. A field that cannot be shown (a date that is none) ends the walk
+// and is left in `cellError`, so that it fails the report after its output has begun, as the
+// query's own errors fail it before.
+std::vector<ReportRowOrder::Block> ReadZoneRows(Database &db, const QString &statement,
+                                                const ZoneKind &kind, KeptReportRows &kept,
+                                                std::exception_ptr &cellError)
+{
+    ReportRowOrder order;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> zoneOfText;
+    std::string key;
+    int zoneColumn = -1, dayColumn = -1, timeColumn = -1;
+    try {
+        db.ReadRows(statement, [&](const DbRowView &row) {
+            if (zoneColumn < 0) {
+                zoneColumn = row.ColumnOf("Zone");
+                dayColumn = row.ColumnOf("Datum");
+                timeColumn = row.ColumnOf("Zeit");
+            }
+            // A zone that is no text (a number) as its text.
+            const bool isText = row.IsText(zoneColumn);
+            const QByteArray other =
+                isText ? QByteArray() : row.Value(zoneColumn).toString().toUtf8();
+            const QUtf8StringView zoneText = isText ? row.Text(zoneColumn) : QUtf8StringView(other);
+            const std::string_view text(zoneText.data(), size_t(zoneText.size()));
+            auto known = zoneOfText.find(text);
+            if (known == zoneOfText.end())
+                known = zoneOfText
+                            .emplace(text, ZoneNumber(zoneText.toString(), kind.count).value_or(0))
+                            .first;
+            const int zone = known->second;
+            if (zone == 0)
+                return;
+            key.clear();
+            AppendOrderKey(key, row, zoneColumn, true);
+            AppendOrderKey(key, row, dayColumn, false);
+            AppendOrderKey(key, row, timeColumn, false);
+            qint64 number = 0;
+            try {
+                number = kept.Add(row);
+            } catch (...) {
+                cellError = std::current_exception();
+                throw StopReading();
+            }
+            order.Add(BlockName(zone), key, number);
+        });
+    } catch (const StopReading &) {
+    }
+    return order.Blocks();
 }
 
 } // namespace
@@ -57,43 +121,17 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
     try {
         run.StartProgress(kind.count);
         Database db = OpenDatabase(pathDB, false, true);
-        Recordset rs = db.OpenRecordset(Statement(kind, filters), dbOpenDynaset);
 
-        if (!run.Begin())
-            return run.End();
         QList<const char *> fields;
         for (const ReportColumn &column : kColumns)
             fields << column.field;
-        ReportCells cells(rs, fields);
-        const QStringList names = rs.FieldNames();
-        const int zoneColumn = int(names.indexOf(QStringLiteral("Zone")));
-        const int dayColumn = int(names.indexOf(QStringLiteral("Datum")));
-        const int timeColumn = int(names.indexOf(QStringLiteral("Zeit")));
+        KeptReportRows kept(fields);
+        std::exception_ptr cellError;
+        const std::vector<ReportRowOrder::Block> blocks =
+            ReadZoneRows(db, Statement(kind, filters), kind, kept, cellError);
 
-        // The blocks by zone number (a text that is no zone of the kind is in none), each by
-        // the zone's text as the engine orders it ("07" before "7"), then by date and time,
-        // in one walk; the zone of each text is read once.
-        ReportRowOrder order;
-        order.Reserve(size_t(qMax(0L, rs.RecordCount())));
-        QHash<QString, int> zoneOfText;
-        std::string key;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const DbValue zoneText = rs.Fields(zoneColumn).Value();
-            const QString text = zoneText.toString();
-            auto known = zoneOfText.constFind(text);
-            if (known == zoneOfText.constEnd())
-                known = zoneOfText.insert(text, ZoneNumber(text, kind.count).value_or(0));
-            const int zone = *known;
-            if (zone == 0)
-                continue;
-            key.clear();
-            AppendOrderKey(key, zoneText, true);
-            AppendOrderKey(key, rs.Fields(dayColumn).Value(), false);
-            AppendOrderKey(key, rs.Fields(timeColumn).Value(), false);
-            order.Add(BlockName(zone), key, rs.Bookmark());
-        }
-        const std::vector<ReportRowOrder::Block> blocks = order.Blocks();
-
+        if (!run.Begin())
+            return run.End();
         clsOutput &out = run.Out();
         const auto heading = [&out] { writeHeading(out); };
         // Every line of the blocks is followed by the page test, so none runs into the foot.
@@ -104,6 +142,8 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
 
         WriteAwardReportTitle(out, QString::fromUtf8(kind.title), filters.ReportLines());
         heading();
+        if (cellError)
+            std::rethrow_exception(cellError);
 
         auto block = blocks.begin();
         for (int zone = 1; zone <= kind.count && run.Writing(); ++zone) {
@@ -117,10 +157,10 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
             if (block != blocks.end() && block->name == BlockName(zone)) {
                 for (auto row = block->rows.begin(); row != block->rows.end() && run.Writing();
                      ++row) {
-                    rs.SetBookmark(*row);
+                    const char16_t *cells = kept.Row(*row);
                     out.ClearLine();
-                    for (size_t i = 0; i < kColumns.size(); ++i)
-                        out.AddToLine(cells.Cell(int(i)), kColumns[i].width, AlignLeft);
+                    for (const ReportColumn &column : kColumns)
+                        out.AddToLine(KeptReportRows::Next(cells), column.width, AlignLeft);
                     line();
                 }
                 ++block;
@@ -132,7 +172,6 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
             line();
             out.setFontSize(8);
         }
-        rs.Close();
         if (!run.Writing())
             return run.End();
         run.CompleteTable();

@@ -43,21 +43,26 @@ QStringView trimBlanks(QStringView text)
 }
 
 // Appends the UTF-8 form of a text: ASCII byte by byte, the rest from the first other character
-// on as Qt encodes it.
+// on as Qt encodes it. The ASCII pass has no early exit, so the compiler can do it in wide
+// steps; a text with another character is then done again from that character on.
 void AppendUtf8(QByteArray &bytes, QStringView text)
 {
     const qsizetype start = bytes.size();
     bytes.resize(start + text.size());
     char *out = bytes.data() + start;
+    const char16_t *in = text.utf16();
+    char16_t all = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80) {
-            bytes.resize(start + i);
-            bytes += text.sliced(i).toUtf8();
-            return;
-        }
-        out[i] = char(c);
+        out[i] = char(in[i]);
+        all |= in[i];
     }
+    if (all < 0x80)
+        return;
+    qsizetype ascii = 0;
+    while (in[ascii] < 0x80)
+        ++ascii;
+    bytes.resize(start + ascii);
+    bytes += text.sliced(ascii).toUtf8();
 }
 
 // The text with its markup characters as entities; the runs between them in one piece.
@@ -65,8 +70,11 @@ void appendHtmlEscaped(QString &line, QStringView text)
 {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > u'>')
+            continue;
         const char *entity = nullptr;
-        switch (text[i].unicode()) {
+        switch (c) {
         case u'<': entity = "&lt;"; break;
         case u'>': entity = "&gt;"; break;
         case u'&': entity = "&amp;"; break;
@@ -78,6 +86,17 @@ void appendHtmlEscaped(QString &line, QStringView text)
         from = i + 1;
     }
     line += text.sliced(from);
+}
+
+// True when the text holds a markup character; one pass without an early exit.
+bool needsHtmlEscape(QStringView text)
+{
+    bool markup = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        markup |= u == u'<' || u == u'>' || u == u'&' || u == u'"';
+    }
+    return markup;
 }
 
 QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
@@ -360,21 +379,29 @@ void clsOutput::EndOutput()
     });
 }
 
-void clsOutput::appendCell(QStringView text, std::optional<int> length,
-                           std::optional<int> alignment, bool padEmpty)
+std::optional<QStringView> clsOutput::fittedCell(QStringView text, std::optional<int> length)
 {
-    if (!length) {
-        m_lineBuffer += text;
-        return;
-    }
+    if (!length)
+        return std::nullopt;
     if (*length < 0)
         throw MurvexError(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
     if (*length > 32767)
         throw MurvexError(6, QStringLiteral("Überlauf"));
+    return text.first(qMin(text.size(), qsizetype(*length)));
+}
+
+void clsOutput::appendCell(QStringView text, std::optional<int> length,
+                           std::optional<int> alignment, bool padEmpty)
+{
+    const std::optional<QStringView> fitted = fittedCell(text, length);
+    if (!fitted) {
+        m_lineBuffer += text;
+        return;
+    }
     // The text cut to the length and filled up with blanks on the side away from the
     // alignment; an empty text fills the whole cell, or nothing when it is not padded.
     const qsizetype width = *length;
-    const qsizetype taken = qMin(text.size(), width);
+    const qsizetype taken = fitted->size();
     if (taken == 0 && !padEmpty)
         return;
     const bool left = !alignment || *alignment == AlignLeft;
@@ -382,8 +409,57 @@ void clsOutput::appendCell(QStringView text, std::optional<int> length,
     m_lineBuffer.resize(start + width, u' ');
     if (taken > 0) {
         QChar *cell = m_lineBuffer.data() + start + (left ? 0 : width - taken);
-        std::copy_n(text.constData(), taken, cell);
+        std::copy_n(fitted->constData(), taken, cell);
     }
+}
+
+void clsOutput::appendHtmlCell(QStringView text, std::optional<int> length,
+                               std::optional<int> alignment)
+{
+    // The cell fitted to its length goes straight into its markup (an empty cell stays empty;
+    // blanks need no escape).
+    const std::optional<QStringView> fitted = fittedCell(text, length);
+    const QStringView cell = fitted ? *fitted : text;
+    const qsizetype blanks = fitted && !fitted->isEmpty() ? *length - fitted->size() : 0;
+    const bool left = !alignment || *alignment == AlignLeft;
+    // The opening font tag is made again only when the font changed.
+    if (m_htmlFontTag.isNull() || m_htmlFontTagSize != m_fontSize || m_htmlFontTagName != m_fontName) {
+        m_htmlFontTagSize = m_fontSize;
+        m_htmlFontTagName = m_fontName;
+        m_htmlFontTag = QLatin1String("<FONT Size=") + HtmlFontSize(m_fontSize)
+                        + QLatin1String(" Face=\"");
+        appendHtmlEscaped(m_htmlFontTag, m_fontName);
+        m_htmlFontTag += QLatin1String("\"> ");
+    }
+    const QStringView open = m_inTable ? QStringView(u"<TD>") : QStringView();
+    const QStringView close = m_inTable ? QStringView(u"</FONT></TD>") : QStringView(u"</FONT>");
+    if (!needsHtmlEscape(cell)) {
+        // The usual cell: its pieces copied into room made once.
+        const qsizetype start = m_lineBuffer.size();
+        m_lineBuffer.resize(start + open.size() + m_htmlFontTag.size() + blanks + cell.size()
+                            + close.size());
+        QChar *out = m_lineBuffer.data() + start;
+        const auto put = [&out](QStringView piece) {
+            out = std::copy_n(piece.constData(), piece.size(), out);
+        };
+        put(open);
+        put(m_htmlFontTag);
+        if (!left)
+            out = std::fill_n(out, blanks, u' ');
+        put(cell);
+        if (left)
+            out = std::fill_n(out, blanks, u' ');
+        put(close);
+        return;
+    }
+    m_lineBuffer += open;
+    m_lineBuffer += m_htmlFontTag;
+    if (!left)
+        m_lineBuffer.resize(m_lineBuffer.size() + blanks, u' ');
+    appendHtmlEscaped(m_lineBuffer, cell);
+    if (left)
+        m_lineBuffer.resize(m_lineBuffer.size() + blanks, u' ');
+    m_lineBuffer += close;
 }
 
 void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAddLength,
@@ -413,32 +489,9 @@ void clsOutput::AddToLine(QStringView tmpAddString, std::optional<int> tmpAddLen
             }
             appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
             break;
-        case OutputHtml: {
-            // The cell is fitted at the end of the line, then wrapped in its markup; the
-            // opening font tag is made again only when the font changed.
-            const qsizetype start = m_lineBuffer.size();
-            appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, false);
-            m_htmlCell.resize(0);
-            m_htmlCell.append(QStringView(m_lineBuffer).sliced(start));
-            m_lineBuffer.truncate(start);
-            if (m_inTable)
-                m_lineBuffer += QLatin1String("<TD>");
-            if (m_htmlFontTag.isNull() || m_htmlFontTagSize != m_fontSize
-                || m_htmlFontTagName != m_fontName) {
-                m_htmlFontTagSize = m_fontSize;
-                m_htmlFontTagName = m_fontName;
-                m_htmlFontTag = QLatin1String("<FONT Size=") + HtmlFontSize(m_fontSize)
-                                + QLatin1String(" Face=\"");
-                appendHtmlEscaped(m_htmlFontTag, m_fontName);
-                m_htmlFontTag += QLatin1String("\"> ");
-            }
-            m_lineBuffer += m_htmlFontTag;
-            appendHtmlEscaped(m_lineBuffer, m_htmlCell);
-            m_lineBuffer += QLatin1String("</FONT>");
-            if (m_inTable)
-                m_lineBuffer += QLatin1String("</TD>");
+        case OutputHtml:
+            appendHtmlCell(tmpAddString, tmpAddLength, tmpAddAlignment);
             break;
-        }
         default:
             break;
         }
@@ -451,7 +504,7 @@ void clsOutput::ClearLine()
     // The buffer keeps its room from line to line.
     m_lineBuffer.resize(0);
     if (m_outputType == OutputHtml && m_inTable)
-        m_lineBuffer += QLatin1String("<TR>");
+        m_lineBuffer += u"<TR>";
 }
 
 void clsOutput::setTable(const QString &tmpTable)

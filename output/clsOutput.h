@@ -121,6 +121,10 @@ private:
     void pendingWritten();
     void flushFile();
     void closeFile();
+    // The part of a cell's text that fits its length (none given: the whole text, as
+    // nullopt); a length out of range is thrown.
+    static std::optional<QStringView> fittedCell(QStringView text, std::optional<int> length);
+    void appendHtmlCell(QStringView text, std::optional<int> length, std::optional<int> alignment);
     void appendCell(QStringView text, std::optional<int> length,
                     std::optional<int> alignment, bool padEmpty);
     // Writes to a new file beside the target (a link followed) that replaces it only once the
@@ -160,7 +164,6 @@ private:
     bool m_inTable = false;
     QList<bool> m_cellWindow;
     int m_cellIndex = 0;
-    QString m_htmlCell;          // the cell being wrapped in its markup, its room kept
     QString m_htmlFontTag;       // the opening font tag of m_htmlFontTagSize and -Name
     int m_htmlFontTagSize = 0;
     QString m_htmlFontTagName;

@@ -135,7 +135,9 @@ struct Prepared {
     sqlite3_stmt *stmt = nullptr;
     Prepared(const QString &pathDB, const char *sql)
     {
-        sqlite3_open_v2(pathDB.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        // One thread uses the handle: no locks around each call, as the layer opens its files.
+        sqlite3_open_v2(pathDB.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
             stmt = nullptr;
     }

@@ -147,6 +147,26 @@ private slots:
                                      "DL6FFF", "DL3CCC"}));
     }
 
+    // The QSO line's cells as the fields give them, however they are stored: letters beyond
+    // ASCII, a text longer than 65,535 characters (whole in a semicolon-separated file), a
+    // number, a time without its leading zero, Null; the zone itself stored as a number.
+    void cellsAsStored()
+    {
+        AwardsFixture f;
+        const QString longVia(70000, u'V');
+        f.qso({{"CallRuft", QString::fromUtf8("DÄ1ÖÜ")}, {"CqZone", "14"}, {"QslVia", longVia},
+               {"Datum", "02.02.2003"}, {"Zeit", "10:15:00"}, {"Betriebsart", QString::fromUtf8("CW 𝄞")}});
+        f.qso({{"CallRuft", "DL2BBB"}, {"CqZone", "14"}, {"Datum", "03.03.2003"}});
+        f.db.exec("UPDATE tblLogbuch SET Zeit = '7:05:00', Frequenz = 14.074, CqZone = 14, "
+                  "Rapport = NULL WHERE CallRuft = 'DL2BBB'");
+        const QString file = m_dir.filePath("zellen.csv");
+        QVERIFY(ZonesReport::Output("5", file, ZoneKind::Cq(), AwardFilters{}, Settings().PathDB()));
+        const QStringList lines = QString::fromUtf8(ReadAll(file)).split("\r\n");
+        QVERIFY(lines.contains(QString::fromUtf8("DÄ1ÖÜ;") + longVia
+                               + QString::fromUtf8(";02.02.2003;10:15;7 MHz;CW 𝄞;59;DE0XQZ;")));
+        QVERIFY(lines.contains("DL2BBB;;03.03.2003;07:05;14.074;SSB;;DE0XQZ;"));
+    }
+
     void errorGivesFalseAndEndsTheOutput()
     {
         AwardsFixture f;
