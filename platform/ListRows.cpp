@@ -1,9 +1,9 @@
 #include "platform/ListRows.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace {
 // A cell: its kind in the top three bits, its value in the others.
@@ -73,42 +73,92 @@ void ListTexts::Clear()
     Add(QStringView());   // text 0: ""
 }
 
-size_t ListTexts::slotOf(QStringView text, quint32 hash) const
+template <class Unit>
+quint32 ListTexts::hashOf(const Unit *text, size_t size)
+{
+    // FNV-1a over the characters, then mixed so that the low bits, which pick the slot,
+    // depend on every character. An ASCII text hashes alike as bytes and as UTF-16.
+    quint32 hash = 2166136261u ^ quint32(size);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ quint32(std::make_unsigned_t<Unit>(text[i]))) * 16777619u;
+    hash ^= hash >> 16;
+    hash *= 0x7feb352du;
+    hash ^= hash >> 15;
+    return hash;
+}
+
+template <class Unit>
+size_t ListTexts::slotOf(const Unit *text, size_t size, quint32 hash) const
 {
     const size_t mask = m_slots.size() - 1;
     size_t slot = hash & mask;
     for (;; slot = (slot + 1) & mask) {
         const Slot &entry = m_slots[slot];
-        if (entry.text == 0 || (entry.hash == hash && Text(entry.text - 1) == text))
+        if (entry.text == 0)
             return slot;
+        if (entry.hash == hash) {
+            const QStringView stored = Text(entry.text - 1);
+            if (size_t(stored.size()) == size
+                && std::equal(text, text + size, stored.utf16(), [](Unit a, char16_t b) {
+                       return char16_t(std::make_unsigned_t<Unit>(a)) == b;
+                   }))
+                return slot;
+        }
     }
 }
 
 quint32 ListTexts::Find(QStringView text) const
 {
-    const quint32 found = m_slots[slotOf(text, quint32(qHash(text)))].text;
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const size_t size = size_t(text.size());
+    const quint32 found = m_slots[slotOf(units, size, hashOf(units, size))].text;
     return found == 0 ? kNone : found - 1;
+}
+
+template <class Unit>
+quint32 ListTexts::keep(const Unit *text, size_t size)
+{
+    const quint32 index = Count();
+    const size_t at = m_chars.size();
+    m_chars.resize(at + size);
+    std::transform(text, text + size, m_chars.begin() + qsizetype(at),
+                   [](Unit unit) { return char16_t(std::make_unsigned_t<Unit>(unit)); });
+    m_starts.push_back(quint32(m_chars.size()));
+    return index;
 }
 
 quint32 ListTexts::Keep(QStringView text)
 {
-    const quint32 index = Count();
-    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
-    m_starts.push_back(quint32(m_chars.size()));
+    return keep(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+}
+
+quint32 ListTexts::KeepAscii(QLatin1String text)
+{
+    return keep(text.data(), size_t(text.size()));
+}
+
+template <class Unit>
+quint32 ListTexts::add(const Unit *text, size_t size)
+{
+    const quint32 hash = hashOf(text, size);
+    const size_t slot = slotOf(text, size, hash);
+    if (m_slots[slot].text != 0)
+        return m_slots[slot].text - 1;
+    const quint32 index = keep(text, size);
+    m_slots[slot] = Slot{index + 1, hash};
+    if (size_t(++m_inTable) * 2 > m_slots.size())
+        grow();
     return index;
 }
 
 quint32 ListTexts::Add(QStringView text)
 {
-    const quint32 hash = quint32(qHash(text));
-    const size_t slot = slotOf(text, hash);
-    if (m_slots[slot].text != 0)
-        return m_slots[slot].text - 1;
-    const quint32 index = Keep(text);
-    m_slots[slot] = Slot{index + 1, hash};
-    if (size_t(++m_inTable) * 2 > m_slots.size())
-        grow();
-    return index;
+    return add(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+}
+
+quint32 ListTexts::AddAscii(QLatin1String text)
+{
+    return add(text.data(), size_t(text.size()));
 }
 
 void ListTexts::grow()
@@ -132,31 +182,72 @@ quint32 ListRows::textCode(QStringView text)
     return code(TextCell, m_texts.Add(text));
 }
 
-quint32 ListRows::textCell(QStringView text, size_t position)
+QStringView ListRows::storedText(quint32 cell) const
 {
-    if (text.isEmpty())
+    return Kind(cell >> kKindShift) == OwnTextCell ? m_ownTexts.Text(cell & kValueMask)
+                                                   : m_texts.Text(cell & kValueMask);
+}
+
+size_t ListRows::nextPosition() const
+{
+    return m_open ? m_cells.size() - m_openRow.cellsAt : kNoPosition;
+}
+
+template <class Unit>
+quint32 ListRows::textCell(const Unit *text, size_t size, size_t position)
+{
+    const auto add = [this](const Unit *units, size_t count) {
+        if constexpr (std::is_same_v<Unit, char>)
+            return code(TextCell, m_texts.AddAscii(QLatin1String(units, qsizetype(count))));
+        else
+            return code(TextCell, m_texts.Add(QStringView(units, qsizetype(count))));
+    };
+    if (size == 0)
         return code(TextCell, 0);
     if (position == kNoPosition)
-        return textCode(text);
+        return add(text, size);
     if (position >= m_columnTexts.size())
         m_columnTexts.resize(position + 1);
     ColumnTexts &column = m_columnTexts[position];
-    if (column.own && m_ownTexts.Count() < kValueMask)
-        return code(OwnTextCell, m_ownTexts.Keep(text));
-    if (column.sampled == kSampleTexts)
-        return textCode(text);
-    const quint32 before = m_texts.Count();
-    const quint32 cell = textCode(text);
-    column.fresh += m_texts.Count() != before ? 1 : 0;
-    column.chars += quint64(text.size());
-    if (++column.sampled == kSampleTexts) {
-        column.own = column.fresh * 2 > kSampleTexts;
-        // Room for the texts of the rows still to come, judged by the sampled ones (with a
-        // margin: room not written to costs no memory), so the store does not grow by copies.
-        const size_t coming = m_expectedRows > m_rows.size() ? m_expectedRows - m_rows.size() : 0;
-        if (column.own && coming > 0)
-            m_ownTexts.Reserve(coming, coming * (column.chars / kSampleTexts + 1) * 5 / 4);
+    // The text of the row before at this position, compared character by character.
+    if (column.lastCell != 0) {
+        const QStringView last = storedText(column.lastCell);
+        if (size_t(last.size()) == size
+            && std::equal(text, text + size, last.utf16(), [](Unit a, char16_t b) {
+                   return char16_t(std::make_unsigned_t<Unit>(a)) == b;
+               })) {
+            if (column.sampled < kSampleTexts) {
+                column.chars += quint64(size);
+                ++column.sampled;
+            }
+            return column.lastCell;
+        }
     }
+    quint32 cell;
+    if (column.own && m_ownTexts.Count() < kValueMask) {
+        if constexpr (std::is_same_v<Unit, char>)
+            cell = code(OwnTextCell, m_ownTexts.KeepAscii(QLatin1String(text, qsizetype(size))));
+        else
+            cell = code(OwnTextCell, m_ownTexts.Keep(QStringView(text, qsizetype(size))));
+    } else if (column.sampled == kSampleTexts) {
+        cell = add(text, size);
+    } else {
+        const quint32 before = m_texts.Count();
+        cell = add(text, size);
+        column.fresh += m_texts.Count() != before ? 1 : 0;
+        column.chars += quint64(size);
+        if (++column.sampled == kSampleTexts) {
+            column.own = column.fresh * 2 > kSampleTexts;
+            // Room for the texts of the rows still to come, judged by the sampled ones (with
+            // a margin: room not written to costs no memory), so the store does not grow by
+            // copies.
+            const size_t coming =
+                m_expectedRows > rowsEnded() ? m_expectedRows - rowsEnded() : 0;
+            if (column.own && coming > 0)
+                m_ownTexts.Reserve(coming, coming * (column.chars / kSampleTexts + 1) * 5 / 4);
+        }
+    }
+    column.lastCell = cell;
     return cell;
 }
 
@@ -166,6 +257,58 @@ void ListRows::beginRow(quint32 key, quint32 keyNumber)
         m_cells.resize(m_openRow.cellsAt);
     m_open = true;
     m_openRow = Stored{key, keyNumber, quint32(m_cells.size()), 0};
+    // While placing, a row without a place named goes after all places.
+    m_openPlace = !m_placing ? -1
+                  : m_nextPlace >= 0 ? m_nextPlace
+                                     : int(m_rows.size() - m_placeBase);
+    m_nextPlace = -1;
+}
+
+size_t ListRows::rowsEnded() const
+{
+    return m_placing ? m_placeBase + m_placed : m_rows.size();
+}
+
+void ListRows::BeginPlacing(int count)
+{
+    if (m_open) {
+        m_cells.resize(m_openRow.cellsAt);
+        m_open = false;
+    }
+    m_placing = true;
+    m_placeBase = m_rows.size();
+    m_placed = 0;
+    m_nextPlace = -1;
+    m_expectedRows = m_placeBase + size_t(std::max(count, 0));
+    // An empty place has no cells: every row ended has at least one.
+    m_rows.resize(m_expectedRows, Stored{0, 0, 0, 0});
+}
+
+void ListRows::placeRow()
+{
+    // The row's cells stay where they were added, after those of the rows ended before.
+    const size_t at = m_placeBase + size_t(m_openPlace);
+    if (at >= m_rows.size())
+        m_rows.resize(at + 1, Stored{0, 0, 0, 0});
+    // Written without a look at the place first: a read there would wait for memory far
+    // away, row after row.
+    ++m_placed;
+    m_rows[at] = m_openRow;
+}
+
+void ListRows::EndPlacing()
+{
+    if (!m_placing)
+        return;
+    if (m_open) {
+        m_cells.resize(m_openRow.cellsAt);
+        m_open = false;
+    }
+    m_placing = false;
+    m_nextPlace = m_openPlace = -1;
+    m_rows.erase(std::remove_if(m_rows.begin() + qsizetype(m_placeBase), m_rows.end(),
+                                [](const Stored &row) { return row.cellCount == 0; }),
+                 m_rows.end());
 }
 
 void ListRows::BeginRow(QStringView key)
@@ -194,8 +337,22 @@ void ListRows::BeginRow(QStringView keyPrefix, qint64 number)
 
 void ListRows::AddText(QStringView text)
 {
-    m_cells.push_back(
-        textCell(text, m_open ? m_cells.size() - m_openRow.cellsAt : kNoPosition));
+    m_cells.push_back(textCell(reinterpret_cast<const char16_t *>(text.utf16()),
+                               size_t(text.size()), nextPosition()));
+}
+
+void ListRows::AddUtf8(QUtf8StringView text)
+{
+    const char *bytes = text.data();
+    const size_t size = size_t(text.size());
+    // Stored texts are mostly ASCII, which takes one character per byte; any other goes
+    // through Qt's decoding.
+    for (size_t i = 0; i < size; ++i)
+        if (quint8(bytes[i]) >= 0x80) {
+            AddText(text.toString());
+            return;
+        }
+    m_cells.push_back(textCell(bytes, size, nextPosition()));
 }
 
 void ListRows::AddDay(int year, int month, int day, DayForm form)
@@ -240,7 +397,11 @@ void ListRows::EndRow()
     if (m_cells.size() == m_openRow.cellsAt)
         m_cells.push_back(code(TextCell, 0));
     m_openRow.cellCount = quint32(m_cells.size() - m_openRow.cellsAt);
-    m_rows.push_back(m_openRow);
+    if (m_openPlace >= 0)
+        placeRow();
+    else
+        m_rows.push_back(m_openRow);
+    m_openPlace = -1;
 }
 
 void ListRows::ShareColumn(int position)
@@ -291,8 +452,11 @@ void ListRows::Append(ListRows &&other)
         switch (Kind(cell >> kKindShift)) {
         case TextCell:
             return code(TextCell, mapText(cell & kValueMask));
-        case OwnTextCell:
-            return textCell(other.m_ownTexts.Text(cell & kValueMask), position);
+        case OwnTextCell: {
+            const QStringView text = other.m_ownTexts.Text(cell & kValueMask);
+            return textCell(reinterpret_cast<const char16_t *>(text.utf16()),
+                            size_t(text.size()), position);
+        }
         default:
             return cell;
         }
@@ -354,6 +518,8 @@ void ListRows::Reorder(std::span<const int> order)
     m_rows.swap(reordered);
     m_cells.swap(cells);
     m_ownTexts = std::move(own);
+    for (ColumnTexts &column : m_columnTexts)
+        column.lastCell = 0;   // own texts have new numbers
 }
 
 void ListRows::Clear()
@@ -366,6 +532,8 @@ void ListRows::Clear()
     LargeVector<Stored>().swap(m_rows);
     LargeVector<quint32>().swap(m_cells);
     m_open = false;
+    m_placing = false;
+    m_nextPlace = m_openPlace = -1;
 }
 
 QString ListRows::Key(int row) const

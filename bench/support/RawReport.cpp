@@ -133,9 +133,11 @@ private:
 struct Prepared {
     sqlite3 *db = nullptr;
     sqlite3_stmt *stmt = nullptr;
-    Prepared(const QString &pathDB, const char *sql)
+    // `flags` besides read-only: the list's reads open as the layer opens its files, for one
+    // thread (SQLITE_OPEN_NOMUTEX), so no call on the connection takes a lock.
+    Prepared(const QString &pathDB, const char *sql, int flags = 0)
     {
-        sqlite3_open_v2(pathDB.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(pathDB.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | flags, nullptr);
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
             stmt = nullptr;
     }
@@ -160,10 +162,15 @@ RawCells::~RawCells() = default;
 
 const char *RawCells::Append(sqlite3_stmt *row, int first, int count)
 {
-    // The longest the row can take: every cell with its long length.
+    // Each cell's text and length asked once; the longest the row can take is every cell
+    // with its long length.
+    m_row.resize(size_t(count));
     size_t bytes = 0;
-    for (int c = first; c < first + count; ++c)
-        bytes += 5 + size_t(sqlite3_column_bytes(row, c));
+    for (int c = 0; c < count; ++c) {
+        m_row[size_t(c)].text = reinterpret_cast<const char *>(sqlite3_column_text(row, first + c));
+        m_row[size_t(c)].length = uint32_t(sqlite3_column_bytes(row, first + c));
+        bytes += 5 + m_row[size_t(c)].length;
+    }
     if (bytes > m_free) {
         m_free = std::max(kPiece, bytes);
         m_pieces.push_back(Piece{MakeLargeBlock(m_free)});
@@ -171,9 +178,9 @@ const char *RawCells::Append(sqlite3_stmt *row, int first, int count)
     }
     char *const start = m_next;
     char *p = m_next;
-    for (int c = first; c < first + count; ++c) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, c));
-        const uint32_t length = uint32_t(sqlite3_column_bytes(row, c));
+    for (int c = 0; c < count; ++c) {
+        const char *text = m_row[size_t(c)].text;
+        const uint32_t length = m_row[size_t(c)].length;
         if (length < 255) {
             *p++ = char(length);
         } else {
@@ -211,7 +218,7 @@ struct RawListRows::Data {
 RawListRows::RawListRows(const QString &pathDB, const char *idSql, const char *rowSql)
     : m_data(std::make_unique<Data>())
 {
-    Prepared ids(pathDB, idSql);
+    Prepared ids(pathDB, idSql, SQLITE_OPEN_NOMUTEX);
     if (!ids.stmt)
         return;
     LargeVector<qint64> &order = m_data->ids;
@@ -229,7 +236,7 @@ RawListRows::RawListRows(const QString &pathDB, const char *idSql, const char *r
     if (dense)
         byId.assign(size_t(*high - *low) + 1, nullptr);
 
-    Prepared rows(pathDB, rowSql);
+    Prepared rows(pathDB, rowSql, SQLITE_OPEN_NOMUTEX);
     if (!rows.stmt)
         return;
     const int count = sqlite3_column_count(rows.stmt) - 1;
