@@ -6,6 +6,16 @@
 #include <type_traits>
 
 namespace {
+// A text given as bytes (ASCII) or as UTF-16 equals a stored text.
+template <class Unit>
+bool sameText(const Unit *text, size_t size, QStringView stored)
+{
+    return size_t(stored.size()) == size
+           && std::equal(text, text + size, stored.utf16(), [](Unit a, char16_t b) {
+                  return char16_t(std::make_unsigned_t<Unit>(a)) == b;
+              });
+}
+
 // A cell: its kind in the top three bits, its value in the others.
 enum Kind : quint32 { TextCell = 0, DayDigitsCell = 1, DayDottedCell = 2, TimeCell = 3,
                       NumberCell = 4, OwnTextCell = 5 };
@@ -96,14 +106,8 @@ size_t ListTexts::slotOf(const Unit *text, size_t size, quint32 hash) const
         const Slot &entry = m_slots[slot];
         if (entry.text == 0)
             return slot;
-        if (entry.hash == hash) {
-            const QStringView stored = Text(entry.text - 1);
-            if (size_t(stored.size()) == size
-                && std::equal(text, text + size, stored.utf16(), [](Unit a, char16_t b) {
-                       return char16_t(std::make_unsigned_t<Unit>(a)) == b;
-                   }))
-                return slot;
-        }
+        if (entry.hash == hash && sameText(text, size, Text(entry.text - 1)))
+            return slot;
     }
 }
 
@@ -138,9 +142,8 @@ quint32 ListTexts::KeepAscii(QLatin1String text)
 }
 
 template <class Unit>
-quint32 ListTexts::add(const Unit *text, size_t size)
+quint32 ListTexts::add(const Unit *text, size_t size, quint32 hash)
 {
-    const quint32 hash = hashOf(text, size);
     const size_t slot = slotOf(text, size, hash);
     if (m_slots[slot].text != 0)
         return m_slots[slot].text - 1;
@@ -153,12 +156,14 @@ quint32 ListTexts::add(const Unit *text, size_t size)
 
 quint32 ListTexts::Add(QStringView text)
 {
-    return add(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const size_t size = size_t(text.size());
+    return add(units, size, hashOf(units, size));
 }
 
 quint32 ListTexts::AddAscii(QLatin1String text)
 {
-    return add(text.data(), size_t(text.size()));
+    return add(text.data(), size_t(text.size()), hashOf(text.data(), size_t(text.size())));
 }
 
 void ListTexts::grow()
@@ -196,55 +201,53 @@ size_t ListRows::nextPosition() const
 template <class Unit>
 quint32 ListRows::textCell(const Unit *text, size_t size, size_t position)
 {
-    const auto add = [this](const Unit *units, size_t count) {
-        if constexpr (std::is_same_v<Unit, char>)
-            return code(TextCell, m_texts.AddAscii(QLatin1String(units, qsizetype(count))));
-        else
-            return code(TextCell, m_texts.Add(QStringView(units, qsizetype(count))));
-    };
     if (size == 0)
         return code(TextCell, 0);
     if (position == kNoPosition)
-        return add(text, size);
+        return code(TextCell, m_texts.add(text, size, ListTexts::hashOf(text, size)));
     if (position >= m_columnTexts.size())
         m_columnTexts.resize(position + 1);
     ColumnTexts &column = m_columnTexts[position];
-    // The text of the row before at this position, compared character by character.
-    if (column.lastCell != 0) {
-        const QStringView last = storedText(column.lastCell);
-        if (size_t(last.size()) == size
-            && std::equal(text, text + size, last.utf16(), [](Unit a, char16_t b) {
-                   return char16_t(std::make_unsigned_t<Unit>(a)) == b;
-               })) {
+    // The text of the row before at this position.
+    if (column.lastCell != 0 && sameText(text, size, storedText(column.lastCell))) {
+        if (column.sampled < kSampleTexts) {
+            column.chars += quint64(size);
+            ++column.sampled;
+        }
+        return column.lastCell;
+    }
+    quint32 cell;
+    if (column.own && m_ownTexts.Count() < kValueMask) {
+        cell = code(OwnTextCell, m_ownTexts.keep(text, size));
+    } else {
+        const quint32 hash = ListTexts::hashOf(text, size);
+        ColumnTexts::Recent &recent = column.recent[hash % ColumnTexts::kRecent];
+        if (recent.cell != 0 && recent.hash == hash
+            && sameText(text, size, storedText(recent.cell))) {
+            cell = recent.cell;
             if (column.sampled < kSampleTexts) {
                 column.chars += quint64(size);
                 ++column.sampled;
             }
-            return column.lastCell;
-        }
-    }
-    quint32 cell;
-    if (column.own && m_ownTexts.Count() < kValueMask) {
-        if constexpr (std::is_same_v<Unit, char>)
-            cell = code(OwnTextCell, m_ownTexts.KeepAscii(QLatin1String(text, qsizetype(size))));
-        else
-            cell = code(OwnTextCell, m_ownTexts.Keep(QStringView(text, qsizetype(size))));
-    } else if (column.sampled == kSampleTexts) {
-        cell = add(text, size);
-    } else {
-        const quint32 before = m_texts.Count();
-        cell = add(text, size);
-        column.fresh += m_texts.Count() != before ? 1 : 0;
-        column.chars += quint64(size);
-        if (++column.sampled == kSampleTexts) {
-            column.own = column.fresh * 2 > kSampleTexts;
-            // Room for the texts of the rows still to come, judged by the sampled ones (with
-            // a margin: room not written to costs no memory), so the store does not grow by
-            // copies.
-            const size_t coming =
-                m_expectedRows > rowsEnded() ? m_expectedRows - rowsEnded() : 0;
-            if (column.own && coming > 0)
-                m_ownTexts.Reserve(coming, coming * (column.chars / kSampleTexts + 1) * 5 / 4);
+        } else {
+            const quint32 before = m_texts.Count();
+            cell = code(TextCell, m_texts.add(text, size, hash));
+            recent = {hash, cell};
+            if (column.sampled < kSampleTexts) {
+                column.fresh += m_texts.Count() != before ? 1 : 0;
+                column.chars += quint64(size);
+                if (++column.sampled == kSampleTexts) {
+                    column.own = column.fresh * 2 > kSampleTexts;
+                    // Room for the texts of the rows still to come, judged by the sampled
+                    // ones (with a margin: room not written to costs no memory), so the store
+                    // does not grow by copies.
+                    const size_t coming =
+                        m_expectedRows > rowsEnded() ? m_expectedRows - rowsEnded() : 0;
+                    if (column.own && coming > 0)
+                        m_ownTexts.Reserve(coming,
+                                           coming * (column.chars / kSampleTexts + 1) * 5 / 4);
+                }
+            }
         }
     }
     column.lastCell = cell;

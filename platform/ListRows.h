@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -60,9 +61,11 @@ private:
     size_t slotOf(const Unit *text, size_t size, quint32 hash) const;
     template <class Unit>
     quint32 keep(const Unit *text, size_t size);
+    // Adds a text whose hash is known.
     template <class Unit>
-    quint32 add(const Unit *text, size_t size);
+    quint32 add(const Unit *text, size_t size, quint32 hash);
     void grow();
+    friend class ListRows;   // looks texts up with hashes it keeps
 
     LargeVector<char16_t> m_chars;
     LargeVector<quint32> m_starts{0};   // Count() + 1 entries
@@ -173,6 +176,15 @@ private:
         // The cell given last at the position (0: none): a text repeated from the row before
         // is taken from there after a comparison, without a hash and a lookup.
         quint32 lastCell = 0;
+        // The shared texts met last at the position by their hashes, one per slot: a column
+        // of few different texts (bands, modes) finds them here, in a table small enough to
+        // stay in the processor's caches, where the table of all texts does not.
+        struct Recent {
+            quint32 hash = 0;
+            quint32 cell = 0;   // 0: none
+        };
+        static constexpr size_t kRecent = 64;
+        std::array<Recent, kRecent> recent{};
     };
     static constexpr quint32 kSampleTexts = 4096;
 
