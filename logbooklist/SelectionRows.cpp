@@ -211,8 +211,9 @@ qint64 SelectionRows::ReadList(ListRows &rows, const OutputFieldFlags &flags,
         rows.AddNumber(number);
         addFields(rows, flags, true);
         rows.EndRow();
+        ++read;
         if (progress)
-            progress(++read);
+            progress(read);
     });
     return read;
 }
