@@ -315,22 +315,65 @@ void SelectionRows::addFieldText(ListRows &rows, int field)
         return;
     }
     switch (field) {
-    case ofQslStatus: {
-        // A date is read only for the letters whose text shows it.
-        const QString &sent = text(m_qslAb);
-        const QString &received = text(m_qslAn);
-        const auto dated = [](const QString &letter) {
-            return letter == QLatin1String("B") || letter == QLatin1String("D");
-        };
-        rows.AddText(m_codes.GetQslStatus(
-            sent, received, dated(sent) ? m_row->Value(m_datumQslAb) : DbValue(),
-            dated(received) ? m_row->Value(m_datumQslAn) : DbValue()));
-        return;
-    }
+    case ofQslStatus: rows.AddText(qslStatus()); return;
     case ofOpNameQth: addJoined(rows, m_op, m_qth); return;
     case ofBemerkung12: addJoined(rows, m_bemerkung1, m_bemerkung2); return;
     default: rows.AddText(QStringView()); return;
     }
+}
+
+namespace {
+bool datedLetter(QUtf8StringView letter)
+{
+    return letter == QUtf8StringView("B") || letter == QUtf8StringView("D");
+}
+
+// A date column's value whose text the status shows without a conversion that could fail:
+// Null, empty or a day in the store's own form.
+bool plainDay(QUtf8StringView stored)
+{
+    return stored.isEmpty()
+           || (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
+               && digitsAt(stored, {0, 1, 2, 3, 5, 6, 8, 9}));
+}
+}
+
+QString SelectionRows::qslStatus()
+{
+    // The status follows from the two letters and the dates they show; a logbook repeats
+    // these often, so the text made for them once serves again. A value in another form
+    // goes the whole way every time (its conversion may fail and say so).
+    QUtf8StringView sent, received, sentDay, receivedDay;
+    if (storedText(m_qslAb, sent) && storedText(m_qslAn, received)
+        && (!datedLetter(sent) || (storedText(m_datumQslAb, sentDay) && plainDay(sentDay)))
+        && (!datedLetter(received)
+            || (storedText(m_datumQslAn, receivedDay) && plainDay(receivedDay)))) {
+        // A received letter that has a text of its own hides the sent status and its date.
+        if (received.size() == 1 && QByteArrayView("BDNPSU").contains(received[0]))
+            sentDay = QUtf8StringView();
+        m_statusKey.resize(0);
+        m_statusKey.append(sent.data(), sent.size()).append('\0');
+        m_statusKey.append(received.data(), received.size()).append('\0');
+        m_statusKey.append(sentDay.data(), sentDay.size()).append('\0');
+        m_statusKey.append(receivedDay.data(), receivedDay.size());
+        if (const auto known = m_statusOf.constFind(m_statusKey); known != m_statusOf.cend())
+            return *known;
+        return m_statusOf.insert(m_statusKey, madeQslStatus()).value();
+    }
+    return madeQslStatus();
+}
+
+QString SelectionRows::madeQslStatus()
+{
+    // A date is read only for the letters whose text shows it.
+    const QString &sent = text(m_qslAb);
+    const QString &received = text(m_qslAn);
+    const auto dated = [](const QString &letter) {
+        return letter == QLatin1String("B") || letter == QLatin1String("D");
+    };
+    return m_codes.GetQslStatus(sent, received,
+                                dated(sent) ? m_row->Value(m_datumQslAb) : DbValue(),
+                                dated(received) ? m_row->Value(m_datumQslAn) : DbValue());
 }
 
 void SelectionRows::addJoined(ListRows &rows, int first, int second)

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -77,6 +78,9 @@ private:
     void addFields(ListRows &rows, const OutputFieldFlags &flags, bool sortableDay);
     // The cells of a field other than "Datum" and "Zeit": its text.
     void addFieldText(ListRows &rows, int field);
+    // The QSL status of the current row, and the same made without the texts made before.
+    QString qslStatus();
+    QString madeQslStatus();
     // Two columns joined by one blank, without blanks at either end.
     void addJoined(ListRows &rows, int first, int second);
     // "Datum": in both forms for the list, shown alone for the report.
@@ -93,6 +97,8 @@ private:
     std::vector<char> m_read;
     QString m_joined;
     QByteArray m_joinedBytes;
+    QHash<QByteArray, QString> m_statusOf;   // by letters and dates as stored
+    QByteArray m_statusKey;
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_rapport = -1, m_worked = -1, m_qslAb = -1, m_qslAn = -1,
         m_datumQslAb = -1, m_datumQslAn = -1, m_op = -1, m_qth = -1, m_bemerkung1 = -1,

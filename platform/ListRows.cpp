@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -348,13 +349,21 @@ void ListRows::AddUtf8(QUtf8StringView text)
 {
     const char *bytes = text.data();
     const size_t size = size_t(text.size());
-    // Stored texts are mostly ASCII, which takes one character per byte; any other goes
-    // through Qt's decoding.
-    for (size_t i = 0; i < size; ++i)
-        if (quint8(bytes[i]) >= 0x80) {
-            AddText(text.toString());
-            return;
-        }
+    // Stored texts are mostly ASCII, which takes one character per byte (looked at eight
+    // bytes at a time); any other goes through Qt's decoding.
+    quint64 high = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= quint8(bytes[i]);
+    if (high & 0x8080808080808080ull) {
+        AddText(text.toString());
+        return;
+    }
     m_cells.push_back(textCell(bytes, size, nextPosition()));
 }
 
