@@ -201,6 +201,49 @@ private slots:
                                         "EA8AA|15.06.2021", "AA1AA|01.01.2000"}));
     }
 
+    // The QSL status shows the letters and the dates they name; QSOs alike in some of them
+    // and not in others each show their own status, also when met again.
+    void qslStatusOfEachQso()
+    {
+        LogbookListKit kit;
+        kit.db.exec("DELETE FROM tblLogbuch");
+        struct Case {
+            const char *sent, *sentDay, *received, *receivedDay, *status;
+        };
+        const Case cases[] = {
+            {"B", "01.01.2020", "", nullptr, "Qsl via Büro am 01.01.2020 versendet"},
+            {"B", "02.01.2020", "", nullptr, "Qsl via Büro am 02.01.2020 versendet"},
+            {"B", "01.01.2020", "D", "02.02.2020", "Qsl am 02.02.2020 direkt erhalten"},
+            {"B", "02.01.2020", "D", "02.02.2020", "Qsl am 02.02.2020 direkt erhalten"},
+            {"D", "01.01.2020", "", nullptr, "Qsl am 01.01.2020 direkt versendet"},
+            {"B", nullptr, "", nullptr, "Qsl via Büro am  versendet"},
+            {"", nullptr, "N", nullptr, "Qso not in Log"},
+            {"B", "01.01.2020", "B", "03.03.2020", "Qsl via Büro am 03.03.2020 erhalten"},
+            {"K", "01.01.2020", "", nullptr, "Keine Qsl versendet"},
+        };
+        QStringList expected;
+        for (int round = 0; round < 2; ++round)
+            for (const Case &c : cases) {
+                const QString call = QStringLiteral("C%1").arg(expected.size(), 2, 10, QChar('0'));
+                kit.db.insertQso({{"CallRuft", call}, {"QslAb", c.sent},
+                                  {"DatumQslAb", c.sentDay ? DbValue(c.sentDay) : DbValue()},
+                                  {"QslAn", c.received},
+                                  {"DatumQslAn", c.receivedDay ? DbValue(c.receivedDay) : DbValue()}});
+                expected << QString::fromUtf8(c.status);
+            }
+        const clsQslAbAn codes;
+        SelectionRows selection(kit.db.path(), SelectionQuery::Statement(SelectionCriteria{}),
+                                codes);
+        OutputFieldFlags fields{};
+        fields[ofQslStatus] = true;
+        ListRows rows;
+        selection.ReadList(rows, fields);
+        QStringList shown;
+        for (int row = 0; row < rows.Size(); ++row)
+            shown << rows.Cell(row, 1);
+        QCOMPARE(shown, expected);
+    }
+
     void progressBarIsHiddenAfterTheFill()
     {
         MainWindowKit main;
