@@ -137,11 +137,6 @@ quint32 ListTexts::Keep(QStringView text)
     return keep(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
 }
 
-quint32 ListTexts::KeepAscii(QLatin1String text)
-{
-    return keep(text.data(), size_t(text.size()));
-}
-
 template <class Unit>
 quint32 ListTexts::add(const Unit *text, size_t size, quint32 hash)
 {
@@ -160,11 +155,6 @@ quint32 ListTexts::Add(QStringView text)
     const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
     const size_t size = size_t(text.size());
     return add(units, size, hashOf(units, size));
-}
-
-quint32 ListTexts::AddAscii(QLatin1String text)
-{
-    return add(text.data(), size_t(text.size()), hashOf(text.data(), size_t(text.size())));
 }
 
 void ListTexts::grow()

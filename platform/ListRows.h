@@ -29,11 +29,8 @@ public:
     ListTexts();
     // The index of an equal text added before, the text being added when it is new.
     quint32 Add(QStringView text);
-    // The same for a text of ASCII characters given as bytes (no other bytes).
-    quint32 AddAscii(QLatin1String text);
     // The index of the text stored as a text of its own.
     quint32 Keep(QStringView text);
-    quint32 KeepAscii(QLatin1String text);
     // The index of an equal text added with Add, or kNone.
     quint32 Find(QStringView text) const;
     QStringView Text(quint32 index) const
@@ -54,7 +51,8 @@ private:
         quint32 text;
         quint32 hash;
     };
-    // The text's hash: the same for a text given in either form.
+    // The text's hash over its characters, given as UTF-16 or as ASCII bytes: the same
+    // for an ASCII text in either form.
     template <class Unit>
     static quint32 hashOf(const Unit *text, size_t size);
     template <class Unit>
