@@ -276,8 +276,9 @@ const char *const kListFields[] = {"IndexLogbuch", "CallRuft", "QslVia", "Datum"
                                    "Frequenz", "Betriebsart", "Rapport", "CallVerkehrtMit"};
 
 // The layer's way of reading the list, as the logbook list reads it (SelectionRows): the
-// numbers in the list's order, the rows in one scan of the table turned into the list's
-// compact rows, gathered into the list's order; the eight default fields. Both sides sum
+// numbers in the list's order, the columns of the eight default fields of the rows in one
+// scan of the table, each row turned into the list's compact row and put at its place in the
+// list's order as it is read. Both sides sum
 // each QSO number times its place in the list, so they are seen to give the same rows in the
 // same order.
 std::map<long, qint64> g_listOrderSum[2];   // per size: layer, raw
@@ -327,7 +328,8 @@ void Layer_ListQueryDynaset(benchmark::State &state)
 }
 
 // As the logbook list reads its rows: the numbers in the list's order over the covering index
-// of call, date and time, the rows in one scan of the table, gathered into that order.
+// of call, date and time, the rows in one scan of the table, gathered into that order; the
+// file opened for one thread, as the layer opens it.
 void Raw_ListQuery(benchmark::State &state)
 {
     const QString path = CachedLogbook(int(state.range(0)));

@@ -85,9 +85,13 @@ QString Statement(const SelectionCriteria &c)
     return sql + kOrder;
 }
 
-QString RowsInTableOrder(const QString &statement)
+QString RowsInTableOrder(const QString &statement, const QStringList &columns)
 {
-    return statement.endsWith(kOrder) ? statement.chopped(kOrder.size()) + u';' : statement;
+    QString rows = statement.endsWith(kOrder) ? statement.chopped(kOrder.size()) + u';' : statement;
+    if (rows.startsWith(kHead) && !columns.isEmpty())
+        rows = "SELECT " + columns.join(QLatin1String(", ")) + " FROM tblLogbuch"
+               + rows.mid(kHead.size());
+    return rows;
 }
 
 QString NumbersInListOrder(const QString &statement)

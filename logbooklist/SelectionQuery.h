@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // One date or time range of the selection: the QSO date, the QSO time (UTC), the QSL sent date
 // or the QSL received date.
@@ -37,9 +38,9 @@ bool AnySet(const SelectionCriteria &criteria);
 // throws MurvexError 13 "Typen unverträglich".
 QString Statement(const SelectionCriteria &criteria);
 
-// The two parts of a statement that the result list reads on its own: its QSOs in the order
-// of the table (the statement without its order), and their numbers alone in the list's
-// order.
-QString RowsInTableOrder(const QString &statement);
+// The two parts of a statement that the result list reads on its own: the given columns of
+// its QSOs in the order of the table (the statement without its order), and their numbers
+// alone in the list's order.
+QString RowsInTableOrder(const QString &statement, const QStringList &columns);
 QString NumbersInListOrder(const QString &statement);
 }

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <numeric>
+#include <utility>
 
 namespace {
 // Two texts joined by one blank, without blanks at either end; made in `buffer`, whose room
@@ -57,54 +57,82 @@ int numberAt(QUtf8StringView text, int from, int digits)
     return value;
 }
 
-// The new order of rows read with the QSO numbers `numbers` (in their order): the order of
-// `ordered`; rows it does not name (added since it was read) at the end. QSO numbers lie
-// close together, so a row is found through a table over their range; numbers far apart
-// are looked up in a sorted copy.
-LargeVector<int> listOrder(const LargeVector<qint64> &numbers, const LargeVector<qint64> &ordered)
+// The columns the chosen fields show, the QSO number first: a row is read with those alone.
+QStringList columnsOf(const OutputFieldFlags &fields)
 {
-    LargeVector<int> order;
-    if (numbers.empty())
-        return order;
-    const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
-    const qint64 first = *low;
-    const bool dense = quint64(*high - *low) < 4 * quint64(numbers.size()) + 1024;
-    LargeVector<int> positionOf;                   // dense: per number - first, -1 none
-    std::vector<std::pair<qint64, int>> byNumber;  // otherwise: sorted
-    if (dense) {
-        positionOf.assign(size_t(*high - *low) + 1, -1);
-        for (size_t i = numbers.size(); i-- > 0;)
-            positionOf[size_t(numbers[i] - first)] = int(i);
-    } else {
-        byNumber.reserve(numbers.size());
-        for (size_t i = 0; i < numbers.size(); ++i)
-            byNumber.emplace_back(numbers[i], int(i));
-        std::sort(byNumber.begin(), byNumber.end());
-    }
-    const auto find = [&](qint64 number) {
-        if (dense)
-            return number >= first && number - first < qint64(positionOf.size())
-                       ? positionOf[size_t(number - first)]
-                       : -1;
-        const auto at = std::lower_bound(byNumber.cbegin(), byNumber.cend(),
-                                         std::make_pair(number, 0));
-        return at != byNumber.cend() && at->first == number ? at->second : -1;
+    static const char *const kColumns[OutputFieldCount][4] = {
+        {"CallRuft"}, {"QslVia"}, {"Datum"}, {"Zeit"}, {"Frequenz"}, {"Betriebsart"},
+        {"Rapport"}, {"CallVerkehrtMit"}, {"QslAb", "QslAn", "DatumQslAb", "DatumQslAn"},
+        {"CallRuftOp"}, {"CallRuftQth"}, {"CallRuftOp", "CallRuftQth"}, {"Bemerkung1"},
+        {"Bemerkung2"}, {"Bemerkung1", "Bemerkung2"}, {"Dok"}, {"Locator"}, {"CqZone"},
+        {"ItuZone"},
     };
-    // A row found is taken out of the table, so a number named twice places its row once.
-    order.reserve(numbers.size());
-    LargeVector<char> placed(numbers.size(), 0);
-    for (const qint64 number : ordered) {
-        const int at = find(number);
-        if (at >= 0 && !placed[size_t(at)]) {
-            placed[size_t(at)] = 1;
-            order.push_back(at);
+    QStringList columns{QStringLiteral("IndexLogbuch")};
+    for (int field = 0; field < OutputFieldCount; ++field)
+        if (fields[size_t(field)])
+            for (const char *column : kColumns[field])
+                if (column && !columns.contains(QLatin1String(column)))
+                    columns << QLatin1String(column);
+    return columns;
+}
+
+// The places in the list of the rows read: the place of each QSO number in `ordered` (the
+// list's order). QSO numbers lie close together, so a number is found through a table over
+// their range; numbers far apart are looked up in a sorted copy.
+class ListPlaces {
+public:
+    explicit ListPlaces(const LargeVector<qint64> &ordered)
+    {
+        m_next = int(ordered.size());
+        if (ordered.empty())
+            return;
+        const auto [low, high] = std::minmax_element(ordered.cbegin(), ordered.cend());
+        m_first = *low;
+        m_dense = quint64(*high - *low) < 4 * quint64(ordered.size()) + 1024;
+        if (m_dense) {
+            // A number named twice has its first place.
+            m_placeOf.assign(size_t(*high - *low) + 1, -1);
+            for (size_t i = ordered.size(); i-- > 0;)
+                m_placeOf[size_t(ordered[i] - m_first)] = int(i);
+        } else {
+            m_byNumber.reserve(ordered.size());
+            for (size_t i = 0; i < ordered.size(); ++i)
+                m_byNumber.emplace_back(ordered[i], int(i));
+            std::sort(m_byNumber.begin(), m_byNumber.end());
         }
     }
-    for (size_t i = 0; i < numbers.size(); ++i)
-        if (!placed[i])
-            order.push_back(int(i));
-    return order;
-}
+
+    // The place of a row read with this number; a row the order does not name (added since
+    // it was read), or a number read again, goes after all others in the order read. A
+    // place taken is struck out where it was found: the rows of a table come in the order of
+    // their numbers, so that is memory read a moment before.
+    int Take(qint64 number)
+    {
+        int *place = find(number);
+        if (!place || *place < 0)
+            return m_next++;
+        return std::exchange(*place, -1);
+    }
+
+private:
+    int *find(qint64 number)
+    {
+        if (m_dense)
+            return number >= m_first && number - m_first < qint64(m_placeOf.size())
+                       ? &m_placeOf[size_t(number - m_first)]
+                       : nullptr;
+        const auto at = std::lower_bound(m_byNumber.begin(), m_byNumber.end(),
+                                         std::make_pair(number, 0));
+        // A number named twice has its first place.
+        return at != m_byNumber.end() && at->first == number ? &at->second : nullptr;
+    }
+
+    qint64 m_first = 0;
+    bool m_dense = true;
+    LargeVector<int> m_placeOf;                     // dense: per number - first, -1 none
+    std::vector<std::pair<qint64, int>> m_byNumber; // otherwise: sorted
+    int m_next = 0;
+};
 }
 
 SelectionRows::SelectionRows(const QString &pathDB, const QString &statement,
@@ -118,13 +146,11 @@ void SelectionRows::Close() { m_db.Close(); }
 
 void SelectionRows::findColumns(const DbRowView &row)
 {
-    const auto column = [&row](const char *name) {
-        const int found = row.ColumnOf(name);
-        if (found < 0)
-            DbError::Raise(DbError::ItemNotFound);
-        return found;
-    };
+    // A column the chosen fields do not show is not read (-1).
+    const auto column = [&row](const char *name) { return row.ColumnOf(name); };
     m_index = column("IndexLogbuch");
+    if (m_index < 0)
+        DbError::Raise(DbError::ItemNotFound);
     m_call = column("CallRuft");
     m_via = column("QslVia");
     m_datum = column("Datum");
@@ -149,53 +175,45 @@ void SelectionRows::findColumns(const DbRowView &row)
     m_read.assign(m_rowTexts.size(), 0);
 }
 
-void SelectionRows::readRows(ListRows &rows, const std::function<void(qint64 number)> &add)
+void SelectionRows::readRows(ListRows &rows, const OutputFieldFlags &fields,
+                             const std::function<void(qint64 number)> &add)
 {
-    // Rows that `rows` held before stay in front as they are.
-    const int before = rows.Size();
-    LargeVector<qint64> numbers;   // of the rows read, in their order
-    numbers.reserve(m_order.size());
-    const auto inListOrder = [&] {
-        LargeVector<int> order = listOrder(numbers, m_order);
-        LargeVector<qint64>().swap(numbers);
-        if (before > 0) {
-            for (int &row : order)
-                row += before;
-            order.insert(order.begin(), size_t(before), 0);
-            std::iota(order.begin(), order.begin() + before, 0);
-        }
-        rows.Reorder(order);
-    };
+    // Each row goes to its place in the list's order as it is read; rows that `rows` held
+    // before stay in front as they are.
+    ListPlaces places(m_order);
+    rows.BeginPlacing(int(m_order.size()));
     try {
-        m_db.ReadRows(SelectionQuery::RowsInTableOrder(m_statement), [&](const DbRowView &row) {
+        m_db.ReadRows(SelectionQuery::RowsInTableOrder(m_statement, columnsOf(fields)),
+                      [&](const DbRowView &row) {
             if (!m_row)
                 findColumns(row);
             m_row = &row;
             std::fill(m_read.begin(), m_read.end(), 0);
             const qint64 number = row.Integer(m_index);
+            rows.PlaceNextRow(places.Take(number));
             add(number);
-            numbers.push_back(number);
         });
     } catch (...) {
         m_row = nullptr;
-        inListOrder();
+        rows.EndPlacing();
         throw;
     }
     m_row = nullptr;
-    inListOrder();
+    rows.EndPlacing();
 }
 
 qint64 SelectionRows::ReadList(ListRows &rows, const OutputFieldFlags &flags,
                                const Progress &progress)
 {
     qint64 read = 0;
-    readRows(rows, [&](qint64 number) {
+    readRows(rows, flags, [&](qint64 number) {
         rows.BeginRow(u"IL", number);
         rows.AddNumber(number);
         addFields(rows, flags, true);
         rows.EndRow();
+        ++read;
         if (progress)
-            progress(++read);
+            progress(read);
     });
     return read;
 }
@@ -214,7 +232,7 @@ void SelectionRows::First(const OutputFieldFlags &fields)
         if (fields[size_t(field)])
             m_reportPosition[size_t(field)] = cells++;
     m_report.Reserve(int(m_order.size()), cells);
-    readRows(m_report, [&](qint64) {
+    readRows(m_report, fields, [&](qint64) {
         m_report.BeginRow(QStringView());
         addFields(m_report, fields, false);
         m_report.EndRow();
@@ -275,31 +293,106 @@ void SelectionRows::addFields(ListRows &rows, const OutputFieldFlags &flags, boo
     }
 }
 
+bool SelectionRows::storedText(int column, QUtf8StringView &text) const
+{
+    if (m_row->IsText(column)) {
+        text = m_row->Text(column);
+        return true;
+    }
+    text = QUtf8StringView();
+    return m_row->IsNull(column);
+}
+
 void SelectionRows::addFieldText(ListRows &rows, int field)
 {
     if (const int column = plainColumn(field); column >= 0) {
-        rows.AddText(text(column));
+        // A stored text goes into the list as the engine gives it.
+        QUtf8StringView stored;
+        if (storedText(column, stored))
+            rows.AddUtf8(stored);
+        else
+            rows.AddText(text(column));
         return;
     }
     switch (field) {
-    case ofQslStatus: {
-        // A date is read only for the letters whose text shows it.
-        const QString &sent = text(m_qslAb);
-        const QString &received = text(m_qslAn);
-        const auto dated = [](const QString &letter) {
-            return letter == QLatin1String("B") || letter == QLatin1String("D");
-        };
-        rows.AddText(m_codes.GetQslStatus(
-            sent, received, dated(sent) ? m_row->Value(m_datumQslAb) : DbValue(),
-            dated(received) ? m_row->Value(m_datumQslAn) : DbValue()));
-        return;
-    }
-    case ofOpNameQth: rows.AddText(joined(m_joined, text(m_op), text(m_qth))); return;
-    case ofBemerkung12:
-        rows.AddText(joined(m_joined, text(m_bemerkung1), text(m_bemerkung2)));
-        return;
+    case ofQslStatus: rows.AddText(qslStatus()); return;
+    case ofOpNameQth: addJoined(rows, m_op, m_qth); return;
+    case ofBemerkung12: addJoined(rows, m_bemerkung1, m_bemerkung2); return;
     default: rows.AddText(QStringView()); return;
     }
+}
+
+namespace {
+bool datedLetter(QUtf8StringView letter)
+{
+    return letter == QUtf8StringView("B") || letter == QUtf8StringView("D");
+}
+
+// A date column's value whose text the status shows without a conversion that could fail:
+// Null, empty or a day in the store's own form.
+bool plainDay(QUtf8StringView stored)
+{
+    return stored.isEmpty()
+           || (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
+               && digitsAt(stored, {0, 1, 2, 3, 5, 6, 8, 9}));
+}
+}
+
+QString SelectionRows::qslStatus()
+{
+    // The status follows from the two letters and the dates they show; a logbook repeats
+    // these often, so the text made for them once serves again. A value in another form
+    // goes the whole way every time (its conversion may fail and say so).
+    QUtf8StringView sent, received, sentDay, receivedDay;
+    if (storedText(m_qslAb, sent) && storedText(m_qslAn, received)
+        && (!datedLetter(sent) || (storedText(m_datumQslAb, sentDay) && plainDay(sentDay)))
+        && (!datedLetter(received)
+            || (storedText(m_datumQslAn, receivedDay) && plainDay(receivedDay)))) {
+        // A received letter that has a text of its own hides the sent status and its date.
+        if (received.size() == 1 && QByteArrayView("BDNPSU").contains(received[0]))
+            sentDay = QUtf8StringView();
+        m_statusKey.resize(0);
+        m_statusKey.append(sent.data(), sent.size()).append('\0');
+        m_statusKey.append(received.data(), received.size()).append('\0');
+        m_statusKey.append(sentDay.data(), sentDay.size()).append('\0');
+        m_statusKey.append(receivedDay.data(), receivedDay.size());
+        if (const auto known = m_statusOf.constFind(m_statusKey); known != m_statusOf.cend())
+            return *known;
+        return m_statusOf.insert(m_statusKey, madeQslStatus()).value();
+    }
+    return madeQslStatus();
+}
+
+QString SelectionRows::madeQslStatus()
+{
+    // A date is read only for the letters whose text shows it.
+    const QString &sent = text(m_qslAb);
+    const QString &received = text(m_qslAn);
+    const auto dated = [](const QString &letter) {
+        return letter == QLatin1String("B") || letter == QLatin1String("D");
+    };
+    return m_codes.GetQslStatus(sent, received,
+                                dated(sent) ? m_row->Value(m_datumQslAb) : DbValue(),
+                                dated(received) ? m_row->Value(m_datumQslAn) : DbValue());
+}
+
+void SelectionRows::addJoined(ListRows &rows, int first, int second)
+{
+    QUtf8StringView one, two;
+    if (!storedText(first, one) || !storedText(second, two)) {
+        rows.AddText(joined(m_joined, text(first), text(second)));
+        return;
+    }
+    // Two stored texts are joined as the engine gives them: a blank is one byte there too.
+    m_joinedBytes.resize(0);
+    m_joinedBytes.append(one.data(), one.size()).append(' ').append(two.data(), two.size());
+    qsizetype begin = 0;
+    qsizetype end = m_joinedBytes.size();
+    while (begin < end && m_joinedBytes[begin] == ' ')
+        ++begin;
+    while (end > begin && m_joinedBytes[end - 1] == ' ')
+        --end;
+    rows.AddUtf8(QUtf8StringView(m_joinedBytes.constData() + begin, end - begin));
 }
 
 void SelectionRows::addDay(ListRows &rows, bool sortable)

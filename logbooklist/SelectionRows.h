@@ -4,6 +4,8 @@
 #include "platform/ListRows.h"
 #include "platform/db/Database.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -16,10 +18,11 @@ class clsQslAbAn;
 // date or time, and the QSL status is made from the letters present.
 //
 // A selection is read as a whole logbook reads fastest: the QSO numbers in the list's order
-// first (over the index of call, date and time, without reading a row), then the rows in the
-// order of the table, which reads the file from front to back, each row turned into its cells
-// as it is read (no row is kept in any other form); the rows are then put in the list's order.
-// Read in the list's order, every row would be a read of its own somewhere in the file.
+// first (over the index of call, date and time, without reading a row), then the columns the
+// chosen fields show of the rows in the order of the table, which reads the file from front
+// to back, each row turned into its cells as it is read (no row is kept in any other form)
+// and put at its place in the list's order at once. Read in the list's order, every row would
+// be a read of its own somewhere in the file.
 //
 //   SelectionRows selection(Settings().RunPathDB(), sql, codes);
 //   ListRows rows;
@@ -56,13 +59,18 @@ public:
     void Close();
 
 private:
-    // Reads the rows in the order of the table, handing each to `add` with its QSO number;
-    // then puts the rows of `rows` in the list's order (also those read before a failure).
-    void readRows(ListRows &rows, const std::function<void(qint64 number)> &add);
+    // Reads the rows in the order of the table, with the columns the fields show, handing
+    // each to `add` with its QSO number to be added to `rows` (as list rows or report rows),
+    // where it takes its place in the list's order (also when a failure ends the read).
+    void readRows(ListRows &rows, const OutputFieldFlags &fields,
+                  const std::function<void(qint64 number)> &add);
     void findColumns(const DbRowView &row);
     // The text of a column of the current row ("" for Null), made once per row: the joined
     // fields show columns that have fields of their own as well.
     const QString &text(int column);
+    // The column's stored text as the engine gives it ("" for Null); false for a value that
+    // is no text.
+    bool storedText(int column, QUtf8StringView &text) const;
     // The column an output field shows as it stands, or -1.
     int plainColumn(int field) const;
     // The cells of the chosen fields of the current row in field order, "Datum" with its
@@ -70,6 +78,11 @@ private:
     void addFields(ListRows &rows, const OutputFieldFlags &flags, bool sortableDay);
     // The cells of a field other than "Datum" and "Zeit": its text.
     void addFieldText(ListRows &rows, int field);
+    // The QSL status of the current row, and the same made without the texts made before.
+    QString qslStatus();
+    QString madeQslStatus();
+    // Two columns joined by one blank, without blanks at either end.
+    void addJoined(ListRows &rows, int first, int second);
     // "Datum": in both forms for the list, shown alone for the report.
     void addDay(ListRows &rows, bool sortable);
     void addTime(ListRows &rows);
@@ -83,6 +96,9 @@ private:
     std::vector<QString> m_rowTexts;    // per column of the query, their room kept
     std::vector<char> m_read;
     QString m_joined;
+    QByteArray m_joinedBytes;
+    QHash<QByteArray, QString> m_statusOf;   // by letters and dates as stored
+    QByteArray m_statusKey;
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_rapport = -1, m_worked = -1, m_qslAb = -1, m_qslAn = -1,
         m_datumQslAb = -1, m_datumQslAn = -1, m_op = -1, m_qth = -1, m_bemerkung1 = -1,

@@ -1,11 +1,22 @@
 #include "platform/ListRows.h"
 
-#include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace {
+// A text given as bytes (ASCII) or as UTF-16 equals a stored text.
+template <class Unit>
+bool sameText(const Unit *text, size_t size, QStringView stored)
+{
+    return size_t(stored.size()) == size
+           && std::equal(text, text + size, stored.utf16(), [](Unit a, char16_t b) {
+                  return char16_t(std::make_unsigned_t<Unit>(a)) == b;
+              });
+}
+
 // A cell: its kind in the top three bits, its value in the others.
 enum Kind : quint32 { TextCell = 0, DayDigitsCell = 1, DayDottedCell = 2, TimeCell = 3,
                       NumberCell = 4, OwnTextCell = 5 };
@@ -73,42 +84,77 @@ void ListTexts::Clear()
     Add(QStringView());   // text 0: ""
 }
 
-size_t ListTexts::slotOf(QStringView text, quint32 hash) const
+template <class Unit>
+quint32 ListTexts::hashOf(const Unit *text, size_t size)
+{
+    // FNV-1a over the characters, then mixed so that the low bits, which pick the slot,
+    // depend on every character. An ASCII text hashes alike as bytes and as UTF-16.
+    quint32 hash = 2166136261u ^ quint32(size);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ quint32(std::make_unsigned_t<Unit>(text[i]))) * 16777619u;
+    hash ^= hash >> 16;
+    hash *= 0x7feb352du;
+    hash ^= hash >> 15;
+    return hash;
+}
+
+template <class Unit>
+size_t ListTexts::slotOf(const Unit *text, size_t size, quint32 hash) const
 {
     const size_t mask = m_slots.size() - 1;
     size_t slot = hash & mask;
     for (;; slot = (slot + 1) & mask) {
         const Slot &entry = m_slots[slot];
-        if (entry.text == 0 || (entry.hash == hash && Text(entry.text - 1) == text))
+        if (entry.text == 0)
+            return slot;
+        if (entry.hash == hash && sameText(text, size, Text(entry.text - 1)))
             return slot;
     }
 }
 
 quint32 ListTexts::Find(QStringView text) const
 {
-    const quint32 found = m_slots[slotOf(text, quint32(qHash(text)))].text;
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const size_t size = size_t(text.size());
+    const quint32 found = m_slots[slotOf(units, size, hashOf(units, size))].text;
     return found == 0 ? kNone : found - 1;
+}
+
+template <class Unit>
+quint32 ListTexts::keep(const Unit *text, size_t size)
+{
+    const quint32 index = Count();
+    const size_t at = m_chars.size();
+    m_chars.resize(at + size);
+    std::transform(text, text + size, m_chars.begin() + qsizetype(at),
+                   [](Unit unit) { return char16_t(std::make_unsigned_t<Unit>(unit)); });
+    m_starts.push_back(quint32(m_chars.size()));
+    return index;
 }
 
 quint32 ListTexts::Keep(QStringView text)
 {
-    const quint32 index = Count();
-    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
-    m_starts.push_back(quint32(m_chars.size()));
+    return keep(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+}
+
+template <class Unit>
+quint32 ListTexts::add(const Unit *text, size_t size, quint32 hash)
+{
+    const size_t slot = slotOf(text, size, hash);
+    if (m_slots[slot].text != 0)
+        return m_slots[slot].text - 1;
+    const quint32 index = keep(text, size);
+    m_slots[slot] = Slot{index + 1, hash};
+    if (size_t(++m_inTable) * 2 > m_slots.size())
+        grow();
     return index;
 }
 
 quint32 ListTexts::Add(QStringView text)
 {
-    const quint32 hash = quint32(qHash(text));
-    const size_t slot = slotOf(text, hash);
-    if (m_slots[slot].text != 0)
-        return m_slots[slot].text - 1;
-    const quint32 index = Keep(text);
-    m_slots[slot] = Slot{index + 1, hash};
-    if (size_t(++m_inTable) * 2 > m_slots.size())
-        grow();
-    return index;
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const size_t size = size_t(text.size());
+    return add(units, size, hashOf(units, size));
 }
 
 void ListTexts::grow()
@@ -132,31 +178,70 @@ quint32 ListRows::textCode(QStringView text)
     return code(TextCell, m_texts.Add(text));
 }
 
-quint32 ListRows::textCell(QStringView text, size_t position)
+QStringView ListRows::storedText(quint32 cell) const
 {
-    if (text.isEmpty())
+    return Kind(cell >> kKindShift) == OwnTextCell ? m_ownTexts.Text(cell & kValueMask)
+                                                   : m_texts.Text(cell & kValueMask);
+}
+
+size_t ListRows::nextPosition() const
+{
+    return m_open ? m_cells.size() - m_openRow.cellsAt : kNoPosition;
+}
+
+template <class Unit>
+quint32 ListRows::textCell(const Unit *text, size_t size, size_t position)
+{
+    if (size == 0)
         return code(TextCell, 0);
     if (position == kNoPosition)
-        return textCode(text);
+        return code(TextCell, m_texts.add(text, size, ListTexts::hashOf(text, size)));
     if (position >= m_columnTexts.size())
         m_columnTexts.resize(position + 1);
     ColumnTexts &column = m_columnTexts[position];
-    if (column.own && m_ownTexts.Count() < kValueMask)
-        return code(OwnTextCell, m_ownTexts.Keep(text));
-    if (column.sampled == kSampleTexts)
-        return textCode(text);
-    const quint32 before = m_texts.Count();
-    const quint32 cell = textCode(text);
-    column.fresh += m_texts.Count() != before ? 1 : 0;
-    column.chars += quint64(text.size());
-    if (++column.sampled == kSampleTexts) {
-        column.own = column.fresh * 2 > kSampleTexts;
-        // Room for the texts of the rows still to come, judged by the sampled ones (with a
-        // margin: room not written to costs no memory), so the store does not grow by copies.
-        const size_t coming = m_expectedRows > m_rows.size() ? m_expectedRows - m_rows.size() : 0;
-        if (column.own && coming > 0)
-            m_ownTexts.Reserve(coming, coming * (column.chars / kSampleTexts + 1) * 5 / 4);
+    // The text of the row before at this position.
+    if (column.lastCell != 0 && sameText(text, size, storedText(column.lastCell))) {
+        if (column.sampled < kSampleTexts) {
+            column.chars += quint64(size);
+            ++column.sampled;
+        }
+        return column.lastCell;
     }
+    quint32 cell;
+    if (column.own && m_ownTexts.Count() < kValueMask) {
+        cell = code(OwnTextCell, m_ownTexts.keep(text, size));
+    } else {
+        const quint32 hash = ListTexts::hashOf(text, size);
+        ColumnTexts::Recent &recent = column.recent[hash % ColumnTexts::kRecent];
+        if (recent.cell != 0 && recent.hash == hash
+            && sameText(text, size, storedText(recent.cell))) {
+            cell = recent.cell;
+            if (column.sampled < kSampleTexts) {
+                column.chars += quint64(size);
+                ++column.sampled;
+            }
+        } else {
+            const quint32 before = m_texts.Count();
+            cell = code(TextCell, m_texts.add(text, size, hash));
+            recent = {hash, cell};
+            if (column.sampled < kSampleTexts) {
+                column.fresh += m_texts.Count() != before ? 1 : 0;
+                column.chars += quint64(size);
+                if (++column.sampled == kSampleTexts) {
+                    column.own = column.fresh * 2 > kSampleTexts;
+                    // Room for the texts of the rows still to come, judged by the sampled
+                    // ones (with a margin: room not written to costs no memory), so the store
+                    // does not grow by copies.
+                    const size_t coming =
+                        m_expectedRows > rowsEnded() ? m_expectedRows - rowsEnded() : 0;
+                    if (column.own && coming > 0)
+                        m_ownTexts.Reserve(coming,
+                                           coming * (column.chars / kSampleTexts + 1) * 5 / 4);
+                }
+            }
+        }
+    }
+    column.lastCell = cell;
     return cell;
 }
 
@@ -166,6 +251,58 @@ void ListRows::beginRow(quint32 key, quint32 keyNumber)
         m_cells.resize(m_openRow.cellsAt);
     m_open = true;
     m_openRow = Stored{key, keyNumber, quint32(m_cells.size()), 0};
+    // While placing, a row without a place named goes after all places.
+    m_openPlace = !m_placing ? -1
+                  : m_nextPlace >= 0 ? m_nextPlace
+                                     : int(m_rows.size() - m_placeBase);
+    m_nextPlace = -1;
+}
+
+size_t ListRows::rowsEnded() const
+{
+    return m_placing ? m_placeBase + m_placed : m_rows.size();
+}
+
+void ListRows::BeginPlacing(int count)
+{
+    if (m_open) {
+        m_cells.resize(m_openRow.cellsAt);
+        m_open = false;
+    }
+    m_placing = true;
+    m_placeBase = m_rows.size();
+    m_placed = 0;
+    m_nextPlace = -1;
+    m_expectedRows = m_placeBase + size_t(std::max(count, 0));
+    // An empty place has no cells: every row ended has at least one.
+    m_rows.resize(m_expectedRows, Stored{0, 0, 0, 0});
+}
+
+void ListRows::placeRow()
+{
+    // The row's cells stay where they were added, after those of the rows ended before.
+    const size_t at = m_placeBase + size_t(m_openPlace);
+    if (at >= m_rows.size())
+        m_rows.resize(at + 1, Stored{0, 0, 0, 0});
+    // Written without a look at the place first: a read there would wait for memory far
+    // away, row after row.
+    ++m_placed;
+    m_rows[at] = m_openRow;
+}
+
+void ListRows::EndPlacing()
+{
+    if (!m_placing)
+        return;
+    if (m_open) {
+        m_cells.resize(m_openRow.cellsAt);
+        m_open = false;
+    }
+    m_placing = false;
+    m_nextPlace = m_openPlace = -1;
+    m_rows.erase(std::remove_if(m_rows.begin() + qsizetype(m_placeBase), m_rows.end(),
+                                [](const Stored &row) { return row.cellCount == 0; }),
+                 m_rows.end());
 }
 
 void ListRows::BeginRow(QStringView key)
@@ -194,8 +331,30 @@ void ListRows::BeginRow(QStringView keyPrefix, qint64 number)
 
 void ListRows::AddText(QStringView text)
 {
-    m_cells.push_back(
-        textCell(text, m_open ? m_cells.size() - m_openRow.cellsAt : kNoPosition));
+    m_cells.push_back(textCell(reinterpret_cast<const char16_t *>(text.utf16()),
+                               size_t(text.size()), nextPosition()));
+}
+
+void ListRows::AddUtf8(QUtf8StringView text)
+{
+    const char *bytes = text.data();
+    const size_t size = size_t(text.size());
+    // Stored texts are mostly ASCII, which takes one character per byte (looked at eight
+    // bytes at a time); any other goes through Qt's decoding.
+    quint64 high = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= quint8(bytes[i]);
+    if (high & 0x8080808080808080ull) {
+        AddText(text.toString());
+        return;
+    }
+    m_cells.push_back(textCell(bytes, size, nextPosition()));
 }
 
 void ListRows::AddDay(int year, int month, int day, DayForm form)
@@ -240,7 +399,11 @@ void ListRows::EndRow()
     if (m_cells.size() == m_openRow.cellsAt)
         m_cells.push_back(code(TextCell, 0));
     m_openRow.cellCount = quint32(m_cells.size() - m_openRow.cellsAt);
-    m_rows.push_back(m_openRow);
+    if (m_openPlace >= 0)
+        placeRow();
+    else
+        m_rows.push_back(m_openRow);
+    m_openPlace = -1;
 }
 
 void ListRows::ShareColumn(int position)
@@ -291,8 +454,11 @@ void ListRows::Append(ListRows &&other)
         switch (Kind(cell >> kKindShift)) {
         case TextCell:
             return code(TextCell, mapText(cell & kValueMask));
-        case OwnTextCell:
-            return textCell(other.m_ownTexts.Text(cell & kValueMask), position);
+        case OwnTextCell: {
+            const QStringView text = other.m_ownTexts.Text(cell & kValueMask);
+            return textCell(reinterpret_cast<const char16_t *>(text.utf16()),
+                            size_t(text.size()), position);
+        }
         default:
             return cell;
         }
@@ -354,6 +520,8 @@ void ListRows::Reorder(std::span<const int> order)
     m_rows.swap(reordered);
     m_cells.swap(cells);
     m_ownTexts = std::move(own);
+    for (ColumnTexts &column : m_columnTexts)
+        column.lastCell = 0;   // own texts have new numbers
 }
 
 void ListRows::Clear()
@@ -366,6 +534,8 @@ void ListRows::Clear()
     LargeVector<Stored>().swap(m_rows);
     LargeVector<quint32>().swap(m_cells);
     m_open = false;
+    m_placing = false;
+    m_nextPlace = m_openPlace = -1;
 }
 
 QString ListRows::Key(int row) const

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -50,8 +51,19 @@ private:
         quint32 text;
         quint32 hash;
     };
-    size_t slotOf(QStringView text, quint32 hash) const;
+    // The text's hash over its characters, given as UTF-16 or as ASCII bytes: the same
+    // for an ASCII text in either form.
+    template <class Unit>
+    static quint32 hashOf(const Unit *text, size_t size);
+    template <class Unit>
+    size_t slotOf(const Unit *text, size_t size, quint32 hash) const;
+    template <class Unit>
+    quint32 keep(const Unit *text, size_t size);
+    // Adds a text whose hash is known.
+    template <class Unit>
+    quint32 add(const Unit *text, size_t size, quint32 hash);
     void grow();
+    friend class ListRows;   // looks texts up with hashes it keeps
 
     LargeVector<char16_t> m_chars;
     LargeVector<quint32> m_starts{0};   // Count() + 1 entries
@@ -84,6 +96,9 @@ public:
     // A key of a prefix and a number, as "IL" and 4711 for "IL4711".
     void BeginRow(QStringView keyPrefix, qint64 number);
     void AddText(QStringView text);
+    // A text given as UTF-8 bytes (a stored text as the engine hands it over); shows as
+    // AddText(QString::fromUtf8(text)) does, without making that string first.
+    void AddUtf8(QUtf8StringView text);
     // A day given by its digits (year 0..9999, month and day 0..99); shown in the form given.
     void AddDay(int year, int month, int day, DayForm form);
     // A time of day given by its digits (0..99 each), shown as "hh:nn".
@@ -101,6 +116,17 @@ public:
     void Append(const ListRow &row);
     // The rows of another list after these (its texts are taken over as needed).
     void Append(ListRows &&other);
+    // Rows that come in another order than the list's (a list read in the order of its
+    // table): places for `count` rows after the rows held. PlaceNextRow names the place (0,
+    // 1, ...) of the row begun next; a place past count - 1 makes the list longer, a place
+    // given twice keeps the row ended last, a row begun without a place goes after all
+    // places. Until EndPlacing only rows are added. EndPlacing drops the places no row came
+    // to; the others keep the order of their places. Until then Size() counts the places. So
+    // the rows stand in the list's order as they are read, without a second copy put in
+    // order after; their cells stay in the order they came.
+    void BeginPlacing(int count);
+    void PlaceNextRow(int place) { m_nextPlace = place; }
+    void EndPlacing();
     // Moves the last row to position at (0..Size()-1).
     void MoveLastTo(int at);
     // Puts the rows in a new order: row i becomes the row that stood at order[i].
@@ -145,15 +171,36 @@ private:
         quint32 fresh = 0;   // of the sampled, the texts new to the list
         quint64 chars = 0;   // of the sampled
         bool own = false;    // texts kept each as its own
+        // The cell given last at the position (0: none): a text repeated from the row before
+        // is taken from there after a comparison, without a hash and a lookup.
+        quint32 lastCell = 0;
+        // The shared texts met last at the position by their hashes, one per slot: a column
+        // of few different texts (bands, modes) finds them here, in a table small enough to
+        // stay in the processor's caches, where the table of all texts does not.
+        struct Recent {
+            quint32 hash = 0;
+            quint32 cell = 0;   // 0: none
+        };
+        static constexpr size_t kRecent = 64;
+        std::array<Recent, kRecent> recent{};
     };
     static constexpr quint32 kSampleTexts = 4096;
 
     void beginRow(quint32 key, quint32 keyNumber);
+    // Puts the row just ended at its place.
+    void placeRow();
+    // The rows ended so far (while placing, Size() counts the places).
+    size_t rowsEnded() const;
     // The code of a shared text.
     quint32 textCode(QStringView text);
     // The code for a text of a row's cell at the position (kNoPosition: none).
     static constexpr size_t kNoPosition = size_t(-1);
-    quint32 textCell(QStringView text, size_t position);
+    template <class Unit>
+    quint32 textCell(const Unit *text, size_t size, size_t position);
+    // The position of the next cell of the open row (kNoPosition: no row open).
+    size_t nextPosition() const;
+    // The stored text of a text cell.
+    QStringView storedText(quint32 cell) const;
 
     // Writes the text of a day, time or number cell into `out`.
     static void formatValue(QString &out, quint32 cell);
@@ -167,4 +214,12 @@ private:
     LargeVector<quint32> m_cells;
     bool m_open = false;
     Stored m_openRow{};
+
+    // Placing rows: the first place's row, the rows placed (a place given twice counts
+    // twice); the place of the row begun next and of the open row (-1: none).
+    bool m_placing = false;
+    size_t m_placeBase = 0;
+    size_t m_placed = 0;
+    int m_nextPlace = -1;
+    int m_openPlace = -1;
 };

@@ -162,10 +162,15 @@ RawCells::~RawCells() = default;
 
 const char *RawCells::Append(sqlite3_stmt *row, int first, int count)
 {
-    // The longest the row can take: every cell with its long length.
+    // Each cell's text and length asked once; the longest the row can take is every cell
+    // with its long length.
+    m_row.resize(size_t(count));
     size_t bytes = 0;
-    for (int c = first; c < first + count; ++c)
-        bytes += 5 + size_t(sqlite3_column_bytes(row, c));
+    for (int c = 0; c < count; ++c) {
+        m_row[size_t(c)].text = reinterpret_cast<const char *>(sqlite3_column_text(row, first + c));
+        m_row[size_t(c)].length = uint32_t(sqlite3_column_bytes(row, first + c));
+        bytes += 5 + m_row[size_t(c)].length;
+    }
     if (bytes > m_free) {
         m_free = std::max(kPiece, bytes);
         m_pieces.push_back(Piece{MakeLargeBlock(m_free)});
@@ -173,9 +178,9 @@ const char *RawCells::Append(sqlite3_stmt *row, int first, int count)
     }
     char *const start = m_next;
     char *p = m_next;
-    for (int c = first; c < first + count; ++c) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, c));
-        const uint32_t length = uint32_t(sqlite3_column_bytes(row, c));
+    for (int c = 0; c < count; ++c) {
+        const char *text = m_row[size_t(c)].text;
+        const uint32_t length = m_row[size_t(c)].length;
         if (length < 255) {
             *p++ = char(length);
         } else {

@@ -4,6 +4,8 @@
 // of the program (fixed-width text, semicolon-separated, HTML table rows).
 #include <QString>
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +41,12 @@ public:
 
 private:
     struct Piece;
+    struct Cell {
+        const char *text;
+        uint32_t length;
+    };
     std::vector<Piece> m_pieces;
+    std::vector<Cell> m_row;   // the cells of the row being appended
     char *m_next = nullptr;
     size_t m_free = 0;
 };

@@ -3,7 +3,10 @@
 #include "LogbookListKit.h"
 #include "TestRunner.h"
 
+#include "logbook/clsQslAbAn.h"
 #include "logbooklist/LogbookList.h"
+#include "logbooklist/SelectionQuery.h"
+#include "logbooklist/SelectionRows.h"
 #include "platform/ProgressBar.h"
 
 #include <QProgressBar>
@@ -160,6 +163,85 @@ private slots:
         kit.answers.queue(Vb::Yes);
         kit.click("btnQuery");
         QCOMPARE(kit.listed(), kit.numbers({"ea", "zz", "dk", "abc", "null"}));
+    }
+
+    // The rows are read after their numbers in the list's order: a QSO deleted in between is
+    // left out, one added in between comes last, for the list and for the report alike.
+    void rowsChangedBetweenTheTwoReads()
+    {
+        LogbookListKit kit;
+        const clsQslAbAn codes;
+        SelectionRows selection(kit.db.path(), SelectionQuery::Statement(SelectionCriteria{}),
+                                codes);
+        QCOMPARE(selection.Count(), 5L);
+        kit.db.exec(QStringLiteral("DELETE FROM tblLogbuch WHERE IndexLogbuch = %1")
+                        .arg(kit.qso["dk"]));
+        const qint64 added = kit.db.insertQso({{"CallRuft", "AA1AA"}, {"Datum", "01.01.2000"}});
+        OutputFieldFlags fields{};
+        fields[ofRufzeichen] = fields[ofDatum] = fields[ofQslStatus] = true;
+        ListRows rows;
+        QCOMPARE(selection.ReadList(rows, fields), qint64(5));
+        QStringList keys, calls;
+        for (int row = 0; row < rows.Size(); ++row) {
+            keys << rows.Key(row);
+            calls << rows.Cell(row, 1);
+        }
+        const auto key = [](qint64 number) { return QStringLiteral("IL%1").arg(number); };
+        QCOMPARE(keys, (QStringList{key(kit.qso["null"]), key(kit.qso["abc"]), key(kit.qso["zz"]),
+                                    key(kit.qso["ea"]), key(added)}));
+        QCOMPARE(calls, (QStringList{"", "DL1ABC", "DL9ZZ", "EA8AA", "AA1AA"}));
+        QCOMPARE(rows.Row(1).cells.mid(2),
+                 (QStringList{"20200301", "01.03.2020", "Qsl am 10.04.2020 direkt erhalten"}));
+        selection.First(fields);
+        QStringList reported;
+        for (; !selection.AtEnd(); selection.Next())
+            reported << selection.Cell(ofRufzeichen).toString() + "|"
+                            + selection.Cell(ofDatum).toString();
+        QCOMPARE(reported, (QStringList{"|", "DL1ABC|01.03.2020", "DL9ZZ|31.12.2020",
+                                        "EA8AA|15.06.2021", "AA1AA|01.01.2000"}));
+    }
+
+    // The QSL status shows the letters and the dates they name; QSOs alike in some of them
+    // and not in others each show their own status, also when met again.
+    void qslStatusOfEachQso()
+    {
+        LogbookListKit kit;
+        kit.db.exec("DELETE FROM tblLogbuch");
+        struct Case {
+            const char *sent, *sentDay, *received, *receivedDay, *status;
+        };
+        const Case cases[] = {
+            {"B", "01.01.2020", "", nullptr, "Qsl via Büro am 01.01.2020 versendet"},
+            {"B", "02.01.2020", "", nullptr, "Qsl via Büro am 02.01.2020 versendet"},
+            {"B", "01.01.2020", "D", "02.02.2020", "Qsl am 02.02.2020 direkt erhalten"},
+            {"B", "02.01.2020", "D", "02.02.2020", "Qsl am 02.02.2020 direkt erhalten"},
+            {"D", "01.01.2020", "", nullptr, "Qsl am 01.01.2020 direkt versendet"},
+            {"B", nullptr, "", nullptr, "Qsl via Büro am  versendet"},
+            {"", nullptr, "N", nullptr, "Qso not in Log"},
+            {"B", "01.01.2020", "B", "03.03.2020", "Qsl via Büro am 03.03.2020 erhalten"},
+            {"K", "01.01.2020", "", nullptr, "Keine Qsl versendet"},
+        };
+        QStringList expected;
+        for (int round = 0; round < 2; ++round)
+            for (const Case &c : cases) {
+                const QString call = QStringLiteral("C%1").arg(expected.size(), 2, 10, QChar('0'));
+                kit.db.insertQso({{"CallRuft", call}, {"QslAb", c.sent},
+                                  {"DatumQslAb", c.sentDay ? DbValue(c.sentDay) : DbValue()},
+                                  {"QslAn", c.received},
+                                  {"DatumQslAn", c.receivedDay ? DbValue(c.receivedDay) : DbValue()}});
+                expected << QString::fromUtf8(c.status);
+            }
+        const clsQslAbAn codes;
+        SelectionRows selection(kit.db.path(), SelectionQuery::Statement(SelectionCriteria{}),
+                                codes);
+        OutputFieldFlags fields{};
+        fields[ofQslStatus] = true;
+        ListRows rows;
+        selection.ReadList(rows, fields);
+        QStringList shown;
+        for (int row = 0; row < rows.Size(); ++row)
+            shown << rows.Cell(row, 1);
+        QCOMPARE(shown, expected);
     }
 
     void progressBarIsHiddenAfterTheFill()

@@ -330,6 +330,114 @@ private slots:
         const auto at = std::find(expected.begin(), expected.end(), 9005);
         QCOMPARE(list.rows()->findKey("IL9005"), int(at - expected.begin()));
     }
+
+    // Stored texts handed over as UTF-8 show as Qt decodes them, also past a first byte that
+    // is no ASCII; a text equal to one given as UTF-16 (or repeated from the row before, or
+    // met again among many others) shows its own characters, never a neighbour's.
+    void utf8TextsShowAsDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("ASCII") << QByteArray("DL1ABC");
+        QTest::newRow("umlaut") << QByteArray("M\xc3\xbcnchen");
+        QTest::newRow("Latin-1 byte, no UTF-8") << QByteArray("\xc3");
+        QTest::newRow("broken sequence") << QByteArray("ab\xe2\x82");
+        QTest::newRow("blank only") << QByteArray(" ");
+    }
+    void utf8TextsShowAsDecoded()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString decoded = QString::fromUtf8(bytes);
+        ListRows rows;
+        // A column of few texts, one of many, one whose texts are all new.
+        for (int i = 0; i < 6000; ++i) {
+            rows.BeginRow(u"IL", i);
+            const QByteArray many = QByteArray::number(i % 500);
+            const QByteArray fresh = "C" + QByteArray::number(i);
+            rows.AddUtf8(i % 3 ? QUtf8StringView(bytes) : QUtf8StringView("SSB"));
+            rows.AddUtf8(i % 7 ? QUtf8StringView(many) : QUtf8StringView(bytes));
+            rows.AddUtf8(i % 11 ? QUtf8StringView(fresh) : QUtf8StringView(bytes));
+            if (i % 2)
+                rows.AddText(decoded);
+            else
+                rows.AddUtf8(bytes);
+            rows.EndRow();
+        }
+        // The single character U+00C3 as UTF-16 is not the byte 0xC3.
+        rows.BeginRow(u"IL", 6000);
+        rows.AddText(QString(QChar(0xc3)));
+        rows.AddUtf8(bytes);
+        rows.EndRow();
+        for (int i = 0; i < 6000; ++i) {
+            const QStringList cells = rows.Row(i).cells;
+            QCOMPARE(cells.at(0), i % 3 ? decoded : QString("SSB"));
+            QCOMPARE(cells.at(1), i % 7 ? QString::number(i % 500) : decoded);
+            QCOMPARE(cells.at(2), i % 11 ? QStringLiteral("C%1").arg(i) : decoded);
+            QCOMPARE(cells.at(3), decoded);
+        }
+        QCOMPARE(rows.Row(6000).cells, (QStringList{QString(QChar(0xc3)), decoded}));
+    }
+
+    // Rows read in another order than the list's are put at their places as they come:
+    // rows held before stay in front, places no row came to are dropped, a row past the
+    // places and a row begun without a place come after them, a row left half-way is no row,
+    // and every row keeps its cells.
+    void rowsComeToTheirPlaces()
+    {
+        ListRows rows;
+        rows.BeginRow(u"X1");
+        rows.AddText(u"before");
+        rows.EndRow();
+        const int count = 5000;
+        rows.BeginPlacing(count);
+        std::vector<int> places(count);
+        for (int i = 0; i < count; ++i)
+            places[size_t(i)] = int((qint64(i) * 7919) % count);
+        QStringList expected(count + 2);
+        for (int i = 0; i < count; ++i) {
+            const int place = places[size_t(i)];
+            if (place % 1000 == 17)
+                continue;   // gone between the two reads
+            rows.PlaceNextRow(place);
+            rows.BeginRow(u"IL", place);
+            rows.AddUtf8(QByteArray::number(place % 13));
+            rows.AddText(QStringLiteral("C%1").arg(place));
+            rows.EndRow();
+            expected[place] = QStringLiteral("IL%1").arg(place);
+        }
+        rows.PlaceNextRow(count + 1);   // added since the order was read
+        rows.BeginRow(u"IL", 99999);
+        rows.AddText(u"new");
+        rows.EndRow();
+        expected[count + 1] = "IL99999";
+        rows.BeginRow(u"IL", 88888);   // no place named
+        rows.AddText(u"newer");
+        rows.EndRow();
+        expected << "IL88888";
+        rows.PlaceNextRow(3);
+        rows.BeginRow(u"IL", 77777);
+        rows.AddText(u"half");
+        rows.EndPlacing();
+        expected.removeAll(QString());
+        expected.prepend("X1");
+        QStringList keys;
+        for (int i = 0; i < rows.Size(); ++i)
+            keys << rows.Key(i);
+        QCOMPARE(keys, expected);
+        QCOMPARE(rows.Row(0).cells, QStringList{"before"});
+        for (int i = 1; i <= count - 5; i += 97) {
+            const int place = rows.Key(i).mid(2).toInt();
+            QCOMPARE(rows.Row(i).cells,
+                     (QStringList{QString::number(place % 13), QStringLiteral("C%1").arg(place)}));
+        }
+        QCOMPARE(rows.Row(rows.Size() - 1).cells, QStringList{"newer"});
+        QCOMPARE(rows.FindKey(u"IL77777"), -1);
+        // Rows ended after the placing are rows as any.
+        rows.BeginRow(u"IL", 5);
+        rows.AddText(u"after");
+        rows.EndRow();
+        QCOMPARE(rows.Key(rows.Size() - 1), QString("IL5"));
+    }
 };
 MURVEX_TEST(tst_ListRows)
 #include "tst_ListRows.moc"
