@@ -95,24 +95,24 @@ public:
         if (m_index < 0)
             findColumns(row);
         rows.BeginRow(u"IL", row.Integer(m_index));
-        rows.AddText(text(row, m_call));
-        rows.AddText(textOrEmpty(row, m_via));
+        addText(rows, row, m_call);
+        addTextOrEmpty(rows, row, m_via);
         // Date and time are required here: a Null ends the fill.
         m_texts.AddDay(rows, row, required(row, m_datum));
         m_texts.AddTime(rows, row, required(row, m_zeit));
-        rows.AddText(text(row, m_frequenz));
-        rows.AddText(text(row, m_betriebsart));
+        addText(rows, row, m_frequenz);
+        addText(rows, row, m_betriebsart);
         switch (m_extra) {
         case Extra::QslStatus:
             rows.AddText(qslAnText(textOrEmpty(row, m_qslAn)));
             break;
         case Extra::Rst:
-            rows.AddText(text(row, m_rapport));
+            addText(rows, row, m_rapport);
             break;
         case Extra::RstWorked1200:
         case Extra::RstWorked1300:
-            rows.AddText(text(row, m_rapport));
-            rows.AddText(text(row, m_worked));
+            addText(rows, row, m_rapport);
+            addText(rows, row, m_worked);
             break;
         case Extra::None:
             break;
@@ -153,6 +153,23 @@ private:
         else
             m_buffer = row.Value(column).toString();
         return m_buffer;
+    }
+
+    // The field as a cell: a stored text as the engine hands it over.
+    void addText(ListRows &rows, const DbRowView &row, int column)
+    {
+        if (row.IsText(column))
+            rows.AddUtf8(row.Text(column));
+        else
+            rows.AddText(text(row, column));
+    }
+
+    void addTextOrEmpty(ListRows &rows, const DbRowView &row, int column)
+    {
+        if (row.IsNull(column))
+            rows.AddText(QStringView());
+        else
+            addText(rows, row, column);
     }
 
     QStringView textOrEmpty(const DbRowView &row, int column)

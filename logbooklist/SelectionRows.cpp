@@ -25,36 +25,12 @@ QStringView joined(QString &buffer, const QString &first, const QString &second)
     return QStringView(buffer).sliced(begin, end - begin);
 }
 
-// A stored text in `buffer`, whose room serves the next row again: ASCII character by
-// character, any other text as Qt decodes it.
-void setUtf8(QString &buffer, QUtf8StringView text)
-{
-    buffer.resize(text.size());
-    QChar *out = buffer.data();
-    const char *in = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (quint8(in[i]) >= 0x80) {
-            buffer = text.toString();
-            return;
-        }
-        out[i] = QChar(char16_t(quint8(in[i])));
-    }
-}
-
 bool digitsAt(QUtf8StringView text, std::initializer_list<int> positions)
 {
     for (const int i : positions)
         if (text[i] < '0' || text[i] > '9')
             return false;
     return true;
-}
-
-int numberAt(QUtf8StringView text, int from, int digits)
-{
-    int value = 0;
-    for (int i = from; i < from + digits; ++i)
-        value = value * 10 + (text[i] - '0');
-    return value;
 }
 
 // The columns the chosen fields show, the QSO number first: a row is read with those alone.
@@ -148,9 +124,7 @@ void SelectionRows::findColumns(const DbRowView &row)
 {
     // A column the chosen fields do not show is not read (-1).
     const auto column = [&row](const char *name) { return row.ColumnOf(name); };
-    m_index = column("IndexLogbuch");
-    if (m_index < 0)
-        DbError::Raise(DbError::ItemNotFound);
+    m_index = row.RequiredColumn("IndexLogbuch");
     m_call = column("CallRuft");
     m_via = column("QslVia");
     m_datum = column("Datum");
@@ -251,7 +225,7 @@ const QString &SelectionRows::text(int column)
     if (!m_read[size_t(column)]) {
         m_read[size_t(column)] = 1;
         if (m_row->IsText(column))
-            setUtf8(text, m_row->Text(column));
+            m_row->TextInto(column, text);
         else
             text = m_row->Value(column).toStringOrEmpty();
     }
@@ -285,9 +259,9 @@ void SelectionRows::addFields(ListRows &rows, const OutputFieldFlags &flags, boo
         if (!flags[size_t(field)])
             continue;
         if (field == ofDatum)
-            addDay(rows, sortableDay);
+            m_texts.AddDay(rows, *m_row, m_datum, sortableDay);
         else if (field == ofZeit)
-            addTime(rows);
+            m_texts.AddTime(rows, *m_row, m_zeit);
         else
             addFieldText(rows, field);
     }
@@ -393,39 +367,4 @@ void SelectionRows::addJoined(ListRows &rows, int first, int second)
     while (end > begin && m_joinedBytes[end - 1] == ' ')
         --end;
     rows.AddUtf8(QUtf8StringView(m_joinedBytes.constData() + begin, end - begin));
-}
-
-void SelectionRows::addDay(ListRows &rows, bool sortable)
-{
-    // A day in the store's own form "yyyy-mm-dd" is cut apart directly; any other value goes
-    // through the date conversion.
-    if (m_row->IsText(m_datum)) {
-        const QUtf8StringView stored = m_row->Text(m_datum);
-        if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
-            && digitsAt(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
-            const int year = numberAt(stored, 0, 4), month = numberAt(stored, 5, 2),
-                      day = numberAt(stored, 8, 2);
-            if (sortable)
-                rows.AddDay(year, month, day, ListRows::DayForm::Digits);
-            rows.AddDay(year, month, day, ListRows::DayForm::Dotted);
-            return;
-        }
-    }
-    const DbValue value = m_row->Value(m_datum);
-    if (sortable)
-        m_texts.AddDay(rows, value);
-    else
-        rows.AddText(m_texts.Day(value).second);
-}
-
-void SelectionRows::addTime(ListRows &rows)
-{
-    if (m_row->IsText(m_zeit)) {
-        const QUtf8StringView stored = m_row->Text(m_zeit);
-        if (stored.size() == 8 && stored[2] == ':' && digitsAt(stored, {0, 1, 3, 4})) {
-            rows.AddTime(numberAt(stored, 0, 2), numberAt(stored, 3, 2));
-            return;
-        }
-    }
-    m_texts.AddTime(rows, m_row->Value(m_zeit));
 }

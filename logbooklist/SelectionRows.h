@@ -84,8 +84,6 @@ private:
     // Two columns joined by one blank, without blanks at either end.
     void addJoined(ListRows &rows, int first, int second);
     // "Datum": in both forms for the list, shown alone for the report.
-    void addDay(ListRows &rows, bool sortable);
-    void addTime(ListRows &rows);
 
     Database m_db;
     QString m_statement;

@@ -99,8 +99,10 @@ bool HugePagesDisabled()
 
 void Start()
 {
-    // Both sides of a comparison run with the program's heap.
-    LargePages::KeepFreedHeap();
+    // Both sides of a comparison run with the program's heap; MURVEX_BENCH_HEAP=system runs
+    // them with the C library's own settings instead, to compare.
+    if (qgetenv("MURVEX_BENCH_HEAP") != "system")
+        LargePages::KeepFreedHeap();
     const QByteArray hugePages = qgetenv("MURVEX_BENCH_HUGE_PAGES");
     if (hugePages == "off" && !setHugePagesDisabled(true))
         std::fprintf(stderr, "huge pages could not be disabled\n");
