@@ -1,24 +1,16 @@
 #include "awards/ReportCells.h"
 
 #include "output/clsOutput.h"
+#include "platform/TextDecoding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Db.h"
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 // Pieces of the kept cells, in characters.
 constexpr size_t kPieceUnits = size_t(2) << 20;
-
-bool DigitsAt(QUtf8StringView text, std::initializer_list<int> positions)
-{
-    for (const int i : positions)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
 }
 
 ReportCells::ReportCells(const Recordset &rs, const QList<const char *> &fields) : m_rs(rs)
@@ -97,21 +89,13 @@ void KeptReportRows::put(QStringView text)
 
 void KeptReportRows::putUtf8(QUtf8StringView text)
 {
-    // ASCII as it is (in one pass without an early exit, which the compiler does in wide
-    // steps); a text with another character as Qt decodes it.
-    const size_t start = m_rowSize;
-    const size_t length = size_t(text.size());
-    char16_t *cell = putLength(length);
-    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
-    unsigned char all = 0;
-    for (size_t i = 0; i < length; ++i) {
-        cell[i] = in[i];
-        all |= in[i];
-    }
-    if (all >= 0x80) {
-        m_rowSize = start;
+    // ASCII as it is; a text with another character as Qt decodes it.
+    if (!IsAscii(text)) {
         put(text.toString());
+        return;
     }
+    char16_t *cell = putLength(size_t(text.size()));
+    std::copy(text.begin(), text.end(), cell);
 }
 
 qint64 KeptReportRows::Add(const DbRowView &row)
@@ -128,8 +112,7 @@ qint64 KeptReportRows::Add(const DbRowView &row)
             // "yyyy-mm-dd" as stored is turned round directly; any other value goes through
             // the date conversion.
             const QUtf8StringView stored = text ? row.Text(column) : QUtf8StringView();
-            if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
-                && DigitsAt(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
+            if (QsoCellTexts::IsStoredDay(stored)) {
                 const char day[10] = {stored[8], stored[9], '.', stored[5], stored[6], '.',
                                       stored[0], stored[1], stored[2], stored[3]};
                 putUtf8(QUtf8StringView(day, 10));
@@ -141,7 +124,7 @@ qint64 KeptReportRows::Add(const DbRowView &row)
         case Form::Time: {
             // "hh:mm:ss" as stored without its seconds.
             const QUtf8StringView stored = text ? row.Text(column) : QUtf8StringView();
-            if (stored.size() == 8 && stored[2] == ':' && DigitsAt(stored, {0, 1, 3, 4}))
+            if (QsoCellTexts::IsStoredTime(stored))
                 putUtf8(stored.first(5));
             else
                 put(m_texts.Time(row.Value(column)));

@@ -106,14 +106,24 @@ QString QsoCellTexts::Time(const DbValue &value)
     return value.toTime().toString(QStringLiteral("HH:mm"));
 }
 
+bool QsoCellTexts::IsStoredDay(QUtf8StringView text)
+{
+    return text.size() == 10 && text[4] == '-' && text[7] == '-'
+           && isDigits(text, {0, 1, 2, 3, 5, 6, 8, 9});
+}
+
+bool QsoCellTexts::IsStoredTime(QUtf8StringView text)
+{
+    return text.size() == 8 && text[2] == ':' && isDigits(text, {0, 1, 3, 4});
+}
+
 void QsoCellTexts::AddDay(ListRows &rows, const DbRowView &row, int column, bool sortable)
 {
     // A day in the store's own form "yyyy-mm-dd" is cut apart directly; any other value goes
     // through the date conversion.
     if (row.IsText(column)) {
         const QUtf8StringView stored = row.Text(column);
-        if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
-            && isDigits(stored, {0, 1, 2, 3, 5, 6, 8, 9})) {
+        if (IsStoredDay(stored)) {
             const int year = number(stored, 0, 4), month = number(stored, 5, 2),
                       day = number(stored, 8, 2);
             if (sortable)
@@ -133,7 +143,7 @@ void QsoCellTexts::AddTime(ListRows &rows, const DbRowView &row, int column)
 {
     if (row.IsText(column)) {
         const QUtf8StringView stored = row.Text(column);
-        if (stored.size() == 8 && stored[2] == ':' && isDigits(stored, {0, 1, 3, 4})) {
+        if (IsStoredTime(stored)) {
             rows.AddTime(number(stored, 0, 2), number(stored, 3, 2));
             return;
         }

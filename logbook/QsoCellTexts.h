@@ -34,6 +34,11 @@ public:
     void AddDay(ListRows &rows, const DbRowView &row, int column, bool sortable = true);
     void AddTime(ListRows &rows, const DbRowView &row, int column);
 
+    // A day in the store's own form "yyyy-mm-dd", and a time in its "hh:mm:ss" (hour and
+    // minute digits), as the engine hands them over.
+    static bool IsStoredDay(QUtf8StringView text);
+    static bool IsStoredTime(QUtf8StringView text);
+
     // The key of a QSO's list row: "IL" and its number.
     static QString RowKey(qint64 number);
 

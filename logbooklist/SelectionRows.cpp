@@ -6,7 +6,6 @@
 #include "platform/db/DbErrors.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -23,14 +22,6 @@ QStringView joined(QString &buffer, const QString &first, const QString &second)
     while (end > begin && buffer[end - 1] == u' ')
         --end;
     return QStringView(buffer).sliced(begin, end - begin);
-}
-
-bool digitsAt(QUtf8StringView text, std::initializer_list<int> positions)
-{
-    for (const int i : positions)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
 }
 
 // The columns the chosen fields show, the QSO number first: a row is read with those alone.
@@ -306,9 +297,7 @@ bool datedLetter(QUtf8StringView letter)
 // Null, empty or a day in the store's own form.
 bool plainDay(QUtf8StringView stored)
 {
-    return stored.isEmpty()
-           || (stored.size() == 10 && stored[4] == '-' && stored[7] == '-'
-               && digitsAt(stored, {0, 1, 2, 3, 5, 6, 8, 9}));
+    return stored.isEmpty() || QsoCellTexts::IsStoredDay(stored);
 }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ListRows.h"
 
+#include "platform/TextDecoding.h"
+
 
 #include <algorithm>
 #include <cstring>
@@ -337,24 +339,13 @@ void ListRows::AddText(QStringView text)
 
 void ListRows::AddUtf8(QUtf8StringView text)
 {
-    const char *bytes = text.data();
-    const size_t size = size_t(text.size());
-    // Stored texts are mostly ASCII, which takes one character per byte (looked at eight
-    // bytes at a time); any other goes through Qt's decoding.
-    quint64 high = 0;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, 8);
-        high |= word;
-    }
-    for (; i < size; ++i)
-        high |= quint8(bytes[i]);
-    if (high & 0x8080808080808080ull) {
+    // Stored texts are mostly ASCII, which takes one character per byte; any other goes
+    // through Qt's decoding.
+    if (!IsAscii(text)) {
         AddText(text.toString());
         return;
     }
-    m_cells.push_back(textCell(bytes, size, nextPosition()));
+    m_cells.push_back(textCell(text.data(), size_t(text.size()), nextPosition()));
 }
 
 void ListRows::AddDay(int year, int month, int day, DayForm form)

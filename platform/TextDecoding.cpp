@@ -3,6 +3,7 @@
 #include "platform/OsError.h"
 
 #include <QBuffer>
+#include <cstring>
 #include <QFileDevice>
 
 namespace {
@@ -207,4 +208,20 @@ QStringList DecodeLines(const QByteArray &bytes)
     while (reader.readLine(line))
         lines << line;
     return lines;
+}
+
+bool IsAscii(QUtf8StringView text)
+{
+    const char *bytes = text.data();
+    const size_t size = size_t(text.size());
+    quint64 high = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= quint8(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
 }

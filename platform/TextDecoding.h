@@ -56,3 +56,7 @@ private:
 
 // The text split into lines (a whole text in memory, read as above).
 QStringList DecodeLines(const QByteArray &bytes);
+
+// True when the UTF-8 text is ASCII alone, so that each byte is one character (looked at
+// eight bytes at a time: stored texts are mostly short and plain).
+bool IsAscii(QUtf8StringView text);

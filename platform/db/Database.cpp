@@ -1,10 +1,12 @@
 #include "platform/db/Database.h"
 
+#include "platform/TextDecoding.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/RecordsetImpl.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <sqlite3.h>
 
 using dbdetail::Connection;
@@ -184,19 +186,15 @@ QUtf8StringView DbRowView::Text(int column) const
 
 void DbRowView::TextInto(int column, QString &buffer) const
 {
-    // ASCII (nearly every stored text) character by character into the room the buffer
-    // has; any other text as Qt decodes it.
+    // ASCII (nearly every stored text) byte by byte into the room the buffer has; any other
+    // text as Qt decodes it.
     const QUtf8StringView text = Text(column);
-    buffer.resize(text.size());
-    QChar *out = buffer.data();
-    const char *in = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (quint8(in[i]) >= 0x80) {
-            buffer = text.toString();
-            return;
-        }
-        out[i] = QChar(char16_t(quint8(in[i])));
+    if (!IsAscii(text)) {
+        buffer = text.toString();
+        return;
     }
+    buffer.resize(text.size());
+    std::copy(text.begin(), text.end(), reinterpret_cast<char16_t *>(buffer.data()));
 }
 
 void Database::RegisterFunction(const QString &name, ScalarFunction function)

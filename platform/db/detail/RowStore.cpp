@@ -20,7 +20,7 @@ const QString &OneLetterText(char c)
 }
 
 // Blocks start small (most results are a few rows) and grow for large results.
-constexpr size_t kFirstBlock = 4 << 10;
+constexpr size_t kFirstBlock = 16 << 10;
 constexpr size_t kLargestBlock = 4 << 20;
 }
 
