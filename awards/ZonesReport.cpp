@@ -160,7 +160,7 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
                     const char16_t *cells = kept.Row(*row);
                     out.ClearLine();
                     for (const ReportColumn &column : kColumns)
-                        out.AddToLine(KeptReportRows::Next(cells), column.width, AlignLeft);
+                        out.AddToLine(ReportRows::Next(cells), column.width, AlignLeft);
                     line();
                 }
                 ++block;

@@ -1,6 +1,7 @@
 #include "logbook/QsoCellTexts.h"
 
 #include <initializer_list>
+#include <type_traits>
 
 namespace {
 bool isDigits(const QString &text, std::initializer_list<int> positions)
@@ -117,7 +118,8 @@ bool QsoCellTexts::IsStoredTime(QUtf8StringView text)
     return text.size() == 8 && text[2] == ':' && isDigits(text, {0, 1, 3, 4});
 }
 
-void QsoCellTexts::AddDay(ListRows &rows, const DbRowView &row, int column, bool sortable)
+template <class Rows>
+void QsoCellTexts::addDay(Rows &rows, const DbRowView &row, int column, bool sortable)
 {
     // A day in the store's own form "yyyy-mm-dd" is cut apart directly; any other value goes
     // through the date conversion.
@@ -133,13 +135,17 @@ void QsoCellTexts::AddDay(ListRows &rows, const DbRowView &row, int column, bool
         }
     }
     const DbValue value = row.Value(column);
-    if (sortable)
-        AddDay(rows, value);
-    else
-        rows.AddText(Day(value).second);
+    if constexpr (std::is_same_v<Rows, ListRows>) {
+        if (sortable) {
+            AddDay(rows, value);
+            return;
+        }
+    }
+    rows.AddText(Day(value).second);
 }
 
-void QsoCellTexts::AddTime(ListRows &rows, const DbRowView &row, int column)
+template <class Rows>
+void QsoCellTexts::addTime(Rows &rows, const DbRowView &row, int column)
 {
     if (row.IsText(column)) {
         const QUtf8StringView stored = row.Text(column);
@@ -148,7 +154,30 @@ void QsoCellTexts::AddTime(ListRows &rows, const DbRowView &row, int column)
             return;
         }
     }
-    AddTime(rows, row.Value(column));
+    if constexpr (std::is_same_v<Rows, ListRows>)
+        AddTime(rows, row.Value(column));
+    else
+        rows.AddText(Time(row.Value(column)));
+}
+
+void QsoCellTexts::AddDay(ListRows &rows, const DbRowView &row, int column, bool sortable)
+{
+    addDay(rows, row, column, sortable);
+}
+
+void QsoCellTexts::AddTime(ListRows &rows, const DbRowView &row, int column)
+{
+    addTime(rows, row, column);
+}
+
+void QsoCellTexts::AddDay(ReportRows &rows, const DbRowView &row, int column)
+{
+    addDay(rows, row, column, false);
+}
+
+void QsoCellTexts::AddTime(ReportRows &rows, const DbRowView &row, int column)
+{
+    addTime(rows, row, column);
 }
 
 QString QsoCellTexts::RowKey(qint64 number)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ListRows.h"
+#include "platform/ReportRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 
@@ -33,6 +34,9 @@ public:
     // the day as shown.
     void AddDay(ListRows &rows, const DbRowView &row, int column, bool sortable = true);
     void AddTime(ListRows &rows, const DbRowView &row, int column);
+    // The day as shown and the time to a report's rows.
+    void AddDay(ReportRows &rows, const DbRowView &row, int column);
+    void AddTime(ReportRows &rows, const DbRowView &row, int column);
 
     // A day in the store's own form "yyyy-mm-dd", and a time in its "hh:mm:ss" (hour and
     // minute digits), as the engine hands them over.
@@ -43,6 +47,11 @@ public:
     static QString RowKey(qint64 number);
 
 private:
+    template <class Rows>
+    void addDay(Rows &rows, const DbRowView &row, int column, bool sortable);
+    template <class Rows>
+    void addTime(Rows &rows, const DbRowView &row, int column);
+
     QSet<QString> m_texts;
     QHash<QString, std::pair<QString, QString>> m_days;
     QHash<int, std::pair<QString, QString>> m_dayNumbers; // by yyyymmdd

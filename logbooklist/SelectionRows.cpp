@@ -6,6 +6,7 @@
 #include "platform/db/DbErrors.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -140,13 +141,10 @@ void SelectionRows::findColumns(const DbRowView &row)
     m_read.assign(m_rowTexts.size(), 0);
 }
 
-void SelectionRows::readRows(ListRows &rows, const OutputFieldFlags &fields,
-                             const std::function<void(qint64 number)> &add)
+void SelectionRows::readRows(const OutputFieldFlags &fields,
+                             const std::function<void(qint64 number, int place)> &add)
 {
-    // Each row goes to its place in the list's order as it is read; rows that `rows` held
-    // before stay in front as they are.
     ListPlaces places(m_order);
-    rows.BeginPlacing(int(m_order.size()));
     try {
         m_db.ReadRows(SelectionQuery::RowsInTableOrder(m_statement, columnsOf(fields)),
                       [&](const DbRowView &row) {
@@ -155,40 +153,49 @@ void SelectionRows::readRows(ListRows &rows, const OutputFieldFlags &fields,
             m_row = &row;
             std::fill(m_read.begin(), m_read.end(), 0);
             const qint64 number = row.Integer(m_index);
-            rows.PlaceNextRow(places.Take(number));
-            add(number);
+            add(number, places.Take(number));
         });
     } catch (...) {
         m_row = nullptr;
-        rows.EndPlacing();
         throw;
     }
     m_row = nullptr;
-    rows.EndPlacing();
 }
 
 qint64 SelectionRows::ReadList(ListRows &rows, const OutputFieldFlags &flags,
                                const Progress &progress)
 {
+    // Each row goes to its place in the list's order as it is read; rows that `rows` held
+    // before stay in front as they are.
     qint64 read = 0;
-    readRows(rows, flags, [&](qint64 number) {
-        rows.BeginRow(u"IL", number);
-        rows.AddNumber(number);
-        addFields(rows, flags, true);
-        rows.EndRow();
-        ++read;
-        if (progress)
-            progress(read);
-    });
+    rows.BeginPlacing(int(m_order.size()));
+    try {
+        readRows(flags, [&](qint64 number, int place) {
+            rows.PlaceNextRow(place);
+            rows.BeginRow(u"IL", number);
+            rows.AddNumber(number);
+            addFields(rows, flags, true);
+            rows.EndRow();
+            ++read;
+            if (progress)
+                progress(read);
+        });
+    } catch (...) {
+        rows.EndPlacing();
+        throw;
+    }
+    rows.EndPlacing();
     return read;
 }
 
 void SelectionRows::First(const OutputFieldFlags &fields)
 {
     m_reportRow = 0;
+    m_rowCellsOf = size_t(-1);
     if (m_reportRead && fields == m_reportFields)
         return;
     m_report.Clear();
+    LargeVector<const char16_t *>().swap(m_reportAt);
     m_reportRead = false;
     m_reportFields = fields;
     m_reportPosition.assign(OutputFieldCount, -1);
@@ -196,18 +203,31 @@ void SelectionRows::First(const OutputFieldFlags &fields)
     for (int field = 0; field < OutputFieldCount; ++field)
         if (fields[size_t(field)])
             m_reportPosition[size_t(field)] = cells++;
-    m_report.Reserve(int(m_order.size()), cells);
-    readRows(m_report, fields, [&](qint64) {
-        m_report.BeginRow(QStringView());
+    m_rowCells.resize(size_t(cells));
+    // Each row's cells are kept where they are read, and its place in the list's order
+    // names them; a place no row came to (deleted between the two reads) is dropped.
+    m_reportAt.assign(m_order.size(), nullptr);
+    readRows(fields, [&](qint64, int place) {
+        m_report.BeginRow();
         addFields(m_report, fields, false);
-        m_report.EndRow();
+        const char16_t *row = m_report.Row(m_report.EndRow());
+        if (size_t(place) >= m_reportAt.size())
+            m_reportAt.resize(size_t(place) + 1, nullptr);
+        m_reportAt[size_t(place)] = row;
     });
+    m_reportAt.erase(std::remove(m_reportAt.begin(), m_reportAt.end(), nullptr), m_reportAt.end());
     m_reportRead = true;
 }
 
 QStringView SelectionRows::Cell(int field)
 {
-    return m_report.CellView(m_reportRow, m_reportPosition[size_t(field)], m_cell);
+    if (m_rowCellsOf != m_reportRow) {
+        const char16_t *at = m_reportAt[m_reportRow];
+        for (QStringView &cell : m_rowCells)
+            cell = ReportRows::Next(at);
+        m_rowCellsOf = m_reportRow;
+    }
+    return m_rowCells[size_t(m_reportPosition[size_t(field)])];
 }
 
 const QString &SelectionRows::text(int column)
@@ -244,13 +264,18 @@ int SelectionRows::plainColumn(int field) const
     }
 }
 
-void SelectionRows::addFields(ListRows &rows, const OutputFieldFlags &flags, bool sortableDay)
+template <class Rows>
+void SelectionRows::addFields(Rows &rows, const OutputFieldFlags &flags, bool sortableDay)
 {
     for (int field = 0; field < OutputFieldCount; ++field) {
         if (!flags[size_t(field)])
             continue;
-        if (field == ofDatum)
-            m_texts.AddDay(rows, *m_row, m_datum, sortableDay);
+        if (field == ofDatum) {
+            if constexpr (std::is_same_v<Rows, ListRows>)
+                m_texts.AddDay(rows, *m_row, m_datum, sortableDay);
+            else
+                m_texts.AddDay(rows, *m_row, m_datum);
+        }
         else if (field == ofZeit)
             m_texts.AddTime(rows, *m_row, m_zeit);
         else
@@ -268,7 +293,8 @@ bool SelectionRows::storedText(int column, QUtf8StringView &text) const
     return m_row->IsNull(column);
 }
 
-void SelectionRows::addFieldText(ListRows &rows, int field)
+template <class Rows>
+void SelectionRows::addFieldText(Rows &rows, int field)
 {
     if (const int column = plainColumn(field); column >= 0) {
         // A stored text goes into the list as the engine gives it.
@@ -339,7 +365,8 @@ QString SelectionRows::madeQslStatus()
                                 dated(received) ? m_row->Value(m_datumQslAn) : DbValue());
 }
 
-void SelectionRows::addJoined(ListRows &rows, int first, int second)
+template <class Rows>
+void SelectionRows::addJoined(Rows &rows, int first, int second)
 {
     QUtf8StringView one, two;
     if (!storedText(first, one) || !storedText(second, two)) {

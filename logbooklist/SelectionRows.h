@@ -2,6 +2,7 @@
 #include "logbook/QsoCellTexts.h"
 #include "logbooklist/OutputFields.h"
 #include "platform/ListRows.h"
+#include "platform/ReportRows.h"
 #include "platform/db/Database.h"
 
 #include <QByteArray>
@@ -49,10 +50,10 @@ public:
     // The report's walk over the rows in the list's order with the cells of the chosen fields;
     // First reads them (once for the same fields: a report printed in blocks walks again).
     void First(const OutputFieldFlags &fields);
-    bool AtEnd() const { return m_reportRow >= m_report.Size(); }
+    bool AtEnd() const { return m_reportRow >= m_reportAt.size(); }
     void Next() { ++m_reportRow; }
     // The text of a chosen output field of the current row as the report shows it ("Datum" as
-    // "dd.mm.yyyy", "Zeit" as "hh:nn"); valid until the next call.
+    // "dd.mm.yyyy", "Zeit" as "hh:nn"); valid until First reads the rows again.
     QStringView Cell(int field);
 
     // Closes the database (also done when the object ends).
@@ -60,10 +61,10 @@ public:
 
 private:
     // Reads the rows in the order of the table, with the columns the fields show, handing
-    // each to `add` with its QSO number to be added to `rows` (as list rows or report rows),
-    // where it takes its place in the list's order (also when a failure ends the read).
-    void readRows(ListRows &rows, const OutputFieldFlags &fields,
-                  const std::function<void(qint64 number)> &add);
+    // each to `add` with its QSO number and its place in the list's order (a row the order
+    // does not name goes after all others).
+    void readRows(const OutputFieldFlags &fields,
+                  const std::function<void(qint64 number, int place)> &add);
     void findColumns(const DbRowView &row);
     // The text of a column of the current row ("" for Null), made once per row: the joined
     // fields show columns that have fields of their own as well.
@@ -73,17 +74,19 @@ private:
     bool storedText(int column, QUtf8StringView &text) const;
     // The column an output field shows as it stands, or -1.
     int plainColumn(int field) const;
-    // The cells of the chosen fields of the current row in field order, "Datum" with its
-    // sortable form before it or alone.
-    void addFields(ListRows &rows, const OutputFieldFlags &flags, bool sortableDay);
+    // The cells of the chosen fields of the current row in field order to list rows or
+    // report rows, "Datum" with its sortable form before it or alone.
+    template <class Rows>
+    void addFields(Rows &rows, const OutputFieldFlags &flags, bool sortableDay);
     // The cells of a field other than "Datum" and "Zeit": its text.
-    void addFieldText(ListRows &rows, int field);
+    template <class Rows>
+    void addFieldText(Rows &rows, int field);
     // The QSL status of the current row, and the same made without the texts made before.
     QString qslStatus();
     QString madeQslStatus();
     // Two columns joined by one blank, without blanks at either end.
-    void addJoined(ListRows &rows, int first, int second);
-    // "Datum": in both forms for the list, shown alone for the report.
+    template <class Rows>
+    void addJoined(Rows &rows, int first, int second);
 
     Database m_db;
     QString m_statement;
@@ -102,11 +105,14 @@ private:
         m_datumQslAb = -1, m_datumQslAn = -1, m_op = -1, m_qth = -1, m_bemerkung1 = -1,
         m_bemerkung2 = -1, m_dok = -1, m_locator = -1, m_cqZone = -1, m_ituZone = -1;
 
-    // The report's rows and where each chosen field stands in them (-1: not chosen).
-    ListRows m_report;
+    // The report's rows, where each stands in the list's order, and where each chosen field
+    // stands in them (-1: not chosen); the cells of the current row, once read.
+    ReportRows m_report;
+    LargeVector<const char16_t *> m_reportAt;
     bool m_reportRead = false;
     OutputFieldFlags m_reportFields{};
     std::vector<int> m_reportPosition;
-    int m_reportRow = 0;
-    QString m_cell;
+    size_t m_reportRow = 0;
+    std::vector<QStringView> m_rowCells;
+    size_t m_rowCellsOf = size_t(-1);   // the row whose cells m_rowCells holds
 };

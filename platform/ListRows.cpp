@@ -352,11 +352,7 @@ void ListRows::AddDay(int year, int month, int day, DayForm form)
 {
     if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
         // Not a day this form can hold: kept as the text it shows.
-        QString text = form == DayForm::Digits
-                           ? QStringLiteral("%1%2%3").arg(year, 4, 10, QLatin1Char('0'))
-                           : QStringLiteral("%3.%2.%1").arg(year, 4, 10, QLatin1Char('0'));
-        text = text.arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
-        AddText(text);
+        AddText(DayText(year, month, day, form));
         return;
     }
     const quint32 value = quint32(year * 10000 + month * 100 + day);
@@ -366,12 +362,25 @@ void ListRows::AddDay(int year, int month, int day, DayForm form)
 void ListRows::AddTime(int hour, int minute)
 {
     if (hour < 0 || hour > 99 || minute < 0 || minute > 99) {
-        AddText(QStringLiteral("%1:%2")
-                    .arg(hour, 2, 10, QLatin1Char('0'))
-                    .arg(minute, 2, 10, QLatin1Char('0')));
+        AddText(TimeText(hour, minute));
         return;
     }
     m_cells.push_back(code(TimeCell, quint32(hour * 100 + minute)));
+}
+
+QString ListRows::DayText(int year, int month, int day, DayForm form)
+{
+    QString text = form == DayForm::Digits
+                       ? QStringLiteral("%1%2%3").arg(year, 4, 10, QLatin1Char('0'))
+                       : QStringLiteral("%3.%2.%1").arg(year, 4, 10, QLatin1Char('0'));
+    return text.arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+}
+
+QString ListRows::TimeText(int hour, int minute)
+{
+    return QStringLiteral("%1:%2")
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'));
 }
 
 void ListRows::AddNumber(qint64 number)

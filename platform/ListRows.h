@@ -105,6 +105,9 @@ public:
     void AddTime(int hour, int minute);
     // A whole number, shown in digits.
     void AddNumber(qint64 number);
+    // The texts a day and a time cell show, also for digits out of their range.
+    static QString DayText(int year, int month, int day, DayForm form);
+    static QString TimeText(int hour, int minute);
     // Ends the row; a row without cells gets an empty cell 0.
     void EndRow();
     // Room for this many more rows of about this many cells.

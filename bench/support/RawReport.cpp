@@ -11,6 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // A stored text as the report shows it: a date turned round, a time without its seconds.
@@ -80,19 +83,31 @@ void AppendHtml(std::string &line, std::string_view text, int width, std::string
     line += "</FONT></TD>";
 }
 
-// The lines of a report into one file, in blocks of 64 KB.
+// The lines of a report into one file, in blocks of 64 KB. The file is replaced as the
+// program replaces a file the user named: the lines are written beside it, go to disk, and
+// the new file then takes the name (and the folder's entry goes to disk).
 class RawLines {
 public:
     RawLines(const QString &file, const std::vector<RawColumn> &columns, RawForm form)
-        : m_out(std::fopen(file.toUtf8().constData(), "wb")), m_columns(columns), m_form(form)
+        : m_target(file.toUtf8().toStdString()), m_beside(m_target + ".raw-new"),
+          m_out(std::fopen(m_beside.c_str(), "wb")), m_columns(columns), m_form(form)
     {
         m_buffer.reserve(1 << 17);
     }
     ~RawLines()
     {
-        if (m_out) {
-            std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out);
-            std::fclose(m_out);
+        if (!m_out)
+            return;
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out);
+        std::fflush(m_out);
+        ::fsync(fileno(m_out));
+        std::fclose(m_out);
+        std::rename(m_beside.c_str(), m_target.c_str());
+        const std::string folder = m_target.substr(0, m_target.find_last_of('/') + 1);
+        if (const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+            dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
         }
     }
     bool IsOpen() const { return m_out != nullptr; }
@@ -122,6 +137,8 @@ public:
     }
 
 private:
+    std::string m_target;
+    std::string m_beside;
     std::FILE *m_out;
     const std::vector<RawColumn> &m_columns;
     RawForm m_form;

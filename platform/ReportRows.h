@@ -1,0 +1,80 @@
+#pragma once
+#include "platform/LargePages.h"
+#include "platform/ListRows.h"
+
+#include <QStringView>
+
+#include <vector>
+
+// The lines of a report kept until they are written in the report's order: each row's cells
+// as the report shows them, their characters one after the other with the row's other cells,
+// in large pieces that never move. A walk in the report's order reads each row where it lies
+// in one piece, however the rows came in. A row costs its characters and a few units, and no
+// allocation of its own.
+//
+// Rows are built as list rows are (BeginRow, the cells, EndRow), so one producer serves a
+// list and a report alike.
+//
+//   ReportRows kept;
+//   db.ReadRows(sql, [&](const DbRowView &row) {
+//       kept.BeginRow();
+//       kept.AddUtf8(row.Text(call));
+//       ...
+//       order.Add(block, key, kept.EndRow());
+//   });
+//   const char16_t *cells = kept.Row(number);     // a row of a block, in the report's order
+//   for (const QsoReportColumn &column : kQsoReportColumns)
+//       out.AddToLine(ReportRows::Next(cells), column.width, AlignLeft);
+class ReportRows {
+public:
+    ReportRows() = default;
+    ReportRows(const ReportRows &) = delete;
+    ReportRows &operator=(const ReportRows &) = delete;
+
+    // Building. A row begun but not ended (its producer failed half-way) is dropped by the
+    // next BeginRow.
+    void BeginRow();
+    void AddText(QStringView text);
+    // A text given as UTF-8 bytes (a stored text as the engine hands it over); shows as
+    // AddText(QString::fromUtf8(text)) does.
+    void AddUtf8(QUtf8StringView text);
+    // A day given by its digits (year 0..9999, month and day 0..99), in the form given.
+    void AddDay(int year, int month, int day, ListRows::DayForm form);
+    // A time of day given by its digits (0..99 each), as "hh:nn".
+    void AddTime(int hour, int minute);
+    // Ends the row; returns its number (0 for the first row kept, then 1, ...).
+    qint64 EndRow();
+
+    qint64 Size() const { return qint64(m_rows.size()); }
+    // Where the cells of a row begin; Next reads them one by one.
+    const char16_t *Row(qint64 number) const { return m_rows[size_t(number)]; }
+    // The cell at `at`; `at` moves on to the row's next cell.
+    static QStringView Next(const char16_t *&at)
+    {
+        qsizetype length = *at++;
+        if (length == kLongCell) {
+            length = qsizetype(at[0]) << 16 | at[1];
+            at += 2;
+        }
+        const QStringView text(at, length);
+        at += length;
+        return text;
+    }
+    // Empties the rows and gives their memory back.
+    void Clear();
+
+private:
+    static constexpr char16_t kLongCell = 0xFFFF; // the length follows in two more units
+    // Room for `units` more characters of the open row, which moves to a new piece when the
+    // last one is full.
+    char16_t *grow(size_t units);
+    // A cell of `length` characters: its length written, the room for its characters.
+    char16_t *cell(size_t length);
+
+    std::vector<LargeBlock> m_pieces;
+    char16_t *m_rowStart = nullptr;   // the open row, or where the next one begins
+    char16_t *m_next = nullptr;       // the end of what is written
+    char16_t *m_end = nullptr;        // the end of the last piece
+    bool m_open = false;
+    LargeVector<const char16_t *> m_rows;
+};

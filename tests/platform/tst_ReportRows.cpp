@@ -1,0 +1,76 @@
+#include "TestRunner.h"
+
+#include "platform/ReportRows.h"
+
+#include <QTest>
+
+class tst_ReportRows : public QObject {
+    Q_OBJECT
+private slots:
+    // Every cell comes back as it was given, also where a row no longer fits its piece and
+    // moves on to the next one half-way (a piece holds about two million characters), and
+    // where the cell that makes it move is no ASCII text and is taken back.
+    void cellsComeBackAsGiven_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QStringLiteral("DL1ABC");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("umlauts") << QStringLiteral("Jürgen Bösl");
+        QTest::newRow("emoji") << QStringLiteral("QTH 📻 Köln");
+        QTest::newRow("longer than a length unit") << QString(70000, u'x');
+        QTest::newRow("long umlauts") << QString(70000, u'ä');
+    }
+    void cellsComeBackAsGiven()
+    {
+        QFETCH(QString, text);
+        const QByteArray utf8 = text.toUtf8();
+        ReportRows rows;
+        QList<qint64> numbers;
+        // 40 rows of 60,000 characters and more fill a piece more than once.
+        for (int i = 0; i < 40; ++i) {
+            rows.BeginRow();
+            rows.AddText(QString(60000 + i, QChar(u'a' + i % 26)));
+            rows.AddUtf8(QUtf8StringView(utf8));
+            rows.AddDay(2024, 2, 29, ListRows::DayForm::Dotted);
+            rows.AddDay(2024, 2, 29, ListRows::DayForm::Digits);
+            rows.AddTime(7, 5);
+            rows.AddText(text);
+            numbers << rows.EndRow();
+        }
+        QCOMPARE(rows.Size(), 40);
+        for (int i = 0; i < 40; ++i) {
+            QCOMPARE(numbers[i], qint64(i));
+            const char16_t *at = rows.Row(i);
+            QCOMPARE(ReportRows::Next(at).toString(), QString(60000 + i, QChar(u'a' + i % 26)));
+            QCOMPARE(ReportRows::Next(at).toString(), text);
+            QCOMPARE(ReportRows::Next(at).toString(), QStringLiteral("29.02.2024"));
+            QCOMPARE(ReportRows::Next(at).toString(), QStringLiteral("20240229"));
+            QCOMPARE(ReportRows::Next(at).toString(), QStringLiteral("07:05"));
+            QCOMPARE(ReportRows::Next(at).toString(), text);
+        }
+    }
+
+    // A row begun and not ended (its producer failed half-way) leaves nothing behind; days
+    // and times out of their digits show as a list shows them.
+    void unfinishedRowIsDropped()
+    {
+        ReportRows rows;
+        rows.BeginRow();
+        rows.AddText(u"half");
+        rows.BeginRow();
+        rows.AddDay(12345, 1, 2, ListRows::DayForm::Dotted);
+        rows.AddTime(100, 7);
+        QCOMPARE(rows.EndRow(), qint64(0));
+        rows.BeginRow();
+        QCOMPARE(rows.EndRow(), qint64(1));   // a row without cells
+        QCOMPARE(rows.Size(), 2);
+        const char16_t *at = rows.Row(0);
+        QCOMPARE(ReportRows::Next(at).toString(),
+                 ListRows::DayText(12345, 1, 2, ListRows::DayForm::Dotted));
+        QCOMPARE(ReportRows::Next(at).toString(), ListRows::TimeText(100, 7));
+        rows.Clear();
+        QCOMPARE(rows.Size(), 0);
+    }
+};
+MURVEX_TEST(tst_ReportRows)
+#include "tst_ReportRows.moc"
