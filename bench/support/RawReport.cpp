@@ -63,11 +63,15 @@ void AppendCsv(std::string &line, std::string_view text)
     line += ';';
 }
 
-// A cell that is not empty is cut or filled up to its width, then escaped.
+// A cell that is not empty is cut or filled up to its width, then escaped; a text without
+// markup characters (nearly every one) goes in as it is.
 void AppendHtml(std::string &line, std::string_view text, int width, std::string &fitted)
 {
     line += "<TD><FONT Size=2 Face=\"Courier New\"> ";
-    if (!text.empty()) {
+    if (text.find_first_of("<>&\"") == std::string_view::npos) {
+        if (!text.empty())
+            AppendFitted(line, text, width);
+    } else {
         fitted.clear();
         AppendFitted(fitted, text, width);
         for (const char c : fitted) {
