@@ -275,6 +275,8 @@ void ListRows::BeginPlacing(int count)
     m_placeBase = m_rows.size();
     m_placed = 0;
     m_nextPlace = -1;
+    m_placedRows.reserve(size_t(std::max(count, 0)));
+    m_placedAt.reserve(size_t(std::max(count, 0)));
     m_expectedRows = m_placeBase + size_t(std::max(count, 0));
     // An empty place has no cells: every row ended has at least one.
     m_rows.resize(m_expectedRows, Stored{0, 0, 0, 0});
@@ -282,14 +284,16 @@ void ListRows::BeginPlacing(int count)
 
 void ListRows::placeRow()
 {
-    // The row's cells stay where they were added, after those of the rows ended before.
+    // Kept in the order read with its place beside it; EndPlacing puts each at its place in
+    // one tight pass, where a write far away row after row would wait for memory while the
+    // rows are read. A place past those made at the start makes the list longer at once, so
+    // Size() counts it and a row without a place goes after it.
     const size_t at = m_placeBase + size_t(m_openPlace);
     if (at >= m_rows.size())
         m_rows.resize(at + 1, Stored{0, 0, 0, 0});
-    // Written without a look at the place first: a read there would wait for memory far
-    // away, row after row.
     ++m_placed;
-    m_rows[at] = m_openRow;
+    m_placedRows.push_back(m_openRow);
+    m_placedAt.push_back(m_openPlace);
 }
 
 void ListRows::EndPlacing()
@@ -302,6 +306,10 @@ void ListRows::EndPlacing()
     }
     m_placing = false;
     m_nextPlace = m_openPlace = -1;
+    for (size_t i = 0; i < m_placedRows.size(); ++i)
+        m_rows[m_placeBase + size_t(m_placedAt[i])] = m_placedRows[i];
+    LargeVector<Stored>().swap(m_placedRows);
+    LargeVector<int>().swap(m_placedAt);
     m_rows.erase(std::remove_if(m_rows.begin() + qsizetype(m_placeBase), m_rows.end(),
                                 [](const Stored &row) { return row.cellCount == 0; }),
                  m_rows.end());
@@ -536,6 +544,8 @@ void ListRows::Clear()
     m_open = false;
     m_placing = false;
     m_nextPlace = m_openPlace = -1;
+    LargeVector<Stored>().swap(m_placedRows);
+    LargeVector<int>().swap(m_placedAt);
 }
 
 QString ListRows::Key(int row) const

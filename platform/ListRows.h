@@ -123,10 +123,10 @@ public:
     // table): places for `count` rows after the rows held. PlaceNextRow names the place (0,
     // 1, ...) of the row begun next; a place past count - 1 makes the list longer, a place
     // given twice keeps the row ended last, a row begun without a place goes after all
-    // places. Until EndPlacing only rows are added. EndPlacing drops the places no row came
-    // to; the others keep the order of their places. Until then Size() counts the places. So
-    // the rows stand in the list's order as they are read, without a second copy put in
-    // order after; their cells stay in the order they came.
+    // places. Until EndPlacing only rows are added, and they are read only after it.
+    // EndPlacing puts each row at its place in one pass and drops the places no row came to;
+    // the others keep the order of their places. Until then Size() counts the places. The
+    // rows' cells stay in the order they came.
     void BeginPlacing(int count);
     void PlaceNextRow(int place) { m_nextPlace = place; }
     void EndPlacing();
@@ -223,6 +223,8 @@ private:
     bool m_placing = false;
     size_t m_placeBase = 0;
     size_t m_placed = 0;
+    LargeVector<Stored> m_placedRows;   // the rows ended, in the order read
+    LargeVector<int> m_placedAt;        // their places
     int m_nextPlace = -1;
     int m_openPlace = -1;
 };

@@ -410,10 +410,12 @@ private slots:
         rows.AddText(u"new");
         rows.EndRow();
         expected[count + 1] = "IL99999";
-        rows.BeginRow(u"IL", 88888);   // no place named
-        rows.AddText(u"newer");
-        rows.EndRow();
-        expected << "IL88888";
+        for (const int number : {88888, 88889}) {   // no place named
+            rows.BeginRow(u"IL", number);
+            rows.AddText(u"newer");
+            rows.EndRow();
+            expected << QStringLiteral("IL%1").arg(number);
+        }
         rows.PlaceNextRow(3);
         rows.BeginRow(u"IL", 77777);
         rows.AddText(u"half");
