@@ -35,9 +35,9 @@ private:
 //   KeptReportRows kept(fields);
 //   db.ReadRows(sql, [&](const DbRowView &row) { order.Add(block, key, kept.Add(row)); });
 //   ...
-//   const char16_t *cells = kept.Row(number);       // a row of a block, in the report's order
+//   const char *cells = kept.Row(number);       // a row of a block, in the report's order
 //   for (const QsoReportColumn &column : kQsoReportColumns)
-//       out.AddToLine(ReportRows::Next(cells), column.width, AlignLeft);
+//       out.AddUtf8ToLine(ReportRows::Next(cells), column.width, AlignLeft);
 class KeptReportRows {
 public:
     // The fields of a line, in order; each a column of the rows added (found by name).
@@ -47,7 +47,7 @@ public:
     // A value that cannot be shown (a date that is none) throws the conversion's error.
     qint64 Add(const DbRowView &row);
     // Where the cells of a kept row begin; ReportRows::Next reads them one by one.
-    const char16_t *Row(qint64 number) const { return m_rows.Row(number); }
+    const char *Row(qint64 number) const { return m_rows.Row(number); }
 
 private:
     enum class Form { Text, Day, Time };

@@ -157,10 +157,10 @@ bool ZonesReport::Output(const QString &typeCode, const QString &file, const Zon
             if (block != blocks.end() && block->name == BlockName(zone)) {
                 for (auto row = block->rows.begin(); row != block->rows.end() && run.Writing();
                      ++row) {
-                    const char16_t *cells = kept.Row(*row);
+                    const char *cells = kept.Row(*row);
                     out.ClearLine();
                     for (const ReportColumn &column : kColumns)
-                        out.AddToLine(ReportRows::Next(cells), column.width, AlignLeft);
+                        out.AddUtf8ToLine(ReportRows::Next(cells), column.width, AlignLeft);
                     line();
                 }
                 ++block;

@@ -111,7 +111,7 @@ void Write(ReportRun &run, SelectionRows &rows, const SelectionReportSetup &setu
                 if (!setup.fields[size_t(field)])
                     continue;
                 const OutputFieldInfo &info = OutputFieldAt(field);
-                out.AddToLine(rows.Cell(field), info.reportWidth, info.reportAlignment);
+                out.AddUtf8ToLine(rows.Cell(field), info.reportWidth, info.reportAlignment);
             }
             out.OutputLine();
             run.BreakPageIfFull([&] { writeHeading(out, setup.fields); });

@@ -195,7 +195,7 @@ void SelectionRows::First(const OutputFieldFlags &fields)
     if (m_reportRead && fields == m_reportFields)
         return;
     m_report.Clear();
-    LargeVector<const char16_t *>().swap(m_reportAt);
+    LargeVector<const char *>().swap(m_reportAt);
     m_reportRead = false;
     m_reportFields = fields;
     m_reportPosition.assign(OutputFieldCount, -1);
@@ -210,7 +210,7 @@ void SelectionRows::First(const OutputFieldFlags &fields)
     readRows(fields, [&](qint64, int place) {
         m_report.BeginRow();
         addFields(m_report, fields, false);
-        const char16_t *row = m_report.Row(m_report.EndRow());
+        const char *row = m_report.Row(m_report.EndRow());
         if (size_t(place) >= m_reportAt.size())
             m_reportAt.resize(size_t(place) + 1, nullptr);
         m_reportAt[size_t(place)] = row;
@@ -219,11 +219,11 @@ void SelectionRows::First(const OutputFieldFlags &fields)
     m_reportRead = true;
 }
 
-QStringView SelectionRows::Cell(int field)
+QUtf8StringView SelectionRows::Cell(int field)
 {
     if (m_rowCellsOf != m_reportRow) {
-        const char16_t *at = m_reportAt[m_reportRow];
-        for (QStringView &cell : m_rowCells)
+        const char *at = m_reportAt[m_reportRow];
+        for (QUtf8StringView &cell : m_rowCells)
             cell = ReportRows::Next(at);
         m_rowCellsOf = m_reportRow;
     }

@@ -53,8 +53,8 @@ public:
     bool AtEnd() const { return m_reportRow >= m_reportAt.size(); }
     void Next() { ++m_reportRow; }
     // The text of a chosen output field of the current row as the report shows it ("Datum" as
-    // "dd.mm.yyyy", "Zeit" as "hh:nn"); valid until First reads the rows again.
-    QStringView Cell(int field);
+    // "dd.mm.yyyy", "Zeit" as "hh:nn"), in UTF-8; valid until First reads the rows again.
+    QUtf8StringView Cell(int field);
 
     // Closes the database (also done when the object ends).
     void Close();
@@ -108,11 +108,11 @@ private:
     // The report's rows, where each stands in the list's order, and where each chosen field
     // stands in them (-1: not chosen); the cells of the current row, once read.
     ReportRows m_report;
-    LargeVector<const char16_t *> m_reportAt;
+    LargeVector<const char *> m_reportAt;
     bool m_reportRead = false;
     OutputFieldFlags m_reportFields{};
     std::vector<int> m_reportPosition;
     size_t m_reportRow = 0;
-    std::vector<QStringView> m_rowCells;
+    std::vector<QUtf8StringView> m_rowCells;
     size_t m_rowCellsOf = size_t(-1);   // the row whose cells m_rowCells holds
 };

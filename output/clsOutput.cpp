@@ -8,6 +8,7 @@
 #include "platform/FileOps.h"
 #include "platform/OsError.h"
 #include "platform/PageSurface.h"
+#include "platform/TextDecoding.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -101,12 +102,14 @@ bool needsHtmlEscape(QStringView text)
 
 QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
 
-// A cell holding the separator, a quote or a line break is quoted, its quotes doubled.
-void appendCsvCell(QString &line, QStringView text)
+// A cell holding the separator, a quote or a line break is quoted, its quotes doubled. The
+// cell comes as UTF-16 or as ASCII bytes.
+template <class View>
+void appendCsvCell(QString &line, View text)
 {
     bool plain = true;
-    for (const QChar c : text)
-        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r') {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (const QChar c = text[i]; c == u';' || c == u'"' || c == u'\n' || c == u'\r') {
             plain = false;
             break;
         }
@@ -115,7 +118,8 @@ void appendCsvCell(QString &line, QStringView text)
         return;
     }
     line += u'"';
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c == u'"')
             line += u'"';
         line += c;
@@ -379,7 +383,8 @@ void clsOutput::EndOutput()
     });
 }
 
-std::optional<QStringView> clsOutput::fittedCell(QStringView text, std::optional<int> length)
+template <class View>
+std::optional<View> clsOutput::fittedCell(View text, std::optional<int> length)
 {
     if (!length)
         return std::nullopt;
@@ -390,10 +395,27 @@ std::optional<QStringView> clsOutput::fittedCell(QStringView text, std::optional
     return text.first(qMin(text.size(), qsizetype(*length)));
 }
 
-void clsOutput::appendCell(QStringView text, std::optional<int> length,
-                           std::optional<int> alignment, bool padEmpty)
+namespace {
+void putUnits(QChar *out, QStringView text) { std::copy_n(text.constData(), text.size(), out); }
+void putUnits(QChar *out, QLatin1StringView text)
 {
-    const std::optional<QStringView> fitted = fittedCell(text, length);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = QLatin1Char(text[i]);
+}
+}
+
+QStringView clsOutput::wide(QLatin1StringView text)
+{
+    m_cellText.resize(0);
+    m_cellText.append(text);
+    return m_cellText;
+}
+
+template <class View>
+void clsOutput::appendCell(View text, std::optional<int> length, std::optional<int> alignment,
+                           bool padEmpty)
+{
+    const std::optional<View> fitted = fittedCell(text, length);
     if (!fitted) {
         m_lineBuffer += text;
         return;
@@ -407,10 +429,8 @@ void clsOutput::appendCell(QStringView text, std::optional<int> length,
     const bool left = !alignment || *alignment == AlignLeft;
     const qsizetype start = m_lineBuffer.size();
     m_lineBuffer.resize(start + width, u' ');
-    if (taken > 0) {
-        QChar *cell = m_lineBuffer.data() + start + (left ? 0 : width - taken);
-        std::copy_n(fitted->constData(), taken, cell);
-    }
+    if (taken > 0)
+        putUnits(m_lineBuffer.data() + start + (left ? 0 : width - taken), *fitted);
 }
 
 void clsOutput::appendHtmlCell(QStringView text, std::optional<int> length,
@@ -471,14 +491,31 @@ void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAdd
 void clsOutput::AddToLine(QStringView tmpAddString, std::optional<int> tmpAddLength,
                           std::optional<int> tmpAddAlignment)
 {
+    addCell(tmpAddString, tmpAddLength, tmpAddAlignment);
+}
+
+void clsOutput::AddUtf8ToLine(QUtf8StringView tmpAddString, std::optional<int> tmpAddLength,
+                              std::optional<int> tmpAddAlignment)
+{
+    // ASCII (nearly every cell) goes in from its bytes; any other text as Qt decodes it.
+    if (IsAscii(tmpAddString))
+        addCell(QLatin1StringView(tmpAddString.data(), tmpAddString.size()), tmpAddLength,
+                tmpAddAlignment);
+    else
+        AddToLine(tmpAddString.toString(), tmpAddLength, tmpAddAlignment);
+}
+
+template <class View>
+void clsOutput::addCell(View text, std::optional<int> length, std::optional<int> alignment)
+{
     guarded("AddToLine", [&] {
         switch (m_outputType) {
         case OutputCsv:
-            appendCsvCell(m_lineBuffer, tmpAddString);
+            appendCsvCell(m_lineBuffer, text);
             m_lineBuffer += u';';
             break;
         case OutputText:
-            appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
+            appendCell(text, length, alignment, true);
             break;
         case OutputPrinter:
         case OutputPreview:
@@ -487,10 +524,10 @@ void clsOutput::AddToLine(QStringView tmpAddString, std::optional<int> tmpAddLen
                 if (cell >= m_cellWindow.size() || !m_cellWindow[cell])
                     break;
             }
-            appendCell(tmpAddString, tmpAddLength, tmpAddAlignment, true);
+            appendCell(text, length, alignment, true);
             break;
         case OutputHtml:
-            appendHtmlCell(tmpAddString, tmpAddLength, tmpAddAlignment);
+            appendHtmlCell(wide(text), length, alignment);
             break;
         default:
             break;

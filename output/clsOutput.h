@@ -48,6 +48,11 @@ public:
     // The same for a text that is not kept (a cell read in place).
     void AddToLine(QStringView tmpAddString, std::optional<int> tmpAddLength = std::nullopt,
                    std::optional<int> tmpAddAlignment = std::nullopt);
+    // The same for a text given in UTF-8 (a cell kept as the engine handed it over), as
+    // QString::fromUtf8 decodes it.
+    void AddUtf8ToLine(QUtf8StringView tmpAddString,
+                       std::optional<int> tmpAddLength = std::nullopt,
+                       std::optional<int> tmpAddAlignment = std::nullopt);
 
     // Printer and preview: only the cells of a line whose position (0 for the first cell added
     // to the line) is marked in `keep` are drawn; an empty list draws every cell. A table wider
@@ -123,10 +128,18 @@ private:
     void closeFile();
     // The part of a cell's text that fits its length (none given: the whole text, as
     // nullopt); a length out of range is thrown.
-    static std::optional<QStringView> fittedCell(QStringView text, std::optional<int> length);
+    // A cell comes as UTF-16 or, where it is ASCII, as its bytes (QLatin1StringView).
+    template <class View>
+    static std::optional<View> fittedCell(View text, std::optional<int> length);
     void appendHtmlCell(QStringView text, std::optional<int> length, std::optional<int> alignment);
-    void appendCell(QStringView text, std::optional<int> length,
-                    std::optional<int> alignment, bool padEmpty);
+    template <class View>
+    void appendCell(View text, std::optional<int> length, std::optional<int> alignment,
+                    bool padEmpty);
+    template <class View>
+    void addCell(View text, std::optional<int> length, std::optional<int> alignment);
+    // The text as UTF-16: an ASCII cell widened into m_cellText.
+    QStringView wide(QStringView text) { return text; }
+    QStringView wide(QLatin1StringView text);
     // Writes to a new file beside the target (a link followed) that replaces it only once the
     // run completes; a device such as /dev/full is written directly.
     void openTargetFile();
@@ -140,6 +153,7 @@ private:
     int m_outputType = 0;
     QString m_outputFile;
     QString m_lineBuffer;
+    QString m_cellText;   // a UTF-8 cell decoded; its room serves the next cell
     bool m_clearLineAfterOutput = false;
     int m_pageIndex = 0;
     int m_paperOrientation = 0;

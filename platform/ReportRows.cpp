@@ -3,46 +3,49 @@
 #include <algorithm>
 
 namespace {
-// Pieces of the kept cells, in characters.
-constexpr size_t kPieceUnits = size_t(2) << 20;
+// Pieces of the kept cells, in bytes.
+constexpr size_t kPieceBytes = size_t(4) << 20;
 
 // Writes the number with the given digits, zero-padded.
-char16_t *putDigits(char16_t *at, int number, int digits)
+char *putDigits(char *at, int number, int digits)
 {
     for (int i = digits; i-- > 0; number /= 10)
-        at[i] = char16_t(u'0' + number % 10);
+        at[i] = char('0' + number % 10);
     return at + digits;
 }
 }
 
-char16_t *ReportRows::grow(size_t units)
+char *ReportRows::grow(size_t bytes)
 {
-    if (size_t(m_end - m_next) < units) {
+    if (size_t(m_end - m_next) < bytes) {
         // The open row moves along to the new piece, so a row always stands in one piece.
         const size_t written = size_t(m_next - m_rowStart);
-        const size_t size = std::max(kPieceUnits, 2 * (written + units));
-        LargeBlock piece = MakeLargeBlock(size * sizeof(char16_t));
-        auto *start = reinterpret_cast<char16_t *>(piece.get());
-        std::copy_n(m_rowStart, written, start);
+        const size_t size = std::max(kPieceBytes, 2 * (written + bytes));
+        LargeBlock piece = MakeLargeBlock(size);
+        char *start = piece.get();
+        if (written > 0)
+            std::memcpy(start, m_rowStart, written);
         m_pieces.push_back(std::move(piece));
         m_rowStart = start;
         m_next = start + written;
         m_end = start + size;
     }
-    char16_t *const at = m_next;
-    m_next += units;
+    char *const at = m_next;
+    m_next += bytes;
     return at;
 }
 
-char16_t *ReportRows::cell(size_t length)
+char *ReportRows::cell(size_t length)
 {
-    char16_t *at = grow(length + (length < kLongCell ? 1 : 3));
-    if (length < kLongCell) {
-        *at++ = char16_t(length);
+    const bool isLong = length >= kLongCell;
+    char *at = grow(length + (isLong ? 1 + sizeof(quint32) : 1));
+    if (!isLong) {
+        *at++ = char(length);
     } else {
-        *at++ = kLongCell;
-        *at++ = char16_t(length >> 16);
-        *at++ = char16_t(length & 0xFFFF);
+        *at++ = char(kLongCell);
+        const quint32 value = quint32(length);
+        std::memcpy(at, &value, sizeof value);
+        at += sizeof value;
     }
     return at;
 }
@@ -55,26 +58,28 @@ void ReportRows::BeginRow()
 
 void ReportRows::AddText(QStringView text)
 {
-    std::copy_n(text.utf16(), text.size(), cell(size_t(text.size())));
+    // ASCII (nearly every text) byte by byte in one pass that also finds any other character;
+    // such a text is taken back and goes in as Qt encodes it.
+    const ptrdiff_t before = m_next - m_rowStart;   // the row may move to a new piece
+    char *const at = cell(size_t(text.size()));
+    const char16_t *units = text.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        at[i] = char(units[i]);
+        all |= units[i];
+    }
+    if (all < 0x80)
+        return;
+    m_next = m_rowStart + before;   // the cell's length and bytes taken back
+    AddUtf8(text.toUtf8());
 }
 
 void ReportRows::AddUtf8(QUtf8StringView text)
 {
-    // Stored texts are mostly ASCII, which takes one character per byte: widened in one pass
-    // that also finds any other byte. Such a text is taken back and goes through Qt's
-    // decoding.
-    const ptrdiff_t before = m_next - m_rowStart;   // the row may move to a new piece
-    char16_t *const at = cell(size_t(text.size()));
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    unsigned char all = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        at[i] = bytes[i];
-        all |= bytes[i];
-    }
-    if (all < 0x80)
-        return;
-    m_next = m_rowStart + before;   // the cell's length and characters taken back
-    AddText(text.toString());
+    if (!text.isEmpty())
+        std::memcpy(cell(size_t(text.size())), text.data(), size_t(text.size()));
+    else
+        cell(0);
 }
 
 void ReportRows::AddDay(int year, int month, int day, ListRows::DayForm form)
@@ -87,10 +92,10 @@ void ReportRows::AddDay(int year, int month, int day, ListRows::DayForm form)
         putDigits(putDigits(putDigits(cell(8), year, 4), month, 2), day, 2);
         return;
     }
-    char16_t *at = putDigits(cell(10), day, 2);
-    *at++ = u'.';
+    char *at = putDigits(cell(10), day, 2);
+    *at++ = '.';
     at = putDigits(at, month, 2);
-    *at++ = u'.';
+    *at++ = '.';
     putDigits(at, year, 4);
 }
 
@@ -100,8 +105,8 @@ void ReportRows::AddTime(int hour, int minute)
         AddText(ListRows::TimeText(hour, minute));
         return;
     }
-    char16_t *at = putDigits(cell(5), hour, 2);
-    *at++ = u':';
+    char *at = putDigits(cell(5), hour, 2);
+    *at++ = ':';
     putDigits(at, minute, 2);
 }
 
@@ -118,7 +123,7 @@ qint64 ReportRows::EndRow()
 void ReportRows::Clear()
 {
     std::vector<LargeBlock>().swap(m_pieces);
-    LargeVector<const char16_t *>().swap(m_rows);
+    LargeVector<const char *>().swap(m_rows);
     m_rowStart = m_next = m_end = nullptr;
     m_open = false;
 }

@@ -4,13 +4,14 @@
 
 #include <QStringView>
 
+#include <cstring>
 #include <vector>
 
 // The lines of a report kept until they are written in the report's order: each row's cells
-// as the report shows them, their characters one after the other with the row's other cells,
-// in large pieces that never move. A walk in the report's order reads each row where it lies
-// in one piece, however the rows came in. A row costs its characters and a few units, and no
-// allocation of its own.
+// as the report shows them, in UTF-8 as the engine hands texts over, one after the other with
+// the row's other cells, in large pieces that never move. A walk in the report's order reads
+// each row where it lies in one piece, however the rows came in. A row costs its bytes and one
+// more per cell, and no allocation of its own.
 //
 // Rows are built as list rows are (BeginRow, the cells, EndRow), so one producer serves a
 // list and a report alike.
@@ -22,9 +23,9 @@
 //       ...
 //       order.Add(block, key, kept.EndRow());
 //   });
-//   const char16_t *cells = kept.Row(number);     // a row of a block, in the report's order
+//   const char *cells = kept.Row(number);         // a row of a block, in the report's order
 //   for (const QsoReportColumn &column : kQsoReportColumns)
-//       out.AddToLine(ReportRows::Next(cells), column.width, AlignLeft);
+//       out.AddUtf8ToLine(ReportRows::Next(cells), column.width, AlignLeft);
 class ReportRows {
 public:
     ReportRows() = default;
@@ -35,8 +36,8 @@ public:
     // next BeginRow.
     void BeginRow();
     void AddText(QStringView text);
-    // A text given as UTF-8 bytes (a stored text as the engine hands it over); shows as
-    // AddText(QString::fromUtf8(text)) does.
+    // A text given as UTF-8 bytes (a stored text as the engine hands it over), kept as it is:
+    // it shows as QString::fromUtf8 decodes it.
     void AddUtf8(QUtf8StringView text);
     // A day given by its digits (year 0..9999, month and day 0..99), in the form given.
     void AddDay(int year, int month, int day, ListRows::DayForm form);
@@ -47,16 +48,16 @@ public:
 
     qint64 Size() const { return qint64(m_rows.size()); }
     // Where the cells of a row begin; Next reads them one by one.
-    const char16_t *Row(qint64 number) const { return m_rows[size_t(number)]; }
+    const char *Row(qint64 number) const { return m_rows[size_t(number)]; }
     // The cell at `at`; `at` moves on to the row's next cell.
-    static QStringView Next(const char16_t *&at)
+    static QUtf8StringView Next(const char *&at)
     {
-        qsizetype length = *at++;
+        quint32 length = quint8(*at++);
         if (length == kLongCell) {
-            length = qsizetype(at[0]) << 16 | at[1];
-            at += 2;
+            std::memcpy(&length, at, sizeof length);
+            at += sizeof length;
         }
-        const QStringView text(at, length);
+        const QUtf8StringView text(at, qsizetype(length));
         at += length;
         return text;
     }
@@ -64,17 +65,17 @@ public:
     void Clear();
 
 private:
-    static constexpr char16_t kLongCell = 0xFFFF; // the length follows in two more units
-    // Room for `units` more characters of the open row, which moves to a new piece when the
-    // last one is full.
-    char16_t *grow(size_t units);
-    // A cell of `length` characters: its length written, the room for its characters.
-    char16_t *cell(size_t length);
+    static constexpr quint8 kLongCell = 0xFF; // the length follows in four more bytes
+    // Room for `bytes` more bytes of the open row, which moves to a new piece when the last
+    // one is full.
+    char *grow(size_t bytes);
+    // A cell of `length` bytes: its length written, the room for its bytes.
+    char *cell(size_t length);
 
     std::vector<LargeBlock> m_pieces;
-    char16_t *m_rowStart = nullptr;   // the open row, or where the next one begins
-    char16_t *m_next = nullptr;       // the end of what is written
-    char16_t *m_end = nullptr;        // the end of the last piece
+    char *m_rowStart = nullptr;   // the open row, or where the next one begins
+    char *m_next = nullptr;       // the end of what is written
+    char *m_end = nullptr;        // the end of the last piece
     bool m_open = false;
-    LargeVector<const char16_t *> m_rows;
+    LargeVector<const char *> m_rows;
 };

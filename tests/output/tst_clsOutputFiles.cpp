@@ -76,6 +76,11 @@ private slots:
         QTest::newRow("html escaped") << 2 << "Müller & Söhne <DL>" << -1 << -1 << 14
                                       << "<FONT Size=4 Face=\"Courier New\"> Müller &amp; Söhne "
                                          "&lt;DL&gt;</FONT>";
+        QTest::newRow("text umlauts cut") << 1 << "Jürgen Böhm" << 8 << 17 << 8 << "Jürgen B";
+        QTest::newRow("text emoji counts two") << 1 << "CW 𝄞" << 7 << 19 << 8 << "  CW 𝄞";
+        QTest::newRow("csv umlauts") << 5 << "Köln; Süd" << -1 << -1 << 8 << "\"Köln; Süd\";";
+        QTest::newRow("html emoji") << 2 << "📻 <QRV>" << 9 << 17 << 8
+                                    << "<FONT Size=2 Face=\"Courier New\"> 📻 &lt;QRV&gt; </FONT>";
         QTest::newRow("no type") << 0 << "abc" << 5 << 17 << 8 << "";
         QTest::newRow("unknown type") << 6 << "abc" << 5 << 17 << 8 << "";
     }
@@ -91,8 +96,14 @@ private slots:
         out.setOutputType(type);
         out.setFontName("Courier New");
         out.setFontSize(fontSize);
-        out.AddToLine(text, width < 0 ? std::nullopt : std::optional<int>(width),
-                      alignment < 0 ? std::nullopt : std::optional<int>(alignment));
+        const std::optional<int> length = width < 0 ? std::nullopt : std::optional<int>(width);
+        const std::optional<int> align =
+            alignment < 0 ? std::nullopt : std::optional<int>(alignment);
+        out.AddToLine(text, length, align);
+        QCOMPARE(clsOutputProbe::LineBuffer(out), expected);
+        // The same cell given in UTF-8, as a report's kept cells come.
+        out.ClearLine();
+        out.AddUtf8ToLine(QUtf8StringView(text.toUtf8()), length, align);
         QCOMPARE(clsOutputProbe::LineBuffer(out), expected);
     }
 

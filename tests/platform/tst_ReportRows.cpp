@@ -8,7 +8,7 @@ class tst_ReportRows : public QObject {
     Q_OBJECT
 private slots:
     // Every cell comes back as it was given, also where a row no longer fits its piece and
-    // moves on to the next one half-way (a piece holds about two million characters), and
+    // moves on to the next one half-way (a piece holds about four million bytes), and
     // where the cell that makes it move is no ASCII text and is taken back.
     void cellsComeBackAsGiven_data()
     {
@@ -26,10 +26,10 @@ private slots:
         const QByteArray utf8 = text.toUtf8();
         ReportRows rows;
         QList<qint64> numbers;
-        // 40 rows of 60,000 characters and more fill a piece more than once.
+        // 40 rows of 120,000 bytes and more fill a piece more than once.
         for (int i = 0; i < 40; ++i) {
             rows.BeginRow();
-            rows.AddText(QString(60000 + i, QChar(u'a' + i % 26)));
+            rows.AddText(QString(120000 + i, QChar(u'a' + i % 26)));
             rows.AddUtf8(QUtf8StringView(utf8));
             rows.AddDay(2024, 2, 29, ListRows::DayForm::Dotted);
             rows.AddDay(2024, 2, 29, ListRows::DayForm::Digits);
@@ -40,8 +40,8 @@ private slots:
         QCOMPARE(rows.Size(), 40);
         for (int i = 0; i < 40; ++i) {
             QCOMPARE(numbers[i], qint64(i));
-            const char16_t *at = rows.Row(i);
-            QCOMPARE(ReportRows::Next(at).toString(), QString(60000 + i, QChar(u'a' + i % 26)));
+            const char *at = rows.Row(i);
+            QCOMPARE(ReportRows::Next(at).toString(), QString(120000 + i, QChar(u'a' + i % 26)));
             QCOMPARE(ReportRows::Next(at).toString(), text);
             QCOMPARE(ReportRows::Next(at).toString(), QStringLiteral("29.02.2024"));
             QCOMPARE(ReportRows::Next(at).toString(), QStringLiteral("20240229"));
@@ -64,7 +64,7 @@ private slots:
         rows.BeginRow();
         QCOMPARE(rows.EndRow(), qint64(1));   // a row without cells
         QCOMPARE(rows.Size(), 2);
-        const char16_t *at = rows.Row(0);
+        const char *at = rows.Row(0);
         QCOMPARE(ReportRows::Next(at).toString(),
                  ListRows::DayText(12345, 1, 2, ListRows::DayForm::Dotted));
         QCOMPARE(ReportRows::Next(at).toString(), ListRows::TimeText(100, 7));
