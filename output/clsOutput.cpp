@@ -44,21 +44,14 @@ QStringView trimBlanks(QStringView text)
 }
 
 // Appends the UTF-8 form of a text: ASCII byte by byte, the rest from the first other character
-// on as Qt encodes it. The ASCII pass has no early exit, so the compiler can do it in wide
-// steps; a text with another character is then done again from that character on.
+// on as Qt encodes it. A text with another character is done again from that character on.
 void AppendUtf8(QByteArray &bytes, QStringView text)
 {
     const qsizetype start = bytes.size();
     bytes.resize(start + text.size());
-    char *out = bytes.data() + start;
-    const char16_t *in = text.utf16();
-    char16_t all = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        out[i] = char(in[i]);
-        all |= in[i];
-    }
-    if (all < 0x80)
+    if (NarrowAscii(text, bytes.data() + start))
         return;
+    const char16_t *in = text.utf16();
     qsizetype ascii = 0;
     while (in[ascii] < 0x80)
         ++ascii;

@@ -1,5 +1,7 @@
 #include "platform/ReportRows.h"
 
+#include "platform/TextDecoding.h"
+
 #include <algorithm>
 
 namespace {
@@ -61,14 +63,7 @@ void ReportRows::AddText(QStringView text)
     // ASCII (nearly every text) byte by byte in one pass that also finds any other character;
     // such a text is taken back and goes in as Qt encodes it.
     const ptrdiff_t before = m_next - m_rowStart;   // the row may move to a new piece
-    char *const at = cell(size_t(text.size()));
-    const char16_t *units = text.utf16();
-    char16_t all = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        at[i] = char(units[i]);
-        all |= units[i];
-    }
-    if (all < 0x80)
+    if (NarrowAscii(text, cell(size_t(text.size()))))
         return;
     m_next = m_rowStart + before;   // the cell's length and bytes taken back
     AddUtf8(text.toUtf8());

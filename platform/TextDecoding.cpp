@@ -210,6 +210,17 @@ QStringList DecodeLines(const QByteArray &bytes)
     return lines;
 }
 
+bool NarrowAscii(QStringView text, char *out)
+{
+    const char16_t *in = text.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out[i] = char(in[i]);
+        all |= in[i];
+    }
+    return all < 0x80;
+}
+
 bool IsAscii(QUtf8StringView text)
 {
     const char *bytes = text.data();

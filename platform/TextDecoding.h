@@ -60,3 +60,8 @@ QStringList DecodeLines(const QByteArray &bytes);
 // True when the UTF-8 text is ASCII alone, so that each byte is one character (looked at
 // eight bytes at a time: stored texts are mostly short and plain).
 bool IsAscii(QUtf8StringView text);
+
+// Writes each UTF-16 unit of the text as one byte to `out` (room for text.size() bytes) and
+// tells whether every unit was ASCII, so that `out` holds the text's UTF-8. One pass without
+// an early exit, which the compiler can do in wide steps.
+bool NarrowAscii(QStringView text, char *out);
