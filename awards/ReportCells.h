@@ -35,7 +35,7 @@ private:
 //   KeptReportRows kept(fields);
 //   db.ReadRows(sql, [&](const DbRowView &row) { order.Add(block, key, kept.Add(row)); });
 //   ...
-//   const char *cells = kept.Row(number);       // a row of a block, in the report's order
+//   const char *cells = kept.Row(handle);       // a row of a block, in the report's order
 //   for (const QsoReportColumn &column : kQsoReportColumns)
 //       out.AddUtf8ToLine(ReportRows::Next(cells), column.width, AlignLeft);
 class KeptReportRows {
@@ -43,11 +43,11 @@ public:
     // The fields of a line, in order; each a column of the rows added (found by name).
     explicit KeptReportRows(const QList<const char *> &fields);
 
-    // Keeps the cells of the row; returns its number (0 for the first row kept, then 1, ...).
-    // A value that cannot be shown (a date that is none) throws the conversion's error.
+    // Keeps the cells of the row; returns the handle Row finds them by. A value that cannot
+    // be shown (a date that is none) throws the conversion's error.
     qint64 Add(const DbRowView &row);
     // Where the cells of a kept row begin; ReportRows::Next reads them one by one.
-    const char *Row(qint64 number) const { return m_rows.Row(number); }
+    const char *Row(qint64 handle) const { return m_rows.Row(handle); }
 
 private:
     enum class Form { Text, Day, Time };

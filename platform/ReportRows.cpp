@@ -19,7 +19,7 @@ char *putDigits(char *at, int number, int digits)
 
 char *ReportRows::grow(size_t bytes)
 {
-    if (size_t(m_end - m_next) < bytes) {
+    if (m_pieces.empty() || size_t(m_end - m_next) < bytes) {
         // The open row moves along to the new piece, so a row always stands in one piece.
         const size_t written = size_t(m_next - m_rowStart);
         const size_t size = std::max(kPieceBytes, 2 * (written + bytes));
@@ -110,15 +110,19 @@ qint64 ReportRows::EndRow()
     if (!m_open)
         BeginRow();   // a row without cells
     m_open = false;
-    m_rows.push_back(m_rowStart);
+    if (m_pieces.empty())
+        grow(0);   // a row without cells before any other still needs a piece to stand in
+    const qint64 handle =
+        qint64(m_pieces.size() - 1) << 32 | qint64(m_rowStart - m_pieces.back().get());
     m_rowStart = m_next;
-    return qint64(m_rows.size()) - 1;
+    ++m_count;
+    return handle;
 }
 
 void ReportRows::Clear()
 {
     std::vector<LargeBlock>().swap(m_pieces);
-    LargeVector<const char *>().swap(m_rows);
     m_rowStart = m_next = m_end = nullptr;
     m_open = false;
+    m_count = 0;
 }

@@ -21,9 +21,9 @@
 //       kept.BeginRow();
 //       kept.AddUtf8(row.Text(call));
 //       ...
-//       order.Add(block, key, kept.EndRow());
+//       order.Add(block, key, kept.EndRow());       // the row's handle
 //   });
-//   const char *cells = kept.Row(number);         // a row of a block, in the report's order
+//   const char *cells = kept.Row(handle);         // a row of a block, in the report's order
 //   for (const QsoReportColumn &column : kQsoReportColumns)
 //       out.AddUtf8ToLine(ReportRows::Next(cells), column.width, AlignLeft);
 class ReportRows {
@@ -43,12 +43,17 @@ public:
     void AddDay(int year, int month, int day, ListRows::DayForm form);
     // A time of day given by its digits (0..99 each), as "hh:nn".
     void AddTime(int hour, int minute);
-    // Ends the row; returns its number (0 for the first row kept, then 1, ...).
+    // Ends the row; returns the handle Row finds it by: its piece and its place there, so a
+    // walk in another order finds each row with one read of memory far away.
     qint64 EndRow();
 
-    qint64 Size() const { return qint64(m_rows.size()); }
+    // The rows ended.
+    qint64 Size() const { return m_count; }
     // Where the cells of a row begin; Next reads them one by one.
-    const char *Row(qint64 number) const { return m_rows[size_t(number)]; }
+    const char *Row(qint64 handle) const
+    {
+        return m_pieces[size_t(handle >> 32)].get() + (handle & 0xFFFFFFFF);
+    }
     // The cell at `at`; `at` moves on to the row's next cell.
     static QUtf8StringView Next(const char *&at)
     {
@@ -77,5 +82,5 @@ private:
     char *m_next = nullptr;       // the end of what is written
     char *m_end = nullptr;        // the end of the last piece
     bool m_open = false;
-    LargeVector<const char *> m_rows;
+    qint64 m_count = 0;
 };

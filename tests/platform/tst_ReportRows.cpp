@@ -25,7 +25,7 @@ private slots:
         QFETCH(QString, text);
         const QByteArray utf8 = text.toUtf8();
         ReportRows rows;
-        QList<qint64> numbers;
+        QList<qint64> handles;
         // 40 rows of 120,000 bytes and more fill a piece more than once.
         for (int i = 0; i < 40; ++i) {
             rows.BeginRow();
@@ -35,12 +35,11 @@ private slots:
             rows.AddDay(2024, 2, 29, ListRows::DayForm::Digits);
             rows.AddTime(7, 5);
             rows.AddText(text);
-            numbers << rows.EndRow();
+            handles << rows.EndRow();
         }
         QCOMPARE(rows.Size(), 40);
         for (int i = 0; i < 40; ++i) {
-            QCOMPARE(numbers[i], qint64(i));
-            const char *at = rows.Row(i);
+            const char *at = rows.Row(handles[i]);
             QCOMPARE(ReportRows::Next(at).toString(), QString(120000 + i, QChar(u'a' + i % 26)));
             QCOMPARE(ReportRows::Next(at).toString(), text);
             QCOMPARE(ReportRows::Next(at).toString(), QStringLiteral("29.02.2024"));
@@ -60,16 +59,18 @@ private slots:
         rows.BeginRow();
         rows.AddDay(12345, 1, 2, ListRows::DayForm::Dotted);
         rows.AddTime(100, 7);
-        QCOMPARE(rows.EndRow(), qint64(0));
+        const qint64 first = rows.EndRow();
         rows.BeginRow();
-        QCOMPARE(rows.EndRow(), qint64(1));   // a row without cells
+        rows.EndRow();   // a row without cells
         QCOMPARE(rows.Size(), 2);
-        const char *at = rows.Row(0);
+        const char *at = rows.Row(first);
         QCOMPARE(ReportRows::Next(at).toString(),
                  ListRows::DayText(12345, 1, 2, ListRows::DayForm::Dotted));
         QCOMPARE(ReportRows::Next(at).toString(), ListRows::TimeText(100, 7));
         rows.Clear();
         QCOMPARE(rows.Size(), 0);
+        rows.EndRow();   // a row without cells before any other
+        QCOMPARE(rows.Size(), 1);
     }
 };
 MURVEX_TEST(tst_ReportRows)
