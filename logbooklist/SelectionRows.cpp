@@ -195,7 +195,6 @@ void SelectionRows::First(const OutputFieldFlags &fields)
     if (m_reportRead && fields == m_reportFields)
         return;
     m_report.Clear();
-    LargeVector<const char *>().swap(m_reportAt);
     m_reportRead = false;
     m_reportFields = fields;
     m_reportPosition.assign(OutputFieldCount, -1);
