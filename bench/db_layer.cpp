@@ -505,23 +505,23 @@ void BothSizes(benchmark::internal::Benchmark *b)
     b->Arg(100000)->Arg(1000000);
 }
 
-BENCHMARK(Layer_OpenSeekLoad)->Apply(BothSizes);
-BENCHMARK(Raw_OpenSeekLoad)->Apply(BothSizes);
+BENCHMARK_IN_RUN_ORDER(Layer_OpenSeekLoad)->Apply(BothSizes);
+BENCHMARK_IN_RUN_ORDER(Raw_OpenSeekLoad)->Apply(BothSizes);
 BENCHMARK(Layer_CallSearch);
 BENCHMARK(Raw_CallSearch);
 BENCHMARK(Layer_FullWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_FullWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(Layer_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(Raw_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_IN_RUN_ORDER(Layer_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_IN_RUN_ORDER(Raw_ListQuery)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_ListQueryDynaset)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(Layer_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(Raw_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_IN_RUN_ORDER(Layer_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_IN_RUN_ORDER(Raw_TwoFieldWalk)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layer_DokCrosstab)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_DokCrosstab)->Unit(benchmark::kMillisecond);
-BENCHMARK(Layer_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(Raw_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(Layer_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(Raw_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_IN_RUN_ORDER(Layer_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_IN_RUN_ORDER(Raw_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_IN_RUN_ORDER(Layer_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_IN_RUN_ORDER(Raw_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGrouped_MonthStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGrouped_WeekStatistics)->Apply(BothSizes)->Unit(benchmark::kMillisecond);
 // Last, so that the writes and their flushes to disk do not disturb the reading runs.

@@ -205,7 +205,7 @@ void BM_TextExportRaw(benchmark::State &state) { ListExportRaw(state, RawForm::T
 void BM_CsvExportRaw(benchmark::State &state) { ListExportRaw(state, RawForm::Csv, "liste.csv"); }
 void BM_HtmlExportRaw(benchmark::State &state) { ListExportRaw(state, RawForm::Html, "liste.htm"); }
 #define EXPORT_BENCHMARK(name)                                                                 \
-    BENCHMARK(name)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)
+    BENCHMARK_IN_RUN_ORDER(name)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)
 EXPORT_BENCHMARK(BM_TextExport);
 EXPORT_BENCHMARK(BM_TextExportRaw);
 EXPORT_BENCHMARK(BM_CsvExport);

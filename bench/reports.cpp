@@ -351,7 +351,8 @@ void RegisterFileReports()
                                              g_form = form;
                                              body(state);
                                          })
-                ->Apply(Sizes);
+                ->Apply(Sizes)
+                ->Teardown(InRunOrder(full));
         }
 }
 

@@ -5,10 +5,12 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sched.h>
@@ -68,6 +70,54 @@ double median(std::vector<double> runs)
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
 }
+
+// The order of the repetitions of the benchmarks registered with InRunOrder: for each, under
+// its name and first argument, the places in one count over all of them. A hook is a plain
+// function without state, so each benchmark gets a function of its own that knows its number.
+// The names are given while the benchmarks register, before main: kept where they are made
+// on first use, whatever order the files' registrations run in.
+std::vector<std::string> &ordered()                            // number -> name
+{
+    static std::vector<std::string> names;
+    return names;
+}
+std::map<std::string, std::vector<long>> g_order;              // name/argument -> places
+long g_nextPlace = 0;
+
+std::string orderKey(const std::string &name, int64_t first)
+{
+    return name + '/' + std::to_string(first);
+}
+
+template <int Number>
+void noteRepetition(const benchmark::State &state)
+{
+    g_order[orderKey(ordered()[Number], state.range(0))].push_back(g_nextPlace++);
+}
+
+template <int... Numbers>
+constexpr auto hooks(std::integer_sequence<int, Numbers...>)
+{
+    return std::array<RunOrderHook, sizeof...(Numbers)>{&noteRepetition<Numbers>...};
+}
+constexpr auto kHooks = hooks(std::make_integer_sequence<int, 64>{});
+
+// The first argument of a run's name ("1000000", or "rows:1000000"), as its hook saw it.
+int64_t firstArgument(const std::string &args)
+{
+    const size_t start = args.find(':') < args.find('/') ? args.find(':') + 1 : 0;
+    return std::strtoll(args.c_str() + start, nullptr, 10);
+}
+}
+
+RunOrderHook InRunOrder(const std::string &name)
+{
+    if (ordered().size() == kHooks.size()) {
+        std::fprintf(stderr, "more than %zu benchmarks in run order\n", kHooks.size());
+        std::abort();
+    }
+    ordered().push_back(name);
+    return kHooks[ordered().size() - 1];
 }
 
 namespace BenchMachine {
@@ -134,6 +184,8 @@ void MedianReporter::ReportRuns(const std::vector<Run> &reported)
         const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit) / 1e3;
         m_runs[run.benchmark_name()].push_back(run.GetAdjustedRealTime() / unit);
         m_cpu[run.benchmark_name()].push_back(run.GetAdjustedCPUTime() / unit);
+        m_orderKey[run.benchmark_name()] =
+            orderKey(run.run_name.function_name, firstArgument(run.run_name.args));
     }
     ConsoleReporter::ReportRuns(reported);
 }
@@ -149,6 +201,36 @@ double MedianReporter::Median(const std::string &name) const
     return median(it->second);
 }
 
+std::pair<double, double> MedianReporter::neighbourRatio(const std::string &layer,
+                                                         const std::string &raw) const
+{
+    // The hook runs after every round of a repetition, and only the first repetition has more
+    // than one (while the count of iterations is found): a repetition's place is its last.
+    const auto places = [this](const std::string &name) {
+        std::vector<long> found;
+        const auto it = g_order.find(m_orderKey.at(name));
+        const size_t runs = m_runs.at(name).size();
+        if (it != g_order.end() && it->second.size() >= runs)
+            found.assign(it->second.end() - long(runs), it->second.end());
+        return found;
+    };
+    const std::vector<long> layerPlaces = places(layer);
+    const std::vector<long> rawPlaces = places(raw);
+    if (layerPlaces.empty() || rawPlaces.empty())
+        return {0, 0};
+    std::vector<double> clock, processor;
+    for (size_t i = 0; i < layerPlaces.size(); ++i) {
+        size_t nearest = 0;
+        for (size_t j = 1; j < rawPlaces.size(); ++j)
+            if (std::labs(rawPlaces[j] - layerPlaces[i])
+                < std::labs(rawPlaces[nearest] - layerPlaces[i]))
+                nearest = j;
+        clock.push_back(m_runs.at(layer)[i] / m_runs.at(raw)[nearest]);
+        processor.push_back(m_cpu.at(layer)[i] / m_cpu.at(raw)[nearest]);
+    }
+    return {median(clock), median(processor)};
+}
+
 void MedianReporter::PrintRatios(double goal) const
 {
     std::map<std::string, std::pair<std::string, std::string>> pairs;   // layer, raw
@@ -162,18 +244,27 @@ void MedianReporter::PrintRatios(double goal) const
         if (sides.first.empty() || sides.second.empty())
             continue;
         if (!any)
-            std::printf("\nlayer / lean raw, medians (goal: at most %.2f)\n", goal);
+            std::printf("\nlayer / lean raw (goal: at most %.2f): the ratio of the medians; where "
+                        "the run order is known, also the median of the ratios of each layer "
+                        "run to the raw run nearest to it, which decides\n",
+                        goal);
         any = true;
         const double layer = Median(sides.first);
         const double raw = Median(sides.second);
         const double layerCpu = median(m_cpu.at(sides.first));
         const double rawCpu = median(m_cpu.at(sides.second));
+        const double ratio = raw > 0 ? layer / raw : 0.0;
+        const auto [neighbours, neighboursCpu] = neighbourRatio(sides.first, sides.second);
+        char nearest[64] = "";
+        if (neighbours > 0)
+            std::snprintf(nearest, sizeof nearest, "   neighbours %5.2f (processor %5.2f)",
+                          neighbours, neighboursCpu);
+        const double deciding = neighbours > 0 ? neighbours : ratio;
         std::printf("  %-44s %5.2f   layer %10.3f ms   raw %10.3f ms   (%zu/%zu runs)   "
-                    "processor: %5.2f  %10.3f / %10.3f ms%s\n",
-                    key.c_str(), raw > 0 ? layer / raw : 0.0, layer, raw,
-                    m_runs.at(sides.first).size(), m_runs.at(sides.second).size(),
-                    rawCpu > 0 ? layerCpu / rawCpu : 0.0, layerCpu, rawCpu,
-                    raw > 0 && layer / raw > goal ? "   over the goal" : "");
+                    "processor: %5.2f  %10.3f / %10.3f ms%s%s\n",
+                    key.c_str(), ratio, layer, raw, m_runs.at(sides.first).size(),
+                    m_runs.at(sides.second).size(), rawCpu > 0 ? layerCpu / rawCpu : 0.0,
+                    layerCpu, rawCpu, nearest, deciding > goal ? "   over the goal" : "");
     }
 }
 
@@ -189,17 +280,20 @@ void RunBenchmarksWithMedians(int argc, char **argv, double ratioGoal,
                               const std::function<void(const MedianReporter &)> &more)
 {
     std::vector<char *> args(argv, argv + argc);
-    bool given = false;
-    for (int i = 1; i < argc; ++i)
-        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    const auto given = [&](const char *option) {
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]).rfind(option, 0) == 0)
+                return true;
+        return false;
+    };
     // Repetitions run interleaved in random order, so no side profits from what ran before
     // (a warm page cache, a core the scheduler just sped up).
     std::string repetitions = "--benchmark_repetitions=3";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (!given) {
+    if (!given("--benchmark_repetitions"))
         args.push_back(repetitions.data());
+    if (!given("--benchmark_enable_random_interleaving"))
         args.push_back(interleave.data());
-    }
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());

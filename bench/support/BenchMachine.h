@@ -11,8 +11,14 @@
 //   run.
 // - Medians: with repetitions, the median of each benchmark and the ratio of each side to its
 //   raw side (a benchmark of the same name with "Raw" in it) at the end.
+// - Neighbours: on a machine whose speed changes for minutes at a time (a shared host), two
+//   medians can come from different stretches. A benchmark registered with InRunOrder has the
+//   order of its repetitions noted, and each of its repetitions is then set against the
+//   repetition of the other side that ran nearest to it; the median of those ratios is given
+//   beside the ratio of the medians.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -42,6 +48,14 @@ private:
     bool m_changed = false;
 };
 
+// The hook that notes when a repetition of the benchmark `name` ended, for
+// `->Teardown(InRunOrder("name"))`. Its instances are told apart by their first argument (the
+// size of the logbook), so the benchmark needs one. BENCHMARK_IN_RUN_ORDER registers a function
+// with it.
+using RunOrderHook = void (*)(const benchmark::State &);
+RunOrderHook InRunOrder(const std::string &name);
+#define BENCHMARK_IN_RUN_ORDER(function) BENCHMARK(function)->Teardown(InRunOrder(#function))
+
 // The console's report, which also keeps the time of each repetition (in milliseconds) and
 // prints their medians side by side at the end.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -58,8 +72,14 @@ public:
     void PrintMedians() const;
 
 private:
+    // The median of the ratios of each repetition of `layer` to the repetition of `raw` that
+    // ran nearest to it, on the clock and in processor time; 0 when the order is not known.
+    std::pair<double, double> neighbourRatio(const std::string &layer,
+                                             const std::string &raw) const;
+
     std::map<std::string, std::vector<double>> m_runs;   // time on the clock
     std::map<std::string, std::vector<double>> m_cpu;    // processor time
+    std::map<std::string, std::string> m_orderKey;       // benchmark -> its key in the order
 };
 
 // Runs the benchmarks the command line selects with repetitions (3 unless given), in random
