@@ -204,16 +204,25 @@ void SelectionRows::First(const OutputFieldFlags &fields)
             m_reportPosition[size_t(field)] = cells++;
     m_rowCells.resize(size_t(cells));
     // Each row's cells are kept where they are read, and its place in the list's order
-    // names them; a place no row came to (deleted between the two reads) is dropped.
-    m_reportAt.assign(m_order.size(), nullptr);
+    // names them. While the engine reads, the rows are noted in the order read with their
+    // places beside them; one tight pass afterwards puts each at its place, where a write far
+    // away row after row would wait for memory in the middle of the engine's work. A place no
+    // row came to (deleted between the two reads) is dropped.
+    LargeVector<const char *> read;
+    LargeVector<int> places;
+    read.reserve(m_order.size());
+    places.reserve(m_order.size());
+    int end = int(m_order.size());
     readRows(fields, [&](qint64, int place) {
         m_report.BeginRow();
         addFields(m_report, fields, false);
-        const char *row = m_report.Row(m_report.EndRow());
-        if (size_t(place) >= m_reportAt.size())
-            m_reportAt.resize(size_t(place) + 1, nullptr);
-        m_reportAt[size_t(place)] = row;
+        read.push_back(m_report.Row(m_report.EndRow()));
+        places.push_back(place);
+        end = std::max(end, place + 1);
     });
+    m_reportAt.assign(size_t(end), nullptr);
+    for (size_t i = 0; i < read.size(); ++i)
+        m_reportAt[size_t(places[i])] = read[i];
     m_reportAt.erase(std::remove(m_reportAt.begin(), m_reportAt.end(), nullptr), m_reportAt.end());
     m_reportRead = true;
 }
