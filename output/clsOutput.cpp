@@ -32,15 +32,28 @@ public:
 constexpr qsizetype kFileBlock = 64 * 1024;
 
 // Blanks only, as the line texts are trimmed; other white space stays.
-QStringView trimBlanks(QStringView text)
+QByteArrayView trimBlanks(QByteArrayView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
+    while (first < last && text[first] == ' ')
         ++first;
-    while (last > first && text[last - 1] == u' ')
+    while (last > first && text[last - 1] == ' ')
         --last;
     return text.sliced(first, last - first);
+}
+
+// The length of a UTF-8 text in UTF-16 units, as the line would have as a QString: one per
+// character, two for one past the basic plane (a lead byte of four).
+qsizetype utf16Length(QByteArrayView text)
+{
+    qsizetype units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    return units;
 }
 
 // Appends the UTF-8 form of a text: ASCII byte by byte, the rest from the first other character
@@ -59,50 +72,45 @@ void AppendUtf8(QByteArray &bytes, QStringView text)
     bytes += text.sliced(ascii).toUtf8();
 }
 
-// The text with its markup characters as entities; the runs between them in one piece.
-void appendHtmlEscaped(QString &line, QStringView text)
+// The text with its markup characters as entities; the runs between them in one piece. The
+// characters are ASCII, so the UTF-8 bytes are looked at as they are.
+void appendHtmlEscaped(QByteArray &line, QByteArrayView text)
 {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > u'>')
-            continue;
         const char *entity = nullptr;
-        switch (c) {
-        case u'<': entity = "&lt;"; break;
-        case u'>': entity = "&gt;"; break;
-        case u'&': entity = "&amp;"; break;
-        case u'"': entity = "&quot;"; break;
+        switch (text[i]) {
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '&': entity = "&amp;"; break;
+        case '"': entity = "&quot;"; break;
         default: continue;
         }
         line += text.sliced(from, i - from);
-        line += QLatin1String(entity);
+        line += entity;
         from = i + 1;
     }
     line += text.sliced(from);
 }
 
 // True when the text holds a markup character; one pass without an early exit.
-bool needsHtmlEscape(QStringView text)
+bool needsHtmlEscape(QByteArrayView text)
 {
     bool markup = false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        markup |= u == u'<' || u == u'>' || u == u'&' || u == u'"';
-    }
+    for (const char c : text)
+        markup |= c == '<' || c == '>' || c == '&' || c == '"';
     return markup;
 }
 
 QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
 
-// A cell holding the separator, a quote or a line break is quoted, its quotes doubled. The
-// cell comes as UTF-16 or as ASCII bytes.
-template <class View>
-void appendCsvCell(QString &line, View text)
+// A cell holding the separator, a quote or a line break is quoted, its quotes doubled. These
+// are ASCII, so the UTF-8 bytes are looked at as they are.
+void appendCsvCell(QByteArray &line, QByteArrayView text)
 {
     bool plain = true;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (const QChar c = text[i]; c == u';' || c == u'"' || c == u'\n' || c == u'\r') {
+    for (const char c : text)
+        if (c == ';' || c == '"' || c == '\n' || c == '\r') {
             plain = false;
             break;
         }
@@ -110,14 +118,13 @@ void appendCsvCell(QString &line, View text)
         line += text;
         return;
     }
-    line += u'"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'"')
-            line += u'"';
+    line += '"';
+    for (const char c : text) {
+        if (c == '"')
+            line += '"';
         line += c;
     }
-    line += u'"';
+    line += '"';
 }
 
 // The sizes of preview pages in twips, portrait; landscape swaps them. A4 keeps the page the
@@ -198,7 +205,7 @@ void clsOutput::writeFileLine(QStringView text)
     pendingWritten();
 }
 
-void clsOutput::writeFileBytes(const QByteArray &bytes)
+void clsOutput::writeFileBytes(QByteArrayView bytes)
 {
     m_pending += bytes;
     pendingWritten();
@@ -397,11 +404,14 @@ void putUnits(QChar *out, QLatin1StringView text)
 }
 }
 
-QStringView clsOutput::wide(QLatin1StringView text)
+QByteArrayView clsOutput::utf8(QStringView text)
 {
-    m_cellText.resize(0);
-    m_cellText.append(text);
-    return m_cellText;
+    m_cellBytes.resize(text.size());
+    if (!NarrowAscii(text, m_cellBytes.data())) {
+        m_cellBytes = text.toUtf8();
+        m_lineAscii = false;
+    }
+    return m_cellBytes;
 }
 
 template <class View>
@@ -426,53 +436,74 @@ void clsOutput::appendCell(View text, std::optional<int> length, std::optional<i
         putUnits(m_lineBuffer.data() + start + (left ? 0 : width - taken), *fitted);
 }
 
-void clsOutput::appendHtmlCell(QStringView text, std::optional<int> length,
-                               std::optional<int> alignment)
+template <class View>
+void clsOutput::appendFileCell(View text, std::optional<int> length, std::optional<int> alignment)
+{
+    // Cut and filled up in characters (UTF-16 units) as on a page, then kept as UTF-8.
+    const std::optional<View> fitted = fittedCell(text, length);
+    if (!fitted) {
+        m_lineBytes += utf8(text);
+        return;
+    }
+    const qsizetype blanks = *length - fitted->size();
+    const bool left = !alignment || *alignment == AlignLeft;
+    const QByteArrayView cell = utf8(*fitted);
+    const qsizetype start = m_lineBytes.size();
+    m_lineBytes.resize(start + blanks + cell.size());
+    char *out = m_lineBytes.data() + start;
+    if (!left)
+        out = std::fill_n(out, blanks, ' ');
+    out = std::copy_n(cell.data(), cell.size(), out);
+    if (left)
+        std::fill_n(out, blanks, ' ');
+}
+
+template <class View>
+void clsOutput::appendHtmlCell(View text, std::optional<int> length, std::optional<int> alignment)
 {
     // The cell fitted to its length goes straight into its markup (an empty cell stays empty;
     // blanks need no escape).
-    const std::optional<QStringView> fitted = fittedCell(text, length);
-    const QStringView cell = fitted ? *fitted : text;
+    const std::optional<View> fitted = fittedCell(text, length);
+    const QByteArrayView cell = utf8(fitted ? *fitted : text);
     const qsizetype blanks = fitted && !fitted->isEmpty() ? *length - fitted->size() : 0;
     const bool left = !alignment || *alignment == AlignLeft;
     // The opening font tag is made again only when the font changed.
     if (m_htmlFontTag.isNull() || m_htmlFontTagSize != m_fontSize || m_htmlFontTagName != m_fontName) {
         m_htmlFontTagSize = m_fontSize;
         m_htmlFontTagName = m_fontName;
-        m_htmlFontTag = QLatin1String("<FONT Size=") + HtmlFontSize(m_fontSize)
-                        + QLatin1String(" Face=\"");
-        appendHtmlEscaped(m_htmlFontTag, m_fontName);
-        m_htmlFontTag += QLatin1String("\"> ");
+        m_htmlFontTag = "<FONT Size=" + HtmlFontSize(m_fontSize).toUtf8() + " Face=\"";
+        appendHtmlEscaped(m_htmlFontTag, m_fontName.toUtf8());
+        m_htmlFontTag += "\"> ";
     }
-    const QStringView open = m_inTable ? QStringView(u"<TD>") : QStringView();
-    const QStringView close = m_inTable ? QStringView(u"</FONT></TD>") : QStringView(u"</FONT>");
+    const QByteArrayView open = m_inTable ? QByteArrayView("<TD>") : QByteArrayView();
+    const QByteArrayView close = m_inTable ? QByteArrayView("</FONT></TD>") : QByteArrayView("</FONT>");
     if (!needsHtmlEscape(cell)) {
         // The usual cell: its pieces copied into room made once.
-        const qsizetype start = m_lineBuffer.size();
-        m_lineBuffer.resize(start + open.size() + m_htmlFontTag.size() + blanks + cell.size()
-                            + close.size());
-        QChar *out = m_lineBuffer.data() + start;
-        const auto put = [&out](QStringView piece) {
-            out = std::copy_n(piece.constData(), piece.size(), out);
+        const qsizetype start = m_lineBytes.size();
+        m_lineBytes.resize(start + open.size() + m_htmlFontTag.size() + blanks + cell.size()
+                           + close.size());
+        char *out = m_lineBytes.data() + start;
+        const auto put = [&out](QByteArrayView piece) {
+            out = std::copy_n(piece.data(), piece.size(), out);
         };
         put(open);
         put(m_htmlFontTag);
         if (!left)
-            out = std::fill_n(out, blanks, u' ');
+            out = std::fill_n(out, blanks, ' ');
         put(cell);
         if (left)
-            out = std::fill_n(out, blanks, u' ');
+            out = std::fill_n(out, blanks, ' ');
         put(close);
         return;
     }
-    m_lineBuffer += open;
-    m_lineBuffer += m_htmlFontTag;
+    m_lineBytes += open;
+    m_lineBytes += m_htmlFontTag;
     if (!left)
-        m_lineBuffer.resize(m_lineBuffer.size() + blanks, u' ');
-    appendHtmlEscaped(m_lineBuffer, cell);
+        m_lineBytes.append(blanks, ' ');
+    appendHtmlEscaped(m_lineBytes, cell);
     if (left)
-        m_lineBuffer.resize(m_lineBuffer.size() + blanks, u' ');
-    m_lineBuffer += close;
+        m_lineBytes.append(blanks, ' ');
+    m_lineBytes += close;
 }
 
 void clsOutput::AddToLine(const QString &tmpAddString, std::optional<int> tmpAddLength,
@@ -504,11 +535,11 @@ void clsOutput::addCell(View text, std::optional<int> length, std::optional<int>
     guarded("AddToLine", [&] {
         switch (m_outputType) {
         case OutputCsv:
-            appendCsvCell(m_lineBuffer, text);
-            m_lineBuffer += u';';
+            appendCsvCell(m_lineBytes, utf8(text));
+            m_lineBytes += ';';
             break;
         case OutputText:
-            appendCell(text, length, alignment, true);
+            appendFileCell(text, length, alignment);
             break;
         case OutputPrinter:
         case OutputPreview:
@@ -520,7 +551,7 @@ void clsOutput::addCell(View text, std::optional<int> length, std::optional<int>
             appendCell(text, length, alignment, true);
             break;
         case OutputHtml:
-            appendHtmlCell(wide(text), length, alignment);
+            appendHtmlCell(text, length, alignment);
             break;
         default:
             break;
@@ -533,8 +564,10 @@ void clsOutput::ClearLine()
     m_cellIndex = 0;
     // The buffer keeps its room from line to line.
     m_lineBuffer.resize(0);
+    m_lineBytes.resize(0);
+    m_lineAscii = true;
     if (m_outputType == OutputHtml && m_inTable)
-        m_lineBuffer += u"<TR>";
+        m_lineBytes += "<TR>";
 }
 
 void clsOutput::setTable(const QString &tmpTable)
@@ -552,15 +585,15 @@ void clsOutput::setTable(const QString &tmpTable)
             writeFileLine(QStringLiteral("<TABLE border=0 cellpadding=2>"));
             m_inTable = true;
             // The line being assembled becomes the table's first row.
-            m_lineBuffer.prepend(QStringLiteral("<TR>"));
+            m_lineBytes.prepend("<TR>");
         } else if (tmpTable == QLatin1String("Stop")) {
             m_table.clear();
             if (!m_inTable)
                 return;
             writeFileLine(QStringLiteral("</TABLE>"));
             m_inTable = false;
-            if (m_lineBuffer.startsWith(QLatin1String("<TR>")))
-                m_lineBuffer.remove(0, 4);
+            if (m_lineBytes.startsWith("<TR>"))
+                m_lineBytes.remove(0, 4);
         }
     });
 }
@@ -600,11 +633,13 @@ void clsOutput::OutputLine()
         if (m_failed)
             return;
         if (m_outputType == OutputText || m_outputType == OutputCsv) {
-            m_longestLine = qMax(m_longestLine, int(m_lineBuffer.size()));
-            writeFileLine(trimBlanks(m_lineBuffer));
+            const qsizetype units = m_lineAscii ? m_lineBytes.size() : utf16Length(m_lineBytes);
+            m_longestLine = qMax(m_longestLine, int(units));
+            m_pending += trimBlanks(m_lineBytes);
+            writeFileBytes("\r\n");
         } else if (m_outputType == OutputHtml) {
-            AppendUtf8(m_pending, m_lineBuffer);
-            writeFileLine(m_inTable ? u"</TR>" : u"<BR>");
+            m_pending += m_lineBytes;
+            writeFileBytes(m_inTable ? "</TR>\r\n" : "<BR>\r\n");
         } else if (isPage() && m_surface) {
             PageSurface &s = *m_surface;
             applyFont();

@@ -122,7 +122,7 @@ private:
     bool isPage() const;
     template <typename Body> void guarded(const char *member, Body body);
     void writeFileLine(QStringView text);
-    void writeFileBytes(const QByteArray &bytes);
+    void writeFileBytes(QByteArrayView bytes);
     void pendingWritten();
     void flushFile();
     void closeFile();
@@ -131,15 +131,22 @@ private:
     // A cell comes as UTF-16 or, where it is ASCII, as its bytes (QLatin1StringView).
     template <class View>
     static std::optional<View> fittedCell(View text, std::optional<int> length);
-    void appendHtmlCell(QStringView text, std::optional<int> length, std::optional<int> alignment);
+    // A cell of a page's line, of a text file's line, and of an HTML file's line.
     template <class View>
     void appendCell(View text, std::optional<int> length, std::optional<int> alignment,
                     bool padEmpty);
     template <class View>
+    void appendFileCell(View text, std::optional<int> length, std::optional<int> alignment);
+    template <class View>
+    void appendHtmlCell(View text, std::optional<int> length, std::optional<int> alignment);
+    template <class View>
     void addCell(View text, std::optional<int> length, std::optional<int> alignment);
-    // The text as UTF-16: an ASCII cell widened into m_cellText.
-    QStringView wide(QStringView text) { return text; }
-    QStringView wide(QLatin1StringView text);
+    // The cell as UTF-8: an ASCII cell as its bytes, any other encoded into m_cellBytes.
+    static QByteArrayView utf8(QLatin1StringView text)
+    {
+        return QByteArrayView(text.data(), text.size());
+    }
+    QByteArrayView utf8(QStringView text);
     // Writes to a new file beside the target (a link followed) that replaces it only once the
     // run completes; a device such as /dev/full is written directly.
     void openTargetFile();
@@ -152,8 +159,10 @@ private:
 
     int m_outputType = 0;
     QString m_outputFile;
-    QString m_lineBuffer;
-    QString m_cellText;   // a UTF-8 cell decoded; its room serves the next cell
+    QString m_lineBuffer;     // the line of a page
+    QByteArray m_lineBytes;   // the line of a file, in UTF-8 as it is written
+    bool m_lineAscii = true;  // m_lineBytes holds ASCII alone (a byte is a character)
+    QByteArray m_cellBytes;   // a cell encoded; its room serves the next cell
     bool m_clearLineAfterOutput = false;
     int m_pageIndex = 0;
     int m_paperOrientation = 0;
@@ -178,7 +187,7 @@ private:
     bool m_inTable = false;
     QList<bool> m_cellWindow;
     int m_cellIndex = 0;
-    QString m_htmlFontTag;       // the opening font tag of m_htmlFontTagSize and -Name
+    QByteArray m_htmlFontTag;    // the opening font tag of m_htmlFontTagSize and -Name
     int m_htmlFontTagSize = 0;
     QString m_htmlFontTagName;
 

@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(ReadAll(path("cells.txt")), Lines({"Rufzeichen       42"}));
     }
 
+    // A line is kept in UTF-8, but its length counts characters as the text has them (an
+    // emoji two), blanks at its end too: the rule under it is as long as that, not as its bytes.
+    void ruleIsAsLongAsTheLine()
+    {
+        clsOutput out;
+        out.setOutputType(OutputText);
+        out.setOutputFile(path("rule.txt"));
+        out.BeginOutput();
+        out.AddUtf8ToLine(QUtf8StringView("Jürgen"), 8, AlignLeft);
+        out.AddToLine(QStringLiteral("𝄞"), 3);
+        out.OutputLine();
+        out.PrintLine();
+        out.EndOutput();
+        QCOMPARE(ReadAll(path("rule.txt")), Lines({"Jürgen  𝄞", "-----------"}));
+    }
+
     void badWidthFailsInAddToLine_data()
     {
         QTest::addColumn<int>("type");
