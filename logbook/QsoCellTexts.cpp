@@ -113,6 +113,11 @@ bool QsoCellTexts::IsStoredDay(QUtf8StringView text)
            && isDigits(text, {0, 1, 2, 3, 5, 6, 8, 9});
 }
 
+int QsoCellTexts::StoredDayNumber(QUtf8StringView text)
+{
+    return number(text, 0, 4) * 10000 + number(text, 5, 2) * 100 + number(text, 8, 2);
+}
+
 bool QsoCellTexts::IsStoredTime(QUtf8StringView text)
 {
     return text.size() == 8 && text[2] == ':' && isDigits(text, {0, 1, 3, 4});

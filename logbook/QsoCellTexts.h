@@ -41,6 +41,8 @@ public:
     // A day in the store's own form "yyyy-mm-dd", and a time in its "hh:mm:ss" (hour and
     // minute digits), as the engine hands them over.
     static bool IsStoredDay(QUtf8StringView text);
+    // The digits of a day in that form as one number, yyyymmdd.
+    static int StoredDayNumber(QUtf8StringView text);
     static bool IsStoredTime(QUtf8StringView text);
 
     // The key of a QSO's list row: "IL" and its number.

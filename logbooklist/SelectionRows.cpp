@@ -168,6 +168,8 @@ qint64 SelectionRows::ReadList(ListRows &rows, const OutputFieldFlags &flags,
     // Each row goes to its place in the list's order as it is read; rows that `rows` held
     // before stay in front as they are.
     qint64 read = 0;
+    for (StatusSlot &status : m_statusSlots)
+        status.listCell = 0;   // the cells of another list, or of this one before
     rows.BeginPlacing(int(m_order.size()));
     try {
         readRows(flags, [&](qint64 number, int place) {
@@ -314,7 +316,7 @@ void SelectionRows::addFieldText(Rows &rows, int field)
         return;
     }
     switch (field) {
-    case ofQslStatus: rows.AddText(qslStatus()); return;
+    case ofQslStatus: addQslStatus(rows); return;
     case ofOpNameQth: addJoined(rows, m_op, m_qth); return;
     case ofBemerkung12: addJoined(rows, m_bemerkung1, m_bemerkung2); return;
     default: rows.AddText(QStringView()); return;
@@ -335,29 +337,77 @@ bool plainDay(QUtf8StringView stored)
 }
 }
 
-QString SelectionRows::qslStatus()
+SelectionRows::StatusSlot *SelectionRows::qslStatus()
 {
-    // The status follows from the two letters and the dates they show; a logbook repeats
-    // these often, so the text made for them once serves again. A value in another form
-    // goes the whole way every time (its conversion may fail and say so).
+    // The status follows from the two letters and the date one of them shows: a received
+    // letter with a text of its own hides the sent status and its date, and only B and D show
+    // a date. A logbook repeats these often, so the text made for them once serves again,
+    // found by the letters and the day's digits in one number. A value in another form goes
+    // the whole way every time (its conversion may fail and say so).
     QUtf8StringView sent, received, sentDay, receivedDay;
-    if (storedText(m_qslAb, sent) && storedText(m_qslAn, received)
-        && (!datedLetter(sent) || (storedText(m_datumQslAb, sentDay) && plainDay(sentDay)))
-        && (!datedLetter(received)
-            || (storedText(m_datumQslAn, receivedDay) && plainDay(receivedDay)))) {
-        // A received letter that has a text of its own hides the sent status and its date.
-        if (received.size() == 1 && QByteArrayView("BDNPSU").contains(received[0]))
-            sentDay = QUtf8StringView();
-        m_statusKey.resize(0);
-        m_statusKey.append(sent.data(), sent.size()).append('\0');
-        m_statusKey.append(received.data(), received.size()).append('\0');
-        m_statusKey.append(sentDay.data(), sentDay.size()).append('\0');
-        m_statusKey.append(receivedDay.data(), receivedDay.size());
-        if (const auto known = m_statusOf.constFind(m_statusKey); known != m_statusOf.cend())
-            return *known;
-        return m_statusOf.insert(m_statusKey, madeQslStatus()).value();
+    if (!storedText(m_qslAb, sent) || !storedText(m_qslAn, received) || sent.size() > 1
+        || received.size() > 1)
+        return nullptr;
+    if ((datedLetter(sent) && !(storedText(m_datumQslAb, sentDay) && plainDay(sentDay)))
+        || (datedLetter(received)
+            && !(storedText(m_datumQslAn, receivedDay) && plainDay(receivedDay))))
+        return nullptr;
+    // A day is read only for a dated letter, and a dated received letter hides the sent
+    // status: one day at most counts.
+    if (received.size() == 1 && QByteArrayView("BDNPSU").contains(received[0]))
+        sentDay = QUtf8StringView();
+    const QUtf8StringView day = receivedDay.isEmpty() ? sentDay : receivedDay;
+    quint64 key = quint64(sent.isEmpty() ? 0u : quint8(sent[0]))
+                  | quint64(received.isEmpty() ? 0u : quint8(received[0])) << 8;
+    if (!day.isEmpty())
+        key |= quint64(QsoCellTexts::StoredDayNumber(day)) << 16;
+
+    // An open table of the keys met, at most half full: a row costs one read of it, where a
+    // logbook's days make it too large to stay in the processor's caches.
+    if (2 * (m_statuses.size() + 1) > m_statusSlots.size()) {
+        std::vector<StatusSlot> table(std::max<size_t>(1024, 2 * m_statusSlots.size()));
+        for (const StatusSlot &slot : m_statusSlots)
+            if (slot.status != 0)
+                *freeSlot(table, slot.key) = slot;
+        m_statusSlots.swap(table);
     }
-    return madeQslStatus();
+    StatusSlot *slot = freeSlot(m_statusSlots, key);
+    if (slot->status == 0) {
+        m_statuses.push_back({madeQslStatus(), {}});
+        m_statuses.back().utf8 = m_statuses.back().text.toUtf8();
+        *slot = {key, quint32(m_statuses.size()), 0};
+    }
+    return slot;
+}
+
+SelectionRows::StatusSlot *SelectionRows::freeSlot(std::vector<StatusSlot> &table, quint64 key)
+{
+    // The slot that holds the key, or the empty one where it goes.
+    const size_t mask = table.size() - 1;
+    for (size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;; at = (at + 1) & mask)
+        if (table[at].status == 0 || table[at].key == key)
+            return &table[at];
+}
+
+template <class Rows>
+void SelectionRows::addQslStatus(Rows &rows)
+{
+    StatusSlot *status = qslStatus();
+    if (!status) {
+        rows.AddText(madeQslStatus());
+        return;
+    }
+    if constexpr (std::is_same_v<Rows, ListRows>) {
+        // The list keeps the text once; its cell serves every further row of this read.
+        if (status->listCell != 0) {
+            rows.AddCellCode(status->listCell);
+            return;
+        }
+        rows.AddText(m_statuses[status->status - 1].text);
+        status->listCell = rows.LastCellCode();
+    } else {
+        rows.AddUtf8(m_statuses[status->status - 1].utf8);
+    }
 }
 
 QString SelectionRows::madeQslStatus()

@@ -6,7 +6,6 @@
 #include "platform/db/Database.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -81,9 +80,24 @@ private:
     // The cells of a field other than "Datum" and "Zeit": its text.
     template <class Rows>
     void addFieldText(Rows &rows, int field);
-    // The QSL status of the current row, and the same made without the texts made before.
-    QString qslStatus();
+    // The QSL status texts made, by letters and day (status: its place in m_statuses + 1, 0 for
+    // an empty slot); each with its cell in the list being read (0: none yet).
+    struct StatusSlot {
+        quint64 key;
+        quint32 status;
+        quint32 listCell;
+    };
+    struct Status {
+        QString text;
+        QByteArray utf8;
+    };
+    // The QSL status of the current row, or nullptr where the values call for madeQslStatus,
+    // which makes it without the texts made before.
+    StatusSlot *qslStatus();
+    static StatusSlot *freeSlot(std::vector<StatusSlot> &table, quint64 key);
     QString madeQslStatus();
+    template <class Rows>
+    void addQslStatus(Rows &rows);
     // Two columns joined by one blank, without blanks at either end.
     template <class Rows>
     void addJoined(Rows &rows, int first, int second);
@@ -98,8 +112,8 @@ private:
     std::vector<char> m_read;
     QString m_joined;
     QByteArray m_joinedBytes;
-    QHash<QByteArray, QString> m_statusOf;   // by letters and dates as stored
-    QByteArray m_statusKey;
+    std::vector<Status> m_statuses;
+    std::vector<StatusSlot> m_statusSlots;   // a power of two, at most half full
     int m_index = -1, m_call = -1, m_via = -1, m_datum = -1, m_zeit = -1, m_frequenz = -1,
         m_betriebsart = -1, m_rapport = -1, m_worked = -1, m_qslAb = -1, m_qslAn = -1,
         m_datumQslAb = -1, m_datumQslAn = -1, m_op = -1, m_qth = -1, m_bemerkung1 = -1,

@@ -105,6 +105,11 @@ public:
     void AddTime(int hour, int minute);
     // A whole number, shown in digits.
     void AddNumber(qint64 number);
+    // The cell added last, and that cell again in a later row: a text a producer makes from a
+    // few values and gives again and again is looked up once. Valid until the list is cleared
+    // or reordered.
+    quint32 LastCellCode() const { return m_cells.back(); }
+    void AddCellCode(quint32 code) { m_cells.push_back(code); }
     // The texts a day and a time cell show, also for digits out of their range.
     static QString DayText(int year, int month, int day, DayForm form);
     static QString TimeText(int hour, int minute);

@@ -220,6 +220,7 @@ private slots:
             {"", nullptr, "N", nullptr, "Qso not in Log"},
             {"B", "01.01.2020", "B", "03.03.2020", "Qsl via Büro am 03.03.2020 erhalten"},
             {"K", "01.01.2020", "", nullptr, "Keine Qsl versendet"},
+            {"BB", "01.01.2020", "", nullptr, ""},
         };
         QStringList expected;
         for (int round = 0; round < 2; ++round)
@@ -241,6 +242,21 @@ private slots:
         QStringList shown;
         for (int row = 0; row < rows.Size(); ++row)
             shown << rows.Cell(row, 1);
+        QCOMPARE(shown, expected);
+
+        // A second read, into a list whose texts stand under other numbers, and the report's
+        // walk show the same texts: nothing of the first list is taken over.
+        ListRows other;
+        other.Append(ListRow{QStringLiteral("X"), {QStringLiteral("X"), QStringLiteral("Pirat"),
+                                                   QStringLiteral("Silent Key")}});
+        selection.ReadList(other, fields);
+        shown.clear();
+        for (int row = 1; row < other.Size(); ++row)
+            shown << other.Cell(row, 1);
+        QCOMPARE(shown, expected);
+        shown.clear();
+        for (selection.First(fields); !selection.AtEnd(); selection.Next())
+            shown << selection.Cell(ofQslStatus).toString();
         QCOMPARE(shown, expected);
     }
 
