@@ -21,8 +21,8 @@ class clsQslAbAn;
 // first (over the index of call, date and time, without reading a row), then the columns the
 // chosen fields show of the rows in the order of the table, which reads the file from front
 // to back, each row turned into its cells as it is read (no row is kept in any other form)
-// and put at its place in the list's order at once. Read in the list's order, every row would
-// be a read of its own somewhere in the file.
+// and put at its place in the list's order in one pass after the read. Read in the list's
+// order, every row would be a read of its own somewhere in the file.
 //
 //   SelectionRows selection(Settings().RunPathDB(), sql, codes);
 //   ListRows rows;
