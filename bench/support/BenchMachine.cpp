@@ -246,7 +246,7 @@ void MedianReporter::PrintRatios(double goal) const
         if (!any)
             std::printf("\nlayer / lean raw (goal: at most %.2f): the ratio of the medians; where "
                         "the run order is known, also the median of the ratios of each layer "
-                        "run to the raw run nearest to it, which decides\n",
+                        "run to the raw run nearest to it; and the ratio of the fastest runs\n",
                         goal);
         any = true;
         const double layer = Median(sides.first);
@@ -259,12 +259,19 @@ void MedianReporter::PrintRatios(double goal) const
         if (neighbours > 0)
             std::snprintf(nearest, sizeof nearest, "   neighbours %5.2f (processor %5.2f)",
                           neighbours, neighboursCpu);
-        const double deciding = neighbours > 0 ? neighbours : ratio;
+        // The fastest runs of both sides: on a core that flips between two speeds from one
+        // second to the next, the runs that caught the fast one.
+        const auto fastest = [](const std::vector<double> &runs) {
+            return *std::min_element(runs.begin(), runs.end());
+        };
+        const double rawFastest = fastest(m_runs.at(sides.second));
         std::printf("  %-44s %5.2f   layer %10.3f ms   raw %10.3f ms   (%zu/%zu runs)   "
-                    "processor: %5.2f  %10.3f / %10.3f ms%s%s\n",
+                    "processor: %5.2f  %10.3f / %10.3f ms%s   fastest %5.2f%s\n",
                     key.c_str(), ratio, layer, raw, m_runs.at(sides.first).size(),
                     m_runs.at(sides.second).size(), rawCpu > 0 ? layerCpu / rawCpu : 0.0,
-                    layerCpu, rawCpu, nearest, deciding > goal ? "   over the goal" : "");
+                    layerCpu, rawCpu, nearest,
+                    rawFastest > 0 ? fastest(m_runs.at(sides.first)) / rawFastest : 0.0,
+                    ratio > goal ? "   over the goal" : "");
     }
 }
 

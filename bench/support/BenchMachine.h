@@ -15,7 +15,7 @@
 //   medians can come from different stretches. A benchmark registered with InRunOrder has the
 //   order of its repetitions noted, and each of its repetitions is then set against the
 //   repetition of the other side that ran nearest to it; the median of those ratios is given
-//   beside the ratio of the medians.
+//   beside the ratio of the medians, and so is the ratio of the two sides' fastest runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
