@@ -406,17 +406,15 @@ void putUnits(QChar *out, QLatin1StringView text)
 
 QByteArrayView clsOutput::utf8(QStringView text)
 {
-    m_cellBytes.resize(text.size());
-    if (!NarrowAscii(text, m_cellBytes.data())) {
-        m_cellBytes = text.toUtf8();
-        m_lineAscii = false;
-    }
+    m_cellBytes.resize(0);
+    AppendUtf8(m_cellBytes, text);
+    // Any character past ASCII takes more bytes than it has units.
+    m_lineAscii = m_lineAscii && m_cellBytes.size() == text.size();
     return m_cellBytes;
 }
 
 template <class View>
-void clsOutput::appendCell(View text, std::optional<int> length, std::optional<int> alignment,
-                           bool padEmpty)
+void clsOutput::appendCell(View text, std::optional<int> length, std::optional<int> alignment)
 {
     const std::optional<View> fitted = fittedCell(text, length);
     if (!fitted) {
@@ -424,11 +422,9 @@ void clsOutput::appendCell(View text, std::optional<int> length, std::optional<i
         return;
     }
     // The text cut to the length and filled up with blanks on the side away from the
-    // alignment; an empty text fills the whole cell, or nothing when it is not padded.
+    // alignment; an empty text fills the whole cell.
     const qsizetype width = *length;
     const qsizetype taken = fitted->size();
-    if (taken == 0 && !padEmpty)
-        return;
     const bool left = !alignment || *alignment == AlignLeft;
     const qsizetype start = m_lineBuffer.size();
     m_lineBuffer.resize(start + width, u' ');
@@ -548,7 +544,7 @@ void clsOutput::addCell(View text, std::optional<int> length, std::optional<int>
                 if (cell >= m_cellWindow.size() || !m_cellWindow[cell])
                     break;
             }
-            appendCell(text, length, alignment, true);
+            appendCell(text, length, alignment);
             break;
         case OutputHtml:
             appendHtmlCell(text, length, alignment);

@@ -133,8 +133,7 @@ private:
     static std::optional<View> fittedCell(View text, std::optional<int> length);
     // A cell of a page's line, of a text file's line, and of an HTML file's line.
     template <class View>
-    void appendCell(View text, std::optional<int> length, std::optional<int> alignment,
-                    bool padEmpty);
+    void appendCell(View text, std::optional<int> length, std::optional<int> alignment);
     template <class View>
     void appendFileCell(View text, std::optional<int> length, std::optional<int> alignment);
     template <class View>
