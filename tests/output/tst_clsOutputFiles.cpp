@@ -124,6 +124,59 @@ private slots:
         QCOMPARE(ReadAll(path("cells.txt")), Lines({"Rufzeichen       42"}));
     }
 
+    // A file's line is made in UTF-8 cell by cell; it must be what Qt's encoder makes of the
+    // line as text, with NUL, quotes, umlauts, an emoji and an emoji cut in half.
+    void fileLineIsTheLineInUtf8_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("width");   // -1: none
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("line");
+        const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        QTest::newRow("text umlauts and NUL")
+            << 1 << QStringList{"Müller", nul} << 8 << 17 << QStringLiteral("Müller  ") + nul;
+        QTest::newRow("text emoji right, blanks trimmed") << 1 << QStringList{"CW 𝄞"} << 7 << 19 << "CW 𝄞";
+        QTest::newRow("text emoji cut in half")
+            << 1 << QStringList{"𝄞x", "y"} << 1 << 17 << QString(QChar(0xD834)) + QStringLiteral("y");
+        QTest::newRow("csv quotes, umlauts, NUL")
+            << 5 << QStringList{"say \"hi\"", "Köln;Süd", nul} << -1 << -1
+            << QStringLiteral("\"say \"\"hi\"\"\";\"Köln;Süd\";") + nul + QStringLiteral(";");
+        QTest::newRow("html markup and umlauts")
+            << 2 << QStringList{"<Ä & \"ö\">"} << -1 << -1
+            << "<FONT Size=2 Face=\"Courier New\"> &lt;Ä &amp; &quot;ö&quot;&gt;</FONT><BR>";
+    }
+    void fileLineIsTheLineInUtf8()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, cells);
+        QFETCH(int, width);
+        QFETCH(int, alignment);
+        QFETCH(QString, line);
+        const QString file = path(QStringLiteral("utf8-%1.txt").arg(QTest::currentDataTag()));
+        clsOutput out;
+        out.setOutputType(type);
+        out.setOutputFile(file);
+        out.setFontName("Courier New");
+        out.setFontSize(8);
+        out.BeginOutput();
+        const std::optional<int> length = width < 0 ? std::nullopt : std::optional<int>(width);
+        const std::optional<int> align =
+            alignment < 0 ? std::nullopt : std::optional<int>(alignment);
+        for (const QString &cell : cells)
+            out.AddToLine(cell, length, align);
+        out.OutputLine();
+        out.ClearLine();
+        for (const QString &cell : cells)
+            out.AddUtf8ToLine(QUtf8StringView(cell.toUtf8()), length, align);
+        out.OutputLine();
+        out.EndOutput();
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray lineBytes = line.toUtf8() + "\r\n";
+        QCOMPARE(written.readAll().count(lineBytes), 2);
+    }
+
     // A line is kept in UTF-8, but its length counts characters as the text has them (an
     // emoji two), blanks at its end too: the rule under it is as long as that, not as its bytes.
     void ruleIsAsLongAsTheLine()
