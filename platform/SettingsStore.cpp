@@ -4,6 +4,7 @@
 #include "platform/FileOps.h"
 #include "platform/OsError.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsLocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,9 +102,7 @@ void load()
     if (g_loaded)
         return;
     g_loaded = true;
-    g_path = g_overridePath.isEmpty()
-                 ? QSettings(QSettings::IniFormat, QSettings::UserScope, "Murvex", "Murvex").fileName()
-                 : g_overridePath;
+    g_path = g_overridePath.isEmpty() ? DefaultSettingsFilePath() : g_overridePath;
     g_keptBytes.clear();
     const SettingsFile::Contents contents = SettingsFile::Read(g_path);
     g_keys = g_read = contents.keys;
@@ -239,6 +238,12 @@ void DeleteSetting(const QString &section, const QString &key)
 
 // Every write reaches the file at once; nothing waits to be written.
 void FlushSettings() {}
+
+void ReloadSettings()
+{
+    g_loaded = false;
+    load();
+}
 
 void SetSettingsFilePath(const QString &path)
 {

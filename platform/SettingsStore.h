@@ -50,6 +50,10 @@ private:
     bool m_done = false;
 };
 
+// Reads the file anew, so what another process wrote meanwhile is what this process holds
+// (a dialog that shows settings calls it when it opens). Not within a batch.
+void ReloadSettings();
+
 // The copies of a damaged settings file kept since the last call (each is told once).
 QStringList TakeKeptSettingsCopies();
 
