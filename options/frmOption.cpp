@@ -77,6 +77,42 @@ const char *const kSommerzeit = "Sommerzeit";
 const char *const kWinterzeit = "Winterzeit";
 } // namespace
 
+// A default is an id of its box's entries, or (frequency and mode) the box's text.
+struct frmOption::DefaultRow {
+    QComboBox *frmOption::*box;
+    bool byText;
+    QVariant (*get)(const clsVorgaben &);
+    void (*set)(clsVorgaben &, const QVariant &);
+
+    QVariant shown(const frmOption &dialog) const
+    {
+        const QComboBox *b = dialog.*box;
+        return byText ? QVariant(b->currentText()) : QVariant(b->currentData().toInt());
+    }
+};
+
+const std::vector<frmOption::DefaultRow> &frmOption::DefaultRows()
+{
+    using V = clsVorgaben;
+    static const std::vector<DefaultRow> rows = {
+        {&frmOption::cbRufzeichen, false, [](const V &v) { return QVariant(v.Rufzeichen()); },
+         [](V &v, const QVariant &x) { v.setRufzeichen(x.toInt()); }},
+        {&frmOption::cbDok, false, [](const V &v) { return QVariant(v.Dok()); },
+         [](V &v, const QVariant &x) { v.setDok(x.toInt()); }},
+        {&frmOption::cbLocator, false, [](const V &v) { return QVariant(v.Locator()); },
+         [](V &v, const QVariant &x) { v.setLocator(x.toInt()); }},
+        {&frmOption::cbFrequenz, true, [](const V &v) { return QVariant(v.Frequenz()); },
+         [](V &v, const QVariant &x) { v.setFrequenz(x.toString()); }},
+        {&frmOption::cbBetriebsart, true, [](const V &v) { return QVariant(v.Betriebsart()); },
+         [](V &v, const QVariant &x) { v.setBetriebsart(x.toString()); }},
+        {&frmOption::cbStation, false, [](const V &v) { return QVariant(v.Station()); },
+         [](V &v, const QVariant &x) { v.setStation(x.toInt()); }},
+        {&frmOption::cbAntenne, false, [](const V &v) { return QVariant(v.Antenne()); },
+         [](V &v, const QVariant &x) { v.setAntenne(x.toInt()); }},
+    };
+    return rows;
+}
+
 frmOption::frmOption(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOption"));
@@ -324,6 +360,10 @@ bool NeedsSignOn(const QString &pathDB)
 
 void frmOption::Form_Load()
 {
+    // What another running copy of the program stored meanwhile is shown, and stays stored
+    // unless it is changed here.
+    Step([&] { Settings().Refresh(); });
+    Step([&] { NewQsoDefaults().LoadVorgaben(); });
     Step([&] { WindowPositions().CenterForm(this); });
     Step([&] { TabStrip->setCurrentIndex(0); });
     Step([&] { SetFieldColors(); });
@@ -369,6 +409,8 @@ void frmOption::Form_Load()
     Step([&] { selectText(cbBetriebsart, NewQsoDefaults().Betriebsart()); });
     Step([&] { selectId(cbStation, NewQsoDefaults().Station()); });
     Step([&] { selectId(cbAntenne, NewQsoDefaults().Antenne()); });
+    for (const DefaultRow &row : DefaultRows())
+        m_defaultsAsLoaded << row.get(NewQsoDefaults());
 
     const clsOptionen &s = Settings();
     Step([&] { txtVorlage->setText(s.Vorlage()); });
@@ -464,15 +506,15 @@ bool frmOption::CheckAndSaveSettings()
         return false;
     }
 
+    // A default whose box shows what was loaded keeps what the store holds (the box of a
+    // default whose entry is gone shows the first entry: that one is stored).
     clsVorgaben &defaults = NewQsoDefaults();
     if (!m_defaultsLocked) {
-        Step([&] { defaults.setRufzeichen(cbRufzeichen->currentData().toInt()); });
-        Step([&] { defaults.setDok(cbDok->currentData().toInt()); });
-        Step([&] { defaults.setLocator(cbLocator->currentData().toInt()); });
-        Step([&] { defaults.setFrequenz(cbFrequenz->currentText()); });
-        Step([&] { defaults.setBetriebsart(cbBetriebsart->currentText()); });
-        Step([&] { defaults.setStation(cbStation->currentData().toInt()); });
-        Step([&] { defaults.setAntenne(cbAntenne->currentData().toInt()); });
+        for (qsizetype i = 0; i < m_defaultsAsLoaded.size(); ++i) {
+            const QVariant shown = DefaultRows()[size_t(i)].shown(*this);
+            if (shown != m_defaultsAsLoaded[i])
+                DefaultRows()[size_t(i)].set(defaults, shown);
+        }
     }
 
     clsOptionen &s = Settings();
@@ -509,19 +551,28 @@ bool frmOption::CheckAndSaveSettings()
     // All three saves run and each reports its own failure. Together they are one change:
     // they reach the settings file as one write, and after any failure nothing of them is
     // written and a password already put into the credential store goes back.
-    SettingsBatch batch;
-    bool saved = defaults.SaveVorgaben();
-    saved = s.SaveOptionen() && saved;
-    saved = s.SaveBackup() && saved;
-    try {
-        if (saved)
-            batch.Commit();
-    } catch (const std::exception &error) {
-        ShowErrorBox(error);
-        saved = false;
+    bool saved = false;
+    {
+        SettingsBatch batch;
+        saved = defaults.SaveVorgaben();
+        saved = s.SaveOptionen() && saved;
+        saved = s.SaveBackup() && saved;
+        try {
+            if (saved)
+                batch.Commit();
+        } catch (const std::exception &error) {
+            ShowErrorBox(error);
+            saved = false;
+        }
     }
     if (!saved)
-        s.UndoPasswordSave();
+        s.UndoSave();
+    else if (!m_defaultsLocked)
+        for (qsizetype i = 0; i < m_defaultsAsLoaded.size(); ++i)
+            m_defaultsAsLoaded[i] = DefaultRows()[size_t(i)].shown(*this);
+    // The defaults not changed here follow the store again, which the write brought up to
+    // date with what another running copy stored meanwhile.
+    Step([&] { defaults.LoadVorgaben(); });
     return saved;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QVariantList>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -15,10 +17,12 @@ class UpDown;
 // programs and the backup settings on five tabs, with the master-data buttons beside the
 // default boxes and the pickers of files, folders and the field colour.
 //
-// "&Ok" and "Ü&bernehmen" check the entries and store them (CheckAndSaveSettings); "&Ok"
-// then closes with DialogResult True. Every other way of closing gives False. The pickers and
-// the account dialog put their values into the settings object at once; a master-data change
-// is stored in the database as soon as the field dialog confirms it.
+// The dialog reads the settings file anew when it opens, so it shows what another running copy
+// of the program stored meanwhile. "&Ok" and "Ü&bernehmen" check the entries and store what
+// was changed here (CheckAndSaveSettings); "&Ok" then closes with DialogResult True. Every
+// other way of closing gives False. The pickers and the account dialog put their values into
+// the settings object at once; a master-data change is stored in the database as soon as the
+// field dialog confirms it.
 class frmOption : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +36,8 @@ public:
 
     // One row of the master-data buttons (own call signs, DOKs, locators, stations, antennas).
     struct MasterDataRow;
+    // One default for new QSOs and its box.
+    struct DefaultRow;
 
 protected:
     void done(int result) override;
@@ -70,6 +76,10 @@ private:
     // The logbook could not be read for want of a sign-on ("murvex -o" on a secured logbook):
     // the defaults are left as they are.
     bool m_defaultsLocked = false;
+    // The defaults for new QSOs as loaded or last stored by this dialog, one per DefaultRow:
+    // a save sets only those whose box the user changed since.
+    QVariantList m_defaultsAsLoaded;
+    static const std::vector<DefaultRow> &DefaultRows();
 
     QTabWidget *TabStrip = nullptr;
     QWidget *frameOption[6] = {};

@@ -108,9 +108,12 @@ bool frmOption::SelectPathExport()
 
 bool frmOption::SelectFeldfarbe()
 {
+    // The dialog starts at the colour in use; taking it as it is keeps the setting, also when
+    // that is a system colour (the default follows the desktop's window background).
+    const QColor current = VbColorToQColor(Settings().Feldfarbe(), palette());
     const std::optional<QColor> colour = ShowColorDialog(
-        this, QString::fromUtf8("Farbe für Feldhintergrund auswählen"));
-    if (!colour || !colour->isValid())
+        this, QString::fromUtf8("Farbe für Feldhintergrund auswählen"), current);
+    if (!colour || !colour->isValid() || colour->rgb() == current.rgb())
         return false;
     Settings().setFeldfarbe(QColorToVbColor(*colour));
     return true;

@@ -72,6 +72,33 @@ void TrappedVoid(const QString &title, const std::function<void()> &body)
     Trapped<bool>(title, false, [&] { body(); return true; });
 }
 
+// The text the store holds for a key, or nullopt when it has none (a missing key reads as
+// whichever default is asked for).
+std::optional<QString> StoredText(const QString &section, const QString &key)
+{
+    const QString text = GetSetting(section, key, QStringLiteral("a"));
+    if (text == QLatin1String("a")
+        && GetSetting(section, key, QStringLiteral("b")) == QLatin1String("b"))
+        return std::nullopt;
+    return text;
+}
+
+// Shows a failure's error box with a sentence on what happens next.
+void ShowErrorBoxWithNote(const std::exception &error, const QString &note, const QString &title)
+{
+    if (const auto *ours = dynamic_cast<const MurvexError *>(&error))
+        ShowErrorBox(MurvexError(ours->number(),
+                                 ours->description() + QStringLiteral("\r\n\r\n") + note),
+                     title);
+    else
+        ShowErrorBox(error, title);
+}
+
+QString KeyId(const QString &section, const QString &key)
+{
+    return (section + QLatin1Char('\\') + key).toLower();
+}
+
 // A settings file that could not be read as a whole was kept aside before it was replaced;
 // the user is told once where it is.
 void TellKeptSettingsCopies(const QString &appName)
@@ -95,6 +122,10 @@ struct clsOptionen::Key {
     std::function<QString()> defaultValue;
     std::function<void(const QString &)> load;
     std::function<QString()> save;
+    // False for the key that Refresh leaves alone.
+    bool refreshed = true;
+
+    QString id() const { return KeyId(section, key); }
 };
 
 clsOptionen::Key clsOptionen::TextKey(const QString &section, const char *key,
@@ -144,7 +175,8 @@ std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
                  },
                  [this] {
                      return m_passwordState == PasswordState::Known ? QString() : m_filePassword;
-                 }};
+                 },
+                 false};
 
     return {
         TextKey(kJet, "MultiUser", "No", m_multiUser),
@@ -192,31 +224,58 @@ std::vector<clsOptionen::Key> clsOptionen::BackupKeys()
 
 // A key that fails to load is reported and takes its default; loading goes on with the next
 // key, so no later key is left empty and written back empty by the next save.
+void clsOptionen::LoadKey(const Key &key, const QString &title)
+{
+    const std::optional<QString> stored = StoredText(key.section, key.key);
+    try {
+        key.load(stored.value_or(key.defaultValue()));
+    } catch (const MurvexError &error) {
+        ShowErrorBox(error, title);
+        TrappedVoid(title, [&] { key.load(key.defaultValue()); });
+    }
+    m_baselines.insert(key.id(), Baseline{stored, key.save()});
+}
+
 void clsOptionen::LoadKeys(const std::vector<Key> &keys, const QString &title)
 {
-    for (const Key &key : keys) {
-        try {
-            key.load(GetSetting(key.section, key.key, key.defaultValue()));
-        } catch (const MurvexError &error) {
-            ShowErrorBox(error, title);
-            TrappedVoid(title, [&] { key.load(key.defaultValue()); });
-        }
-    }
+    for (const Key &key : keys)
+        LoadKey(key, title);
     TellKeptSettingsCopies(AppName());
 }
 
-// The keys of a group reach the file in one write; a key that fails stops the save, and
-// then nothing of it is written. `beforeWrite` runs once every key is in place: when it
-// fails, nothing is written either, and when the file then cannot be written, `undo` takes
-// back what it did.
+void clsOptionen::RefreshKeys(const std::vector<Key> &keys, const QString &title)
+{
+    for (const Key &key : keys) {
+        const auto baseline = m_baselines.constFind(key.id());
+        const bool setHere = baseline != m_baselines.constEnd() && key.save() != baseline->loaded;
+        if (key.refreshed && !setHere)
+            LoadKey(key, title);
+    }
+}
+
+// The keys of a group whose text differs from what the store held at their last load or
+// save reach the file in one write; a key that fails stops the save, and then nothing of it
+// is written. `beforeWrite` runs once every key is in place: when it fails, nothing is
+// written either, and when the file then cannot be written, `undo` takes back what it did.
 bool clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title,
                            const std::function<void()> &beforeWrite,
                            const std::function<void()> &undo)
 {
+    for (const Key &key : keys)
+        m_savedOver.remove(key.id());
+    QHash<QString, Baseline> before;
+    QHash<QString, QString> texts;
     const bool written = Trapped<bool>(title, false, [&] {
         SettingsBatch batch;
-        for (const Key &key : keys)
-            Store(key.section, key.key, key.save());
+        for (const Key &key : keys) {
+            const QString text = key.save();
+            const auto baseline = m_baselines.constFind(key.id());
+            if (baseline != m_baselines.constEnd() && baseline->stored == text)
+                continue;
+            Store(key.section, key.key, text);
+            before.insert(key.id(), baseline != m_baselines.constEnd() ? *baseline : Baseline{});
+            texts.insert(key.id(), text);
+        }
         if (beforeWrite)
             beforeWrite();
         try {
@@ -228,8 +287,21 @@ bool clsOptionen::SaveKeys(const std::vector<Key> &keys, const QString &title,
         }
         return true;
     });
+    if (written) {
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            m_baselines.insert(it.key(), Baseline{it.value(), it.value()});
+        m_savedOver.insert(before);
+    }
     TellKeptSettingsCopies(AppName());
     return written;
+}
+
+void clsOptionen::Refresh()
+{
+    ReloadSettings();
+    RefreshKeys(OptionKeys(), QStringLiteral("clsOptionen - LoadOptionen"));
+    RefreshKeys(BackupKeys(), QStringLiteral("clsOptionen - LoadBackup"));
+    TellKeptSettingsCopies(AppName());
 }
 
 void clsOptionen::LoadOptionen() { LoadKeys(OptionKeys(), "clsOptionen - LoadOptionen"); }
@@ -257,6 +329,14 @@ bool clsOptionen::SaveOptionen()
     return written;
 }
 
+void clsOptionen::UndoSave()
+{
+    for (auto it = m_savedOver.cbegin(); it != m_savedOver.cend(); ++it)
+        m_baselines.insert(it.key(), it.value());
+    m_savedOver.clear();
+    UndoPasswordSave();
+}
+
 void clsOptionen::UndoPasswordSave()
 {
     if (!m_replacedPassword)
@@ -270,6 +350,7 @@ void clsOptionen::UndoPasswordSave()
 
 void clsOptionen::ReadPassword()
 {
+    m_passwordReadRefused = false;
     try {
         const std::optional<QString> secret =
             CredentialStoreAvailable()
@@ -279,7 +360,11 @@ void clsOptionen::ReadPassword()
         m_password = secret ? *secret : m_filePassword;
         m_passwordState = PasswordState::Known;
     } catch (const std::exception &error) {
-        ShowErrorBox(error, QStringLiteral("clsOptionen - Password Get"));
+        // Whoever wants the password goes on to the sign-on dialog, which asks for it.
+        ShowErrorBoxWithNote(
+            error, QStringLiteral("Das Kennwort wird im Dialog \"Anmelde-Daten\" abgefragt."),
+            QStringLiteral("clsOptionen - Password Get"));
+        m_passwordReadRefused = true;
         m_keptPassword = QString();
         m_password.clear();
         m_passwordState = PasswordState::Unreadable;
@@ -295,13 +380,17 @@ QString clsOptionen::Password()
 
 void clsOptionen::setPassword(const QString &value)
 {
+    // A password other than the one refused at the sign-on is offered to the store again.
+    if (value != m_refusedPassword)
+        m_refusedPassword.reset();
     m_password = value;
     m_passwordState = PasswordState::Known;
 }
 
 bool clsOptionen::KeepPassword(bool tellNotKept)
 {
-    if (m_passwordState != PasswordState::Known || m_password == m_keptPassword)
+    if (m_passwordState != PasswordState::Known || m_password == m_keptPassword
+        || m_password == m_refusedPassword)
         return false;
     if (!CredentialStoreAvailable()) {
         if (tellNotKept && !m_password.isEmpty())
@@ -320,8 +409,24 @@ bool clsOptionen::KeepPassword(bool tellNotKept)
 void clsOptionen::KeepConfirmedSignOn()
 {
     const QString title = QStringLiteral("clsOptionen - KeepConfirmedSignOn");
-    TrappedVoid(title, [&] { Store(kJet, QStringLiteral("Account"), m_account); });
-    TrappedVoid(title, [&] { KeepPassword(false); });
+    TrappedVoid(title, [&] {
+        Store(kJet, QStringLiteral("Account"), m_account);
+        m_baselines.insert(KeyId(kJet, QStringLiteral("Account")), Baseline{m_account, m_account});
+    });
+    // Its owner has just cancelled the store's unlock prompt: it is not asked again.
+    if (m_passwordReadRefused) {
+        m_refusedPassword = m_password;
+        return;
+    }
+    try {
+        KeepPassword(false);
+    } catch (const std::exception &error) {
+        m_refusedPassword = m_password;
+        ShowErrorBoxWithNote(error,
+                             QStringLiteral("Das Kennwort wurde nicht im Schlüsselbund "
+                                            "gespeichert. Die Anmeldung wird fortgesetzt."),
+                             title);
+    }
 }
 
 bool clsOptionen::SaveBackup() { return SaveKeys(BackupKeys(), "clsOptionen - SaveBackup"); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -132,8 +133,13 @@ public:
     bool ShowMerkzettel() const;
     void setShowMerkzettel(bool value);
 
-    // Group loads and saves, in the fixed key order. A save is one change: every key of the
-    // group is written, or (the failure shown in its error box, and false given) none is.
+    // Group loads and saves, in the fixed key order. Each key remembers the text the store
+    // held for it when it was last loaded or saved; a save writes only the keys whose text
+    // differs from that (a value set since, a key missing from the store, a stored text that
+    // reads as another value). So a save never writes back an old value over what another
+    // running copy of the program stored meanwhile, unless this run changed that key itself.
+    // A save is one change: every key it writes is written, or (the failure shown in its
+    // error box, and false given) none is.
     // SaveOptionen puts a changed password into the credential store before it writes the
     // settings file, so a store that refuses leaves every setting as it was, and a file that
     // cannot be written gives the store its former password back.
@@ -141,13 +147,25 @@ public:
     void LoadBackup();
     bool SaveOptionen();
     bool SaveBackup();
-    // For a caller whose own settings batch held the last SaveOptionen and could not be
-    // written: the credential store gets back the password that save replaced there.
-    void UndoPasswordSave();
+    // For a caller whose own settings batch held the last SaveOptionen and SaveBackup and
+    // could not be written: the credential store gets back the password that save replaced
+    // there, and the keys those saves wrote count as unsaved again, so the next save writes
+    // them.
+    void UndoSave();
+
+    // Reads the settings file anew and takes what it holds now into both groups (a dialog
+    // that shows them calls it when it opens): another running copy's changes are shown and
+    // kept. A key this run has set since its last load or save keeps this run's value (a
+    // backup path typed in the backup dialog), and the password is left as it is.
+    void Refresh();
 
     // A sign-on confirmed at start in the sign-on dialog is kept at once: the account in the
     // store, the password in the credential store where this desktop has one. So the next
     // start signs on without asking, whether or not the options are saved in this run.
+    // A credential store that refuses it (its owner cancelled the unlock prompt), or whose
+    // reading was refused at this sign-on already, is not asked again for this password in
+    // this run: the sign-on goes on, and a later save of the options leaves the store alone
+    // unless the password is changed.
     void KeepConfirmedSignOn();
 
     // Where the password lives instead of the settings file.
@@ -162,10 +180,13 @@ private:
     static Key FlagKey(const char *key, bool defaultOn, bool &member);
     std::vector<Key> OptionKeys();
     std::vector<Key> BackupKeys();
+    void LoadKey(const Key &key, const QString &title);
     void LoadKeys(const std::vector<Key> &keys, const QString &title);
+    void RefreshKeys(const std::vector<Key> &keys, const QString &title);
     bool SaveKeys(const std::vector<Key> &keys, const QString &title,
                   const std::function<void()> &beforeWrite = {},
                   const std::function<void()> &undo = {});
+    void UndoPasswordSave();
     QString ZeitraumKey() const;
     void ReadPassword();
     // Puts a password that was read or set in this run into the credential store when it
@@ -175,6 +196,16 @@ private:
     bool KeepPassword(bool tellNotKept);
 
     QPointer<QWidget> m_actualForm;
+    // Per key ("section\key", lower case): the text the store held when the key was last
+    // loaded or saved (nullopt: the store had none), and the member's text right after.
+    struct Baseline {
+        std::optional<QString> stored;
+        QString loaded;
+    };
+    QHash<QString, Baseline> m_baselines;
+    // What the keys written by the last save of each group held before, until that save is
+    // known to be in the file (see UndoSave).
+    QHash<QString, Baseline> m_savedOver;
     // NotRead: the credential store has not been asked since LoadOptionen, and a save leaves
     // the password alone. Unreadable: the store could not be read, so a save must not
     // overwrite the stored password until a new one is set.
@@ -189,6 +220,11 @@ private:
     // What the last SaveOptionen replaced in the credential store, until its settings are
     // written (nullopt: the store was not written, or what it held is not known).
     std::optional<QString> m_replacedPassword;
+    // The credential store refused to read the password in this run.
+    bool m_passwordReadRefused = false;
+    // A password the credential store refused to keep at the sign-on (or was not asked to,
+    // after refusing its reading): a save does not offer it to the store again in this run.
+    std::optional<QString> m_refusedPassword;
     QString m_appPath;
     QString m_appBuildId;
 

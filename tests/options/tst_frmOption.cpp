@@ -71,6 +71,8 @@ class tst_frmOption : public QObject {
             NewQsoDefaults().setBetriebsart("CW");
             NewQsoDefaults().setStation(qint32(station1));
             NewQsoDefaults().setAntenne(qint32(antenna2));
+            // The dialog shows the defaults as stored.
+            NewQsoDefaults().SaveVorgaben();
         }
         qint64 keyOf(const QString &box, int n) const
         {
@@ -185,6 +187,7 @@ private slots:
         w.db.insert("tblEigeneDoks", {{"Dok", "Z-99"}});
         // A default DOK whose row was deleted: the first entry stands in for it.
         NewQsoDefaults().setDok(9999);
+        NewQsoDefaults().SaveVorgaben();
         clsOptionen &s = Settings();
         s.setVorlage(" Tnx ");
         s.setSaveVorlage(true);

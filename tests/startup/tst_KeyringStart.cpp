@@ -16,6 +16,7 @@
 #include "platform/db/Workgroup.h"
 #include "startup/modScramble.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -126,6 +127,35 @@ void DriveOptionsDialog()
     });
 }
 
+// The sign-on dialog at the start: the account's password typed, Ok.
+void TypePasswordAtTheSignOn()
+{
+    WhenModal(QStringLiteral("frmAccount"), [](QWidget *account) {
+        Control<QLineEdit>(account, "lblPasswort")->setText(QStringLiteral("geheim"));
+        Control<QPushButton>(account, "SF_OK")->click();
+    });
+}
+
+// The options of the main window, opened twice: Ok without a change, then Ok with the grid
+// switch ticked. Each time the first process is told where the dialog begins and whether Ok
+// closed it; a dialog left open is cancelled.
+void OkInTheOptionsTwice()
+{
+    for (const bool change : {false, true}) {
+        WhenModal(QStringLiteral("frmOption"), [change](QWidget *options) {
+            Tell(QStringLiteral("options shown"));
+            if (change)
+                Control<QCheckBox>(options, "chkGridInLists")->setChecked(true);
+            Control<QPushButton>(options, "btnOk")->click();
+            Tell(options->isVisible() ? QStringLiteral("dialog open")
+                                      : QStringLiteral("dialog closed"));
+            if (options->isVisible())
+                Control<QPushButton>(options, "btnAbbrechen")->click();
+        });
+        frmMain::Instance()->MenuItem(QStringLiteral("mnu_Option"))->trigger();
+    }
+}
+
 // The second process: the program's start (or "murvex -o") on the first process's settings
 // file and program folder, with the stand-in store; boxes are told and answered with Ok.
 void RunAsSecondProcess(const QString &task, const QString &folder)
@@ -142,11 +172,15 @@ void RunAsSecondProcess(const QString &task, const QString &folder)
     SetArgumentTextOverride(task == QLatin1String("options") ? QStringLiteral("-o") : QString());
     if (task == QLatin1String("options"))
         DriveOptionsDialog();
+    if (task == QLatin1String("sign-on, options"))
+        TypePasswordAtTheSignOn();
     try {
         Main();
     } catch (const ProgramEnded &) {
         Tell(QStringLiteral("ended"));
     }
+    if (task == QLatin1String("sign-on, options") && frmMain::Instance())
+        OkInTheOptionsTwice();
     if (QPointer<QWidget> main = frmMain::Instance(); main && main->isVisible()) {
         Tell(QStringLiteral("main window shown"));
         delete main.data();
@@ -319,6 +353,38 @@ private slots:
         QVERIFY(told.contains("dialog open"));
         QVERIFY(told.contains("ended"));
         QCOMPARE(FileBytes(settingsFile()), before);
+    }
+
+    // The store refuses the password typed at the sign-on (its owner cancels the unlock
+    // prompt): the box says that the sign-on goes on, and it does. The options' Ok does not
+    // ask the store again for that password: without a change the dialog closes, with one
+    // the settings file takes it; the store is never asked after the sign-on.
+    void storeRefusedAtTheSignOnIsNotAskedAgainByTheOptions()
+    {
+        const QString workgroup = folder() + "/System.mdw";
+        Workgroup::CreateWorkgroup(workgroup);
+        Workgroup::AddAccount(workgroup, "Admin", "geheim");
+        writeSettings([&] {
+            SaveSetting(kJet, "MultiUser", "Yes");
+            SaveSetting(kJet, "SystemDB", workgroup);
+            SaveSetting("Parameter", "GridInLists", "No");
+        });
+        SecondProcess start("sign-on, options", folder());
+        QVERIFY2(start.finish(kStartTime), qPrintable(start.told().join(" | ")));
+        const QStringList told = start.told();
+        const QString refused =
+            "box: [clsOptionen - KeepConfirmedSignOn] 3901, Der Schlüsselbund des Systems "
+            "meldet beim Speichern einen Fehler: Der Zugriff wurde abgelehnt. /  / Das Kennwort "
+            "wurde nicht im Schlüsselbund gespeichert. Die Anmeldung wird fortgesetzt.";
+        QVERIFY2(told.contains(refused), qPrintable(told.join(" | ")));
+        QVERIFY(told.indexOf(refused) > told.indexOf("store asked: write"));
+        const QStringList afterSignOn = told.mid(told.indexOf("options shown"));
+        QCOMPARE(afterSignOn,
+                 QStringList({"options shown", "dialog closed", "options shown", "dialog closed",
+                              "main window shown"}));
+        const QByteArray settings = FileBytes(settingsFile());
+        QVERIFY2(settings.contains("GridInLists=Yes"), settings.constData());
+        QVERIFY(!settings.contains("geheim"));
     }
 
     // The second process itself; skipped where it is not started as one.

@@ -40,6 +40,19 @@ class tst_clsOptionen : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // Another running copy of the program changes lines of the settings file.
+    static void ChangeFileAsAnotherCopy(const QList<QPair<QByteArray, QByteArray>> &lines)
+    {
+        QByteArray bytes = FileBytes(SettingsFilePath());
+        for (const auto &[from, to] : lines) {
+            QVERIFY2(bytes.contains(from), from.constData());
+            bytes.replace(from, to);
+        }
+        QFile file(SettingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
 private slots:
     void init()
     {
@@ -321,6 +334,118 @@ private slots:
         QCOMPARE(GetSetting("Parameter", "PathDB"), QString("/tmp/b.mdb"));
     }
 
+    // A save writes only the keys set since their last load or save: what another copy
+    // stored meanwhile stays, also after a second save; Refresh shows it.
+    void saveKeepsAnotherCopysChanges()
+    {
+        SaveSetting("Parameter", "GridInLists", "Yes");
+        SaveSetting("Parameter", "AnzahlJahre", "5");
+        clsOptionen o;
+        o.LoadOptionen();
+        o.LoadBackup();
+        QVERIFY(o.SaveOptionen());
+        QVERIFY(o.SaveBackup());
+        ChangeFileAsAnotherCopy({{"GridInLists=Yes", "GridInLists=No"},
+                                 {"AnzahlJahre=5", "AnzahlJahre=7"},
+                                 {"BackupOnEnd=Yes", "BackupOnEnd=No"}});
+        o.setPathBrowser("/usr/bin/firefox");
+        for (int save = 0; save < 2; ++save) {
+            SettingsFixture::WriteRecorder recorder;
+            QVERIFY(o.SaveOptionen());
+            QVERIFY(o.SaveBackup());
+            QCOMPARE(recorder.keys(),
+                     save == 0 ? QStringList{"Parameter|PathBrowser"} : QStringList());
+        }
+        QCOMPARE(GetSetting("Parameter", "GridInLists"), QString("No"));
+        QCOMPARE(GetSetting("Parameter", "AnzahlJahre"), QString("7"));
+        QCOMPARE(GetSetting("Parameter", "BackupOnEnd"), QString("No"));
+        QCOMPARE(GetSetting("Parameter", "PathBrowser"), QString("/usr/bin/firefox"));
+        QVERIFY(o.GridInLists());
+        o.Refresh();
+        QVERIFY(!o.GridInLists());
+        QCOMPARE(o.AnzahlJahre(), 7);
+        QVERIFY(!o.BackupOnEnd());
+    }
+
+    // Refresh takes what the file holds now, except what this run set and has not saved
+    // (a backup path typed in the backup dialog) and the password, which it leaves as it is
+    // without asking the credential store.
+    void refreshKeepsWhatThisRunSet()
+    {
+        clsOptionen o;
+        o.LoadOptionen();
+        o.LoadBackup();
+        QVERIFY(o.SaveOptionen());
+        QVERIFY(o.SaveBackup());
+        o.setBackupPath("/getippt/Murvex.mdb");
+        o.setPassword("Qfxx");
+        m_credentials->failReads = true;
+        ChangeFileAsAnotherCopy({{"PathBrowser=", "PathBrowser=/usr/bin/firefox"},
+                                 {"DropQueryDefs=Yes", "DropQueryDefs=No"}});
+        o.Refresh();
+        QCOMPARE(o.PathBrowser(), QString("/usr/bin/firefox"));
+        QVERIFY(!o.DropQueryDefs());
+        QCOMPARE(o.BackupPath(), QString("/getippt/Murvex.mdb"));
+        QCOMPARE(o.Password(), QString("Qfxx"));
+        QVERIFY(o.SaveBackup());
+        QCOMPARE(GetSetting("Parameter", "BackupPath"), QString("/getippt/Murvex.mdb"));
+        QCOMPARE(GetSetting("Parameter", "DropQueryDefs"), QString("No"));
+    }
+
+    // The credential store refused at the sign-on, its reading (the unlock prompt of a
+    // locked keyring cancelled) or keeping the typed password: the sign-on does not ask it
+    // again, the box says that the sign-on goes on, and a save of the options leaves the
+    // store alone for that password. A password changed afterwards is offered to it again.
+    void storeRefusedAtTheSignOnIsNotAskedAgain_data()
+    {
+        QTest::addColumn<bool>("readRefused");
+        QTest::newRow("reading refused") << true;
+        QTest::newRow("keeping refused") << false;
+    }
+    void storeRefusedAtTheSignOnIsNotAskedAgain()
+    {
+        QFETCH(bool, readRefused);
+        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        m_credentials->secrets.insert(id, "Alt");
+        SaveSetting("Engines\\Jet", "MultiUser", "Yes");
+        clsOptionen o;
+        o.LoadOptionen();
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        m_credentials->failReads = readRefused;
+        m_credentials->failWrites = true;
+        QCOMPARE(o.Password(), readRefused ? QString() : QString("Alt"));
+        // The sign-on dialog: the password typed, confirmed by the sign-on.
+        o.setPassword("Neu");
+        o.KeepConfirmedSignOn();
+        QCOMPARE(responder.boxes().size(), 1);
+        const MsgBoxCall box = responder.boxes()[0];
+        if (readRefused) {
+            QCOMPARE(box.title, QString("clsOptionen - Password Get"));
+            QVERIFY(box.text.endsWith("Das Kennwort wird im Dialog \"Anmelde-Daten\" abgefragt."));
+        } else {
+            QCOMPARE(box.title, QString("clsOptionen - KeepConfirmedSignOn"));
+            QCOMPARE(box.text, QString("3029, Schlüsselbund gesperrt\r\n\r\nDas Kennwort wurde "
+                                       "nicht im Schlüsselbund gespeichert. Die Anmeldung wird "
+                                       "fortgesetzt."));
+        }
+        // The options' Ok, without and with a change: a store that is asked refuses with a
+        // box and the save fails.
+        for (const bool grid : {false, true}) {
+            o.setPassword("Neu");
+            o.setGridInLists(grid);
+            QVERIFY(o.SaveOptionen());
+            QCOMPARE(GetSetting("Parameter", "GridInLists"), grid ? QString("Yes") : QString("No"));
+        }
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(m_credentials->secrets.value(id), QString("Alt"));
+
+        o.setPassword("Anders");
+        m_credentials->failWrites = false;
+        QVERIFY(o.SaveOptionen());
+        QCOMPARE(m_credentials->secrets.value(id), QString("Anders"));
+    }
+
     void constants()
     {
         clsOptionen o;
@@ -444,7 +569,7 @@ private slots:
             QVERIFY(o.SaveOptionen());
             QCOMPARE(m_credentials->secrets.value(id), QString("Neu"));
             QVERIFY_THROWS_EXCEPTION(MurvexError, batch.Commit());
-            o.UndoPasswordSave();
+            o.UndoSave();
         } else {
             QVERIFY(!o.SaveOptionen());
             QCOMPARE(responder.boxes().size(), 1);
