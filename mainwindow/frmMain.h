@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QVariantList>
 
 #include <functional>
 
@@ -98,6 +99,8 @@ private:
     // an entry that is gone leaves its box without selection. The QSO is not touched.
     void RefillOwnDataBoxes();
     void GatherQsoFromForm();
+    // Takes the new QSO as its fields show it now as the QSO the user has not yet changed.
+    void TakeShownNewQsoAsUntouched();
     void ClearQsoLists();
     void SetSaveCommandsEnabled(bool enabled);
     void btnNewQso_Click();
@@ -172,6 +175,9 @@ private:
     // Boxes that show no selection because the stored QSO's value is not among their
     // entries; until the user picks an entry, the stored value stays as it was loaded.
     QHash<QComboBox *, bool> m_keepsLoadedValue;
+    // The gathered values of the new QSO as the window showed it, before the user changed
+    // anything; empty while the QSO shown is no such new QSO.
+    QVariantList m_untouchedNewQso;
     LeaveRules *m_rules = nullptr;
     bool m_loaded = false;
     // The command of every menu item by the item's name (the tool bar runs the same ones).

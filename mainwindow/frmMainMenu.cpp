@@ -311,6 +311,7 @@ void frmMain::ShowNewQsoAfterDelete()
     PickedQsoNr = 0;
     CurrentQso->NewQso();
     ShowQsoInForm();
+    TakeShownNewQsoAsUntouched();
     SetSaveCommandsEnabled(true);
     txtCallRuft->setFocus();
 }

@@ -38,6 +38,19 @@ int IndexOfText(const QComboBox *box, const QString &text)
 {
     return box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
+
+// The values of a QSO that the window gathers from its fields, so that two states of the
+// QSO can be compared.
+QVariantList GatheredValues(const clsLogbuch &qso)
+{
+    return {qso.MeinRufzeichen(), qso.MeinDok(),      qso.MeinLocator(), qso.MeineStation(),
+            qso.MeineAntenne(),   qso.CallRuft(),     qso.QslVia(),      qso.CallVerkehrtMit(),
+            qso.Frequenz(),       qso.Betriebsart(),  qso.Rapport(),     qso.Datum(),
+            qso.Zeit(),           qso.KzQslAb(),      qso.KzQslAn(),     qso.DatumQslAb(),
+            qso.DatumQslAn(),     qso.CallRuftOp(),   qso.CallRuftQth(), qso.Bemerkung1(),
+            qso.Bemerkung2(),     qso.Dok(),          qso.Locator(),     qso.CqZone(),
+            qso.ItuZone()};
+}
 } // namespace
 
 void frmMain::SetSaveCommandsEnabled(bool enabled)
@@ -185,6 +198,9 @@ bool frmMain::SaveChangesIfAny(bool ask)
         GatherQsoFromForm();
         if (!CurrentQso->IsChanged())
             return true;
+        if (CurrentQso->QsoNr() == 0 && !m_untouchedNewQso.isEmpty()
+            && GatheredValues(*CurrentQso) == m_untouchedNewQso)
+            return true;
         if (ask &&
             MsgBox(QString::fromUtf8("Änderungen am aktuellen Qso speichern ???"),
                    Vb::Question | Vb::YesNo, Settings().AppName()) == Vb::No)
@@ -195,6 +211,20 @@ bool frmMain::SaveChangesIfAny(bool ask)
     } catch (const MurvexError &error) {
         ShowErrorBox(error);
         return false;
+    }
+}
+
+void frmMain::TakeShownNewQsoAsUntouched()
+{
+    // What the window puts into the fields of a new QSO (the own call as the counter
+    // station, the first entry of a box whose default is gone) belongs to the new QSO: only
+    // a difference from it is the user's change.
+    try {
+        GatherQsoFromForm();
+        m_untouchedNewQso = GatheredValues(*CurrentQso);
+    } catch (const MurvexError &error) {
+        m_untouchedNewQso.clear();
+        ShowErrorBox(error);
     }
 }
 
@@ -219,6 +249,7 @@ void frmMain::btnNewQso_Click()
     // Logging the own station's QSOs: the own call is the counter station.
     if (!Settings().SwlModus())
         txtCallVerkehrtMit->setText(cbRufzeichen->currentText());
+    TakeShownNewQsoAsUntouched();
     SetSaveCommandsEnabled(true);
     MenuItem("mnu_DeleteQso")->setEnabled(false);
     txtCallRuft->setFocus();
@@ -256,6 +287,8 @@ void frmMain::btnDuplicateQso_Click()
         ClearQsoLists();
         CurrentQso->NewQso();
         ShowQsoInForm();
+        // The mirror image is the user's QSO to save, not an untouched new one.
+        m_untouchedNewQso.clear();
         MenuItem("mnu_DeleteQso")->setEnabled(false);
 
         txtCallRuft->setText(counter);

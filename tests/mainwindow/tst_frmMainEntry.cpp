@@ -45,6 +45,74 @@ private slots:
         QCOMPARE(kit.db.count("tblLogbuch"), 0L);
     }
 
+    // What "&Neues Qso" itself puts into the fields (the own call as the counter station in
+    // operator mode, the first own call when the default one is gone) is part of the new
+    // QSO: only what the user changes afterwards is offered for saving.
+    void newQsoIsChangedOnlyByTheUser_data()
+    {
+        QTest::addColumn<bool>("swlModus");
+        QTest::addColumn<bool>("defaultCallGone");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("operator, untouched") << false << false << "" << "" << false;
+        QTest::newRow("operator, call typed") << false << false << "txtCallRuft" << "DL1ABC" << true;
+        QTest::newRow("operator, own call replaced")
+            << false << false << "txtCallVerkehrtMit" << "DK0AA" << true;
+        QTest::newRow("operator, own call typed again")
+            << false << false << "txtCallVerkehrtMit" << "DE0XQZ" << false;
+        QTest::newRow("operator, default call gone") << false << true << "" << "" << false;
+        QTest::newRow("listener, default call gone") << true << true << "" << "" << false;
+        QTest::newRow("listener, remark typed") << true << false << "txtBemerkung2" << "tnx" << true;
+    }
+    void newQsoIsChangedOnlyByTheUser()
+    {
+        QFETCH(bool, swlModus);
+        QFETCH(bool, defaultCallGone);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        MainWindowKit kit;
+        Settings().setSwlModus(swlModus);
+        if (defaultCallGone)
+            NewQsoDefaults().setRufzeichen(999);
+        kit.open();
+        kit.click("btnNewQso");
+        if (!field.isEmpty())
+            kit.type(field, typed);
+        if (asked)
+            kit.answers.queue(Vb::No);
+        kit.click("btnNewQso");
+        QCOMPARE(kit.takeTexts(), asked ? QStringList{"Änderungen am aktuellen Qso speichern ???"}
+                                        : QStringList());
+        QCOMPARE(kit.text("txtCallVerkehrtMit")->text(), swlModus ? QString() : QString("DE0XQZ"));
+        QCOMPARE(kit.db.count("tblLogbuch"), 0L);
+    }
+
+    // In operator mode an untouched new QSO lets the program end at the first Yes; a typed
+    // QSO is saved with the own call as the counter station.
+    void operatorModeUntouchedNewQsoEndsWithoutQuestion()
+    {
+        MainWindowKit kit;
+        Settings().setSwlModus(false);
+        kit.open();
+        kit.click("btnNewQso");
+        kit.click("btnNewQso");
+        kit.type("txtCallRuft", "DL1ABC");
+        kit.type("txtRapport", "59");
+        kit.answers.queue(Vb::Yes);
+        kit.click("btnNewQso");
+        QCOMPARE(kit.takeTexts(), QStringList{"Änderungen am aktuellen Qso speichern ???"});
+        QCOMPARE(kit.db.count("tblLogbuch"), 1L);
+        QCOMPARE(kit.db.scalar("SELECT CallVerkehrtMit FROM tblLogbuch").toStringOrEmpty(),
+                 QString("DE0XQZ"));
+        kit.answers.queue(Vb::Yes);
+        QVERIFY(kit.window->close());
+        QCOMPARE(kit.takeTexts(), QStringList{"Wollen Sie Murvex wirklich beenden ???"});
+        QTRY_VERIFY(!kit.window);
+        QCOMPARE(kit.db.count("tblLogbuch"), 1L);
+    }
+
     void wholeQsoIsTypedSavedReopenedAndDuplicated()
     {
         MainWindowKit kit;
