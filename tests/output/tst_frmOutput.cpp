@@ -1,5 +1,6 @@
 #include "TestRunner.h"
 
+#include "FileDialogWatch.h"
 #include "ScriptedResponder.h"
 #include "output/frmOutput.h"
 #include "output/modOutput.h"
@@ -9,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -354,6 +357,33 @@ private slots:
         if (!keep.isEmpty())
             image.save(QDir(keep).filePath("frmOutput.png"));
         QCOMPARE(image.size(), dlg.size());
+    }
+
+    // Qt's own save dialog lists the export folder with the program's German dates, not with
+    // the system's locale (the tests run under LC_ALL=C.UTF-8), and no heading of its list is
+    // cut.
+    void saveDialogListsGermanDates()
+    {
+        FileDialogWatch::KeepQtDialogSettingsApart();
+        SetCommonDialogHandler({});
+        {
+            QFile earlier(existingFile("Frequenzliste.txt"));
+            QVERIFY(earlier.open(QIODevice::ReadWrite));
+            QVERIFY(earlier.setFileTime(QDateTime(QDate(2023, 12, 15), QTime(14, 30)),
+                                        QFileDevice::FileModificationTime));
+        }
+        QStringList row, cut;
+        FileDialogWatch::WhenOpen([&](QFileDialog *dialog) {
+            row = FileDialogWatch::RowOf(dialog, "Frequenzliste.txt");
+            cut = FileDialogWatch::CutHeadings(dialog);
+            dialog->reject();
+        });
+        frmOutput dlg;
+        format_(dlg, 0);
+        click(dlg, "btnOutputFile");
+        QCOMPARE(row.value(3), QString("15.12.2023 14:30"));
+        QCOMPARE(cut, QStringList());
+        QCOMPARE(OutputFileName, QString());
     }
 
 private:
