@@ -25,10 +25,16 @@ namespace {
 constexpr int kMaxSlots = 600;
 // The depth of the three-dimensional look, in pixels.
 constexpr double kDepthPixels = 6.0;
+// The share of its slot that a row's bars take, side by side.
+constexpr double kBarWidth = 0.5;
 // What the axes and margins take from the widget's size (an estimate, for the depth and for
 // how many labels fit).
 constexpr int kFrameWidth = 90;
 constexpr int kFrameHeight = 60;
+// The room in pixels that the highest value (and a lowest one below zero) keeps from the end
+// of the value axis, so the depth of the three-dimensional look and a line's pen are drawn
+// whole. It is the same for every chart type, so a change of type keeps the scale.
+constexpr double kRoomPixels = kDepthPixels + 2.0;
 
 [[noreturn]] void throwInvalidValue()
 {
@@ -44,6 +50,33 @@ QColor ColumnColour(int column)
 }
 
 enum class Kind { Bar, Line, Area, Step };
+
+// A readable scale on the value axis from `low` to `high` (0 among them): steps of 1, 2 or
+// 5 times a power of ten, whole steps for whole values. Where the highest or lowest value
+// would come nearer to an end than the room, the axis goes on by one step there; labels show
+// as many decimals as the step has.
+void SetValueScale(QValueAxis *axis, double low, double high, bool whole, double plotHeight)
+{
+    axis->setRange(low, low == high ? low + 1.0 : high);
+    axis->applyNiceNumbers();
+    double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    if (whole && step < 1.0)
+        step = 1.0;
+    qint64 first = qRound64(std::floor(low / step)), last = qRound64(std::ceil(high / step));
+    if (last == first)
+        ++last;
+    for (int pass = 0; pass < 2; ++pass) {   // a step added at one end widens the other's room
+        const double room = kRoomPixels * double(last - first) * step / plotHeight;
+        if (high + room > double(last) * step)
+            ++last;
+        if (low < 0 && low - room < double(first) * step)
+            --first;
+    }
+    axis->setRange(double(first) * step, double(last) * step);
+    axis->setTickCount(int(last - first) + 1);
+    const int decimals = step >= 1.0 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
 
 Kind KindOf(int code)
 {
@@ -381,26 +414,44 @@ void ChartControl::rebuild()
     const bool grouped = rowsPerSlot > 1;
     m_slots = (rows + rowsPerSlot - 1) / rowsPerSlot;
 
-    // The value axis: from 0 (or below, for negative values) to the highest value.
+    const Kind kind = KindOf(m_type);
+    const bool threeD = isThreeDimensional();
+    // What the axes leave of the widget for the plot, in pixels (an estimate).
+    const int plotWidth = std::max(50, width() - kFrameWidth);
+    const int plotHeight = std::max(50, height() - kFrameHeight);
+
+    // The value axis: from 0 (or below, for negative values) past the highest value.
     double low = 0.0, high = 0.0;
+    bool whole = true;
     for (const std::vector<double> &column : m_values)
         for (double v : column) {
             low = std::min(low, v);
             high = std::max(high, v);
+            whole = whole && v == std::floor(v);
         }
-    if (low == high)
-        high = low + 1.0;
     auto *valueAxis = new QValueAxis;
-    valueAxis->setRange(low, high);
-    valueAxis->applyNiceNumbers();
-    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+    SetValueScale(valueAxis, low, high, whole, plotHeight);
+
+    // The depth of the three-dimensional look in axis units.
+    const double dx = kDepthPixels * m_slots / plotWidth;
+    const double dy = kDepthPixels * (valueAxis->max() - valueAxis->min()) / plotHeight;
 
     // The row axis, in slots: labels of a subset of rows that fits the width, each at the
     // slot of its row. The axis keys its labels by text, so a repeated label gets invisible
     // characters to stay apart.
     auto *rowAxis = new QCategoryAxis;
     rowAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    rowAxis->setRange(-0.5, m_slots - 0.5);
+    // The row axis ends half a slot after the last one, or where the depth behind the last
+    // slot's drawing ends, if that is further (steps reach the slot's edge; with many rows a
+    // slot is narrower than the depth).
+    double reach = 0.0;   // how far the drawing reaches right of a slot's middle
+    switch (kind) {
+    case Kind::Bar: reach = kBarWidth / 2; break;
+    case Kind::Line: reach = grouped ? 0.25 : 0.0; break;
+    case Kind::Area: break;
+    case Kind::Step: reach = 0.5; break;
+    }
+    rowAxis->setRange(-0.5, std::max(m_slots - 0.5, m_slots - 1 + reach + (threeD ? dx : 0.0)));
     rowAxis->setGridLineVisible(false);
     const QFontMetrics metrics(rowAxis->labelsFont());
     int labelWidth = 1;
@@ -424,12 +475,6 @@ void ChartControl::rebuild()
     m_chart->addAxis(rowAxis, Qt::AlignBottom);
     m_chart->addAxis(valueAxis, Qt::AlignLeft);
 
-    const Kind kind = KindOf(m_type);
-    const bool threeD = isThreeDimensional();
-    // The depth of the three-dimensional look in axis units.
-    const double dx = kDepthPixels * m_slots / std::max(50, width() - kFrameWidth);
-    const double dy = kDepthPixels * (valueAxis->max() - valueAxis->min())
-                      / std::max(50, height() - kFrameHeight);
     auto place = [&](QAbstractSeries *series, QAbstractAxis *rows, QAbstractAxis *values) {
         m_chart->addSeries(series);
         series->attachAxis(rows);
@@ -441,12 +486,13 @@ void ChartControl::rebuild()
 
     if (kind == Kind::Bar) {
         auto *front = new QBarSeries;
+        front->setBarWidth(kBarWidth);
         if (threeD) {
             // The bars' back faces, moved back by the depth: one shaded outline behind all
             // bars of a data column (a second bar series would take half of each bar's room).
-            const double half = front->barWidth() / 2 / double(places.size());
+            const double half = kBarWidth / 2 / double(places.size());
             for (size_t c = 0; c < places.size(); ++c) {
-                const double offset = (double(c) + 0.5) * 2 * half - front->barWidth() / 2;
+                const double offset = (double(c) + 0.5) * 2 * half - kBarWidth / 2;
                 QList<QPointF> faces;
                 faces.reserve(qsizetype(places[c].size()) * 4);
                 for (size_t s = 0; s < places[c].size(); ++s) {

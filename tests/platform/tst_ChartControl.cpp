@@ -13,6 +13,7 @@
 #include <QLineSeries>
 #include <QMimeData>
 #include <QTest>
+#include <QValueAxis>
 
 namespace {
 void fill(ChartControl &chart, const QList<double> &values, const QStringList &labels = {})
@@ -31,6 +32,57 @@ QList<QPointF> linePoints(QAbstractSeries *series)
     if (auto *area = qobject_cast<QAreaSeries *>(series))
         return area->upperSeries()->points();
     return qobject_cast<QXYSeries *>(series)->points();
+}
+
+// What a series draws, in the chart's coordinates: the rectangle its geometry spans (every
+// point, or every bar) and the width of its pen, which reaches half beyond that rectangle.
+struct Drawn {
+    QRectF geometry;
+    double pen = 0;
+};
+
+Drawn drawnBounds(QChart *chart, QAbstractSeries *series)
+{
+    QList<QPointF> points;
+    Drawn drawn;
+    if (auto *bars = qobject_cast<QBarSeries *>(series)) {
+        // Bars of all sets stand side by side in the bar width of their slot.
+        const QList<QBarSet *> sets = bars->barSets();
+        const double width = bars->barWidth() / double(sets.size());
+        for (qsizetype c = 0; c < sets.size(); ++c) {
+            for (int s = 0; s < sets[c]->count(); ++s) {
+                const double left = s - bars->barWidth() / 2 + double(c) * width;
+                points << QPointF(left, 0) << QPointF(left + width, sets[c]->at(s));
+            }
+            if (sets[c]->pen().style() != Qt::NoPen)
+                drawn.pen = std::max(drawn.pen, sets[c]->pen().widthF());
+        }
+    } else if (auto *area = qobject_cast<QAreaSeries *>(series)) {
+        points = area->upperSeries()->points();
+        if (area->lowerSeries())
+            points << area->lowerSeries()->points();
+        else
+            for (const QPointF &p : area->upperSeries()->points())
+                points << QPointF(p.x(), 0);
+        drawn.pen = area->pen().widthF();
+    } else if (auto *line = qobject_cast<QXYSeries *>(series)) {
+        points = line->points();
+        drawn.pen = line->pen().widthF();
+    }
+    QPolygonF mapped;
+    for (const QPointF &p : points)
+        mapped << chart->mapToPosition(p, series);
+    drawn.geometry = mapped.boundingRect();
+    return drawn;
+}
+
+QString describe(const Drawn &drawn, const QRectF &plot)
+{
+    auto text = [](const QRectF &r) {
+        return QString("(%1, %2 .. %3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+    };
+    return QString("drawn %1 with pen %2, plot %3")
+        .arg(text(drawn.geometry)).arg(drawn.pen).arg(text(plot));
 }
 }
 
@@ -187,6 +239,94 @@ private slots:
         for (const QPointF &p : linePoints(chart.series()))
             top = std::max(top, p.y());
         QCOMPARE(top, 500.0);
+    }
+
+    // The tallest group of every chart type lies whole inside the plot, with its pen and,
+    // in the three-dimensional types, its depth: the value axis leaves room above it.
+    void tallestGroupLiesWholeInsideThePlot_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<double>>("values");
+        const QList<double> quarters{1, 1, 1, 1, 2, 10};
+        const char *names[] = {"3D bars", "2D bars", "3D line", "2D line",
+                               "3D area", "2D area", "3D steps", "2D steps"};
+        for (int code = ChartControl::Bar3d; code <= ChartControl::Step2d; ++code)
+            QTest::newRow(names[code]) << code << quarters;
+        // Many rows, drawn in groups: the group holding the highest row is the tallest.
+        QList<double> many(2000, 3.0);
+        many[1234] = 50;
+        QTest::newRow("3D bars, grouped rows") << int(ChartControl::Bar3d) << many;
+        QTest::newRow("3D line, grouped rows") << int(ChartControl::Line3d) << many;
+        // Below zero the lowest value needs its room as well.
+        QTest::newRow("2D line below zero") << int(ChartControl::Line2d)
+                                            << QList<double>{-10, 4, 2};
+    }
+    void tallestGroupLiesWholeInsideThePlot()
+    {
+        QFETCH(int, code);
+        QFETCH(QList<double>, values);
+        ChartControl chart;
+        chart.resize(313, 305);
+        chart.setShowLegend(false);
+        fill(chart, values);
+        chart.setChartType(code);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.refresh();
+        // The plot area follows the axes' labels once the chart has been laid out anew.
+        QCoreApplication::processEvents();
+        QVERIFY(!chart.chart()->plotArea().isEmpty());
+        const QRectF plot = chart.chart()->plotArea();
+        for (QAbstractSeries *series : chart.chart()->series()) {
+            const Drawn drawn = drawnBounds(chart.chart(), series);
+            QVERIFY2(drawn.geometry.left() >= plot.left() - 0.5
+                         && drawn.geometry.right() <= plot.right() + 0.5,
+                     qPrintable(describe(drawn, plot)));
+            // Steps span the plot from edge to edge, so the pen counts only upwards and
+            // downwards.
+            QVERIFY2(drawn.geometry.top() - drawn.pen / 2 >= plot.top() - 0.5
+                         && drawn.geometry.bottom() + drawn.pen / 2 <= plot.bottom() + 0.5,
+                     qPrintable(describe(drawn, plot)));
+        }
+    }
+
+    // The value axis keeps readable steps (1, 2 or 5 times a power of ten, whole numbers for
+    // whole values) and adds the next step only where the highest or lowest value would
+    // touch its end; its labels show the steps as they are.
+    void valueAxisHasReadableStepsAndRoomAtItsEnds_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("top on a step") << QList<double>{1, 1, 1, 1, 2, 10} << 0.0 << 12.0 << 7 << QString("%.0f");
+        QTest::newRow("room left") << QList<double>{3, 7} << 0.0 << 8.0 << 5 << QString("%.0f");
+        QTest::newRow("room as before") << QList<double>{12, 37} << 0.0 << 40.0 << 5 << QString("%.0f");
+        QTest::newRow("one QSO") << QList<double>{1, 1} << 0.0 << 2.0 << 3 << QString("%.0f");
+        QTest::newRow("nothing") << QList<double>{0, 0} << 0.0 << 1.0 << 2 << QString("%.0f");
+        QTest::newRow("thousands") << QList<double>{400, 2000} << 0.0 << 2500.0 << 6 << QString("%.0f");
+        QTest::newRow("fractions") << QList<double>{0.3, 0.5} << 0.0 << 0.6 << 7 << QString("%.1f");
+        QTest::newRow("below zero") << QList<double>{-10, 4} << -15.0 << 5.0 << 5 << QString("%.0f");
+    }
+    void valueAxisHasReadableStepsAndRoomAtItsEnds()
+    {
+        QFETCH(QList<double>, values);
+        ChartControl chart;
+        chart.resize(313, 305);
+        fill(chart, values);
+        for (int code : {int(ChartControl::Bar3d), int(ChartControl::Line2d)}) {
+            chart.setChartType(code);
+            chart.refresh();
+            const QList<QAbstractAxis *> axes = chart.chart()->axes(Qt::Vertical);
+            QCOMPARE(axes.size(), 1);
+            auto *axis = qobject_cast<QValueAxis *>(axes.first());
+            QVERIFY(axis);
+            QTEST(axis->min(), "min");
+            QTEST(axis->max(), "max");
+            QTEST(axis->tickCount(), "ticks");
+            QTEST(axis->labelFormat(), "format");
+        }
     }
 
     void copyPutsOnlyThePictureOnTheClipboard()
