@@ -3,12 +3,16 @@
 #include "platform/AppPath.h"
 #include "platform/Errors.h"
 
+#include "platform/OsError.h"
+
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <memory>
 
 #include <cerrno>
@@ -20,6 +24,18 @@
 namespace {
 QString g_overridePath;
 std::unique_ptr<QLockFile> g_lock;
+InstanceLockAttempt g_attempt;
+
+// How long a start waits for its turn at the lock (another start takes a few milliseconds).
+constexpr int kTurnWaitSeconds = 5;
+
+const QString kCannotCheck = QStringLiteral("Murvex kann so nicht prüfen, ob es schon läuft.");
+
+QString CacheLockFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+           + QStringLiteral("/murvex-runtime");
+}
 
 // A folder of the user's own: created for the user alone; one that others may enter is
 // refused.
@@ -52,6 +68,87 @@ void RefuseWhatIsNoLock(const QString &path)
                               .arg(QDir::toNativeSeparators(path), what));
 }
 
+QLockFile::LockError TryLockOnce(QLockFile &lock)
+{
+    if (g_attempt)
+        return g_attempt(lock);
+    return lock.tryLock(0) ? QLockFile::NoError : lock.error();
+}
+
+// Starts of one installation look at, take over and take the lock one after the other, each
+// holding a system lock on the lock's folder meanwhile. Without the turns, one start could
+// remove as left over the lock file that another has just made and not yet locked, and both
+// would run. The turn is waited for a bounded time; on a file system without such locks the
+// starts go without turns.
+class LockFolderTurn {
+public:
+    explicit LockFolderTurn(const QString &lockPath)
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
+        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return; // the lock attempt itself names what is wrong with the place
+        const QDeadlineTimer deadline(kTurnWaitSeconds * 1000);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK || deadline.hasExpired())
+                break;
+            QThread::msleep(5);
+        }
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(m_fd);
+        m_fd = -1;
+        if (busy)
+            throw MurvexError(75, QStringLiteral("Der Ordner der Sperrdatei \"%1\" ist seit "
+                                                 "über %2 Sekunden belegt. %3 Starten Sie "
+                                                 "Murvex erneut.")
+                                      .arg(QDir::toNativeSeparators(lockPath))
+                                      .arg(kTurnWaitSeconds)
+                                      .arg(kCannotCheck));
+    }
+    ~LockFolderTurn()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LockFolderTurn(const LockFolderTurn &) = delete;
+    LockFolderTurn &operator=(const LockFolderTurn &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+[[noreturn]] void ThrowLockNotMade(const QString &path, QLockFile::LockError error)
+{
+    // Qt tells only the kind of failure; the one it does not name is mostly a full disk.
+    const QString reason = error == QLockFile::PermissionError
+                               ? OsError::Text(EACCES)
+                               : QStringLiteral("die Datei kann nicht angelegt oder "
+                                                "geschrieben werden, etwa weil der "
+                                                "Datenträger voll ist");
+    throw MurvexError(75, QStringLiteral("Die Sperrdatei \"%1\" kann nicht angelegt werden "
+                                         "(%2). %3 Beheben Sie die Ursache und starten Sie "
+                                         "Murvex erneut.")
+                              .arg(QDir::toNativeSeparators(path), reason, kCannotCheck));
+}
+
+// The lock file holds only the process's number and the machine's name, but it is the
+// user's alone as every file of the program; Qt makes it with the default mode.
+void MakeOwnerOnly(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat entry {};
+    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode) && (entry.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
 // A running instance holds a system lock on its lock file for as long as it runs (Qt's lock
 // file takes one). A lock file that no process holds is left over from a run that ended
 // without removing it, whatever it holds: it is removed, under the same system lock, so two
@@ -82,8 +179,7 @@ QString InstanceLockFolder()
         if (!runtime.isEmpty())
             return runtime;
     }
-    return PrivateFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                         + QStringLiteral("/murvex-runtime"));
+    return PrivateFolder(CacheLockFolder());
 }
 
 QString InstanceLockPath()
@@ -110,20 +206,34 @@ bool AnotherInstanceRunning()
         return false; // this process is the running instance
     const QString path = InstanceLockPath();
     if (path.isEmpty())
-        return false; // no private folder for the lock: nothing to test against
+        throw MurvexError(75, QStringLiteral("Für die Sperrdatei kann kein Ordner angelegt "
+                                             "werden, den nur Sie öffnen dürfen (\"%1\"). %2 "
+                                             "Beheben Sie die Ursache und starten Sie Murvex "
+                                             "erneut.")
+                                  .arg(QDir::toNativeSeparators(CacheLockFolder()),
+                                       kCannotCheck));
     RefuseWhatIsNoLock(path);
+    const LockFolderTurn turn(path);
     auto lock = std::make_unique<QLockFile>(path);
     // A lock counts as stale only when its process is gone, however long a run lasts.
     lock->setStaleLockTime(0);
-    bool locked = lock->tryLock(0);
+    QLockFile::LockError error = TryLockOnce(*lock);
     // Qt takes over a lock that names a process no longer running; one it cannot read (left
     // empty or garbled by a power cut) or that names another machine it leaves in place.
-    if (!locked && lock->error() == QLockFile::LockFailedError && RemoveUnheldLock(path))
-        locked = lock->tryLock(0);
-    if (!locked)
-        return lock->error() == QLockFile::LockFailedError;
+    if (error == QLockFile::LockFailedError && RemoveUnheldLock(path))
+        error = TryLockOnce(*lock);
+    if (error == QLockFile::LockFailedError)
+        return true;
+    if (error != QLockFile::NoError)
+        ThrowLockNotMade(path, error);
+    MakeOwnerOnly(path);
     g_lock = std::move(lock);
     return false;
+}
+
+void SetInstanceLockAttempt(InstanceLockAttempt attempt)
+{
+    g_attempt = std::move(attempt);
 }
 
 void SetInstanceLockPath(const QString &path)

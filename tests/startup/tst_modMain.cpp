@@ -370,6 +370,34 @@ private slots:
         QCOMPARE(m_windows, QStringList{});
     }
 
+    // A lock that cannot be made (here its folder is a file; a full disk or a missing
+    // permission alike) is no licence to run unlocked: the box names the lock, and the run
+    // ends as a refused second start does.
+    void lockThatCannotBeMadeEndsTheRun()
+    {
+        const QString formerLock = InstanceLockPath();
+        const QString folder = AppPath() + "keinOrdner";
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SetInstanceLockPath(folder + "/Murvex.lock");
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        const RunResult result = RunMain();
+        SetInstanceLockPath(formerLock);
+        QFile::remove(folder);
+        QVERIFY(result.ended);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].text,
+                 "Die Sperrdatei \"" + folder + "/Murvex.lock\" kann nicht angelegt werden (die "
+                 "Datei kann nicht angelegt oder geschrieben werden, etwa weil der Datenträger "
+                 "voll ist). Murvex kann so nicht prüfen, ob es schon läuft. Beheben Sie die "
+                 "Ursache und starten Sie Murvex erneut.");
+        QCOMPARE(responder.boxes()[0].title, QString("Murvex"));
+        QCOMPARE(responder.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(m_windows, QStringList{});
+    }
+
     void splashWindowComesFirstWhenAskedFor_data()
     {
         QTest::addColumn<QString>("startCopyright");
