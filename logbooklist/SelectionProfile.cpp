@@ -26,10 +26,11 @@ QString withoutTrailingBlanks(const QString &line)
 }
 
 SelectionProfile::Contents SelectionProfile::Parse(const QByteArray &bytes,
-                                                   const QSet<QString> &knownKeys)
+                                                   const QSet<QString> &knownKeys,
+                                                   const QString &fileName)
 {
     Contents contents;
-    const QStringList lines = DecodeLines(bytes);
+    const QStringList lines = DecodeLines(bytes, fileName);
     const QString notesKey = QString::fromLatin1(kNotizen);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];

@@ -35,8 +35,9 @@ public:
     // trailing blanks removed, that equals one of `knownKeys` takes the next line as its value
     // unchanged; "[Notizen]" takes every further line; any other line in brackets is passed
     // over and the line after it is judged on its own. Control characters of a value are
-    // dropped.
-    static Contents Parse(const QByteArray &bytes, const QSet<QString> &knownKeys);
+    // dropped. A line too long for such a file throws error 59, which names `fileName`.
+    static Contents Parse(const QByteArray &bytes, const QSet<QString> &knownKeys,
+                          const QString &fileName = QString());
 
     // The file's bytes: the timestamp entry, the entries in their order, then "[Notizen]" and
     // the notes (their own line breaks kept) with one line end. UTF-8 without a byte-order

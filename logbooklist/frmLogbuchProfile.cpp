@@ -235,7 +235,8 @@ void frmLogbuch::ReadProfil()
         for (const ProfileField &field : fields)
             byKey.insert(field.key, &field);
         const SelectionProfile::Contents contents =
-            SelectionProfile::Parse(bytes, QSet<QString>(byKey.keyBegin(), byKey.keyEnd()));
+            SelectionProfile::Parse(bytes, QSet<QString>(byKey.keyBegin(), byKey.keyEnd()),
+                                    m_profileFile);
         for (const SelectionProfile::Entry &entry : contents.entries)
             byKey.value(entry.key)->apply(entry.value);
         if (contents.hasNotes)

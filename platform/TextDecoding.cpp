@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <cstring>
 #include <QFileDevice>
+#include <QLocale>
 
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned bytes keep their
@@ -63,7 +64,8 @@ QString NameOf(const QIODevice &device)
 }
 
 TextLineReader::TextLineReader(QIODevice &device, qsizetype maxLineLength, qint64 chunkSize)
-    : m_device(device), m_maxLineLength(maxLineLength), m_chunkSize(qMax<qint64>(1, chunkSize))
+    : m_device(device), m_maxLineLength(maxLineLength), m_chunkSize(qMax<qint64>(1, chunkSize)),
+      m_name(NameOf(device))
 {
 }
 
@@ -148,11 +150,6 @@ bool TextLineReader::fill()
     const bool atEnd = chunk.isEmpty();
     if (atEnd && m_undecoded.isEmpty())
         return false;
-    // Text already handed out goes first, so the buffer holds only what is still to come.
-    if (m_pos > 0) {
-        m_text.remove(0, m_pos);
-        m_pos = 0;
-    }
     if (!m_decoder) {
         m_text += FromCp1252(chunk);
         return true;
@@ -169,40 +166,66 @@ bool TextLineReader::fill()
 bool TextLineReader::readLine(QString &line)
 {
     for (;;) {
-        qsizetype end = m_pos;
-        while (end < m_text.size() && m_text[end] != u'\n' && m_text[end] != u'\r')
+        // The look for the line end goes on where it stopped before the last chunk came.
+        const qsizetype size = m_text.size();
+        const QChar *text = m_text.constData();
+        qsizetype end = m_scanned;
+        while (end < size && text[end] != u'\n' && text[end] != u'\r')
             ++end;
-        const bool found = end < m_text.size();
+        m_scanned = end;
+        if (m_dropped + (end - m_pos) > m_lineLimit) {
+            const QLocale german(QLocale::German, QLocale::Germany);
+            const QString where = m_name.isEmpty()
+                                      ? QStringLiteral("Zeile %1").arg(m_lineNumber + 1)
+                                      : QStringLiteral("Zeile %1 der Datei \"%2\"")
+                                            .arg(m_lineNumber + 1)
+                                            .arg(m_name);
+            throw MurvexError(59, QStringLiteral("%1 ist länger als %2 Zeichen. So lange "
+                                                 "Zeilen hat eine solche Datei nicht; sie wird "
+                                                 "nicht weiter gelesen.")
+                                      .arg(where, german.toString(qint64(m_lineLimit))));
+        }
+        const bool found = end < size;
         // A CR at the end of the buffer may be the first half of CR LF.
-        const bool complete = found && (m_text[end] == u'\n' || end + 1 < m_text.size() || m_atEnd);
-        if (complete || (m_atEnd && m_pos < m_text.size())) {
+        const bool complete = found && (text[end] == u'\n' || end + 1 < size || m_atEnd);
+        if (complete || (m_atEnd && m_pos < size)) {
             line = m_text.mid(m_pos, qMin(end - m_pos, m_maxLineLength));
             if (found) {
-                const bool crLf = m_text[end] == u'\r' && end + 1 < m_text.size()
-                                  && m_text[end + 1] == u'\n';
+                const bool crLf = text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n';
                 m_pos = end + (crLf ? 2 : 1);
             } else {
                 m_pos = end;
             }
+            m_scanned = m_pos;
+            m_dropped = 0;
+            ++m_lineNumber;
             return true;
         }
         if (m_atEnd)
             return false;
         // A line longer than what is kept of it: its rest is dropped as it is read.
         if (!found && end - m_pos > m_maxLineLength) {
-            m_text = m_text.mid(m_pos, m_maxLineLength);
+            m_dropped += end - m_pos - m_maxLineLength;
+            m_text.truncate(m_pos + m_maxLineLength);
+            m_scanned = m_text.size();
+        }
+        // Text already handed out goes first, so the buffer holds only what is still to come.
+        if (m_pos > 0) {
+            m_text.remove(0, m_pos);
+            m_scanned -= m_pos;
             m_pos = 0;
         }
         m_atEnd = !fill();
     }
 }
 
-QStringList DecodeLines(const QByteArray &bytes)
+QStringList DecodeLines(const QByteArray &bytes, const QString &name)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     TextLineReader reader(buffer);
+    reader.setName(name);
     QStringList lines;
     QString line;
     while (reader.readLine(line))

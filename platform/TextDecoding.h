@@ -22,14 +22,25 @@ class TextLineReader {
 public:
     static constexpr qint64 kDefaultChunkSize = 64 * 1024;
 
+    // No line of these files comes near this many characters; a longer one means a file of
+    // another kind (or a damaged one), and reading it on would cost time and memory for
+    // nothing.
+    static constexpr qsizetype kDefaultLineLimit = 4'000'000;
+
     // Of a longer line only the first maxLineLength characters are kept; the rest is read and
     // dropped. The device is read chunkSize bytes at a time.
     explicit TextLineReader(QIODevice &device,
                             qsizetype maxLineLength = std::numeric_limits<qsizetype>::max(),
                             qint64 chunkSize = kDefaultChunkSize);
 
+    // A line longer than `characters` (its dropped rest counted) stops the read with error 59.
+    void setLineLimit(qsizetype characters) { m_lineLimit = characters; }
+    // How the text is called in messages; a file's name by default.
+    void setName(const QString &name) { m_name = name; }
+
     // The next line without its line end; false at the end of the text. A device that fails
-    // to read throws error 57 with the reason.
+    // to read throws error 57 with the reason, a line over the limit error 59 naming the line.
+    // Each character is looked at once, however long the line.
     bool readLine(QString &line);
 
 private:
@@ -50,12 +61,18 @@ private:
     bool m_encodingKnown = false;
     QByteArray m_undecoded;
     QString m_text;
-    qsizetype m_pos = 0;
+    qsizetype m_pos = 0;       // where the line being read begins in m_text
+    qsizetype m_scanned = 0;   // where the look for its end goes on
+    qsizetype m_dropped = 0;   // characters of the line already dropped beyond the kept ones
+    qsizetype m_lineLimit = kDefaultLineLimit;
+    qint64 m_lineNumber = 0;   // lines handed out
+    QString m_name;
     bool m_atEnd = false;
 };
 
-// The text split into lines (a whole text in memory, read as above).
-QStringList DecodeLines(const QByteArray &bytes);
+// The text split into lines (a whole text in memory, read as above). `name` calls the text in
+// the message of a line over the limit.
+QStringList DecodeLines(const QByteArray &bytes, const QString &name = QString());
 
 // True when the UTF-8 text is ASCII alone, so that each byte is one character (looked at
 // eight bytes at a time: stored texts are mostly short and plain).

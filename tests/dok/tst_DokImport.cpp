@@ -362,6 +362,43 @@ private slots:
         QCOMPARE(RunImport(w, dialog), Result(22, 0, 0, refused));
     }
 
+    // A line far longer than any record (another kind of file picked up as the list) ends
+    // the import at that line as a failed read does: one box that names the file and the
+    // line, and no DOK of the lines before it is taken over. A line of just the limit is
+    // still a record, its place cut at its column's end.
+    void absurdlyLongLineStopsTheImport_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("just the limit") << TextLineReader::kDefaultLineLimit;
+        QTest::newRow("one over") << TextLineReader::kDefaultLineLimit + 1;
+        QTest::newRow("far over") << 3 * TextLineReader::kDefaultLineLimit;
+    }
+    void absurdlyLongLineStopsTheImport()
+    {
+        QFETCH(qsizetype, length);
+        DokWorld w;
+        const QStringList before = w.doks();
+        const QByteArray longLine = Line("03", "Q05", "").toLatin1()
+                                    + QByteArray(length - 12, 'x');
+        WriteUpdateFile(Line("02", "B-09", "Neu").toUtf8() + "\r\n" + longLine + "\r\n"
+                        + Line("08", "Q09", "Bonn").toUtf8() + "\r\n");
+        frmDokUpdate dialog;
+        if (length <= TextLineReader::kDefaultLineLimit) {
+            QCOMPARE(RunImport(w, dialog), Result(3, 3, 0));
+            QVERIFY(w.doks().contains("Q05|" + QString(87, 'x') + "|3|0"));
+            return;
+        }
+        w.answers.queue(Vb::OK);
+        dialog.findChild<QPushButton *>("btnImport")->click();
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QCOMPARE(w.answers.boxes()[0].text,
+                 "59, Zeile 2 der Datei \"" + UpdateFile() + "\" ist länger als 4.000.000 "
+                 "Zeichen. So lange Zeilen hat eine solche Datei nicht; sie wird nicht weiter "
+                 "gelesen. Es wurde kein Dok übernommen.");
+        QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(w.doks(), before);
+    }
+
     void missingFile()
     {
         DokWorld w;

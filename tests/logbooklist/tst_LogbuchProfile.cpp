@@ -6,6 +6,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/TextDecoding.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -277,6 +278,44 @@ private slots:
             QCOMPARE(kit.answers.boxes().at(0).icon(), int(Vb::Critical));
             QCOMPARE(kit.box("cbProfil")->currentText(), QString("Hand"));
         }
+    }
+
+    // A profile with a line far longer than any of its lines (another kind of file chosen)
+    // is not read: one box names the file and the line, and no entry of the lines before it
+    // is taken. A line of just the limit is read (and passed over, as it is no key).
+    void absurdlyLongLineIsNotRead_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("just the limit") << TextLineReader::kDefaultLineLimit;
+        QTest::newRow("one over") << TextLineReader::kDefaultLineLimit + 1;
+    }
+    void absurdlyLongLineIsNotRead()
+    {
+        QFETCH(qsizetype, length);
+        LogbookListKit kit;
+        kit.open();
+        // The long line is one the reader passes over.
+        writeFile(appFile("Lang.MLP"), crlf({"[Dok]", "B-01"}) + QByteArray(length, 'n')
+                                           + "\r\n" + crlf({"[Locator]", "JO31"}));
+        const bool tooLong = length > TextLineReader::kDefaultLineLimit;
+        if (tooLong)
+            kit.answers.queue(Vb::OK);
+        load(kit, "Lang.MLP");
+        if (!tooLong) {
+            QCOMPARE(kit.answers.boxes().size(), 0);
+            QCOMPARE(kit.text("txtDok")->text(), QString("B-01"));
+            QCOMPARE(kit.text("txtLocator")->text(), QString("JO31"));
+            return;
+        }
+        QCOMPARE(kit.answers.boxes().size(), 1);
+        QCOMPARE(kit.answers.boxes().at(0).title, QString("Murvex - ReadProfil"));
+        QCOMPARE(kit.answers.boxes().at(0).icon(), int(Vb::Critical));
+        QCOMPARE(kit.answers.boxes().at(0).text,
+                 "59, Zeile 3 der Datei \"" + appFile("Lang.MLP") + "\" ist länger als "
+                 "4.000.000 Zeichen. So lange Zeilen hat eine solche Datei nicht; sie wird nicht "
+                 "weiter gelesen.");
+        QCOMPARE(kit.text("txtDok")->text(), QString());
+        QCOMPARE(kit.text("txtLocator")->text(), QString());
     }
 
     void profileBoxListsMarkedFiles()

@@ -1,8 +1,11 @@
 #include "TestRunner.h"
 
+#include "platform/Errors.h"
 #include "platform/TextDecoding.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -208,6 +211,132 @@ private slots:
                  (QStringList{QString::fromLatin1(first.chopped(invalid.size()))
                                   + QString(replaced, QChar::ReplacementCharacter),
                               "08Q02       Bonn"}));
+    }
+
+    // Lines read in small pieces are the lines of a plain reference: the whole text decoded
+    // at once and split at CR LF, LF and CR. The pieces cut CR LF pairs, UTF-8 sequences of
+    // two to four bytes, UTF-16 surrogate pairs and lines many pieces long at every place.
+    void linesMatchASimpleReference_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text"); // the whole text as its encoding decodes it
+        const QString utf8Text = QString("Grüße\r\n€uro 📻\r\rä\nö\r\n")
+                                 + QString(70, u'ü') + "\r\nEnde ß";
+        QTest::newRow("utf-8 without mark") << utf8Text.toUtf8() << utf8Text;
+        QTest::newRow("utf-8 with mark, CR LF last")
+            << "\xEF\xBB\xBF" + QString("📻📻\r\n€\r\n").toUtf8() << QString("📻📻\r\n€\r\n");
+        QTest::newRow("windows-1252")
+            << QByteArray("K\xF6ln\r\n\x80\x80\r\r\n") + QByteArray(90, '\xE4') + "\n"
+            << QString("Köln\r\n€€\r\r\n") + QString(90, u'ä') + "\n";
+        const QString utf16Text = QString("📻 Köln\r\n\r\n") + QString(40, u'€') + "\rx";
+        QTest::newRow("utf-16 little endian") << "\xFF\xFE" + Utf16(utf16Text, true) << utf16Text;
+        QTest::newRow("utf-16 big endian") << "\xFE\xFF" + Utf16(utf16Text, false) << utf16Text;
+        const QString longLines = QString(300, u'a') + "\r\n" + QString(257, u'é') + "\r"
+                                  + QString(129, u'€') + "\n";
+        QTest::newRow("lines of many pieces") << longLines.toUtf8() << longLines;
+    }
+    void linesMatchASimpleReference()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QStringList reference = text.split(QRegularExpression("\r\n|\r|\n"));
+        if (reference.last().isEmpty())
+            reference.removeLast(); // a last line end adds no empty line
+        for (const qint64 chunkSize : {1, 2, 3, 4, 5, 7, 8, 13, 64, 100, 127, 1000})
+            QCOMPARE(ReadLines(bytes, chunkSize), reference);
+    }
+
+    // A line longer than the limit stops the read with a message that names the line and,
+    // where it comes from a file, the file; a line of just the limit is read. What is dropped
+    // of a line beyond the kept part counts as well, in every encoding.
+    void lineOverTheLimitStopsTheRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("failingLine"); // 0: every line is read
+        const QByteArray first("kurz\r\n");
+        QTest::newRow("just the limit") << first + QByteArray(500, 'x') + "\r\nB" << -1 << 500 << 0;
+        QTest::newRow("one over, line end follows")
+            << first + QByteArray(501, 'x') + "\r\nB" << -1 << 500 << 2;
+        QTest::newRow("one over, last line") << first + QByteArray(501, 'x') << -1 << 500 << 2;
+        QTest::newRow("far over, first line") << QByteArray(100000, 'x') << -1 << 500 << 1;
+        QTest::newRow("dropped rest counts") << first + QByteArray(600, 'x') + "\n" << 10 << 500 << 2;
+        QTest::newRow("dropped rest within the limit")
+            << first + QByteArray(500, 'x') + "\n" << 10 << 500 << 0;
+        QTest::newRow("counted in characters, utf-8")
+            << first + QString(500, u'ö').toUtf8() + "\n" << -1 << 500 << 0;
+        QTest::newRow("over in characters, utf-8")
+            << first + QString(501, u'ö').toUtf8() + "\n" << -1 << 500 << 2;
+        QTest::newRow("windows-1252") << first + QByteArray(501, '\xF6') + "\n" << -1 << 500 << 2;
+        QTest::newRow("utf-16") << "\xFF\xFE" + Utf16("a\n" + QString(501, u'€'), true) << -1 << 500 << 2;
+    }
+    void lineOverTheLimitStopsTheRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, keep);
+        QFETCH(int, limit);
+        QFETCH(int, failingLine);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Liste.txt");
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        for (const qint64 chunkSize : {7, 64, 4096}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            TextLineReader reader(file, keep < 0 ? std::numeric_limits<qsizetype>::max() : keep,
+                                  chunkSize);
+            reader.setLineLimit(limit);
+            int read = 0;
+            QString line;
+            try {
+                while (reader.readLine(line))
+                    ++read;
+                QCOMPARE(failingLine, 0);
+            } catch (const MurvexError &error) {
+                QCOMPARE(error.number(), 59);
+                QCOMPARE(error.description(),
+                         QString("Zeile %1 der Datei \"%2\" ist länger als 500 Zeichen. So "
+                                 "lange Zeilen hat eine solche Datei nicht; sie wird nicht "
+                                 "weiter gelesen.")
+                             .arg(failingLine)
+                             .arg(path));
+                QCOMPARE(read, failingLine - 1);
+                // The read stopped at the long line: not much more than the limit was read.
+                QVERIFY(file.pos() <= 2 * 4 * limit + 2 * chunkSize + 16);
+            }
+        }
+    }
+
+    // The limit of the files the program reads: a line of millions of characters is read
+    // whole; beyond the limit the message gives it in German digits, and a text that is no
+    // file is named by the name it is given.
+    void defaultLimit()
+    {
+        QCOMPARE(TextLineReader::kDefaultLineLimit, qsizetype(4'000'000));
+        const QByteArray atLimit = "a\r\n" + QByteArray(TextLineReader::kDefaultLineLimit, 'x');
+        const QStringList lines = DecodeLines(atLimit + "\r\nb");
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1].size(), TextLineReader::kDefaultLineLimit);
+        QCOMPARE(lines[2], QString("b"));
+        try {
+            DecodeLines(atLimit + "x\r\nb", "Profil.MLP");
+            QFAIL("read beyond the limit");
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.description(),
+                     QString("Zeile 2 der Datei \"Profil.MLP\" ist länger als 4.000.000 Zeichen. "
+                             "So lange Zeilen hat eine solche Datei nicht; sie wird nicht weiter "
+                             "gelesen."));
+        }
+        try {
+            DecodeLines(QByteArray(TextLineReader::kDefaultLineLimit + 1, 'x'));
+            QFAIL("read beyond the limit");
+        } catch (const MurvexError &error) {
+            QVERIFY(error.description().startsWith("Zeile 1 ist länger als 4.000.000 Zeichen."));
+        }
     }
 
     // A large file is not taken into memory whole: the first line comes after a chunk.
