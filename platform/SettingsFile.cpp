@@ -2,16 +2,21 @@
 
 #include "platform/OsError.h"
 
-#include <QDir>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
+#include <QStringList>
+#include <QVariant>
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SettingsFile {
@@ -86,102 +91,459 @@ QByteArray EscapedValue(const QString &value)
     return out;
 }
 
+// ---- Reading: the rules of Qt's INI reader, over the bytes as they are ----
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// Skips to the end of the physical line at `i`.
-qsizetype EndOfLine(const QByteArray &data, qsizetype i)
+int HexValue(char c)
 {
-    while (i < data.size() && !IsLineEnd(data[i]))
-        ++i;
-    return i;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
-// Whether the lines of an INI text, split as Qt's reader splits them, are each a section, a
-// key (it has "=" outside quotes) or a comment, with no quote left open at a line end.
-bool LinesWhole(const QByteArray &data)
+int OctalValue(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
+
+bool IsUtf8(QByteArrayView bytes)
+{
+    QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = fromUtf8(bytes);
+    return !fromUtf8.hasError();
+}
+
+// One line of INI text as the reader splits it: a line ends at a line end or a ";" outside
+// quotes; a backslash takes the character after it (a line end too, which continues the
+// line); a quote runs over line ends.
+struct Line {
+    qsizetype start = 0;
+    qsizetype size = 0;
+    qsizetype equals = -1;           // the first "=" outside quotes, counted from start
+    bool quoteOverLineEnd = false;   // a quote ran over a line end or to the end of the text
+};
+
+// The next line from `pos` on, blank lines and comment lines (";" first) passed over;
+// false at the end of the text.
+bool NextLine(QByteArrayView data, qsizetype &pos, Line &line)
 {
     const qsizetype size = data.size();
-    qsizetype i = 0;
-    while (i < size) {
-        while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\f' || data[i] == '\v'
-                            || IsLineEnd(data[i])))
-            ++i;
-        if (i >= size)
+    line = Line();
+    qsizetype start = pos;
+    while (start < size && IsSpace(data[start]))
+        ++start;
+    qsizetype equals = -1;
+    bool inQuotes = false;
+    qsizetype i = start;
+    for (bool ended = false; i < size && !ended;) {
+        const char c = data[i++];
+        switch (c) {
+        case '=':
+            if (!inQuotes && equals < 0)
+                equals = i - 1;
             break;
-        if (data[i] == ';') {
-            i = EndOfLine(data, i);
-            continue;
-        }
-        const qsizetype start = i;
-        bool inQuotes = false;
-        bool equals = false;
-        for (; i < size; ++i) {
-            const char c = data[i];
-            if (c == '\\') {
-                // An escaped character; a backslash before a line end continues the line.
-                ++i;
-                if (i + 1 < size && IsLineEnd(data[i]) && IsLineEnd(data[i + 1]) && data[i] != data[i + 1])
+        case '\n':
+        case '\r':
+            if (i == start + 1)
+                ++start;
+            else if (!inQuotes)
+                ended = true, --i;
+            else
+                line.quoteOverLineEnd = true;
+            break;
+        case '\\':
+            if (i < size) {
+                const char escaped = data[i++];
+                if (i < size && IsLineEnd(escaped) && IsLineEnd(data[i]) && data[i] != escaped)
                     ++i;
-            } else if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (c == '=') {
-                equals = equals || !inQuotes;
-            } else if (IsLineEnd(c)) {
-                if (inQuotes)
-                    return false;
-                break;
-            } else if (c == ';' && !inQuotes) {
-                i = EndOfLine(data, i);
-                break;
             }
+            break;
+        case '"':
+            inQuotes = !inQuotes;
+            break;
+        case ';':
+            if (i == start + 1) {
+                while (i < size && !IsLineEnd(data[i]))
+                    ++i;
+                while (i < size && IsSpace(data[i]))
+                    ++i;
+                start = i;
+            } else if (!inQuotes) {
+                ended = true, --i;
+            }
+            break;
+        default:
+            break;
         }
-        if (inQuotes)
-            return false;
-        if (data[start] != '[' && !equals)
-            return false;
     }
-    return true;
+    if (inQuotes)
+        line.quoteOverLineEnd = true;
+    pos = i;
+    line.start = start;
+    line.size = i - start;
+    line.equals = equals < 0 ? -1 : equals - start;
+    return line.size > 0;
 }
 
-// The keys Qt's reader finds in `bytes`. Qt keeps what it read of a file in memory and reads
-// it again only when its size or time stamp changed, which a write by another process within
-// the same clock tick does not show; so the bytes read here go to a private copy that Qt has
-// never seen.
-bool ReadKeys(const QString &path, const QByteArray &bytes, Keys &keys)
+// A key or section name as Qt reads it: UTF-8, "\" for "/", %XX and %UXXXX for one UTF-16
+// unit each; a "%" that no hex digits follow stays.
+void AppendUnescapedKey(QByteArrayView key, QString &out)
 {
-    QTemporaryDir folder;
-    QString source = path;
-    if (folder.isValid()) {
-        QFile copy(folder.filePath(QStringLiteral("Murvex.ini")));
-        if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.flush())
-            source = copy.fileName();
+    const QString text = QString::fromUtf8(key);
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = text[i];
+        if (c == u'\\') {
+            out += u'/';
+            ++i;
+            continue;
+        }
+        if (c != u'%' || i == size - 1) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const bool wide = text[i + 1] == u'U';
+        const qsizetype first = i + (wide ? 2 : 1);
+        const qsizetype digits = wide ? 4 : 2;
+        bool ok = false;
+        const ushort unit = first + digits <= size
+                                ? QStringView(text).sliced(first, digits).toUShort(&ok, 16)
+                                : 0;
+        if (!ok) {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        out += QChar(unit);
+        i = first + digits;
     }
-    const QSettings file(source, QSettings::IniFormat);
-    // Taken before the values are read: reading the values of a file that begins with a
-    // byte-order mark sets a format error, though they are read right.
-    const bool ok = file.status() == QSettings::NoError;
-    for (const QString &key : file.allKeys()) {
-        const QVariant value = file.value(key);
-        // A value with a comma comes back from the INI format as a list; join it again.
-        const QString text = value.typeId() == QMetaType::QStringList
-                                 ? value.toStringList().join(',')
-                                 : value.toString();
-        keys.insert(key.toLower(), {key, text});
+}
+
+// The character of an escape such as "\n"; 0 for none of them.
+char EscapedCharacter(char c)
+{
+    switch (c) {
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    case '"':
+    case '?':
+    case '\'':
+    case '\\': return c;
+    default: return 0;
     }
-    return ok;
+}
+
+// A value as Qt reads it: blanks around it dropped, quotes and escapes taken away, UTF-8
+// decoded. A comma outside quotes makes it a list (true, in `list`); else the value is
+// `text`. As in Qt, blanks before an escape at the very end are kept.
+bool UnescapedValue(QByteArrayView data, QString &text, QStringList &list)
+{
+    QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    const qsizetype size = data.size();
+    bool isList = false;
+    bool inQuotes = false;
+    bool quoted = false;        // the current item had a quote: its blanks stay
+    bool endsInEscape = false;
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < size && IsBlank(data[i]))
+            ++i;
+    };
+    qsizetype keep = 0;         // blanks at the end are dropped only after this length
+    const auto chopBlanks = [&] {
+        while (text.size() > keep && (text.back() == u' ' || text.back() == u'\t'))
+            text.chop(1);
+    };
+    // The digits of a numeric escape after its first one; true when the text ends with them.
+    const auto numeric = [&](char16_t value, int base) {
+        for (int digit; i < size && (digit = base == 16 ? HexValue(data[i]) : OctalValue(data[i])) >= 0; ++i)
+            value = char16_t(value * base + digit);
+        text += QChar(value);
+        return i >= size;
+    };
+    skipBlanks();
+    while (i < size && !endsInEscape) {
+        const char c = data[i];
+        if (c == '\\') {
+            if (++i >= size) {
+                endsInEscape = true;
+                break;
+            }
+            const char escaped = data[i++];
+            if (const char character = EscapedCharacter(escaped)) {
+                text += QLatin1Char(character);
+            } else if (escaped == 'x') {
+                if (i >= size)
+                    endsInEscape = true;
+                else if (HexValue(data[i]) >= 0)
+                    endsInEscape = numeric(0, 16);
+            } else if (OctalValue(escaped) >= 0) {
+                endsInEscape = numeric(char16_t(OctalValue(escaped)), 8);
+            } else if (IsLineEnd(escaped)) {
+                if (i < size && IsLineEnd(data[i]) && data[i] != escaped)
+                    ++i;
+            }
+            // Any other escaped character is dropped.
+            keep = text.size();
+        } else if (c == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                skipBlanks();
+                keep = text.size();
+            }
+        } else if (c == ',' && !inQuotes) {
+            if (!quoted)
+                chopBlanks();
+            if (!isList)
+                list.clear();
+            isList = true;
+            list.append(text);
+            text.clear();
+            quoted = false;
+            ++i;
+            skipBlanks();
+            keep = 0;
+        } else {
+            qsizetype j = i + 1;
+            while (j < size && data[j] != '\\' && data[j] != '"' && data[j] != ',')
+                ++j;
+            text += fromUtf8(data.sliced(i, j - i));
+            i = j;
+        }
+    }
+    if (!endsInEscape && !quoted)
+        chopBlanks();
+    if (isList)
+        list.append(text);
+    return isList;
+}
+
+// The arguments of "@Rect(1 2 3 4)", separated by blanks.
+QStringList TypedArguments(const QString &text, qsizetype open)
+{
+    QStringList arguments;
+    QString item;
+    for (qsizetype i = open + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u')') {
+            arguments.append(item);
+        } else if (c == u' ') {
+            arguments.append(item);
+            item.clear();
+        } else {
+            item.append(c);
+        }
+    }
+    return arguments;
+}
+
+// The value Qt makes of a text: "@@" for a text that begins with "@", "@Type(…)" for a
+// value of another type.
+QVariant VariantOf(const QString &text)
+{
+    if (!text.startsWith(u'@'))
+        return text;
+    if (text.endsWith(u')')) {
+        if (text.startsWith(QLatin1String("@ByteArray(")))
+            return QStringView(text).sliced(11).chopped(1).toLatin1();
+        if (text.startsWith(QLatin1String("@String(")))
+            return QStringView(text).sliced(8).chopped(1).toString();
+        if (text.startsWith(QLatin1String("@Variant(")) || text.startsWith(QLatin1String("@DateTime("))) {
+            const bool dateTime = text[1] == u'D';
+            QByteArray bytes = QStringView(text).sliced(dateTime ? 10 : 9).toLatin1();
+            QDataStream stream(&bytes, QIODevice::ReadOnly);
+            stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+            QVariant value;
+            stream >> value;
+            return value;
+        }
+        if (text.startsWith(QLatin1String("@Rect("))) {
+            const QStringList a = TypedArguments(text, 5);
+            if (a.size() == 4)
+                return QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+        } else if (text.startsWith(QLatin1String("@Size("))) {
+            const QStringList a = TypedArguments(text, 5);
+            if (a.size() == 2)
+                return QSize(a[0].toInt(), a[1].toInt());
+        } else if (text.startsWith(QLatin1String("@Point("))) {
+            const QStringList a = TypedArguments(text, 6);
+            if (a.size() == 2)
+                return QPoint(a[0].toInt(), a[1].toInt());
+        } else if (text == QLatin1String("@Invalid()")) {
+            return QVariant();
+        }
+    }
+    if (text.startsWith(QLatin1String("@@")))
+        return text.sliced(1);
+    return text;
+}
+
+QVariant VariantOfList(const QStringList &list)
+{
+    QStringList texts = list;
+    for (QString &item : texts) {
+        if (!item.startsWith(u'@'))
+            continue;
+        if (item.size() < 2 || item[1] != u'@') {
+            // One item of another type makes every item a value of its own.
+            QVariantList values;
+            for (const QString &each : list)
+                values.append(VariantOf(each));
+            return values;
+        }
+        item.remove(0, 1);
+    }
+    return texts;
+}
+
+// The text the program reads for a value of the file: a list joined again with ",", a
+// value of another type as QVariant gives it as text.
+QString ValueText(QByteArrayView value)
+{
+    QString text;
+    QStringList list;
+    const QVariant variant = UnescapedValue(value, text, list) ? VariantOfList(list) : VariantOf(text);
+    return variant.typeId() == QMetaType::QStringList ? variant.toStringList().join(',')
+                                                      : variant.toString();
+}
+
+// A value's bytes as they stand in the file, to be written after "key=" again: without the
+// blanks the reader drops around it. None when they would not read the same on a line of
+// their own (a quote left open or running over a line end, a backslash at the very end that
+// would join the next line) or are no UTF-8 text; such a value is written in Qt's form.
+std::optional<QByteArray> RawValue(QByteArrayView value)
+{
+    const qsizetype size = value.size();
+    qsizetype begin = 0;
+    while (begin < size && IsBlank(value[begin]))
+        ++begin;
+    qsizetype end = begin;
+    bool inQuotes = false;
+    for (qsizetype i = begin; i < size; ++i) {
+        const char c = value[i];
+        if (c == '\\') {
+            if (++i >= size)
+                return std::nullopt;
+            if (i + 1 < size && IsLineEnd(value[i]) && IsLineEnd(value[i + 1]) && value[i] != value[i + 1])
+                ++i;
+            end = i + 1;
+        } else if (IsLineEnd(c)) {
+            return std::nullopt;
+        } else {
+            if (c == '"')
+                inQuotes = !inQuotes;
+            if (inQuotes || !IsBlank(c))
+                end = i + 1;
+        }
+    }
+    if (inQuotes)
+        return std::nullopt;
+    const QByteArrayView raw = value.sliced(begin, end - begin);
+    if (!IsUtf8(raw))
+        return std::nullopt;
+    return raw.toByteArray();
 }
 
 } // namespace
 
-bool ReadsWhole(const QByteArray &bytes)
+Parsed Parse(const QByteArray &bytes)
 {
-    if (bytes.contains('\0'))
-        return false;
-    QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = fromUtf8(bytes);
-    // Qt's reader passes over a byte-order mark at the start.
-    return !fromUtf8.hasError()
-           && LinesWhole(bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes);
+    Parsed parsed;
+    // What a file of UTF-16 text (NUL bytes) would give is no key of ours.
+    if (bytes.contains('\0')) {
+        parsed.whole = false;
+        return parsed;
+    }
+    parsed.whole = IsUtf8(bytes);
+    QByteArrayView data(bytes);
+    if (data.startsWith("\xef\xbb\xbf"))
+        data = data.sliced(3);
+
+    // The text of each section's keys; a section that occurs twice has both parts, one after
+    // the other, so the later key of the same name counts.
+    QMap<QString, QByteArray> sections;
+    QString section;
+    qsizetype sectionStart = 0;
+    const auto endSection = [&](qsizetype end) {
+        QByteArray &text = sections[section];
+        if (!text.isEmpty())
+            text += '\n';
+        text += data.sliced(sectionStart, end - sectionStart);
+    };
+    qsizetype pos = 0;
+    Line line;
+    while (NextLine(data, pos, line)) {
+        if (line.quoteOverLineEnd)
+            parsed.whole = false;
+        const QByteArrayView text = data.sliced(line.start, line.size);
+        if (!text.startsWith('['))
+            continue;
+        endSection(line.start);
+        qsizetype close = text.indexOf(']');
+        if (close < 0) {
+            parsed.whole = false;
+            close = text.size();
+        }
+        const QByteArrayView name = text.first(close).sliced(1).trimmed();
+        section.clear();
+        if (name.compare("general", Qt::CaseInsensitive) != 0) {
+            // "[%General]" is the section named General, "[General]" none.
+            if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                section = QString::fromLatin1(name.sliced(1));
+            else
+                AppendUnescapedKey(name, section);
+            section += u'/';
+        }
+        sectionStart = pos;
+    }
+    endSection(data.size());
+
+    // Qt's keys (they differ in case), section by section in the order of their names.
+    QMap<QString, Entry> keys;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        const QByteArrayView text = it.value();
+        qsizetype at = 0;
+        while (NextLine(text, at, line)) {
+            const QByteArrayView content = text.sliced(line.start, line.size);
+            if (line.equals < 0) {
+                if (!content.startsWith(';') && !content.startsWith('#'))
+                    parsed.whole = false;
+                continue;
+            }
+            QString path = it.key();
+            AppendUnescapedKey(content.first(line.equals).trimmed(), path);
+            const QByteArrayView value = content.sliced(line.equals + 1);
+            keys.insert(path, Entry{path, ValueText(value), RawValue(value)});
+        }
+    }
+    // Qt reads a key through its name without empty parts ("A//b" as "A/b", "A/" as "A"):
+    // a name with such parts reads as the key so named, or as nothing; so does an empty name.
+    for (Entry &entry : keys) {
+        const QString reached = entry.spelling.split(u'/', Qt::SkipEmptyParts).join(u'/');
+        if (reached.isEmpty()) {
+            entry.value.clear();
+        } else if (reached != entry.spelling) {
+            const auto it = keys.constFind(reached);
+            entry.value = it != keys.constEnd() ? it->value : QString();
+        }
+    }
+    // The store's names match without case: of keys that differ only in case, the last in
+    // Qt's order counts.
+    for (const Entry &entry : std::as_const(keys))
+        parsed.keys.insert(entry.spelling.toLower(), entry);
+    return parsed;
 }
 
 Contents Read(const QString &path)
@@ -205,11 +567,9 @@ Contents Read(const QString &path)
         contents.whole = false;
         return contents;
     }
-    const bool statusOk = ReadKeys(path, contents.bytes, contents.keys);
-    // What Qt's reader makes of a file with NUL bytes (UTF-16 text) is no key of ours.
-    if (contents.bytes.contains('\0'))
-        contents.keys.clear();
-    contents.whole = statusOk && ReadsWhole(contents.bytes);
+    Parsed parsed = Parse(contents.bytes);
+    contents.keys = std::move(parsed.keys);
+    contents.whole = parsed.whole;
     return contents;
 }
 
@@ -217,13 +577,14 @@ QByteArray Compose(const Keys &keys)
 {
     // Qt's order for a new file: sections by name, the keys outside any section first (as
     // "[General]"), and in each section the keys by name.
-    QMap<QString, QMap<QString, QString>> sections;
-    for (const auto &[spelling, value] : keys) {
+    QMap<QString, QMap<QString, const Entry *>> sections;
+    for (const Entry &entry : keys) {
+        const QString &spelling = entry.spelling;
         const qsizetype slash = spelling.indexOf('/');
         if (slash < 0)
-            sections[QString()].insert(spelling, value);
+            sections[QString()].insert(spelling, &entry);
         else
-            sections[spelling.left(slash)].insert(spelling.mid(slash + 1), value);
+            sections[spelling.left(slash)].insert(spelling.mid(slash + 1), &entry);
     }
     QByteArray out;
     for (auto section = sections.constBegin(); section != sections.constEnd(); ++section) {
@@ -237,35 +598,76 @@ QByteArray Compose(const Keys &keys)
             out += "[%General]\n";
         else
             out += '[' + name + "]\n";
-        for (auto key = section->constBegin(); key != section->constEnd(); ++key)
-            out += EscapedKey(key.key()) + '=' + EscapedValue(key.value()) + '\n';
+        for (auto key = section->constBegin(); key != section->constEnd(); ++key) {
+            const Entry &entry = **key;
+            out += EscapedKey(key.key()) + '='
+                   + (entry.raw ? *entry.raw : EscapedValue(entry.value)) + '\n';
+        }
     }
     return out;
 }
 
+namespace {
+// Writes all of `bytes` to `fd`; the errno of a write that fails, else 0.
+int WriteAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// Whether the file `name` (not a link) holds exactly `bytes`.
+bool Holds(const QString &name, const QByteArray &bytes)
+{
+    if (QFileInfo(name).isSymLink())
+        return false;
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+} // namespace
+
 QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
 {
     const QFileInfo info(path);
+    struct stat damaged {};
+    const bool hasMode = ::stat(QFile::encodeName(path).constData(), &damaged) == 0;
     const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
     for (int n = 1; n < 1000; ++n) {
         const QString name = info.absolutePath() + '/' + info.completeBaseName()
                              + QString::fromUtf8("-beschädigt")
                              + (n > 1 ? '-' + QString::number(n) : QString()) + suffix;
-        QFile copy(name);
-        if (copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (copy.write(bytes) != bytes.size() || !copy.flush() || ::fsync(copy.handle()) != 0) {
-                const MurvexError error = OsError::WriteError(name, copy);
-                copy.remove();
-                throw error;
+        const QByteArray native = QFile::encodeName(name);
+        // A new file, for the owner alone while it is written.
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            int code = WriteAll(fd, bytes);
+            if (code == 0 && ::fsync(fd) != 0)
+                code = errno;
+            if (code != 0) {
+                // A copy that is not whole is no copy: it goes again.
+                ::unlink(native.constData());
+                ::close(fd);
+                throw OsError::WriteError(name, code);
             }
+            // Whole: now readable by whoever may read the damaged file.
+            if (hasMode)
+                ::fchmod(fd, damaged.st_mode & 07777);
+            ::close(fd);
             isNew = true;
             return name;
         }
-        const QFileInfo existing(name);
-        if (!existing.exists() && !existing.isSymLink())
-            throw OsError::WriteError(name, copy);
-        QFile earlier(name);
-        if (earlier.open(QIODevice::ReadOnly) && earlier.readAll() == bytes) {
+        if (errno != EEXIST)
+            throw OsError::WriteError(name, errno);
+        if (Holds(name, bytes)) {
             isNew = false;
             return name;
         }

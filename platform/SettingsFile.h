@@ -1,38 +1,59 @@
 #pragma once
 #include <QByteArray>
 #include <QMap>
-#include <QPair>
 #include <QString>
 
-// The settings file itself: its bytes read into keys by Qt's INI reader, keys written in the
-// bytes Qt's own INI writer gives, and a file that cannot be read as a whole kept aside before
-// anything replaces it.
+#include <optional>
+
+// The settings file itself: its bytes read into keys as Qt's INI reader reads them, keys
+// written in the bytes Qt's own INI writer gives, and a file that cannot be read as a whole
+// kept aside before anything replaces it.
 namespace SettingsFile {
-// Full key paths such as "Engines/Jet/SystemDB": lower-case path -> (spelling, value).
-using Keys = QMap<QString, QPair<QString, QString>>;
+// One key of the file.
+struct Entry {
+    QString spelling;               // the full key path, e.g. "Engines/Jet/SystemDB"
+    QString value;                  // the text the program reads
+    // The value's text as it stands in the file, written back as it is while the key keeps
+    // its value (a value of a type the program does not read, such as "@Rect(0 0 10 10)",
+    // stays what it was); none for a value set by this process.
+    std::optional<QByteArray> raw;
+};
+// Full key paths: lower-case path -> entry.
+using Keys = QMap<QString, Entry>;
+
+struct Parsed {
+    Keys keys;
+    // False when some of the bytes are not read as keys: not UTF-8 text, a line that is no
+    // section, key or comment ("; …" or "# …"), a section without "]", a quote that runs over
+    // a line end and swallows the lines after it.
+    bool whole = true;
+};
+
+// The keys of INI text, as QSettings in INI format reads them from a file of these bytes
+// (a value read as a list is joined again with ","; a value of another type gives the text
+// QVariant makes of it). Comment lines beginning with "#" are no damage, though Qt reads a
+// "#" line that holds "=" as a key, and so does this reader.
+Parsed Parse(const QByteArray &bytes);
 
 struct Contents {
     bool exists = false;
     int readError = 0;    // errno of a file that exists but cannot be read; 0 when it was read
     QByteArray bytes;
-    Keys keys;            // what Qt's reader finds in the bytes
+    Keys keys;
     bool whole = true;    // false: some of the bytes are not read as keys (a damaged file)
 };
 
-// Reads the file as it is on disk now (never a copy Qt keeps in memory).
+// Reads the file as it is on disk now, in place.
 Contents Read(const QString &path);
 
-// Whether Qt's reader reads every line of `bytes` as a section, a key or a comment: UTF-8
-// text, no line outside these forms, no quote that runs over a line end and swallows the
-// lines after it.
-bool ReadsWhole(const QByteArray &bytes);
-
-// The file's bytes for `keys`, as QSettings in INI format writes the same keys into a new file.
+// The file's bytes for `keys`, as QSettings in INI format writes the same keys into a new
+// file; a key that has its text from the file keeps it.
 QByteArray Compose(const Keys &keys);
 
 // Keeps `bytes` of the damaged file `path` beside it as "<name>-beschädigt.<suffix>" (then
 // "-beschädigt-2" …), never over another file; a kept copy with the same bytes is used again.
-// Returns the copy's path; `isNew` tells whether it was made now. Throws the error of a copy
-// that cannot be written.
+// The copy is made for the owner alone and gets the damaged file's permissions once it is
+// whole; a copy that cannot be written whole is removed again. Returns the copy's path;
+// `isNew` tells whether it was made now. Throws the error of a copy that cannot be written.
 QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew);
 }

@@ -9,16 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+using namespace std::chrono_literals;
+using SettingsFile::Entry;
 using SettingsFile::Keys;
 using Snapshot = QList<QPair<QString, QString>>;
 
@@ -40,6 +44,8 @@ bool g_lastWriteOk = true;
 int g_batchDepth = 0;
 QByteArray g_keptBytes;           // the damaged contents kept last (kept once)
 QStringList g_keptCopies;         // kept copies the user has not been told of yet
+std::chrono::milliseconds g_lockWait = 5s;
+SettingsLockCall g_lockCall;
 
 QStringList sectionParts(const QString &section)
 {
@@ -53,11 +59,11 @@ QString pathOf(const Keys &keys, const QString &section, const QString &key)
     const QStringList parts = sectionParts(section);
     const QString wanted = parts.isEmpty() ? key : parts.join('/') + '/' + key;
     if (const auto it = keys.constFind(wanted.toLower()); it != keys.constEnd())
-        return it->first;
+        return it->spelling;
     const QString group = wanted.left(wanted.lastIndexOf('/') + 1).toLower();
-    for (const auto &[spelling, value] : keys)
-        if (spelling.toLower().startsWith(group))
-            return spelling.left(group.size()) + key;
+    for (const Entry &entry : keys)
+        if (entry.spelling.toLower().startsWith(group))
+            return entry.spelling.left(group.size()) + key;
     return wanted;
 }
 
@@ -66,7 +72,10 @@ void apply(Keys &keys, const Change &change)
     switch (change.kind) {
     case Change::Set: {
         const QString path = pathOf(keys, change.section, change.key);
-        keys.insert(path.toLower(), {path, change.value});
+        // A key set to the value it has keeps the text it has in the file.
+        if (const auto it = keys.constFind(path.toLower()); it != keys.constEnd() && it->value == change.value)
+            break;
+        keys.insert(path.toLower(), Entry{path, change.value, std::nullopt});
         break;
     }
     case Change::Remove:
@@ -113,31 +122,123 @@ void load()
     }
 }
 
-// Other processes (another installation of the program) write the same file; a write holds
-// this lock while it reads the file and replaces it.
+// The file a settings path names: a symbolic link is followed to the file it names, which
+// is the file a whole write replaces.
+QString resolvedPath(const QString &path)
+{
+    QString target = path;
+    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+// Other processes (another installation of the program, also one that reaches the same file
+// through a link) write the same file; a write holds this lock while it reads the file and
+// replaces it. The lock file lies beside the file that is written, so every name of that
+// file shares one lock. It is the owner's alone and never opened through a link, and it is
+// checked to still bear its name once it is locked (a lock on a file that lost its name
+// guards nothing). A lock another process holds longer than the wait ends the write with an
+// error naming the lock file. A file system without locks (ENOLCK, a network file system
+// without a lock service) is written without one: the write still replaces the file in one
+// piece, only two writes at the same moment may then miss each other's keys.
 class FileLock {
 public:
     explicit FileLock(const QString &settingsPath)
+        : m_path(resolvedPath(settingsPath) + QStringLiteral(".lock"))
     {
-        m_fd = ::open(QFile::encodeName(settingsPath + QStringLiteral(".lock")).constData(),
-                      O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        int result = -1;
-        while (m_fd >= 0 && (result = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+        const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            open();
+            if (!lock(deadline) || stillNamed())
+                return;
+            ::close(std::exchange(m_fd, -1));
         }
-        if (m_fd < 0 || result != 0) {
-            const MurvexError error = OsError::WriteError(settingsPath, errno);
-            if (m_fd >= 0)
-                ::close(m_fd);
-            throw error;
-        }
+        throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (die "
+                                             "Sperrdatei wird ständig ersetzt)")
+                                  .arg(m_path));
     }
-    ~FileLock() { ::close(m_fd); }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
 private:
+    static constexpr int kAttempts = 5;
+
+    void open()
+    {
+        const QByteArray native = QFile::encodeName(m_path);
+        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0) {
+            if (errno == ELOOP)
+                throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" "
+                                                     "(die Sperrdatei ist eine Verknüpfung)")
+                                          .arg(m_path));
+            throw OsError::WriteError(m_path, errno);
+        }
+        // A lock file made by an earlier version for everyone to read becomes the owner's.
+        struct stat info {};
+        if (::fstat(m_fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0600)
+            ::fchmod(m_fd, 0600);
+    }
+
+    // Takes the lock, waiting until the deadline at most; false on a file system without
+    // locks.
+    bool lock(std::chrono::steady_clock::time_point deadline)
+    {
+        auto pause = 1ms;
+        for (;;) {
+            const int result = g_lockCall ? g_lockCall(m_fd, LOCK_EX | LOCK_NB)
+                                          : ::flock(m_fd, LOCK_EX | LOCK_NB);
+            if (result == 0)
+                return true;
+            const int code = errno;
+            if (code == ENOLCK)
+                return false;
+            if (code != EWOULDBLOCK && code != EINTR)
+                throw OsError::WriteError(m_path, code);
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline)
+                throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Sperrdatei \"%1\" wird "
+                                                     "von einem anderen Programm gehalten; die "
+                                                     "Einstellungen wurden nicht gespeichert")
+                                          .arg(m_path));
+            // An interrupted call is tried again at once.
+            if (code == EWOULDBLOCK) {
+                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+                pause = std::min(pause * 2, 50ms);
+            }
+        }
+    }
+
+    bool stillNamed() const
+    {
+        struct stat locked {};
+        struct stat named {};
+        return ::fstat(m_fd, &locked) == 0
+               && ::lstat(QFile::encodeName(m_path).constData(), &named) == 0
+               && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+    }
+
+    QString m_path;
     int m_fd = -1;
 };
+
+// Whether this process changed a key since it read the file: set one to another value or
+// removed one.
+bool hasChanges()
+{
+    for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
+        if (!g_keys.contains(it.key()))
+            return true;
+    for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
+        if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->value != it->value)
+            return true;
+    return false;
+}
 
 // The keys this process changed since it read the file, applied to `keys`: a key whose value
 // differs from the one read is set, a key read and no longer held is removed. A key written
@@ -149,23 +250,38 @@ void applyChanges(Keys &keys)
         if (!g_keys.contains(it.key()))
             keys.remove(it.key());
     for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
-        if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->second != it->second)
+        if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->value != it->value)
             keys.insert(it.key(), *it);
 }
 
+bool sameValues(const Keys &a, const Keys &b)
+{
+    return std::equal(a.constBegin(), a.constEnd(), b.constBegin(), b.constEnd(),
+                      [](const Entry &x, const Entry &y) {
+                          return x.spelling.compare(y.spelling, Qt::CaseInsensitive) == 0
+                                 && x.value == y.value;
+                      });
+}
+
 // Under the lock: reads the file as it is now, applies the changes of this process to it and
-// writes the whole file. Afterwards the store holds what the file holds, also after a failure
-// (then without the changes, and the error is thrown).
+// writes the whole file, unless that changes no value. Afterwards the store holds what the
+// file holds, also after a failure (then without the changes, and the error is thrown).
 void writeFile()
 {
+    if (!hasChanges()) {
+        g_lastWriteOk = true;
+        return;
+    }
     try {
         QDir().mkpath(QFileInfo(g_path).absolutePath());
         const FileLock lock(g_path);
         const SettingsFile::Contents now = SettingsFile::Read(g_path);
-        keepIfDamaged(now);
         Keys keys = now.keys;
         applyChanges(keys);
-        FileOps::WriteWhole(g_path, SettingsFile::Compose(keys));
+        if (now.readError != 0 || !sameValues(keys, now.keys)) {
+            keepIfDamaged(now);
+            FileOps::WriteWhole(g_path, SettingsFile::Compose(keys));
+        }
         g_keys = g_read = keys;
         g_lastWriteOk = true;
     } catch (const MurvexError &) {
@@ -178,8 +294,8 @@ void writeFile()
 Snapshot everyKey()
 {
     Snapshot keys;
-    for (const auto &[spelling, value] : std::as_const(g_keys))
-        keys.append({spelling, value});
+    for (const Entry &entry : std::as_const(g_keys))
+        keys.append({entry.spelling, entry.value});
     return keys;
 }
 
@@ -187,7 +303,7 @@ void restore(const Snapshot &keys)
 {
     g_keys.clear();
     for (const auto &[spelling, value] : keys)
-        g_keys.insert(spelling.toLower(), {spelling, value});
+        g_keys.insert(spelling.toLower(), Entry{spelling, value, std::nullopt});
 }
 
 // Makes a change in memory; outside a batch it reaches the file at once.
@@ -204,7 +320,7 @@ QString GetSetting(const QString &section, const QString &key, const QString &de
 {
     load();
     const auto it = g_keys.constFind(pathOf(g_keys, section, key).toLower());
-    return it == g_keys.constEnd() ? defaultValue : it->second;
+    return it == g_keys.constEnd() ? defaultValue : it->value;
 }
 
 void SaveSetting(const QString &section, const QString &key, const QString &value)
@@ -236,7 +352,7 @@ void DeleteSetting(const QString &section, const QString &key)
     }
 }
 
-// Every write reaches the file at once; nothing waits to be written.
+// Every write that changes a value reaches the file at once; nothing waits to be written.
 void FlushSettings() {}
 
 void ReloadSettings()
@@ -264,6 +380,10 @@ QStringList TakeKeptSettingsCopies()
 }
 
 void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver = std::move(observer); }
+
+void SetSettingsLockWait(std::chrono::milliseconds wait) { g_lockWait = wait; }
+
+void SetSettingsLockCall(SettingsLockCall call) { g_lockCall = std::move(call); }
 
 bool LastSettingsWriteOk() { return g_lastWriteOk; }
 

@@ -2,9 +2,11 @@
 #include "TestRunner.h"
 
 #include "platform/Errors.h"
+#include "platform/FileOps.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,9 +15,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 QByteArray Bytes(const QString &path)
@@ -37,6 +49,81 @@ struct StoreAt {
     explicit StoreAt(const QString &path) { SetSettingsFilePath(path); }
     ~StoreAt() { SetSettingsFilePath(saved); }
 };
+
+// The file's identity and time: a file that was replaced or written has another.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified {};
+    QByteArray bytes;
+    explicit FileStamp(const QString &path)
+    {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+            device = info.st_dev;
+            inode = info.st_ino;
+            modified = info.st_mtim;
+        }
+        bytes = Bytes(path);
+    }
+    bool operator==(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode && bytes == other.bytes
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// Counts the whole writes of files while the object lives.
+struct WriteCounter {
+    int writes = 0;
+    WriteCounter()
+    {
+        FileOps::SetFaultHook([this](const FileOps::Call &call) -> std::optional<MurvexError> {
+            if (call.kind == FileOps::Call::Write)
+                ++writes;
+            return std::nullopt;
+        });
+    }
+    ~WriteCounter() { FileOps::SetFaultHook(nullptr); }
+};
+
+// The lock's wait and call as a test sets them while the object lives.
+struct LockSeams {
+    explicit LockSeams(std::chrono::milliseconds wait, SettingsLockCall call = nullptr)
+    {
+        SetSettingsLockWait(wait);
+        SetSettingsLockCall(std::move(call));
+    }
+    ~LockSeams()
+    {
+        SetSettingsLockWait(5s);
+        SetSettingsLockCall(nullptr);
+    }
+};
+
+struct Umask {
+    mode_t before;
+    explicit Umask(mode_t mask) : before(::umask(mask)) {}
+    ~Umask() { ::umask(before); }
+};
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+ino_t InodeOf(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? info.st_ino : 0;
+}
+
+ino_t InodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 // The full key path QSettings uses for a section and key of the store.
 QString QtPath(const QString &section, const QString &key)
@@ -502,6 +589,9 @@ private slots:
         QTest::newRow("quoted and escaped") << QByteArray("[Parameter]\nA=\"a=b;c\" \nB=\\\"x\\\"\nC=\"\\\"\"\n");
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("keys without section") << QByteArray("A=1\n");
+        QTest::newRow("hash comment") << QByteArray("# Kommentar\n[Parameter]\nA=1\n");
+        QTest::newRow("indented hash comment in a section") << QByteArray("[Parameter]\n  # alt: 2\nA=1\n");
+        QTest::newRow("hash comment with equals sign") << QByteArray("[Parameter]\n# A = 2\nA=1\n");
     }
     void wholeFilesAreNotKept()
     {
@@ -514,6 +604,321 @@ private slots:
         SaveSetting("Parameter", "Neu", "1");
         QCOMPARE(TakeKeptSettingsCopies(), QStringList());
         QCOMPARE(QDir(dir.path()).entryList({"*besch*"}), QStringList());
+    }
+
+    // A save that changes no value leaves the file as it is: its bytes, its time and the
+    // file itself (a write would replace it).
+    void unchangedSaveLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("same value 50 times") << "same";
+        QTest::newRow("same value, checked") << "checked";
+        QTest::newRow("batch of the same values") << "batch";
+        QTest::newRow("changed and back in a batch") << "back";
+        QTest::newRow("removing a missing key") << "missing key";
+        QTest::newRow("removing a missing section") << "missing section";
+        QTest::newRow("the value another process wrote meanwhile") << "theirs";
+    }
+    void unchangedSaveLeavesTheFileAlone()
+    {
+        QFETCH(QString, action);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        StoreAt store(path);
+        SaveSettingChecked("Parameter", "A", "1");
+        SaveSettingChecked("Parameter", "B", "alt");
+        SaveSettingChecked("Fenster\\Position", "frmMainLeft", "120");
+        if (action == "theirs") {
+            // Another process set B; this one sets it to the same value without having read it.
+            const QByteArray theirs = Bytes(path).replace("B=alt", "B=neu");
+            FileOps::WriteWhole(path, theirs);
+        }
+        const FileStamp before(path);
+        WriteCounter counter;
+        if (action == "same") {
+            for (int i = 0; i < 50; ++i)
+                SaveSetting("Parameter", "A", "1");
+        } else if (action == "checked") {
+            SaveSettingChecked("parameter", "a", "1");
+        } else if (action == "batch") {
+            SettingsBatch batch;
+            SaveSetting("Parameter", "A", "1");
+            SaveSetting("Parameter", "B", "alt");
+            SaveSetting("Fenster\\Position", "frmMainLeft", "120");
+            batch.Commit();
+        } else if (action == "back") {
+            SettingsBatch batch;
+            SaveSetting("Parameter", "A", "2");
+            DeleteSetting("Parameter", "B");
+            SaveSetting("Parameter", "B", "alt");
+            SaveSetting("Parameter", "A", "1");
+            batch.Commit();
+        } else if (action == "missing key") {
+            DeleteSetting("Parameter", "Fehlt");
+        } else if (action == "missing section") {
+            DeleteSetting("Fehlt");
+        } else if (action == "theirs") {
+            SaveSettingChecked("Parameter", "B", "neu");
+        }
+        QVERIFY(LastSettingsWriteOk());
+        QCOMPARE(counter.writes, 0);
+        QVERIFY(FileStamp(path) == before);
+        // A change is still written.
+        SaveSettingChecked("Parameter", "A", "2");
+        QCOMPARE(counter.writes, 1);
+        SetSettingsFilePath(path);
+        QCOMPARE(GetSetting("Parameter", "A"), QString("2"));
+        QCOMPARE(GetSetting("Parameter", "B"), QString(action == "theirs" ? "neu" : "alt"));
+    }
+
+    // The settings are read where they are: no copy of them is made in the temporary folder
+    // (or anywhere else) when the store reads or writes its file.
+    void fileIsReadInPlace()
+    {
+        QTemporaryDir settings;
+        QTemporaryDir temp;
+        const QString path = settings.filePath("Murvex.ini");
+        StoreAt store(path);
+        SaveSettingChecked("Parameter", "A", "1");
+        const QByteArray savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(temp.path()).constData(), IN_CREATE) >= 0);
+        ReloadSettings();
+        const QString read = GetSetting("Parameter", "A");
+        SaveSettingChecked("Parameter", "A", "2");
+        char events[4096];
+        const ssize_t n = ::read(watch, events, sizeof events);
+        const int code = errno;
+        ::close(watch);
+        qputenv("TMPDIR", savedTemp);
+        QCOMPARE(read, QString("1"));
+        QCOMPARE(n, ssize_t(-1));
+        QCOMPARE(code, EAGAIN);
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The lock file is the owner's alone, also one an earlier version left readable by all.
+    void lockFileIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("new lock file") << false;
+        QTest::newRow("lock file of an earlier version") << true;
+    }
+    void lockFileIsTheOwnersAlone()
+    {
+        QFETCH(bool, earlier);
+        const Umask mask(0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        if (earlier) {
+            const int fd = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        StoreAt store(path);
+        SaveSettingChecked("Parameter", "A", "1");
+        QCOMPARE(int(ModeOf(path + ".lock")), 0600);
+    }
+
+    // A link at the lock file's name is not followed: nothing is made where it points, and
+    // the write fails with a message naming the lock file.
+    void linkAtTheLockNameIsNotFollowed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        const QString target = dir.filePath("Ziel");
+        Put(path, "[Parameter]\nA=alt\n");
+        QVERIFY(QFile::link(target, path + ".lock"));
+        StoreAt store(path);
+        try {
+            SaveSettingChecked("Parameter", "A", "neu");
+            QFAIL("no error");
+        } catch (const MurvexError &error) {
+            QVERIFY2(error.description().contains(path + ".lock"), qPrintable(error.description()));
+        }
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QFileInfo(path + ".lock").isSymLink());
+        QCOMPARE(Bytes(path), QByteArray("[Parameter]\nA=alt\n"));
+    }
+
+    // Another program that holds the lock longer than the wait: the write ends with a message
+    // naming the lock file and writes nothing. The lock lies beside the file a link names.
+    void heldLockEndsTheWrite_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("settings file") << false;
+        QTest::newRow("settings file reached through a link") << true;
+    }
+    void heldLockEndsTheWrite()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        const QString real = dir.filePath("Murvex.ini");
+        const QString path = throughLink ? dir.filePath("Verknüpfung.ini") : real;
+        const QString lockFile = real + ".lock";
+        Put(real, "[Parameter]\nA=alt\n");
+        if (throughLink)
+            QVERIFY(QFile::link(real, path));
+        StoreAt store(path);
+        QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
+        const int holder = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        {
+            const LockSeams seams(300ms);
+            QElapsedTimer timer;
+            timer.start();
+            try {
+                SaveSettingChecked("Parameter", "A", "neu");
+                QFAIL("no error");
+            } catch (const MurvexError &error) {
+                QCOMPARE(error.number(), 70);
+                QVERIFY2(error.description().contains('"' + lockFile + '"'), qPrintable(error.description()));
+            }
+            QVERIFY(timer.elapsed() >= 250);
+            QVERIFY(timer.elapsed() < 3000);
+            try {
+                SettingsBatch batch;
+                SaveSetting("Parameter", "B", "neu");
+                batch.Commit();
+                QFAIL("no error");
+            } catch (const MurvexError &error) {
+                QCOMPARE(error.number(), 70);
+            }
+            SaveSetting("Parameter", "A", "neu");
+            QVERIFY(!LastSettingsWriteOk());
+        }
+        QCOMPARE(Bytes(real), QByteArray("[Parameter]\nA=alt\n"));
+        QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
+        ::close(holder);
+        SaveSettingChecked("Parameter", "A", "neu");
+        QCOMPARE(Bytes(real), QByteArray("[Parameter]\nA=neu\n"));
+        QVERIFY(QFileInfo(path).isSymLink() == throughLink);
+    }
+
+    // What the file system answers when the lock is taken: a file system without locks
+    // (ENOLCK) is written without one; an interrupted call is tried again, an interruption
+    // that never ends ends at the wait.
+    void lockAnswersOfTheFileSystem_data()
+    {
+        // The errno of the first calls, then flock; a last answer below 0 is given for ever.
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("no locks") << QList<int>{ENOLCK} << 1 << true;
+        QTest::newRow("interrupted twice") << QList<int>{EINTR, EINTR} << 3 << true;
+        QTest::newRow("held, then free") << QList<int>{EWOULDBLOCK, EWOULDBLOCK} << 3 << true;
+        QTest::newRow("interrupted for ever") << QList<int>{-EINTR} << -1 << false;
+        QTest::newRow("another failure") << QList<int>{EIO} << 1 << false;
+    }
+    void lockAnswersOfTheFileSystem()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, calls);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        Put(path, "[Parameter]\nA=alt\n");
+        StoreAt store(path);
+        int made = 0;
+        const LockSeams seams(200ms, [&](int fd, int operation) {
+            if (made < answers.size() || (!answers.isEmpty() && answers.back() < 0)) {
+                errno = std::abs(answers[std::min(qsizetype(made++), answers.size() - 1)]);
+                return -1;
+            }
+            ++made;
+            return ::flock(fd, operation);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            SaveSettingChecked("Parameter", "A", "neu");
+            QVERIFY(written);
+        } catch (const MurvexError &error) {
+            QVERIFY2(!written, qPrintable(error.description()));
+            QVERIFY2(error.description().contains(path + ".lock"), qPrintable(error.description()));
+        }
+        QVERIFY(timer.elapsed() < 3000);
+        if (calls >= 0)
+            QCOMPARE(made, calls);
+        QCOMPARE(Bytes(path), QByteArray(written ? "[Parameter]\nA=neu\n" : "[Parameter]\nA=alt\n"));
+    }
+
+    // A lock file that another program replaced while this one waited guards nothing: the
+    // file that bears the name now is locked. One that is replaced every time ends the write.
+    void replacedLockFileIsLockedAgain_data()
+    {
+        QTest::addColumn<int>("replacements");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("replaced once") << 1 << true;
+        QTest::newRow("replaced every time") << 1000 << false;
+    }
+    void replacedLockFileIsLockedAgain()
+    {
+        QFETCH(int, replacements);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        const QString lockFile = path + ".lock";
+        Put(path, "[Parameter]\nA=alt\n");
+        StoreAt store(path);
+        int calls = 0;
+        ino_t lastLocked = 0;
+        const LockSeams seams(2s, [&](int fd, int operation) {
+            if (calls++ < replacements) {
+                // Another program puts a new lock file in its place.
+                const QString other = dir.filePath("anderes.lock");
+                Put(other, QByteArray());
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(lockFile).constData());
+            }
+            lastLocked = InodeOf(fd);
+            return ::flock(fd, operation);
+        });
+        try {
+            SaveSettingChecked("Parameter", "A", "neu");
+            QVERIFY(written);
+            QCOMPARE(calls, 2);
+            QCOMPARE(lastLocked, InodeOf(lockFile));
+        } catch (const MurvexError &error) {
+            QVERIFY2(!written, qPrintable(error.description()));
+            QVERIFY(error.description().contains(lockFile));
+            QVERIFY(calls > 1 && calls < 20);
+        }
+        QCOMPARE(Bytes(path), QByteArray(written ? "[Parameter]\nA=neu\n" : "[Parameter]\nA=alt\n"));
+    }
+
+    // Two installations that reach one settings file through two links share one lock:
+    // every key of both reaches the file.
+    void writersThroughTwoLinksLoseNothing()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath("Murvex.ini");
+        const QString here = dir.filePath("hier.ini");
+        const QString there = dir.filePath("dort.ini");
+        QVERIFY(QFile::link(real, here));
+        QVERIFY(QFile::link(real, there));
+        StoreAt store(here);
+        SaveSettingChecked("Parameter", "Start", "1");
+        QProcess child;
+        StartChild(child, "many", there);
+        QVERIFY(child.waitForStarted());
+        int written = 0;
+        for (bool done = false; !done || written < 40; ++written) {
+            SaveSettingChecked("Hier", "K" + QString::number(written), QString::number(written));
+            done = done || child.state() == QProcess::NotRunning || child.waitForFinished(0);
+        }
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        SetSettingsFilePath(real);
+        for (int i = 0; i < written; ++i)
+            QCOMPARE(GetSetting("Hier", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(GetSetting("Kind", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+        QVERIFY(QFileInfo(here).isSymLink() && QFileInfo(there).isSymLink());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList({"dort.ini", "hier.ini", "Murvex.ini", "Murvex.ini.lock"}));
     }
 };
 MURVEX_TEST(tst_SettingsStore)

@@ -1,0 +1,276 @@
+#include "FileSizeLimit.h"
+#include "TestRunner.h"
+
+#include "platform/Errors.h"
+#include "platform/SettingsFile.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
+}
+
+void Put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The store points at another file while the object lives.
+struct StoreAt {
+    QString saved = SettingsFilePath();
+    explicit StoreAt(const QString &path) { SetSettingsFilePath(path); }
+    ~StoreAt() { SetSettingsFilePath(saved); }
+};
+
+// Files of this process get exactly the permissions asked for while the object lives.
+struct Umask {
+    mode_t before;
+    explicit Umask(mode_t mask) : before(::umask(mask)) {}
+    ~Umask() { ::umask(before); }
+};
+
+mode_t ModeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Every key as "path=value", names in lower case, as Qt's reader reads a file of these bytes
+// (under a name Qt has never seen, so nothing it keeps in memory counts).
+QStringList QtKeys(const QByteArray &bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("frisch.ini");
+    Put(path, bytes);
+    const QSettings file(path, QSettings::IniFormat);
+    QMap<QString, QString> keys;
+    for (const QString &key : file.allKeys()) {
+        const QVariant value = file.value(key);
+        keys.insert(key.toLower(), value.typeId() == QMetaType::QStringList
+                                       ? value.toStringList().join(',')
+                                       : value.toString());
+    }
+    QStringList lines;
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+        lines << it.key() + '=' + it.value();
+    return lines;
+}
+
+QStringList OurKeys(const QByteArray &bytes)
+{
+    QStringList lines;
+    const SettingsFile::Keys keys = SettingsFile::Parse(bytes).keys;
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+        lines << it.key() + '=' + it->value;
+    return lines;
+}
+}
+
+class tst_SettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    // The file is read by a reader of the program's own; it reads every key and value as
+    // Qt's INI reader does.
+    void readerAgreesWithQt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("sections and keys") << QByteArray("[Parameter]\nPathDB=/x/Murvex.mdb\nShowUtc=Yes\n\n"
+                                                         "[Engines\\Jet]\nSystemDB=/x/System.mdw\n");
+        QTest::newRow("escaped names")
+            << QByteArray("[Label-Parameter]\nGr%F6%DFe%20x=1\nLog%20%U00F0%UD83D%UDCFB=2\na\\b=3\n50%=4\n%4=5\n%U12=6\n");
+        QTest::newRow("UTF-8 names") << QByteArray("[Größe]\nKäy=1\n");
+        QTest::newRow("General") << QByteArray("[General]\nOben=1\n\n[%General]\nX=2\n\n[general]\nY=3\n");
+        QTest::newRow("keys before any section") << QByteArray("A=1\n[P]\nB=2\n");
+        QTest::newRow("quotes") << QByteArray("[P]\nA=\"a=b;c\" \nB=\" x \"\nC=a\"b\"c\nD=\"\"\nE=\"a\" b \"c\"\n");
+        QTest::newRow("escapes")
+            << QByteArray("[P]\nA=\\\"q\\\" \\\\ \\a\\b\\f\\n\\r\\t\\v\\?\\'\nB=\\x41\\x4fz\\x\nC=\\101\\0\\08\nD=\\q\\\nE=x\\x263a\n");
+        // An escape at the very end of the text keeps the blanks before it.
+        QTest::newRow("hex escape at the end") << QByteArray("[P]\nA=a \\x41");
+        QTest::newRow("octal escape at the end") << QByteArray("[P]\nA=a \\101");
+        QTest::newRow("\\x at the end") << QByteArray("[P]\nA=a \\x");
+        QTest::newRow("backslash at the end") << QByteArray("[P]\nA=a \\");
+        QTest::newRow("blanks") << QByteArray("  [P]  \n\n  A = 1  \n\tB\t=\t2\t\nC=a\\ \n");
+        QTest::newRow("comments") << QByteArray("; Kommentar\n[P]\nA=1 ; hinten\n;B=2\nC=\"x;y\";z\n");
+        QTest::newRow("hash comments") << QByteArray("# Kommentar\n[P]\n# noch einer\n#A=1\n  # x = y\nB=2 # kein Kommentar\n");
+        QTest::newRow("continued lines") << QByteArray("[P]\nA=1\\\n2\nB=3\\\r\n4\nC=5\\\n\r6\n");
+        QTest::newRow("Windows line ends") << QByteArray("[P]\r\nA=1\r\nB=\"x;y\"\r\n");
+        QTest::newRow("old Mac line ends") << QByteArray("[P]\rA=1\rB=2\r");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[P]\nA=Größe\n");
+        QTest::newRow("lists") << QByteArray("[P]\nA=a,b,c\nB=a, b ,c\nC=\"a,b\",c\nD=,\nE=@@x,y\nF=a,@Rect(1 2 3 4)\n");
+        QTest::newRow("typed values")
+            << QByteArray("[P]\nR=@Rect(0 0 10 10)\nS=@Size(3 4)\nT=@Point(1 2)\nU=@Rect(1 2)\nI=@Invalid()\n"
+                          "B=@ByteArray(abc)\nC=@ByteArray(\xc3\xa4)\nV=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
+                          "W=@Variant(garbage)\nX=@String(a\\0b)\nY=@@at\nZ=@nothing\n");
+        QTest::newRow("duplicate keys and sections") << QByteArray("[P]\nA=1\nA=2\n[Q]\nB=1\n[P]\nA=3\n");
+        QTest::newRow("keys differing in case") << QByteArray("[P]\nA=1\na=2\n[p]\nA=3\n");
+        QTest::newRow("a section's key and a key with a slash") << QByteArray("[A]\nb\\c=1\n[A\\b]\nc=2\n");
+        QTest::newRow("empty and odd names") << QByteArray("=0\n[P]\n=1\n\\\\x=2\nx\\=3\n[\\Q\\]\ny=4\n");
+        QTest::newRow("no key") << QByteArray("[P]\nkaputt\nA=1\n");
+        QTest::newRow("section without bracket") << QByteArray("[P\nA=1\n[Q]x\nB=2\n");
+        QTest::newRow("quote over line ends") << QByteArray("[P]\nA=\"eins\nB=zwei\"\nC=drei\n");
+        QTest::newRow("unterminated quote") << QByteArray("[P]\nA=1\nB=\"zwei\nC=drei\n");
+        QTest::newRow("Windows-1252") << QByteArray("[P]\nA=Gr\xf6\xdf" "e\nB=\xe4,\xf6\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no line end at the end") << QByteArray("[P]\nA=1");
+    }
+    void readerAgreesWithQt()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(OurKeys(bytes), QtKeys(bytes));
+    }
+
+    // Whether a file reads as a whole: comment lines of either kind are no damage.
+    void damageIsToldApart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("semicolon comments") << QByteArray("; a\n[P]\n;b\nA=1 ; c\n") << true;
+        QTest::newRow("hash comments") << QByteArray("# Kommentar\n[P]\n  # noch einer\nA=1\n") << true;
+        QTest::newRow("hash comment with equals sign") << QByteArray("[P]\n# a = b\n") << true;
+        QTest::newRow("continued line") << QByteArray("[P]\nA=1\\\n2\n") << true;
+        QTest::newRow("line that is no key") << QByteArray("[P]\nkaputt\n") << false;
+        QTest::newRow("section without bracket") << QByteArray("[P\nA=1\n") << false;
+        QTest::newRow("quote over a line end") << QByteArray("[P]\nA=\"1\nB=2\"\n") << false;
+        QTest::newRow("quote in a hash comment") << QByteArray("# er sagt \"ja\n[P]\nA=1\n") << false;
+        QTest::newRow("unterminated quote") << QByteArray("[P]\nA=\"1") << false;
+        QTest::newRow("Windows-1252") << QByteArray("[P]\nA=\xf6\n") << false;
+        QTest::newRow("NUL byte") << QByteArray("[P]\nA=1\0\n", 10) << false;
+    }
+    void damageIsToldApart()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QCOMPARE(SettingsFile::Parse(bytes).whole, whole);
+    }
+
+    // A key the program does not change keeps its text in the file at the next write of
+    // another key, a value of a type the program does not read included; it reads as before.
+    void unchangedKeysKeepTheirText_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("kept");
+        const auto row = [](const char *name, const QByteArray &line, const QByteArray &kept) {
+            QTest::newRow(name) << line << kept;
+        };
+        row("rectangle", "R=@Rect(0 0 10 10)", "R=@Rect(0 0 10 10)");
+        row("size", "S=@Size(3 4)", "S=@Size(3 4)");
+        row("point", "P=@Point(1 2)", "P=@Point(1 2)");
+        row("variant", "V=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", "V=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)");
+        row("byte array", "B=@ByteArray(abc)", "B=@ByteArray(abc)");
+        row("invalid", "I=@Invalid()", "I=@Invalid()");
+        row("list with a typed item", "L=a, @Size(1 2)", "L=a, @Size(1 2)");
+        row("date and time", "D=@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x87\\x4\\0\\0\\0\\0\\x1)",
+            "D=@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x87\\x4\\0\\0\\0\\0\\x1)");
+        row("quoted", "Q=\"x\"", "Q=\"x\"");
+        row("escaped blank at the end", "E=a\\ ", "E=a\\ ");
+        row("continued line", "C=1\\\n2", "C=1\\\n2");
+        row("blanks around", "W = @Rect(1 2 3 4)  ", "W=@Rect(1 2 3 4)");
+        row("comment behind", "K=@Size(5 6) ; Notiz", "K=@Size(5 6)");
+        // A value whose text would join the next line is written in Qt's form.
+        row("backslash at the very end", "Z=a\\", "Z=a");
+    }
+    void unchangedKeysKeepTheirText()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, kept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        const QByteArray key = line.left(1);
+        Put(path, "[Parameter]\n" + line);
+        StoreAt store(path);
+        const QString before = GetSetting("Parameter", key);
+        SaveSettingChecked("Parameter", "Anderes", "1");
+        // The program's own read of the key gives what it gave; so does the program's write of
+        // that same value.
+        SaveSettingChecked("Parameter", key, before);
+        QCOMPARE(Bytes(path), "[Parameter]\nAnderes=1\n" + kept + '\n');
+        SetSettingsFilePath(path);
+        QCOMPARE(GetSetting("Parameter", key), before);
+        QCOMPARE(QtKeys(Bytes(path)), QtKeys("[Parameter]\nAnderes=1\n" + line + '\n'));
+    }
+
+    // A value the program changes is written in Qt's form.
+    void changedTypedValueIsWrittenAsText()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        Put(path, "[Parameter]\nR=@Rect(0 0 10 10)\nS=@Size(3 4)\n");
+        StoreAt store(path);
+        QCOMPARE(GetSetting("Parameter", "R", "<fehlt>"), QString());
+        SaveSettingChecked("Parameter", "R", "@neu");
+        QCOMPARE(Bytes(path), QByteArray("[Parameter]\nR=@@neu\nS=@Size(3 4)\n"));
+    }
+
+    // The kept copy of a damaged file is the owner's while it is written and gets the
+    // damaged file's permissions: a private file stays private.
+    void keptCopyHasTheDamagedFilesMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("owner alone") << 0600;
+        QTest::newRow("group may read") << 0640;
+    }
+    void keptCopyHasTheDamagedFilesMode()
+    {
+        QFETCH(int, mode);
+        const Umask mask(022);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        Put(path, "[Parameter]\nA=\"kaputt\n");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+        TakeKeptSettingsCopies();
+        StoreAt store(path);
+        SaveSettingChecked("Parameter", "Neu", "1");
+        const QString kept = dir.filePath("Murvex-beschädigt.ini");
+        QCOMPARE(TakeKeptSettingsCopies(), QStringList{kept});
+        QCOMPARE(int(ModeOf(kept)), mode);
+        QCOMPARE(int(ModeOf(path)), mode);
+    }
+
+    // A copy of a damaged file that cannot be written whole (a full disk) is removed again;
+    // the write fails, the file stays as it was, and no cut-off copy piles up.
+    void cutOffCopyIsRemoved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        const QByteArray damaged = "[Parameter]\nA=1\nkaputt\n" + QByteArray(20000, 'x') + "=1\n";
+        Put(path, damaged);
+        TakeKeptSettingsCopies();
+        StoreAt store(path);
+        {
+            FileSizeLimit limit(4096);
+            for (int i = 0; i < 3; ++i) {
+                try {
+                    SaveSettingChecked("Parameter", "Neu", QString::number(i));
+                    QFAIL("no error");
+                } catch (const MurvexError &error) {
+                    QVERIFY2(error.description().contains("beschädigt"), qPrintable(error.description()));
+                }
+                SaveSetting("Parameter", "Neu", "x" + QString::number(i));
+                QVERIFY(!LastSettingsWriteOk());
+                QCOMPARE(QDir(dir.path()).entryList({"*besch*"}), QStringList());
+            }
+            // The start reads the file and tries to keep it, too.
+            SetSettingsFilePath(path);
+            QCOMPARE(TakeKeptSettingsCopies(), QStringList());
+            QCOMPARE(QDir(dir.path()).entryList({"*besch*"}), QStringList());
+        }
+        QCOMPARE(Bytes(path), damaged);
+        SaveSettingChecked("Parameter", "Neu", "1");
+        QCOMPARE(Bytes(dir.filePath("Murvex-beschädigt.ini")), damaged);
+        QCOMPARE(QDir(dir.path()).entryList({"*besch*"}).size(), 1);
+    }
+};
+MURVEX_TEST(tst_SettingsFile)
+#include "tst_SettingsFile.moc"
