@@ -8,7 +8,9 @@
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsVorgaben.h"
 #include "mainwindow/frmMain.h"
+#include "platform/AppPath.h"
 #include "platform/FirstPaintMarker.h"
+#include "platform/SettingsLocation.h"
 #include "platform/SettingsStore.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
@@ -21,6 +23,7 @@
 #include <QThread>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -122,9 +125,20 @@ void StartProcess(benchmark::State &state)
     QDir().mkpath(config + QStringLiteral("/Murvex"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // The program's settings: this logbook, no splash window, the current version.
+    // The program's settings: this logbook, no splash window, the current version, in the
+    // settings file of its installation (the build folder) below this run's settings folder.
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../murvex");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    SetAppPathOverride(QFileInfo(program).absolutePath());
+    const QString programSettings = DefaultSettingsFilePath();
+    SetAppPathOverride(QString());
+    if (configHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configHome);
     const QString benchSettings = SettingsFilePath();
-    SetSettingsFilePath(config + QStringLiteral("/Murvex/Murvex.ini"));
+    SetSettingsFilePath(programSettings);
     Settings().LoadOptionen();
     Settings().setPathDB(logbook);
     Settings().setStartCopyright(false);
@@ -134,7 +148,6 @@ void StartProcess(benchmark::State &state)
     Settings().setBackupOnEnd(false);
     Settings().SaveBackup();
 
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../murvex");
     const QString marker = home.filePath(QStringLiteral("painted"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);

@@ -1,0 +1,272 @@
+#include "FixtureDb.h"
+#include "ModalWatch.h"
+#include "TestEnvironment.h"
+#include "TestRunner.h"
+
+#include "app/RegisterWindows.h"
+#include "app/modMain.h"
+#include "mainwindow/frmMain.h"
+#include "platform/AppPath.h"
+#include "platform/EndProgram.h"
+#include "platform/InstanceLock.h"
+#include "platform/MsgBox.h"
+#include "platform/SettingsStore.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+// Two installations of the program, each installed by the installer into its own folder and
+// started as a process of its own from there, in a home and settings folder of the test's
+// own. The program started there is this test executable, which runs the program's start-up
+// as the installed program does (its program folder is the folder it was started from) and
+// tells what it sees on its standard output.
+namespace {
+
+const char *const kRunVariable = "MURVEX_INSTALLATION_RUN";
+const QString kTold = QStringLiteral("told: ");
+
+void Tell(const QString &line)
+{
+    std::fputs((kTold + line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The start of an installed program, as the user makes it: no settings given, the program
+// folder and the settings file its own. The update dialog is answered as the README says:
+// "Datenbank-Update starten", then "Schließen". With `stay` the program keeps running until
+// its standard input ends.
+void RunInstallation(bool stay)
+{
+    SetSettingsFilePath(QString());
+    SetAppPathOverride(QString());
+    SetInstanceLockPath(QString());
+    TestEnvironment::ResetProgramState();
+    SetMsgBoxHandler([](const MsgBoxCall &call) {
+        Tell("box: [" + call.title + "] " + QString(call.text).replace("\r\n", " / "));
+        return int(Vb::OK);
+    });
+    WatchForModal(QStringLiteral("frmDbUpdate"), [](QWidget *dialog) {
+        Tell(QStringLiteral("update dialog"));
+        dialog->findChild<QPushButton *>(QStringLiteral("btnUpdate"))->click();
+        dialog->findChild<QPushButton *>(QString::fromUtf8("btnSchließen"))->click();
+    })->setParent(qApp);
+    RegisterProgramWindows();
+    SetArgumentTextOverride(QString());
+    try {
+        Main();
+    } catch (const ProgramEnded &) {
+        Tell(QStringLiteral("ended"));
+    }
+    Tell(QStringLiteral("settings: ") + SettingsFilePath());
+    QPointer<QWidget> main = frmMain::Instance();
+    if (main && main->isVisible()) {
+        Tell(QStringLiteral("main window shown"));
+        if (stay) {
+            QFile input;
+            if (input.open(stdin, QIODevice::ReadOnly))
+                input.readAll();
+        }
+        delete main.data();
+    }
+    SetArgumentTextOverride(std::nullopt);
+}
+
+// A started installation as the test sees it.
+class Started {
+public:
+    Started(const QString &program, const QProcessEnvironment &environment, bool stay)
+    {
+        QProcessEnvironment own = environment;
+        own.insert(kRunVariable, stay ? QStringLiteral("stay") : QStringLiteral("once"));
+        m_process.setProcessEnvironment(own);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program, {"-class", "tst_Installations", "runInstallation"});
+    }
+    ~Started()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    bool waitForLine(const QString &line, int milliseconds)
+    {
+        QDeadlineTimer deadline(milliseconds);
+        while (!told().contains(line) && m_process.state() != QProcess::NotRunning
+               && !deadline.hasExpired())
+            m_process.waitForReadyRead(100);
+        return told().contains(line);
+    }
+    // Ends its standard input and waits for its end; true when it ended well in time.
+    bool finish(int milliseconds)
+    {
+        m_process.closeWriteChannel();
+        const bool ended = m_process.waitForFinished(milliseconds);
+        told();
+        return ended && m_process.exitStatus() == QProcess::NormalExit
+            && m_process.exitCode() == 0;
+    }
+    QStringList told()
+    {
+        m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+        QStringList lines;
+        for (const QString &line : m_output.split('\n'))
+            if (line.startsWith(kTold))
+                lines << line.mid(kTold.size());
+        return lines;
+    }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+constexpr int kStartTime = 120000;
+
+QString ValueIn(const QString &settingsFile, const QString &key)
+{
+    return QSettings(settingsFile, QSettings::IniFormat).value(key).toString();
+}
+
+} // namespace
+
+class tst_Installations : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+
+    // Below the test's folder, links resolved, as the program sees its own folder.
+    QString path(const QString &relative) const
+    {
+        return QFileInfo(m_root.path()).canonicalFilePath() + "/" + relative;
+    }
+
+    // A build folder with what the installer takes from it; the program is this executable.
+    QString FakeBuild()
+    {
+        const QString build = path("build");
+        QDir().mkpath(build);
+        if (!QFile::link(QCoreApplication::applicationFilePath(), build + "/murvex"))
+            return QString();
+        for (const char *file : {"Readme.txt", "Haftung.txt", "murvex.png", "Murvex-Hilfe/index.html"})
+            if (!WriteFile(build + "/" + file, file))
+                return QString();
+        const FixtureDb starter(FixtureDb::WithSeed);
+        return QFile::copy(starter.path(), build + "/Murvex.mdb") ? build : QString();
+    }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", path("user"));
+        environment.insert("XDG_CONFIG_HOME", path("config"));
+        environment.insert("XDG_DATA_HOME", path("data"));
+        environment.insert("XDG_RUNTIME_DIR", path("run"));
+        environment.insert("TMPDIR", path("tmp"));
+        return environment;
+    }
+
+    bool Install(const QString &build, const QString &folder)
+    {
+        QProcess run;
+        run.setProcessEnvironment(Environment());
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start("bash", {QStringLiteral(MURVEX_SOURCE_DIR) + "/scripts/install-program",
+                           build, folder});
+        return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit
+            && run.exitCode() == 0;
+    }
+
+    // The desktop entry the installer made for the installation in `folder`.
+    QString EntryOf(const QString &folder) const
+    {
+        const QString applications = path("data/applications");
+        for (const QString &name : QDir(applications).entryList({"murvex*.desktop"}, QDir::Files))
+            if (FileBytes(applications + "/" + name).contains("Exec=\"" + folder.toUtf8() + "/murvex\""))
+                return name;
+        return QString();
+    }
+
+private slots:
+    // The default installation ~/Murvex runs; another one, started meanwhile from its own
+    // folder, uses its own starter logbook, shows its own update dialog and keeps its settings
+    // in a file of its own, named like its desktop entry. The first installation's logbook and
+    // settings file stay byte for byte as they were.
+    void eachInstallationKeepsItsOwnSettings()
+    {
+        for (const char *folder : {"user", "config", "data", "tmp"})
+            QVERIFY(QDir().mkpath(path(folder)));
+        QVERIFY(QDir().mkdir(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString build = FakeBuild();
+        QVERIFY(!build.isEmpty());
+        const QString first = path("user/Murvex");
+        const QString second = path("user/Murvex-Test");
+        QVERIFY(Install(build, first));
+        QVERIFY(Install(build, second));
+        const QString firstSettings = path("config/Murvex/Murvex.ini");
+
+        Started one(first + "/murvex", Environment(), true);
+        QVERIFY2(one.waitForLine("main window shown", kStartTime), qPrintable(one.told().join(" | ")));
+        QCOMPARE(one.told(), (QStringList{"update dialog", "settings: " + firstSettings,
+                                          "main window shown"}));
+        QCOMPARE(ValueIn(firstSettings, "Parameter/PathDB"), first + "/Murvex.mdb");
+        const QString version = ValueIn(firstSettings, "Parameter/LastVersion");
+        QVERIFY(!version.isEmpty());
+        const QByteArray firstSettingsBytes = FileBytes(firstSettings);
+        const QByteArray firstLogbook = FileBytes(first + "/Murvex.mdb");
+
+        Started two(second + "/murvex", Environment(), false);
+        QVERIFY2(two.finish(kStartTime), qPrintable(two.told().join(" | ")));
+        const QStringList told = two.told();
+        QCOMPARE(told.value(0), QString("update dialog"));
+        QVERIFY2(told.value(1).startsWith("settings: "), qPrintable(told.join(" | ")));
+        QCOMPARE(told.value(2), QString("main window shown"));
+        QCOMPARE(told.size(), 3);
+
+        // Its file lies beside the first one's and bears the name of its desktop entry.
+        const QString secondSettings = told.value(1).mid(QString("settings: ").size());
+        const QString entry = EntryOf(second);
+        QCOMPARE(entry, QString("murvex-murvex-test.desktop"));
+        QCOMPARE(QFileInfo(secondSettings).absolutePath(), path("config/Murvex"));
+        QVERIFY2(QFileInfo(secondSettings).fileName().startsWith(entry.chopped(8) + "-"),
+                 qPrintable(secondSettings));
+        QCOMPARE(ValueIn(secondSettings, "Parameter/PathDB"), second + "/Murvex.mdb");
+        QCOMPARE(ValueIn(secondSettings, "Parameter/LastVersion"), version);
+
+        QCOMPARE(FileBytes(firstSettings), firstSettingsBytes);
+        QCOMPARE(FileBytes(first + "/Murvex.mdb"), firstLogbook);
+        QVERIFY(one.finish(kStartTime));
+    }
+
+    // The installed program's start itself; skipped where it is not started as one.
+    void runInstallation()
+    {
+        const QString run = qEnvironmentVariable(kRunVariable);
+        if (run.isEmpty())
+            QSKIP("runs only as the installed program of the test above");
+        RunInstallation(run == QLatin1String("stay"));
+    }
+};
+MURVEX_TEST(tst_Installations)
+#include "tst_Installations.moc"
