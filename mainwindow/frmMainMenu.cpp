@@ -237,7 +237,9 @@ void frmMain::Toolbar_Change()
         return;
     m_toolBarPlace = place;
     const QByteArray state = saveState();
-    SaveSetting("Toolbars", "Toolbar", QString::fromLatin1(state.toBase64()));
+    // A store that cannot write the layout (a full disk) throws, and the handler's error box
+    // tells the user.
+    SaveSettingChecked("Toolbars", "Toolbar", QString::fromLatin1(state.toBase64()));
 }
 
 void frmMain::ShowWindowAndCountLabels(const QString &window)

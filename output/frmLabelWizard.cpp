@@ -1,5 +1,7 @@
 #include "output/frmLabelWizard.h"
 
+#include "platform/ErrorBox.h"
+#include "platform/Errors.h"
 #include "platform/FormBuilder.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
@@ -383,9 +385,18 @@ bool frmLabelWizard::TakeValues()
 
 void frmLabelWizard::SaveValues()
 {
-    for (const ValueField &row : kValueFields)
-        SaveSetting(QString::fromLatin1(kSection), m_labelType + QString::fromLatin1(row.suffix),
-                    QString::number(m_margins.*row.member));
+    // The six margins reach the settings file in one write. Where it cannot take them (a full
+    // disk) the error box says so and none is stored; this print uses them all the same.
+    try {
+        SettingsBatch batch;
+        for (const ValueField &row : kValueFields)
+            SaveSetting(QString::fromLatin1(kSection),
+                        m_labelType + QString::fromLatin1(row.suffix),
+                        QString::number(m_margins.*row.member));
+        batch.Commit();
+    } catch (const MurvexError &error) {
+        ShowErrorBox(error, AppTitle());
+    }
 }
 
 void frmLabelWizard::FillLabelTable()

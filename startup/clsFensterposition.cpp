@@ -22,15 +22,8 @@ void Trapped(const QString &member, const std::function<void()> &body)
     }
 }
 
-// Writes one key; a store that refuses the write ends the member with its error box.
-void Store(const QString &key, const QString &value)
-{
-    SaveSetting(kSection, key, value);
-    if (!LastSettingsWriteOk())
-        throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Fensterposition kann "
-                                             "nicht gespeichert werden (%1)")
-                                  .arg(SettingsFilePath()));
-}
+// Stores one key of a window's place; the caller's batch writes them all at once.
+void Store(const QString &key, const QString &value) { SaveSetting(kSection, key, value); }
 
 // A stored position or size in twips.
 double ReadNumber(const QString &text)
@@ -88,18 +81,22 @@ void clsFensterposition::SaveWindowPos(QWidget *tmpForm)
         const int style = BorderStyle(tmpForm);
         const QString name = tmpForm->objectName();
         const int state = WindowState(tmpForm);
+        // The place of one window reaches the file in one write; a store that cannot write
+        // it ends the member with its error box (the full disk named), and nothing is stored.
+        SettingsBatch batch;
         Store(name + "Status", QString::number(state));
         // A minimised or maximised window keeps the geometry of its last normal close.
-        if (state != 0)
-            return;
-        const QPoint frame = FramePosition(tmpForm);
-        Store(name + "Left", TwipsText(frame.x()));
-        Store(name + "Top", TwipsText(frame.y()));
-        if (IsSizable(style)) {
-            const QSize size = FrameSize(tmpForm);
-            Store(name + "Width", TwipsText(size.width()));
-            Store(name + "Height", TwipsText(size.height()));
+        if (state == 0) {
+            const QPoint frame = FramePosition(tmpForm);
+            Store(name + "Left", TwipsText(frame.x()));
+            Store(name + "Top", TwipsText(frame.y()));
+            if (IsSizable(style)) {
+                const QSize size = FrameSize(tmpForm);
+                Store(name + "Width", TwipsText(size.width()));
+                Store(name + "Height", TwipsText(size.height()));
+            }
         }
+        batch.Commit();
     });
 }
 

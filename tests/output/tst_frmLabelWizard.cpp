@@ -1,7 +1,9 @@
 #include "TestRunner.h"
 
 #include "LabelFixture.h"
+#include "ScriptedResponder.h"
 #include "SettingsFixture.h"
+#include "WholeWriteWatch.h"
 #include "output/OutputWindows.h"
 #include "output/frmLabelWizard.h"
 #include "platform/SettingsStore.h"
@@ -241,6 +243,7 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 get<QLineEdit>(w, FieldNames()[i])->setText(typed[i]);
             SettingsFixture::WriteRecorder writes;
+            WholeWriteWatch watch;
             click(w, "btnWeiter");
             QStringList expected;
             const QStringList suffixes = {"-Links", "-Rechts", "-Oben", "-Unten", "-TrennungH",
@@ -248,6 +251,8 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 expected << QString("Label-Parameter|%1%2=%3").arg(k14, suffixes[i], typed[i]);
             QCOMPARE(writes.writes, expected);
+            // The six keys reach the file in one write.
+            QCOMPARE(watch.files, QStringList{SettingsFilePath()});
             QCOMPARE(w.Margins().links, 610);
             QCOMPARE(w.Margins().trennungV, 260);
         }
@@ -259,6 +264,36 @@ private slots:
         pickType(w, k12);
         click(w, "btnWeiter");
         QCOMPARE(fieldTexts(w), (QStringList{"600", "0", "600", "0", "300", "300"}));
+    }
+
+    // On a full disk the margins are not stored, and the error box says so, naming the
+    // file; the wizard goes on to print with them all the same.
+    void fullDiskKeepsTheStoredMarginsAndSaysSo()
+    {
+        LabelFixture f;
+        SaveSetting("Label-Parameter", QString(k14) + "-Links", "610");
+        frmLabelWizard w;
+        pickType(w, k14);
+        click(w, "btnWeiter");
+        get<QLineEdit>(w, "txtRandLinks")->setText("700");
+        get<QLineEdit>(w, "txtRandOben")->setText("650");
+        ScriptedResponder answers;
+        answers.queue(Vb::OK);
+        {
+            WholeWriteWatch fullDisk(WholeWriteWatch::Full);
+            click(w, "btnWeiter");
+            QCOMPARE(fullDisk.files.size(), 1);
+        }
+        QCOMPARE(answers.boxes().size(), 1);
+        QCOMPARE(answers.boxes()[0].text,
+                 QString::fromUtf8("61, Datenträger voll: \"%1\"").arg(SettingsFilePath()));
+        QCOMPARE(answers.boxes()[0].icon(), int(Vb::Critical));
+        QCOMPARE(answers.boxes()[0].title, QString("Murvex"));
+        QCOMPARE(GetSetting("Label-Parameter", QString(k14) + "-Links"), QString("610"));
+        QCOMPARE(GetSetting("Label-Parameter", QString(k14) + "-Oben", "none"), QString("none"));
+        QCOMPARE(w.WizardStep(), 3);
+        QCOMPARE(state(w), QString("frameDruckStarten 101"));
+        QCOMPARE(w.Margins().links, 700);
     }
 
     // A stored value that is no margin value shows the default.

@@ -1,11 +1,13 @@
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
+#include "WholeWriteWatch.h"
 
 #include "platform/SettingsStore.h"
 #include "platform/WindowFrame.h"
 #include "startup/clsFensterposition.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +23,12 @@ std::unique_ptr<QWidget> MakeWindow(const QString &name, int borderStyle)
     window->setProperty("BorderStyle", borderStyle);
     window->resize(400, 300);
     return window;
+}
+
+QByteArray SettingsFileBytes()
+{
+    QFile file(SettingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 }
 
@@ -68,14 +76,42 @@ private slots:
         auto window = MakeWindow("frmTest", borderStyle);
         window->move(100, 200);
         SettingsFixture::WriteRecorder recorder;
+        WholeWriteWatch watch;
         m_positions.SaveWindowPos(window.get());
         QStringList expected;
         for (const QString &key : keys)
             expected << kSection + "|frmTest" + key;
         QCOMPARE(recorder.keys(), expected);
+        // The keys of one window reach the file in one write.
+        QCOMPARE(watch.files, QStringList{SettingsFilePath()});
         QCOMPARE(GetSetting(kSection, "frmTestStatus"), QString("0"));
         QCOMPARE(GetSetting(kSection, "frmTestLeft"), QString("1500"));
         QCOMPARE(GetSetting(kSection, "frmTestTop"), QString("3000"));
+    }
+
+    // On a full disk the close says so in the error box, naming the file, and stores none of
+    // the window's keys: the place of its last close stays whole.
+    void fullDiskStoresNothingAndSaysSo()
+    {
+        SaveSetting(kSection, "frmMerkzettelLeft", "3000");
+        SaveSetting(kSection, "frmMerkzettelWidth", "6000");
+        const QByteArray before = SettingsFileBytes();
+        auto window = MakeWindow("frmMerkzettel", 2);
+        window->setGeometry(120, 80, 500, 250);
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        {
+            WholeWriteWatch fullDisk(WholeWriteWatch::Full);
+            m_positions.SaveWindowPos(window.get());
+            QCOMPARE(fullDisk.files.size(), 1);
+        }
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, QString("clsFensterposition - SaveWindowPos"));
+        QCOMPARE(responder.boxes()[0].text,
+                 QString::fromUtf8("61, Datenträger voll: \"%1\"").arg(SettingsFilePath()));
+        QCOMPARE(SettingsFileBytes(), before);
+        QCOMPARE(GetSetting(kSection, "frmMerkzettelLeft"), QString("3000"));
+        QCOMPARE(GetSetting(kSection, "frmMerkzettelTop", "none"), QString("none"));
     }
 
     void minimisedWindowStoresOnlyItsState()
