@@ -239,12 +239,13 @@ private slots:
     }
 
     // A copy of a damaged file that cannot be written whole (a full disk) is removed again;
-    // the write fails, the file stays as it was, and no cut-off copy piles up.
+    // the write fails, the file stays as it was, and no cut-off copy piles up. (The file is
+    // smaller than a file's write buffer, so the failure shows only when the copy is closed.)
     void cutOffCopyIsRemoved()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Murvex.ini");
-        const QByteArray damaged = "[Parameter]\nA=1\nkaputt\n" + QByteArray(20000, 'x') + "=1\n";
+        const QByteArray damaged = "[Parameter]\nA=1\nkaputt\n" + QByteArray(10000, 'x') + "=1\n";
         Put(path, damaged);
         TakeKeptSettingsCopies();
         StoreAt store(path);
