@@ -29,7 +29,7 @@ void clsCompressRepair::DropQueryDefs(const QString &pathDB)
     db.Close();
 }
 
-QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path)
+QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path, const QString &named)
 {
     QList<std::pair<int, QString>> findings;
     try {
@@ -39,6 +39,9 @@ QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path)
     } catch (const MurvexError &error) {
         findings.append({error.number(), error.description()});
     }
+    if (path != named)
+        for (auto &finding : findings)
+            finding.second.replace(path, named);
     return findings;
 }
 
@@ -74,7 +77,6 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
 
     for (;;) {
         const QString pathDB = settings.RunPathDB();
-        const QString temp = TempFileName(pathDB);
         try {
             clsBackupCopy::CopyDatabase(pathDB, safetyCopyPath);
         } catch (const std::exception &failure) {
@@ -83,30 +85,26 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
             return Outcome::Stopped;
         }
 
-        if (const auto findings = Check(pathDB); !findings.isEmpty()) {
+        if (const auto findings = Check(pathDB, pathDB); !findings.isEmpty()) {
             hourglass.restore();
             ReportRepairFailure(findings);
             return Outcome::RepairFailed;
         }
 
         try {
-            if (FileOps::Exists(temp))
-                FileOps::Remove(temp);
-            DBEngine::CompactDatabase(pathDB, temp);
-            if (const auto findings = Check(temp); !findings.isEmpty()) {
+            // The compacted file goes beside the database under a name of the program's own;
+            // it is removed again unless it replaces the database.
+            FileOps::Replacement compacted(pathDB);
+            DBEngine::CompactInto(pathDB, compacted.file(), pathDB);
+            if (const auto findings = Check(compacted.file(), pathDB); !findings.isEmpty()) {
                 // A compacted file that does not pass its check never replaces the database.
                 hourglass.restore();
                 ReportRepairFailure(findings);
-                try {
-                    FileOps::Remove(temp);
-                } catch (...) {
-                }
                 return Outcome::RepairFailed;
             }
             // Replaces the database in one rename once the compacted data is complete and on
             // disk.
-            DBEngine::CopyDatabase(temp, pathDB);
-            FileOps::Remove(temp);
+            compacted.Commit();
         } catch (const std::exception &failure) {
             if (retry(failure))
                 continue;

@@ -8,10 +8,12 @@
 class MurvexError;
 
 // The work of the repair-and-compact dialog on the database file PathDB: drop the saved
-// queries, make a safety copy, check and reindex the file, compact it into PathDB + ".tmp" and
-// put the compacted file in place of the database. The compacted file replaces the database
-// in one step, and only after its own check passed, so the program is never left without its
-// database file.
+// queries, make a safety copy, check and reindex the file, compact it into a new file beside
+// it and put the compacted file in place of the database. The compacted file is one of the
+// program's own beside files (FileOps::Replacement), never a name a user's file may have; it
+// replaces the database in one step, and only after its own check passed, so the program is
+// never left without its database file. A compacted file that does not replace the database
+// is removed again.
 class clsCompressRepair {
 public:
     enum class Outcome {
@@ -23,15 +25,13 @@ public:
     // Runs the work; every failure has been reported when it returns.
     Outcome Start(bool dropQueryDefs, const QString &safetyCopyPath);
 
-    // The compacted file beside the database.
-    static QString TempFileName(const QString &pathDB) { return pathDB + QStringLiteral(".tmp"); }
-
     // The box text for one finding of the check.
     static QString RepairFailureText(int number, const QString &description);
 
 private:
     static void DropQueryDefs(const QString &pathDB);
-    // Empty when the file is sound; else one (number, description) per finding.
-    static QList<std::pair<int, QString>> Check(const QString &path);
+    // Empty when the file is sound; else one (number, description) per finding. The
+    // descriptions name `named` where they would name `path`.
+    static QList<std::pair<int, QString>> Check(const QString &path, const QString &named);
     static void ReportRepairFailure(const QList<std::pair<int, QString>> &findings);
 };

@@ -20,6 +20,7 @@
 
 namespace {
 FileOps::FaultHook g_hook;
+FileOps::BesideSeams g_beside;
 
 void AskHook(const FileOps::Call &call)
 {
@@ -79,9 +80,49 @@ bool StillNamed(int fd, const QString &path)
            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// Tries to lock a file beside a target without waiting: 0 when it is locked, else the cause.
+// An interrupted try is repeated on the same file, a bounded number of times.
+int LockWithoutWaiting(int fd)
+{
+    for (int interrupted = 0;; ++interrupted) {
+        const int rc = g_beside.lock ? g_beside.lock(fd, LOCK_EX | LOCK_NB)
+                                     : ::flock(fd, LOCK_EX | LOCK_NB);
+        if (rc == 0)
+            return 0;
+        if (errno != EINTR || interrupted >= 100)
+            return errno;
+    }
+}
+
+// The file system keeps no locks (a network file system without a lock service): a file
+// there can be neither locked nor told to be held by someone.
+bool NoLocksHere(int code)
+{
+    return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
+}
+
+// The permissions a new file gets from this process: 0666 without the bits of its umask.
+mode_t NewFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return 0666 & ~mode_t(mask);
+        }
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // A new, empty file beside `target`, open for writing and locked (flock) for as long as it is
-// open: the lock tells a cleanup that a running write still fills it. It has the target's
-// permissions when the target exists.
+// open: the lock tells a cleanup that a running write still fills it. It is made for the
+// owner alone and gets the target's permissions once it is locked, when the target exists.
 struct BesideFile {
     QString path;
     int fd = -1;
@@ -92,21 +133,36 @@ struct BesideFile {
     }
 };
 
+// Names tried before a write gives up: each try takes a new random name, so only a fault
+// (another program locking or taking every new name) uses them up.
+constexpr int kBesideTries = 100;
+
 void CreateBeside(const QString &target, BesideFile &beside)
 {
     struct stat existing {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
-    for (;;) {
+    for (int attempt = 0; attempt < kBesideTries; ++attempt) {
         const QString path = BesideName(target, RandomTag());
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
+            if (errno == EEXIST || errno == EINTR)
                 continue;
             ThrowTargetFailure(target, errno);
         }
+        if (g_beside.created)
+            g_beside.created(path);
+        const int lockError = LockWithoutWaiting(fd);
+        if (lockError != 0 && !NoLocksHere(lockError)) {
+            // Someone holds the new file (a cleanup that is about to remove it): it goes.
+            if (StillNamed(fd, path))
+                ::unlink(name.constData());
+            ::close(fd);
+            continue;
+        }
         // A cleanup that came between the creation and the lock took the name: make another.
-        if (::flock(fd, LOCK_EX) != 0 || !StillNamed(fd, path)) {
+        if (!StillNamed(fd, path)) {
             ::close(fd);
             continue;
         }
@@ -116,11 +172,15 @@ void CreateBeside(const QString &target, BesideFile &beside)
             ::fchmod(fd, existing.st_mode & 07777);
         return;
     }
+    throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Die neue "
+                                         "Datei daneben lässt sich nicht anlegen und sperren)")
+                              .arg(target));
 }
 
 // Removes what writes of `target` that were cut off (the program killed) left beside it: only
-// files under the program's own name for such files, and none that a running write still
-// holds locked.
+// files under the program's own name for such files, with the journal the database engine
+// may have left beside such a file, and none that a running write still holds locked. A file
+// whose lock cannot be tried (a file system without locks) stays.
 void RemoveLeftovers(const QString &target)
 {
     const QFileInfo file(target);
@@ -132,11 +192,14 @@ void RemoveLeftovers(const QString &target)
         if (!leftover.match(name).hasMatch())
             continue;
         const QString path = folder.filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const QByteArray encoded = QFile::encodeName(path);
+        const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path))
-            ::unlink(QFile::encodeName(path).constData());
+        if (LockWithoutWaiting(fd) == 0 && StillNamed(fd, path)) {
+            ::unlink(encoded.constData());
+            ::unlink((encoded + "-journal").constData());
+        }
         ::close(fd);
     }
 }
@@ -175,27 +238,40 @@ void SyncBeforeRename(const QString &file, const QString &to)
         ThrowTargetFailure(to, code);
 }
 
-// Copies the bytes of a file into an existing, empty file.
-void CopyBytes(const QString &from, const QString &partial)
+// Copies the bytes of a file into an existing, empty file, the new file beside `to`. It is
+// written through the system's calls, so a failure names its cause (a full disk).
+void CopyBytes(const QString &from, const QString &partial, const QString &to)
 {
     QFile source(from);
-    QFile target(partial);
     if (!source.open(QIODevice::ReadOnly))
         ThrowSourceFailure(from, source);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ThrowTargetFailure(partial, target);
+    const int fd = ::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        ThrowTargetFailure(to, errno);
+    const auto fail = [&](int code) {
+        ::close(fd);
+        ThrowTargetFailure(to, code);
+    };
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = source.read(buffer.data(), buffer.size());
-        if (n < 0)
+        if (n < 0) {
+            ::close(fd);
             ThrowSourceFailure(from, source);
+        }
         if (n == 0)
             break;
-        if (target.write(buffer.constData(), n) != n)
-            ThrowTargetFailure(partial, target);
+        for (qint64 done = 0; done < n;) {
+            const ssize_t written = ::write(fd, buffer.constData() + done, size_t(n - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                fail(written < 0 ? errno : ENOSPC);
+            done += written;
+        }
     }
-    if (!target.flush())
-        ThrowTargetFailure(partial, target);
+    if (::close(fd) != 0)
+        ThrowTargetFailure(to, errno);
 }
 }
 
@@ -203,7 +279,7 @@ namespace FileOps {
 
 void Copy(const QString &from, const QString &to)
 {
-    CopyThrough(from, to, [&](const QString &partial) { CopyBytes(from, partial); });
+    CopyThrough(from, to, [&](const QString &partial) { CopyBytes(from, partial, to); });
 }
 
 void CopyThrough(const QString &from, const QString &to,
@@ -214,7 +290,13 @@ void CopyThrough(const QString &from, const QString &to,
         ThrowNotFound(from);
     // Copy beside the target first, so a failed copy never costs the old target.
     Replacement copy(to);
-    write(copy.file());
+    try {
+        write(copy.file());
+    } catch (const MurvexError &error) {
+        // The user chose the target; the file beside it is gone with the failed copy.
+        QString description = error.description();
+        throw MurvexError(error.number(), description.replace(copy.file(), to));
+    }
     copy.Commit();
 }
 
@@ -266,19 +348,31 @@ void WriteWhole(const QString &path, const QByteArray &bytes)
     AskHook({Call::Write, path, QString()});
     writeAll(bytes.constData() + half, bytes.size() - half);
     whole.Commit();
-    RemoveLeftovers(whole.target());
 }
 
 bool Exists(const QString &path) { return QFileInfo(path).isFile(); }
 
 void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
 
+void SetBesideSeams(BesideSeams seams) { g_beside = std::move(seams); }
+
 // A file written piece by piece beside its target, which it replaces when complete.
 Replacement::Replacement(const QString &path) : m_path(path), m_target(ResolvedTarget(path))
 {
     m_replacesAFile = QFileInfo::exists(m_target);
+    // Every kind of write cleans up after the cut-off writes of its target before it adds a
+    // file of its own.
+    RemoveLeftovers(m_target);
     BesideFile beside;
-    CreateBeside(m_target, beside);
+    try {
+        CreateBeside(m_target, beside);
+    } catch (const MurvexError &error) {
+        // The messages name the path the user gave, also when a link led elsewhere.
+        if (m_target == m_path)
+            throw;
+        QString description = error.description();
+        throw MurvexError(error.number(), description.replace(m_target, m_path));
+    }
     m_file = beside.path;
     m_fd = std::exchange(beside.fd, -1);
 }
@@ -309,6 +403,10 @@ void Replacement::Commit()
         Discard();
         throw;
     }
+    // A new target gets the permissions any new file of this process would have; until now
+    // the file was the owner's alone.
+    if (!m_replacesAFile && ::fchmod(m_fd, NewFileMode()) != 0)
+        fail(errno);
     if (::fsync(m_fd) != 0)
         fail(errno);
     if (::rename(QFile::encodeName(m_file).constData(), QFile::encodeName(m_target).constData())

@@ -16,7 +16,7 @@ void Copy(const QString &from, const QString &to);
 // Replacement of the target makes (a name of the program's own). The new file is forced to
 // disk and then replaces the target in one rename, so a failed or interrupted copy never
 // costs the old target, and no file of the user's beside it is touched. The fault hook sees
-// it as a copy.
+// it as a copy. An error `write` throws that names the new file is passed on naming `to`.
 void CopyThrough(const QString &from, const QString &to,
                  const std::function<void(const QString &partial)> &write);
 // Renames (moves) a file; an existing target is an error. The file is on disk under its new
@@ -26,11 +26,19 @@ void Rename(const QString &from, const QString &to);
 void Remove(const QString &path);
 // Writes a whole file anew. The bytes go to a file beside it that takes the name only once
 // every byte is on disk, so a failed write keeps the former file whole; a symbolic link is
-// followed and stays. The file beside it has a name of the program's own
-// (".murvex-<name>.XXXXXX.tmp") and is locked while it is written; what an earlier, cut-off
-// write of the same file left under that name is removed, no other file.
+// followed and stays. The file beside it is a Replacement's (see there).
 void WriteWhole(const QString &path, const QByteArray &bytes);
 bool Exists(const QString &path);
+
+// Seams of the file beside a target (tests run as root, on file systems that lock):
+// `lock` stands in for flock(2) on that file and on the files a cleanup looks at (0, or -1
+// with errno set); `created` sees the new file right after it is made, before anything else
+// is done to it. An empty function is the real thing.
+struct BesideSeams {
+    std::function<int(int fd, int operation)> lock;
+    std::function<void(const QString &file)> created;
+};
+void SetBesideSeams(BesideSeams seams);
 
 // Seam: a fault hook asked before each operation (a write: when half of it is written); an error it returns is thrown instead of
 // doing the operation (tests run as root, where file permissions cannot make a copy fail).
@@ -47,9 +55,13 @@ void SetFaultHook(FaultHook hook);
 // A file that a caller writes piece by piece and that replaces the file `path` names only
 // when it is complete. The pieces go to a new file beside that file (a symbolic link is
 // followed, so the link stays a link), named ".murvex-<name>.XXXXXX.tmp" as the program's own
-// files beside a target are, and locked while it is open, so that no cleanup takes it. Until
-// Commit the file at `path`, if any, is untouched; a replacement that is not committed is
-// removed again, and nothing of it stays.
+// files beside a target are, and locked while it is open, so that no cleanup takes it (on a
+// file system without locks it stays unlocked, and no cleanup removes such a file). Before
+// it is made, what cut-off writes of the same target left under that name goes, unless a
+// running write still holds it. The new file is created for the owner alone; it gets the
+// target's permissions once it is locked, or, for a new target, those of a new file at
+// Commit. Until Commit the file at `path`, if any, is untouched; a replacement that is not
+// committed is removed again, and nothing of it stays. Every failure names `path`.
 class Replacement {
 public:
     // Creates the new, empty file; throws as a failed write of `path` does.
@@ -64,6 +76,8 @@ public:
     const QString &file() const { return m_file; }
     // The file that is replaced (the link followed).
     const QString &target() const { return m_target; }
+    // The path given, which the messages name.
+    const QString &path() const { return m_path; }
     // Whether a file is there to be replaced.
     bool replacesAFile() const { return m_replacesAFile; }
     // The data to disk, then the new file takes the target's name (with the permissions the

@@ -139,10 +139,15 @@ void CompactDatabase(const QString &source, const QString &target)
 {
     if (QFileInfo::exists(target))
         DbError::Raise(DbError::AlreadyExists, target);
+    CompactInto(source, target, target);
+}
+
+void CompactInto(const QString &source, const QString &partial, const QString &target)
+{
     Database db = OpenDatabase(source, false, true);
     // Failures name the target: that is the file being written.
     dbdetail::Statement vacuum(db.Handle(), "VACUUM INTO ?1", target);
-    vacuum.bindText(1, target);
+    vacuum.bindText(1, partial);
     vacuum.run();
 }
 

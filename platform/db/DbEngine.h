@@ -32,6 +32,9 @@ void SetSecuredOpenCheck(SecuredOpenCheck check);
 QStringList RepairDatabase(const QString &path);
 // Writes a compacted copy of `source` to `target` (which must not exist).
 void CompactDatabase(const QString &source, const QString &target);
+// Writes a compacted copy of `source` into `partial`, the new, empty file beside `target`
+// that is to replace it (FileOps::Replacement); failures name `target`.
+void CompactInto(const QString &source, const QString &partial, const QString &target);
 // Copies a database file through SQLite's online backup into a file beside `target`, which
 // is forced to disk and then replaces `target` in one rename (FileOps::CopyThrough). The
 // copy is always a consistent database: a write of an earlier run that was cut off is rolled

@@ -83,7 +83,8 @@ private slots:
     }
 
     // The whole work: queries gone (when asked), safety copy made, the file compacted in place,
-    // a left-over temporary file replaced, no temporary file left.
+    // no file of the program's left beside it; a user's file named like the logbook with
+    // ".tmp" stays as it was.
     void startRepairsAndCompacts_data()
     {
         QTest::addColumn<bool>("drop");
@@ -93,7 +94,7 @@ private slots:
     void startRepairsAndCompacts()
     {
         QFETCH(bool, drop);
-        WriteFile(temp(), "left over from an earlier run");
+        WriteFile(temp(), "a file of the user's");
         const QVariantList before = calls();
         frmCompressRepair dialog;
         dialog.findChild<QCheckBox *>("chkDropQueryDefs")->setChecked(drop);
@@ -107,7 +108,7 @@ private slots:
         QCOMPARE(calls(), before);
         QCOMPARE(OldSchemaFixture::IntegrityCheck(m_db), QStringList{"ok"});
         QCOMPARE(OldSchemaFixture::Column(typed, "tblLogbuch", "CallVerkehrtMit", "IndexLogbuch"), before);
-        QVERIFY(!QFile::exists(temp()));
+        QCOMPARE(ReadFile(temp()), QByteArray("a file of the user's"));
         QVERIFY(QDir(dir()).entryList({"*.part", ".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
@@ -185,7 +186,7 @@ private slots:
     }
 
     // A failure while the compacted file is put in place: Retry starts again at the safety
-    // copy; Cancel leaves the database as it was and the compacted data in the temporary file.
+    // copy; Cancel leaves the database as it was, and no compacted file beside it.
     void replacingFails_data()
     {
         QTest::addColumn<bool>("retry");
@@ -198,7 +199,7 @@ private slots:
         const QVariantList before = calls();
         const QString db = m_db;
         FaultInjector fault([db](const FileOps::Call &call) {
-            return call.kind == FileOps::Call::Copy && call.to == db;
+            return call.kind == FileOps::Call::Sync && call.to == db;
         }, 70);
         ScriptedResponder boxes;
         boxes.queue(retry ? Vb::Retry : Vb::Cancel);
@@ -212,9 +213,8 @@ private slots:
         QCOMPARE(safetyCopies, retry ? 2 : 1);
         QCOMPARE(calls(), before);
         QCOMPARE(OldSchemaFixture::IntegrityCheck(m_db), QStringList{"ok"});
-        QCOMPARE(QFile::exists(temp()), !retry);
-        if (!retry)
-            QCOMPARE(OldSchemaFixture::Column(temp(), "tblLogbuch", "CallVerkehrtMit", "IndexLogbuch"), before);
+        QVERIFY(!QFile::exists(temp()));
+        QVERIFY(QDir(dir()).entryList({".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void safetyCopyOntoTheDatabaseIsRefused()

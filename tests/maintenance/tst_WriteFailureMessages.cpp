@@ -1,0 +1,116 @@
+#include "FileSizeLimit.h"
+#include "MaintenanceHelpers.h"
+#include "ScriptedResponder.h"
+#include "TestRunner.h"
+
+#include "logbook/clsBackupCopy.h"
+#include "logbook/clsCompressRepair.h"
+#include "output/clsOutput.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Hourglass.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace MaintenanceHelpers;
+
+// A write that fails for want of space tells the user about the file he chose (or the
+// logbook, for a compact), never about the hidden file the program fills beside it.
+class tst_WriteFailureMessages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString dir() const { return m_dir.path() + "/"; }
+
+    // The text the user sees when a write of the given kind to `target` fails.
+    QString failureOf(const QString &kind, const QString &target)
+    {
+        const QString db = dir() + "Murvex.mdb";
+        ScriptedResponder boxes;
+        boxes.queue(Vb::OK);
+        try {
+            if (kind == "whole write") {
+                FileOps::WriteWhole(target, QByteArray(256 * 1024, 'x'));
+            } else if (kind == "copy") {
+                WriteFile(dir() + "Quelle.bin", QByteArray(256 * 1024, 'x'));
+                FileOps::Copy(dir() + "Quelle.bin", target);
+            } else if (kind == "backup") {
+                Hourglass hourglass;
+                clsBackupCopy::CopyWithRetry(db, target, hourglass);
+            } else if (kind == "compact") {
+                clsCompressRepair().Start(false, dir() + "Sicherung vor Komprimieren.mdb");
+            } else {
+                clsOutput out;
+                out.setOutputType(OutputText);
+                out.setClearLineAfterOutput(true);
+                out.setOutputFile(target);
+                out.BeginOutput();
+                for (int line = 0; line < 10000; ++line) {
+                    out.AddToLine(QStringLiteral("Zeile %1 der Liste").arg(line));
+                    out.OutputLine();
+                }
+                out.EndOutput();
+            }
+        } catch (const MurvexError &error) {
+            return QString::number(error.number()) + ", " + error.description();
+        }
+        return boxes.boxes().size() == 1 ? boxes.boxes().first().text : QStringLiteral("<kein Fehler>");
+    }
+
+private slots:
+    void cleanup()
+    {
+        FileOps::SetBesideSeams({});
+        FileOps::SetFaultHook(nullptr);
+    }
+
+    void fullDiskNamesTheTarget_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("target"); // in the folder; empty: the logbook
+        QTest::newRow("whole write") << "whole write" << "Murvex.ini";
+        QTest::newRow("copy") << "copy" << "Kopie.bin";
+        QTest::newRow("backup") << "backup" << "Sicherung.mdb";
+        QTest::newRow("compact") << "compact" << "";
+        QTest::newRow("export") << "export" << "Liste.txt";
+    }
+    void fullDiskNamesTheTarget()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, target);
+        const QString db = dir() + "Murvex.mdb";
+        QVERIFY(WriteLogbook(db, "Logbuch"));
+        // A big logbook, so that its copies cannot fit under the limit.
+        QVERIFY(OldSchemaFixture::Exec(db, "CREATE TABLE tblFuell (x); WITH RECURSIVE n(i) AS "
+                                           "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                           "INSERT INTO tblFuell SELECT randomblob(200) FROM n")
+                    .isEmpty());
+        Settings().setRunPathDB(db);
+        const QString path = target.isEmpty() ? db : dir() + target;
+        // The disk fills up once the file beside the target is made: earlier steps (the
+        // safety copy of a compact) still find room.
+        const QString besidePrefix = ".murvex-" + QFileInfo(path).fileName() + '.';
+        std::optional<FileSizeLimit> limit;
+        FileOps::SetBesideSeams({{}, [&](const QString &file) {
+                                     if (QFileInfo(file).fileName().startsWith(besidePrefix))
+                                         limit.emplace(8192);
+                                 }});
+        const QString message = failureOf(kind, path);
+        limit.reset();
+        FileOps::SetBesideSeams({});
+        QVERIFY2(message.contains('"' + path + '"') || message.contains('\'' + path + '\''),
+                 qPrintable(message));
+        QVERIFY2(!message.contains(".murvex-") && !message.contains(path + ".tmp"), qPrintable(message));
+        QCOMPARE(ReadLogbook(db), QString("Logbuch"));
+        QVERIFY(QDir(dir()).entryList({".murvex-*", "*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+};
+MURVEX_TEST(tst_WriteFailureMessages)
+#include "tst_WriteFailureMessages.moc"
