@@ -1,6 +1,7 @@
 #include "platform/db/DbEngine.h"
 
 #include "platform/FileOps.h"
+#include "platform/OsError.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/Sqlite.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace {
@@ -148,7 +150,14 @@ void CompactInto(const QString &source, const QString &partial, const QString &t
     // Failures name the target: that is the file being written.
     dbdetail::Statement vacuum(db.Handle(), "VACUUM INTO ?1", target);
     vacuum.bindText(1, partial);
-    vacuum.run();
+    try {
+        vacuum.run();
+    } catch (const MurvexError &error) {
+        // A full disk is told as for any other write of a file, with the file's name.
+        if (error.number() == DbError::DiskFull)
+            throw OsError::WriteError(target, ENOSPC);
+        throw;
+    }
 }
 
 void CopyDatabase(const QString &source, const QString &target)
@@ -170,7 +179,10 @@ void CopyDatabase(const QString &source, const QString &target)
             throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (die Datei wird von "
                                                  "einem anderen Programm verwendet)")
                                       .arg(source));
-        // The source was read and checked when it opened: what fails now is the writing.
+        // The source was read and checked when it opened: what fails now is the writing. A
+        // full disk is told as for any other write of a file, with the file's name.
+        if ((rc & 0xff) == SQLITE_FULL)
+            throw OsError::WriteError(target, ENOSPC);
         dbdetail::RaiseSqliteError(nullptr, rc, target);
     });
 }

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "FullDisk.h"
 #include "MaintenanceHelpers.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
@@ -75,16 +76,19 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("target"); // in the folder; empty: the logbook
-        QTest::newRow("whole write") << "whole write" << "Murvex.ini";
-        QTest::newRow("copy") << "copy" << "Kopie.bin";
-        QTest::newRow("backup") << "backup" << "Sicherung.mdb";
-        QTest::newRow("compact") << "compact" << "";
-        QTest::newRow("export") << "export" << "Liste.txt";
+        QTest::addColumn<bool>("engineFull"); // the engine finds no room, else a size limit
+        QTest::newRow("whole write") << "whole write" << "Murvex.ini" << false;
+        QTest::newRow("copy") << "copy" << "Kopie.bin" << false;
+        QTest::newRow("backup") << "backup" << "Sicherung.mdb" << false;
+        QTest::newRow("backup, engine full") << "backup" << "Sicherung.mdb" << true;
+        QTest::newRow("compact") << "compact" << "" << false;
+        QTest::newRow("export") << "export" << "Liste.txt" << false;
     }
     void fullDiskNamesTheTarget()
     {
         QFETCH(QString, kind);
         QFETCH(QString, target);
+        QFETCH(bool, engineFull);
         const QString db = dir() + "Murvex.mdb";
         QVERIFY(WriteLogbook(db, "Logbuch"));
         // A big logbook, so that its copies cannot fit under the limit.
@@ -98,12 +102,18 @@ private slots:
         // safety copy of a compact) still find room.
         const QString besidePrefix = ".murvex-" + QFileInfo(path).fileName() + '.';
         std::optional<FileSizeLimit> limit;
+        std::optional<FullDisk> full;
         FileOps::SetBesideSeams({{}, [&](const QString &file) {
-                                     if (QFileInfo(file).fileName().startsWith(besidePrefix))
+                                     if (!QFileInfo(file).fileName().startsWith(besidePrefix))
+                                         return;
+                                     if (engineFull)
+                                         full.emplace(2);
+                                     else
                                          limit.emplace(8192);
                                  }});
         const QString message = failureOf(kind, path);
         limit.reset();
+        full.reset();
         FileOps::SetBesideSeams({});
         QVERIFY2(message.contains('"' + path + '"') || message.contains('\'' + path + '\''),
                  qPrintable(message));
