@@ -144,7 +144,7 @@ QString resolvedPath(const QString &path)
 class FileLock {
 public:
     explicit FileLock(const QString &settingsPath)
-        : m_path(resolvedPath(settingsPath) + QStringLiteral(".lock"))
+        : m_settingsPath(settingsPath), m_path(resolvedPath(settingsPath) + QStringLiteral(".lock"))
     {
         const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -177,7 +177,8 @@ private:
                 throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" "
                                                      "(die Sperrdatei ist eine Verknüpfung)")
                                           .arg(m_path));
-            throw OsError::WriteError(m_path, errno);
+            // A folder that cannot be written (or is missing) is the settings file's failure.
+            throw OsError::WriteError(m_settingsPath, errno);
         }
         // A lock file made by an earlier version for everyone to read becomes the owner's.
         struct stat info {};
@@ -223,6 +224,7 @@ private:
                && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
     }
 
+    QString m_settingsPath;
     QString m_path;
     int m_fd = -1;
 };
