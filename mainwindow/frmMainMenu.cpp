@@ -268,6 +268,9 @@ void frmMain::mnu_GSQA_Click()
 
 void frmMain::mnu_Option_Click()
 {
+    // What another running copy stored meanwhile is no choice of this dialog: the paths are
+    // compared with the settings as the dialog finds them.
+    Settings().Refresh();
     const QString pathDB = Settings().PathDB();
     const QString systemDB = Settings().SystemDB();
     DialogResult = false;

@@ -13,6 +13,7 @@
 #include "platform/db/Db.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QScopeGuard>
 
 // The main window with the real windows of the options part.
@@ -156,6 +157,34 @@ private slots:
         // The QSO was not changed by the refill: a new QSO asks nothing.
         kit.click("btnNewQso");
         QCOMPARE(kit.takeTexts(), QStringList());
+    }
+
+    // Another running copy stores another database while this one runs: Ok without a change
+    // in this copy's dialog is no choice of a database, so no restart is asked for, and the
+    // other copy's path stays stored.
+    void pathStoredByAnotherCopyIsNoChoice()
+    {
+        MainWindowKit kit;
+        Settings().SaveOptionen();
+        kit.open();
+        const QString other = QStringLiteral("/anderswo/Anderes.mdb");
+        {
+            QFile file(SettingsFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray bytes = file.readAll();
+            file.close();
+            const QByteArray old = "PathDB=" + kit.db.path().toUtf8();
+            QVERIFY(bytes.contains(old));
+            bytes.replace(old, "PathDB=" + other.toUtf8());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        OnModal<frmOption>([](frmOption *dialog) { dialog->btnOk_Click(); });
+        kit.item("mnu_Option")->trigger();
+        QCOMPARE(kit.takeTexts(), QStringList());
+        QVERIFY(kit.window->isVisible());
+        QCOMPARE(GetSetting("Parameter", "PathDB"), other);
+        QCOMPARE(Settings().RunPathDB(), kit.db.path());
     }
 
     // Another database picked and confirmed, the restart refused: the run goes on with the
