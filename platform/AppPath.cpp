@@ -1,6 +1,8 @@
 #include "platform/AppPath.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 QString g_override;
@@ -12,6 +14,13 @@ QString AppPath()
     if (!path.endsWith('/'))
         path += '/';
     return path;
+}
+
+QString CanonicalFolder(const QString &path)
+{
+    const QFileInfo folder(path);
+    const QString canonical = folder.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
 }
 
 void SetAppPathOverride(const QString &path) { g_override = path; }

@@ -204,15 +204,6 @@ void RemoveLeftovers(const QString &target)
     }
 }
 
-// The file a write of `path` replaces: a symbolic link is followed to the file it names, so
-// the link stays a link.
-QString ResolvedTarget(const QString &path)
-{
-    QString target = path;
-    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
-        target = QFileInfo(target).symLinkTarget();
-    return target;
-}
 
 // Forces a folder's entries to disk; a failure there is not reported (the data is safe).
 void SyncFolder(const QString &folder)
@@ -351,6 +342,14 @@ void WriteWhole(const QString &path, const QByteArray &bytes)
 }
 
 bool Exists(const QString &path) { return QFileInfo(path).isFile(); }
+
+QString ResolvedTarget(const QString &path)
+{
+    QString target = path;
+    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
 
 void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
 

@@ -29,6 +29,9 @@ void Remove(const QString &path);
 // followed and stays. The file beside it is a Replacement's (see there).
 void WriteWhole(const QString &path, const QByteArray &bytes);
 bool Exists(const QString &path);
+// The file a write of `path` replaces: a symbolic link is followed to the file it names, so
+// the link stays a link.
+QString ResolvedTarget(const QString &path);
 
 // Seams of the file beside a target (tests run as root, on file systems that lock):
 // `lock` stands in for flock(2) on that file and on the files a cleanup looks at (0, or -1

@@ -190,10 +190,7 @@ QString InstanceLockPath()
     if (lockFolder.isEmpty())
         return QString();
     // The same installation reached through another path (a link) has the same name.
-    const QFileInfo folder(AppPath());
-    QString programFolder = folder.canonicalFilePath();
-    if (programFolder.isEmpty())
-        programFolder = QDir::cleanPath(folder.absoluteFilePath());
+    const QString programFolder = CanonicalFolder(AppPath());
     const QByteArray hash =
         QCryptographicHash::hash(programFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
     return lockFolder + QStringLiteral("/Murvex-") + QString::fromLatin1(hash.left(16))

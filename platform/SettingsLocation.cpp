@@ -9,15 +9,6 @@
 
 namespace {
 
-// A folder's path with its links resolved; a folder that is not there has its cleaned
-// absolute path.
-QString CanonicalFolder(const QString &path)
-{
-    const QFileInfo folder(path);
-    const QString canonical = folder.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
-}
-
 // The part of the installation's desktop entry name that stands for its folder.
 QString InstallationNameOf(const QString &folderName)
 {

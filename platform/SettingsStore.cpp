@@ -122,15 +122,6 @@ void load()
     }
 }
 
-// The file a settings path names: a symbolic link is followed to the file it names, which
-// is the file a whole write replaces.
-QString resolvedPath(const QString &path)
-{
-    QString target = path;
-    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
-        target = QFileInfo(target).symLinkTarget();
-    return target;
-}
 
 // Other processes (another installation of the program, also one that reaches the same file
 // through a link) write the same file; a write holds this lock while it reads the file and
@@ -144,7 +135,8 @@ QString resolvedPath(const QString &path)
 class FileLock {
 public:
     explicit FileLock(const QString &settingsPath)
-        : m_settingsPath(settingsPath), m_path(resolvedPath(settingsPath) + QStringLiteral(".lock"))
+        : m_settingsPath(settingsPath),
+          m_path(FileOps::ResolvedTarget(settingsPath) + QStringLiteral(".lock"))
     {
         const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
