@@ -1,3 +1,4 @@
+#include "FileKit.h"
 #include "TestRunner.h"
 
 #include "platform/Errors.h"
@@ -17,6 +18,7 @@
 // The file every write makes beside its target: what happens when it cannot be locked, and
 // who may read it while it is filled.
 namespace {
+using namespace FileKit;
 void WriteFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -35,12 +37,6 @@ QStringList Entries(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-int ModeOf(const QString &path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
 // The kinds of writes that go through a file beside their target.
 enum WriteKind { WholeWrite, Copy, PieceByPiece };
 
@@ -56,13 +52,6 @@ void Write(int kind, const QString &target, const QString &source)
     }
     }
 }
-
-// Sets the umask for the life of the object.
-struct Umask {
-    mode_t before;
-    explicit Umask(mode_t mask) : before(::umask(mask)) {}
-    ~Umask() { ::umask(before); }
-};
 
 // Records what the seams see and answers the locks as a test wants it.
 struct BesideWatch {

@@ -1,4 +1,6 @@
 #include "FileSizeLimit.h"
+#include "FileKit.h"
+#include "SettingsFixture.h"
 #include "TestRunner.h"
 
 #include "platform/Errors.h"
@@ -14,39 +16,8 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// The store points at another file while the object lives.
-struct StoreAt {
-    QString saved = SettingsFilePath();
-    explicit StoreAt(const QString &path) { SetSettingsFilePath(path); }
-    ~StoreAt() { SetSettingsFilePath(saved); }
-};
-
-// Files of this process get exactly the permissions asked for while the object lives.
-struct Umask {
-    mode_t before;
-    explicit Umask(mode_t mask) : before(::umask(mask)) {}
-    ~Umask() { ::umask(before); }
-};
-
-mode_t ModeOf(const QString &path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
+using namespace FileKit;
+using SettingsFixture::StoreAt;
 // Every key as "path=value", names in lower case, as Qt's reader reads a file of these bytes
 // (under a name Qt has never seen, so nothing it keeps in memory counts).
 QStringList QtKeys(const QByteArray &bytes)

@@ -1,4 +1,6 @@
 #include "FileSizeLimit.h"
+#include "FileKit.h"
+#include "SettingsFixture.h"
 #include "TestRunner.h"
 
 #include "platform/Errors.h"
@@ -30,26 +32,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// The store points at another file while the object lives.
-struct StoreAt {
-    QString saved = SettingsFilePath();
-    explicit StoreAt(const QString &path) { SetSettingsFilePath(path); }
-    ~StoreAt() { SetSettingsFilePath(saved); }
-};
-
+using namespace FileKit;
+using SettingsFixture::StoreAt;
 // The file's identity and time: a file that was replaced or written has another.
 struct FileStamp {
     dev_t device = 0;
@@ -100,18 +84,6 @@ struct LockSeams {
         SetSettingsLockCall(nullptr);
     }
 };
-
-struct Umask {
-    mode_t before;
-    explicit Umask(mode_t mask) : before(::umask(mask)) {}
-    ~Umask() { ::umask(before); }
-};
-
-mode_t ModeOf(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 ino_t InodeOf(int fd)
 {

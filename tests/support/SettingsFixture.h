@@ -25,6 +25,15 @@ inline QStringList KeysOf(const QString &group)
     return file.childKeys();
 }
 
+// The store points at another file while the object lives.
+struct StoreAt {
+    QString saved = SettingsFilePath();
+    explicit StoreAt(const QString &path) { SetSettingsFilePath(path); }
+    ~StoreAt() { SetSettingsFilePath(saved); }
+    StoreAt(const StoreAt &) = delete;
+    StoreAt &operator=(const StoreAt &) = delete;
+};
+
 // Points the store at a settings file that cannot be written (its folder is a file) until
 // restore(), or until it goes out of scope; then the former file is the store's again.
 struct UnwritableSettingsFile {
