@@ -2,6 +2,7 @@
 #include "FileKit.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
+#include "WholeWriteWatch.h"
 
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
@@ -55,20 +56,6 @@ struct FileStamp {
         return device == other.device && inode == other.inode && bytes == other.bytes
                && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
     }
-};
-
-// Counts the whole writes of files while the object lives.
-struct WriteCounter {
-    int writes = 0;
-    WriteCounter()
-    {
-        FileOps::SetFaultHook([this](const FileOps::Call &call) -> std::optional<MurvexError> {
-            if (call.kind == FileOps::Call::Write)
-                ++writes;
-            return std::nullopt;
-        });
-    }
-    ~WriteCounter() { FileOps::SetFaultHook(nullptr); }
 };
 
 // The lock's wait and call as a test sets them while the object lives.
@@ -606,7 +593,7 @@ private slots:
             FileOps::WriteWhole(path, theirs);
         }
         const FileStamp before(path);
-        WriteCounter counter;
+        WholeWriteWatch counter;
         if (action == "same") {
             for (int i = 0; i < 50; ++i)
                 SaveSetting("Parameter", "A", "1");
@@ -633,11 +620,11 @@ private slots:
             SaveSettingChecked("Parameter", "B", "neu");
         }
         QVERIFY(LastSettingsWriteOk());
-        QCOMPARE(counter.writes, 0);
+        QCOMPARE(counter.files.size(), 0);
         QVERIFY(FileStamp(path) == before);
         // A change is still written.
         SaveSettingChecked("Parameter", "A", "2");
-        QCOMPARE(counter.writes, 1);
+        QCOMPARE(counter.files.size(), 1);
         SetSettingsFilePath(path);
         QCOMPARE(GetSetting("Parameter", "A"), QString("2"));
         QCOMPARE(GetSetting("Parameter", "B"), QString(action == "theirs" ? "neu" : "alt"));
