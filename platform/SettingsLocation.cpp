@@ -26,16 +26,22 @@ QString InstallationNameOf(const QString &folderName)
 
 } // namespace
 
+QString InstallationId()
+{
+    const QString programFolder = CanonicalFolder(AppPath());
+    if (programFolder == CanonicalFolder(QDir::homePath() + QStringLiteral("/Murvex")))
+        return QString();
+    const QByteArray code =
+        QCryptographicHash::hash(programFolder.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
+    return QStringLiteral("murvex-") + InstallationNameOf(QFileInfo(programFolder).fileName())
+        + QLatin1Char('-') + QString::fromLatin1(code);
+}
+
 QString DefaultSettingsFilePath()
 {
     // The folder Qt's own per-user INI settings of organisation "Murvex" use.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Murvex/");
-    const QString programFolder = CanonicalFolder(AppPath());
-    if (programFolder == CanonicalFolder(QDir::homePath() + QStringLiteral("/Murvex")))
-        return folder + QStringLiteral("Murvex.ini");
-    const QByteArray code =
-        QCryptographicHash::hash(programFolder.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
-    return folder + QStringLiteral("murvex-") + InstallationNameOf(QFileInfo(programFolder).fileName())
-        + QLatin1Char('-') + QString::fromLatin1(code) + QStringLiteral(".ini");
+    const QString id = InstallationId();
+    return folder + (id.isEmpty() ? QStringLiteral("Murvex") : id) + QStringLiteral(".ini");
 }

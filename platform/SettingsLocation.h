@@ -11,3 +11,8 @@
 //   <code> the first eight hex digits of the SHA-256 of the folder's full path, so two folders
 //   of the same name never share a file and a folder always finds its own again.
 QString DefaultSettingsFilePath();
+
+// What tells this installation apart from every other one, as its settings file is named:
+// empty for the default installation ~/Murvex, otherwise "murvex-<name>-<code>" as above.
+// Whatever an installation keeps outside its program folder is named after it.
+QString InstallationId();
