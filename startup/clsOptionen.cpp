@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "platform/MsgBox.h"
+#include "platform/SettingsLocation.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -211,10 +212,23 @@ std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
 
 std::vector<clsOptionen::Key> clsOptionen::BackupKeys()
 {
-    // Backup copies go to the user's home folder unless the user names another place.
+    // Backup copies go to the user's home folder unless the user names another place: the
+    // default installation's to Murvex.mdb, every other one's to a file named after the
+    // installation, so the backup at one installation's close never replaces another one's.
     const QString home = QDir::homePath() + '/';
+    const QString installation = InstallationId();
+    const QString sharedBackup = home + QStringLiteral("Murvex.mdb");
+    const QString ownBackup =
+        installation.isEmpty() ? sharedBackup : home + installation + QStringLiteral(".mdb");
+    Key backupPath = TextKey(kParameter, "BackupPath", ownBackup, m_backupPath);
+    // Murvex.mdb was once every installation's default, and each Ok of the options wrote
+    // the default into the settings file: found there, it is that old default, no choice of
+    // the user, and stands for this installation's own file.
+    backupPath.load = [this, sharedBackup, ownBackup](const QString &stored) {
+        m_backupPath = stored == sharedBackup ? ownBackup : stored;
+    };
     return {
-        TextKey(kParameter, "BackupPath", home + "Murvex.mdb", m_backupPath),
+        backupPath,
         TextKey(kParameter, "CompressRepairPath", home + "Murvex-Sicherung vor Komprimieren.mdb",
                 m_compressRepairPath),
         FlagKey("BackupOnEnd", true, m_backupOnEnd),

@@ -1,10 +1,12 @@
 #include "FixtureDb.h"
 #include "ModalWatch.h"
+#include "SettingsFixture.h"
 #include "TestEnvironment.h"
 #include "TestRunner.h"
 
 #include "app/RegisterWindows.h"
 #include "app/modMain.h"
+#include "logbook/frmBackup.h"
 #include "mainwindow/frmMain.h"
 #include "platform/AppPath.h"
 #include "platform/EndProgram.h"
@@ -12,9 +14,11 @@
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <memory>
 
 // Two installations of the program, each installed by the installer into its own folder and
 // started as a process of its own from there, in a home and settings folder of the test's
@@ -52,11 +57,35 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Closes the main window as the user does: the question whether to end is answered with
+// "Ja", and the backup dialog that follows saves to the file it proposes ("Sichern").
+void CloseWithBackup(QWidget *main)
+{
+    SetMsgBoxHandler([](const MsgBoxCall &call) {
+        Tell("box: [" + call.title + "] " + QString(call.text).replace("\r\n", " / "));
+        return int(Vb::Yes);
+    });
+    main->close();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *backup = qobject_cast<frmBackup *>(window);
+        if (!backup || !backup->isVisible())
+            continue;
+        Tell("backup to: " + backup->findChild<QLineEdit *>("txtBackupPath")->text());
+        try {
+            backup->btnSichern_Click();
+        } catch (const ProgramEnded &) {
+            Tell(QStringLiteral("ended"));
+        }
+        return;
+    }
+    Tell(QStringLiteral("no backup dialog"));
+}
+
 // The start of an installed program, as the user makes it: no settings given, the program
 // folder and the settings file its own. The update dialog is answered as the README says:
-// "Datenbank-Update starten", then "Schließen". With `stay` the program keeps running until
-// its standard input ends.
-void RunInstallation(bool stay)
+// "Datenbank-Update starten", then "Schließen". Run "stay" keeps the program running until
+// its standard input ends, run "close" closes it with a backup.
+void RunInstallation(const QString &run)
 {
     SetSettingsFilePath(QString());
     SetAppPathOverride(QString());
@@ -82,10 +111,12 @@ void RunInstallation(bool stay)
     QPointer<QWidget> main = frmMain::Instance();
     if (main && main->isVisible()) {
         Tell(QStringLiteral("main window shown"));
-        if (stay) {
+        if (run == QLatin1String("stay")) {
             QFile input;
             if (input.open(stdin, QIODevice::ReadOnly))
                 input.readAll();
+        } else if (run == QLatin1String("close")) {
+            CloseWithBackup(main);
         }
         delete main.data();
     }
@@ -95,10 +126,11 @@ void RunInstallation(bool stay)
 // A started installation as the test sees it.
 class Started {
 public:
-    Started(const QString &program, const QProcessEnvironment &environment, bool stay)
+    // `run` as RunInstallation takes it: "once", "stay" or "close".
+    Started(const QString &program, const QProcessEnvironment &environment, const QString &run)
     {
         QProcessEnvironment own = environment;
-        own.insert(kRunVariable, stay ? QStringLiteral("stay") : QStringLiteral("once"));
+        own.insert(kRunVariable, run);
         m_process.setProcessEnvironment(own);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(program, {"-class", "tst_Installations", "runInstallation"});
@@ -154,12 +186,24 @@ QString ValueIn(const QString &settingsFile, const QString &key)
 class tst_Installations : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_root;
+    std::unique_ptr<QTemporaryDir> m_root;
 
     // Below the test's folder, links resolved, as the program sees its own folder.
     QString path(const QString &relative) const
     {
-        return QFileInfo(m_root.path()).canonicalFilePath() + "/" + relative;
+        return QFileInfo(m_root->path()).canonicalFilePath() + "/" + relative;
+    }
+
+    // The user's home, settings, data, run and temporary folders of a test, and a build
+    // folder; empty when they cannot be made.
+    QString Prepare()
+    {
+        for (const char *folder : {"user", "config", "data", "tmp"})
+            if (!QDir().mkpath(path(folder)))
+                return QString();
+        if (!QDir().mkdir(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return QString();
+        return FakeBuild();
     }
 
     // A build folder with what the installer takes from it; the program is this executable.
@@ -208,17 +252,33 @@ class tst_Installations : public QObject {
         return QString();
     }
 
+    // A logbook in `folder` before the installer comes, with one QSO whose remark tells its
+    // copies from the copies of other logbooks.
+    static bool PlaceLogbook(const QString &folder, const char *remark)
+    {
+        const FixtureDb logbook(FixtureDb::WithSeed);
+        logbook.insertQso({{"Bemerkung1", remark}});
+        return QDir().mkpath(folder) && QFile::copy(logbook.path(), folder + "/Murvex.mdb");
+    }
+
+    static QString SettingsTold(const QStringList &told)
+    {
+        for (const QString &line : told)
+            if (line.startsWith("settings: "))
+                return line.mid(QString("settings: ").size());
+        return QString();
+    }
+
 private slots:
+    void init() { m_root = std::make_unique<QTemporaryDir>(); }
+
     // The default installation ~/Murvex runs; another one, started meanwhile from its own
     // folder, uses its own starter logbook, shows its own update dialog and keeps its settings
     // in a file of its own, named like its desktop entry. The first installation's logbook and
     // settings file stay byte for byte as they were.
     void eachInstallationKeepsItsOwnSettings()
     {
-        for (const char *folder : {"user", "config", "data", "tmp"})
-            QVERIFY(QDir().mkpath(path(folder)));
-        QVERIFY(QDir().mkdir(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QString build = FakeBuild();
+        const QString build = Prepare();
         QVERIFY(!build.isEmpty());
         const QString first = path("user/Murvex");
         const QString second = path("user/Murvex-Test");
@@ -226,7 +286,7 @@ private slots:
         QVERIFY(Install(build, second));
         const QString firstSettings = path("config/Murvex/Murvex.ini");
 
-        Started one(first + "/murvex", Environment(), true);
+        Started one(first + "/murvex", Environment(), "stay");
         QVERIFY2(one.waitForLine("main window shown", kStartTime), qPrintable(one.told().join(" | ")));
         QCOMPARE(one.told(), (QStringList{"update dialog", "settings: " + firstSettings,
                                           "main window shown"}));
@@ -236,7 +296,7 @@ private slots:
         const QByteArray firstSettingsBytes = FileBytes(firstSettings);
         const QByteArray firstLogbook = FileBytes(first + "/Murvex.mdb");
 
-        Started two(second + "/murvex", Environment(), false);
+        Started two(second + "/murvex", Environment(), "once");
         QVERIFY2(two.finish(kStartTime), qPrintable(two.told().join(" | ")));
         const QStringList told = two.told();
         QCOMPARE(told.value(0), QString("update dialog"));
@@ -259,13 +319,59 @@ private slots:
         QVERIFY(one.finish(kStartTime));
     }
 
+    // Two installations closed one after the other, each with "Sichern" in the backup dialog
+    // that comes at every close: the default installation ~/Murvex saves to ~/Murvex.mdb, the
+    // other one to a file of its own in the home folder, named as its settings file, and
+    // neither replaces the other one's backup. The other one's settings hold ~/Murvex.mdb, as
+    // an Ok of its options wrote it there when that was every installation's default.
+    void eachInstallationBacksUpToItsOwnFile()
+    {
+        const QString build = Prepare();
+        QVERIFY(!build.isEmpty());
+        const QString first = path("user/Murvex");
+        const QString second = path("user/Murvex-Test");
+        QVERIFY(PlaceLogbook(first, "Logbuch der Standard-Installation"));
+        QVERIFY(PlaceLogbook(second, "Logbuch der Test-Installation"));
+        QVERIFY(Install(build, first));
+        QVERIFY(Install(build, second));
+        const QString question = "box: [Murvex] Wollen Sie Murvex wirklich beenden ???";
+
+        Started firstRun(second + "/murvex", Environment(), "once");
+        QVERIFY2(firstRun.finish(kStartTime), qPrintable(firstRun.told().join(" | ")));
+        const QString secondSettings = SettingsTold(firstRun.told());
+        QVERIFY(QFile::exists(secondSettings));
+        {
+            SettingsFixture::StoreAt store(secondSettings);
+            SaveSetting("Parameter", "BackupPath", path("user/Murvex.mdb"));
+            FlushSettings();
+        }
+        const QString secondBackup =
+            path("user/") + QFileInfo(secondSettings).completeBaseName() + ".mdb";
+        Started closeSecond(second + "/murvex", Environment(), "close");
+        QVERIFY2(closeSecond.finish(kStartTime), qPrintable(closeSecond.told().join(" | ")));
+        QCOMPARE(closeSecond.told(),
+                 (QStringList{"settings: " + secondSettings, "main window shown", question,
+                              "backup to: " + secondBackup, "ended"}));
+        const QByteArray secondCopy = FileBytes(secondBackup);
+        QVERIFY(secondCopy.contains("Logbuch der Test-Installation"));
+
+        Started closeFirst(first + "/murvex", Environment(), "close");
+        QVERIFY2(closeFirst.finish(kStartTime), qPrintable(closeFirst.told().join(" | ")));
+        QCOMPARE(closeFirst.told(),
+                 (QStringList{"update dialog", "settings: " + path("config/Murvex/Murvex.ini"),
+                              "main window shown", question,
+                              "backup to: " + path("user/Murvex.mdb"), "ended"}));
+        QVERIFY(FileBytes(path("user/Murvex.mdb")).contains("Logbuch der Standard-Installation"));
+        QCOMPARE(FileBytes(secondBackup), secondCopy);
+    }
+
     // The installed program's start itself; skipped where it is not started as one.
     void runInstallation()
     {
         const QString run = qEnvironmentVariable(kRunVariable);
         if (run.isEmpty())
             QSKIP("runs only as the installed program of the test above");
-        RunInstallation(run == QLatin1String("stay"));
+        RunInstallation(run);
     }
 };
 MURVEX_TEST(tst_Installations)

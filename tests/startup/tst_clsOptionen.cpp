@@ -1,3 +1,4 @@
+#include "EnvironmentVariable.h"
 #include "InMemoryCredentialStore.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
@@ -5,12 +6,16 @@
 
 #include "platform/AppPath.h"
 #include "platform/Errors.h"
+#include "platform/SettingsLocation.h"
 #include "platform/SettingsStore.h"
 #include "startup/clsOptionen.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -87,7 +92,8 @@ private slots:
         QVERIFY(!o.SaveVorlage());
         QVERIFY(o.SwlModus());
         QVERIFY(!o.UseQsoData());
-        QCOMPARE(o.BackupPath(), QDir::homePath() + "/Murvex.mdb");
+        // The test's program folder is another installation than ~/Murvex.
+        QCOMPARE(o.BackupPath(), QDir::homePath() + "/" + InstallationId() + ".mdb");
         QCOMPARE(o.CompressRepairPath(),
                  QDir::homePath() + "/Murvex-Sicherung vor Komprimieren.mdb");
         QVERIFY(o.BackupOnEnd());
@@ -476,6 +482,59 @@ private slots:
         QCOMPARE(o.AppPath(), appPath);
         QCOMPARE(o.PathDB(), appPath + "Murvex.mdb");
         QCOMPARE(o.SystemDB(), appPath + "System.mdw");
+    }
+
+    // The backup file each installation proposes: the default installation ~/Murvex keeps
+    // Murvex.mdb in the home folder, every other one a file named after it, so one's backup
+    // never replaces another one's. Murvex.mdb found in another installation's settings was
+    // written there by an Ok of the options when it was every installation's default: it
+    // reads as the installation's own file, which the next save stores. A path of the user's
+    // own stays as it is.
+    void backupFileOfEachInstallation_data()
+    {
+        QTest::addColumn<QString>("folder");   // the program folder, below the home folder
+        QTest::addColumn<QString>("stored");   // null: no key; "~/" stands for the home folder
+        QTest::addColumn<QString>("proposed"); // "<own>": the installation's own file
+        const QString own = QStringLiteral("<own>");
+        QTest::newRow("default, nothing stored") << "Murvex" << QString() << "~/Murvex.mdb";
+        QTest::newRow("default, Murvex.mdb stored") << "Murvex" << "~/Murvex.mdb" << "~/Murvex.mdb";
+        QTest::newRow("default, chosen") << "Murvex" << "/sicher/Log.mdb" << "/sicher/Log.mdb";
+        QTest::newRow("another, nothing stored") << "Murvex-Test" << QString() << own;
+        QTest::newRow("another, old shared default stored")
+            << "Murvex-Test" << "~/Murvex.mdb" << own;
+        QTest::newRow("another, chosen") << "Murvex-Test" << "/sicher/Log.mdb" << "/sicher/Log.mdb";
+        QTest::newRow("another, Murvex.mdb in another folder")
+            << "Murvex-Test" << "~/Sicherung/Murvex.mdb" << "~/Sicherung/Murvex.mdb";
+        QTest::newRow("another, its own file chosen") << "Murvex-Test" << own << own;
+        QTest::newRow("another, empty") << "Murvex-Test" << "" << "";
+    }
+    void backupFileOfEachInstallation()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, stored);
+        QFETCH(QString, proposed);
+        QTemporaryDir dir;
+        const QString home = QFileInfo(dir.path()).canonicalFilePath();
+        QVERIFY(QDir().mkpath(home + "/" + folder));
+        const QString code = QString::fromLatin1(
+            QCryptographicHash::hash((home + "/" + folder).toUtf8(), QCryptographicHash::Sha256)
+                .toHex()
+                .left(8));
+        const auto expand = [&](QString path) {
+            if (path == "<own>")
+                return home + "/murvex-" + folder.toLower() + "-" + code + ".mdb";
+            return path.startsWith("~/") ? path.replace(0, 1, home) : path;
+        };
+        EnvironmentVariable homeVariable("HOME", home);
+        const auto restore = qScopeGuard([saved = AppPath()] { SetAppPathOverride(saved); });
+        SetAppPathOverride(home + "/" + folder + "/");
+        clsOptionen o;
+        if (!stored.isNull())
+            SaveSetting("Parameter", "BackupPath", expand(stored));
+        o.LoadBackup();
+        QCOMPARE(o.BackupPath(), expand(proposed));
+        QVERIFY(o.SaveBackup());
+        QCOMPARE(GetSetting("Parameter", "BackupPath"), expand(proposed));
     }
 
     // The password lives in the credential store; its settings key stays empty.
