@@ -30,10 +30,16 @@ class tst_InstallProgram : public QObject {
 
     QTemporaryDir m_dir;
 
+    // Below the test's folder, links resolved, as the installer names program folders.
+    QString Path(const QString &relative) const
+    {
+        return QFileInfo(m_dir.path()).canonicalFilePath() + "/" + relative;
+    }
+
     // A build folder holding the files a build makes, each with the given content.
     QString FakeBuild(const QByteArray &version)
     {
-        const QString build = m_dir.filePath("build-" + version);
+        const QString build = Path("build-" + version);
         for (const char *file : {"murvex", "tools/murvex-workgroup/murvex-workgroup",
                                  "Readme.txt", "Haftung.txt", "Murvex-Hilfe/index.html",
                                  "Murvex.mdb", "murvex.png"})
@@ -56,12 +62,12 @@ class tst_InstallProgram : public QObject {
         return run.exitCode();
     }
 
-    QString DataHome() const { return m_dir.filePath("data home"); }
+    QString DataHome() const { return Path("data home"); }
 
 private slots:
     void firstInstallThenUpdateKeepsTheUsersFiles()
     {
-        const QString home = m_dir.filePath("home/Murvex");
+        const QString home = Path("home/Murvex");
         QCOMPARE(Install(FakeBuild("v1"), home), 0);
         QCOMPARE(Read(home + "/Murvex.mdb"), QByteArray("v1 Murvex.mdb"));
         QCOMPARE(Read(home + "/murvex"), QByteArray("v1 murvex"));
@@ -91,7 +97,7 @@ private slots:
     {
         // The only installation: the entry of an earlier one would be kept apart.
         QDir(DataHome() + "/applications").removeRecursively();
-        const QString home = m_dir.filePath("mein \"Funk\" $HOME 100%/Murvex");
+        const QString home = Path("mein \"Funk\" $HOME 100%/Murvex");
         QCOMPARE(Install(FakeBuild("v1"), home), 0);
         QCOMPARE(Read(home + "/murvex.png"), QByteArray("v1 murvex.png"));
         const QString entryPath = DataHome() + "/applications/murvex.desktop";
@@ -115,12 +121,12 @@ private slots:
     // free again.
     void eachInstallationHasItsOwnEntry()
     {
-        const QString user = m_dir.filePath("user");
+        const QString user = Path("user");
         const QString applications = DataHome() + "/applications/";
         QDir(applications).removeRecursively();
         const QString standard = user + "/Murvex";
-        const QString second = m_dir.filePath("zweite Installation/Murvex-Test");
-        const QString third = m_dir.filePath("dritte/Murvex-Test");
+        const QString second = Path("zweite Installation/Murvex-Test");
+        const QString third = Path("dritte/Murvex-Test");
         auto entries = [&] {
             return QDir(applications).entryList({"*.desktop"}, QDir::Files, QDir::Name);
         };
@@ -168,6 +174,45 @@ private slots:
         QVERIFY(starts("murvex.desktop", third));
         for (const QString &name : QDir(applications).entryList(QDir::Files))
             QVERIFY2(!name.contains(".new."), qPrintable(name));
+    }
+
+    // A folder reached through a link is the folder the link leads to. An entry that an
+    // earlier install made through the link (started through it and named after it) is that
+    // installation's: installing again, through the link or directly, leaves one entry, which
+    // starts the program in the folder and is named after it.
+    void entryMadeThroughALinkIsTheFoldersEntry_data()
+    {
+        QTest::addColumn<bool>("throughTheLink");
+        QTest::newRow("installed through the link") << true;
+        QTest::newRow("installed directly") << false;
+    }
+    void entryMadeThroughALinkIsTheFoldersEntry()
+    {
+        QFETCH(bool, throughTheLink);
+        const QString user = Path(throughTheLink ? "verweis-1" : "verweis-2");
+        const QString applications = DataHome() + "/applications/";
+        QDir(applications).removeRecursively();
+        const QString folder = user + "/Echt";
+        const QString link = user + "/Murvex-Link";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(folder, link));
+        QCOMPARE(Install(FakeBuild("v1"), user + "/Murvex", user), 0);
+        QCOMPARE(Install(FakeBuild("v1"), folder, user), 0);
+        // The entry as an install through the link made it before links were resolved.
+        QVERIFY(QFile::remove(applications + "murvex-echt.desktop"));
+        Write(applications + "murvex-murvex-link.desktop",
+              ("[Desktop Entry]\nType=Application\nName=Murvex (Murvex-Link)\nExec=\"" + link
+               + "/murvex\"\nIcon=" + link + "/murvex.png\n")
+                  .toUtf8());
+
+        QCOMPARE(Install(FakeBuild("v2"), throughTheLink ? link : folder, user), 0);
+        QCOMPARE(QDir(applications).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"murvex-echt.desktop", "murvex.desktop"}));
+        const QStringList lines =
+            QString::fromUtf8(Read(applications + "murvex-echt.desktop")).split('\n');
+        QVERIFY2(lines.contains("Exec=\"" + folder + "/murvex\""), qPrintable(lines.join('|')));
+        QVERIFY(lines.contains("Name=Murvex (Echt)"));
+        QVERIFY(lines.contains("Icon=" + folder + "/murvex.png"));
     }
 };
 MURVEX_TEST(tst_InstallProgram)

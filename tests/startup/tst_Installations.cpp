@@ -365,6 +365,32 @@ private slots:
         QCOMPARE(FileBytes(secondBackup), secondCopy);
     }
 
+    // A folder reached through a link is, for the installer as for the program, the folder
+    // the link leads to: installed once through the link and once directly, it has one
+    // desktop entry, which starts the program there and is named after that folder, and the
+    // program started through the link names its settings file alike.
+    void installedThroughALinkIsOneInstallation()
+    {
+        const QString build = Prepare();
+        QVERIFY(!build.isEmpty());
+        const QString folder = path("user/Echt");
+        const QString link = path("user/Murvex-Link");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(folder, link));
+        // The default installation holds murvex.desktop; the other one is named after its folder.
+        QVERIFY(Install(build, path("user/Murvex")));
+        QVERIFY(Install(build, link));
+        QVERIFY(Install(build, folder));
+        QCOMPARE(QDir(path("data/applications")).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"murvex-echt.desktop", "murvex.desktop"}));
+        QCOMPARE(EntryOf(folder), QString("murvex-echt.desktop"));
+
+        Started run(link + "/murvex", Environment(), "once");
+        QVERIFY2(run.finish(kStartTime), qPrintable(run.told().join(" | ")));
+        const QString settings = SettingsTold(run.told());
+        QVERIFY2(QFileInfo(settings).fileName().startsWith("murvex-echt-"), qPrintable(settings));
+    }
+
     // The installed program's start itself; skipped where it is not started as one.
     void runInstallation()
     {
