@@ -210,27 +210,31 @@ std::vector<clsOptionen::Key> clsOptionen::OptionKeys()
     };
 }
 
-std::vector<clsOptionen::Key> clsOptionen::BackupKeys()
+clsOptionen::Key clsOptionen::HomeFileKey(const char *key, const QString &suffix, QString &member)
 {
-    // Backup copies go to the user's home folder unless the user names another place: the
-    // default installation's to Murvex.mdb, every other one's to a file named after the
-    // installation, so the backup at one installation's close never replaces another one's.
+    // The copies go to the user's home folder unless the user names another place: the
+    // default installation's to "Murvex<suffix>", every other one's to a file named after the
+    // installation, so a copy made by one installation never replaces another one's.
     const QString home = QDir::homePath() + '/';
     const QString installation = InstallationId();
-    const QString sharedBackup = home + QStringLiteral("Murvex.mdb");
-    const QString ownBackup =
-        installation.isEmpty() ? sharedBackup : home + installation + QStringLiteral(".mdb");
-    Key backupPath = TextKey(kParameter, "BackupPath", ownBackup, m_backupPath);
-    // Murvex.mdb was once every installation's default, and each Ok of the options wrote
+    const QString sharedFile = home + QStringLiteral("Murvex") + suffix;
+    const QString ownFile = home + (installation.isEmpty() ? QStringLiteral("Murvex") : installation) + suffix;
+    Key file = TextKey(kParameter, key, ownFile, member);
+    // "Murvex<suffix>" was once every installation's default, and each Ok of the options wrote
     // the default into the settings file: found there, it is that old default, no choice of
     // the user, and stands for this installation's own file.
-    backupPath.load = [this, sharedBackup, ownBackup](const QString &stored) {
-        m_backupPath = stored == sharedBackup ? ownBackup : stored;
+    file.load = [&member, sharedFile, ownFile](const QString &stored) {
+        member = stored == sharedFile ? ownFile : stored;
     };
+    return file;
+}
+
+std::vector<clsOptionen::Key> clsOptionen::BackupKeys()
+{
     return {
-        backupPath,
-        TextKey(kParameter, "CompressRepairPath", home + "Murvex-Sicherung vor Komprimieren.mdb",
-                m_compressRepairPath),
+        HomeFileKey("BackupPath", QStringLiteral(".mdb"), m_backupPath),
+        HomeFileKey("CompressRepairPath", QStringLiteral("-Sicherung vor Komprimieren.mdb"),
+                    m_compressRepairPath),
         FlagKey("BackupOnEnd", true, m_backupOnEnd),
         FlagKey("DropQueryDefs", true, m_dropQueryDefs),
     };

@@ -178,6 +178,9 @@ private:
     static Key TextKey(const QString &section, const char *key, QString defaultValue,
                        QString &member);
     static Key FlagKey(const char *key, bool defaultOn, bool &member);
+    // A copy's file in the home folder named after the installation ("Murvex<suffix>" for the
+    // default one).
+    static Key HomeFileKey(const char *key, const QString &suffix, QString &member);
     std::vector<Key> OptionKeys();
     std::vector<Key> BackupKeys();
     void LoadKey(const Key &key, const QString &title);

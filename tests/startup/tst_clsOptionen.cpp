@@ -95,7 +95,7 @@ private slots:
         // The test's program folder is another installation than ~/Murvex.
         QCOMPARE(o.BackupPath(), QDir::homePath() + "/" + InstallationId() + ".mdb");
         QCOMPARE(o.CompressRepairPath(),
-                 QDir::homePath() + "/Murvex-Sicherung vor Komprimieren.mdb");
+                 QDir::homePath() + "/" + InstallationId() + "-Sicherung vor Komprimieren.mdb");
         QVERIFY(o.BackupOnEnd());
         QVERIFY(o.DropQueryDefs());
 
@@ -492,27 +492,40 @@ private slots:
     // own stays as it is.
     void backupFileOfEachInstallation_data()
     {
+        QTest::addColumn<QString>("key");      // BackupPath or CompressRepairPath
         QTest::addColumn<QString>("folder");   // the program folder, below the home folder
         QTest::addColumn<QString>("stored");   // null: no key; "~/" stands for the home folder
         QTest::addColumn<QString>("proposed"); // "<own>": the installation's own file
         const QString own = QStringLiteral("<own>");
-        QTest::newRow("default, nothing stored") << "Murvex" << QString() << "~/Murvex.mdb";
-        QTest::newRow("default, Murvex.mdb stored") << "Murvex" << "~/Murvex.mdb" << "~/Murvex.mdb";
-        QTest::newRow("default, chosen") << "Murvex" << "/sicher/Log.mdb" << "/sicher/Log.mdb";
-        QTest::newRow("another, nothing stored") << "Murvex-Test" << QString() << own;
-        QTest::newRow("another, old shared default stored")
-            << "Murvex-Test" << "~/Murvex.mdb" << own;
-        QTest::newRow("another, chosen") << "Murvex-Test" << "/sicher/Log.mdb" << "/sicher/Log.mdb";
-        QTest::newRow("another, Murvex.mdb in another folder")
-            << "Murvex-Test" << "~/Sicherung/Murvex.mdb" << "~/Sicherung/Murvex.mdb";
-        QTest::newRow("another, its own file chosen") << "Murvex-Test" << own << own;
-        QTest::newRow("another, empty") << "Murvex-Test" << "" << "";
+        const struct {
+            const char *key;
+            const char *suffix;
+        } files[] = {{"BackupPath", ".mdb"},
+                     {"CompressRepairPath", "-Sicherung vor Komprimieren.mdb"}};
+        for (const auto &file : files) {
+            const QString shared = QStringLiteral("~/Murvex") + file.suffix;
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", file.key, name) << QString::fromLatin1(file.key);
+            };
+            row("default, nothing stored") << "Murvex" << QString() << shared;
+            row("default, shared name stored") << "Murvex" << shared << shared;
+            row("default, chosen") << "Murvex" << "/sicher/Log.mdb" << "/sicher/Log.mdb";
+            row("another, nothing stored") << "Murvex-Test" << QString() << own;
+            row("another, old shared default stored") << "Murvex-Test" << shared << own;
+            row("another, chosen") << "Murvex-Test" << "/sicher/Log.mdb" << "/sicher/Log.mdb";
+            row("another, shared name in another folder")
+                << "Murvex-Test" << "~/Sicherung/Murvex.mdb" << "~/Sicherung/Murvex.mdb";
+            row("another, its own file chosen") << "Murvex-Test" << own << own;
+            row("another, empty") << "Murvex-Test" << "" << "";
+        }
     }
     void backupFileOfEachInstallation()
     {
+        QFETCH(QString, key);
         QFETCH(QString, folder);
         QFETCH(QString, stored);
         QFETCH(QString, proposed);
+        const bool backup = key == "BackupPath";
         QTemporaryDir dir;
         const QString home = QFileInfo(dir.path()).canonicalFilePath();
         QVERIFY(QDir().mkpath(home + "/" + folder));
@@ -522,7 +535,8 @@ private slots:
                 .left(8));
         const auto expand = [&](QString path) {
             if (path == "<own>")
-                return home + "/murvex-" + folder.toLower() + "-" + code + ".mdb";
+                return home + "/murvex-" + folder.toLower() + "-" + code
+                    + (backup ? ".mdb" : "-Sicherung vor Komprimieren.mdb");
             return path.startsWith("~/") ? path.replace(0, 1, home) : path;
         };
         EnvironmentVariable homeVariable("HOME", home);
@@ -530,11 +544,11 @@ private slots:
         SetAppPathOverride(home + "/" + folder + "/");
         clsOptionen o;
         if (!stored.isNull())
-            SaveSetting("Parameter", "BackupPath", expand(stored));
+            SaveSetting("Parameter", key, expand(stored));
         o.LoadBackup();
-        QCOMPARE(o.BackupPath(), expand(proposed));
+        QCOMPARE(backup ? o.BackupPath() : o.CompressRepairPath(), expand(proposed));
         QVERIFY(o.SaveBackup());
-        QCOMPARE(GetSetting("Parameter", "BackupPath"), expand(proposed));
+        QCOMPARE(GetSetting("Parameter", key), expand(proposed));
     }
 
     // The password lives in the credential store; its settings key stays empty.
