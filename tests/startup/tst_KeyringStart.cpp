@@ -1,5 +1,6 @@
 #include "FixtureDb.h"
 #include "ModalWatch.h"
+#include "RecordedKeychain.h"
 #include "SettingsFixture.h"
 #include "TestEnvironment.h"
 #include "TestRunner.h"
@@ -40,20 +41,10 @@
 
 // Starts and the options dialog run in a second process whose credential library is a
 // stand-in for QtKeychain on a desktop with GNOME's keyring: it keeps its items in a file of
-// the first process, so every process sees the same keyring, and it gives exactly the answers
-// (error kind and text) that QtKeychain gave there, recorded with gnome-keyring-daemon and its
-// prompter (gcr-prompter) in a D-Bus session of its own, the prompt's "Cancel" clicked:
-// - a read meets a locked keyring that holds the item: the unlock prompt; "Cancel" (or no
-//   prompter at all) gives EntryNotFound "Entry not found", as if nothing were stored;
-// - a read of an item the keyring does not hold: EntryNotFound at once, locked or not, no
-//   prompt;
-// - a write to a locked keyring: the unlock prompt; "Cancel" (or no prompter) gives
-//   AccessDenied "Cannot create an item in a locked collection";
-// - a removal from a locked keyring: no prompt, NoError, and the item stays;
-// - no session bus, or a bus without the secret service: OtherError with D-Bus's text.
-// The secret service's search names the items of a locked keyring without a prompt.
-// The second process tells the first one what it is asked and shows; the first process reads
-// that and the files the second one left behind.
+// the first process, so every process sees the same keyring, and it gives exactly the
+// answers that QtKeychain gave there (RecordedKeychain.h), with the unlock prompt where one
+// came. The second process tells the first one what it is asked and shows; the first process
+// reads that and the files the second one left behind.
 namespace {
 
 const char *const kTaskVariable = "MURVEX_STANDIN_TASK";
@@ -106,17 +97,8 @@ struct Desktop {
 };
 
 using Job = KeychainLibrary::Job;
-using Reply = KeychainLibrary::Reply;
 
-// The answers QtKeychain gave on the recorded desktop.
-const Reply kEntryNotFound{QKeychain::EntryNotFound, QStringLiteral("Entry not found"), {}};
-const Reply kLockedCollection{QKeychain::AccessDenied,
-                              QStringLiteral("Cannot create an item in a locked collection"), {}};
-const Reply kNoSessionBus{QKeychain::OtherError,
-                          QStringLiteral("Cannot autolaunch D-Bus without X11 $DISPLAY"), {}};
-const Reply kNoSecretService{
-    QKeychain::OtherError,
-    QStringLiteral("The name org.freedesktop.secrets was not provided by any .service files"), {}};
+using namespace RecordedKeychain;
 
 class StandInKeychain : public KeychainLibrary {
 public:
@@ -142,23 +124,27 @@ public:
         case Job::Read:
             if (!desktop.items.contains(item))
                 return kEntryNotFound;
-            if (desktop.locked && !Unlocked(desktop))
+            if (desktop.locked) {
+                Prompt(desktop);
                 return kEntryNotFound;
-            return {QKeychain::NoError, QString(), desktop.items.value(item).toString()};
+            }
+            return {QKeychain::NoError, {}, desktop.items.value(item).toString()};
         case Job::Write:
-            if (desktop.locked && !Unlocked(desktop))
+            if (desktop.locked) {
+                Prompt(desktop);
                 return kLockedCollection;
+            }
             desktop.items.insert(item, secret);
             break;
         case Job::Delete:
             if (desktop.locked)
-                return {};
+                return kDone;
             desktop.items.remove(item);
             break;
         }
         if (!desktop.save(m_file))
             Tell(QStringLiteral("keyring file not written"));
-        return {};
+        return kDone;
     }
     bool heldLocked(const QString &service, const QString &key) override
     {
@@ -169,16 +155,15 @@ public:
 
 private:
     // The unlock prompt, where one can be shown: its owner cancels it, or it stays open.
-    static bool Unlocked(const Desktop &desktop)
+    static void Prompt(const Desktop &desktop)
     {
         if (desktop.prompt == QLatin1String("no prompter"))
-            return false;
+            return;
         Tell(QStringLiteral("unlock prompt"));
         if (desktop.prompt == QLatin1String("wait")) {
             QEventLoop never;
             never.exec();
         }
-        return false;
     }
     QString m_file;
 };
@@ -603,7 +588,8 @@ private slots:
                           "options shown", "dialog cancelled", "options shown",
                           "sign-on data: " + signOnData, "dialog cancelled",
                           "main window shown"};
-        QCOMPARE(start.told(), expected);
+        // Joined, so that a difference shows both sequences.
+        QCOMPARE(start.told().join(" | "), expected.join(" | "));
         const QByteArray settings = FileBytes(settingsFile());
         QVERIFY2(settings.contains("GridInLists=Yes"), settings.constData());
         QVERIFY(!settings.contains("geheim"));
@@ -655,7 +641,7 @@ private slots:
                 if (installation == second && round == 1)
                     expected << "sign-on dialog" << "keyring asked: write " + service;
                 expected << "main window shown";
-                QCOMPARE(told, expected);
+                QCOMPARE(told.join(" | "), expected.join(" | "));
             }
         }
         QVERIFY2(secondService.startsWith("murvex-murvex-test-"), qPrintable(secondService));
