@@ -1,11 +1,6 @@
 #include "platform/CredentialStore.h"
 
-#include "platform/Errors.h"
-
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QEventLoop>
-#include <qt6keychain/keychain.h>
+#include "platform/KeychainLibrary.h"
 
 namespace {
 
@@ -13,17 +8,7 @@ namespace {
 // refused sign-on (3029), with the store's own detail after the German text.
 constexpr int kCredentialError = 3901;
 
-// QtKeychain works with jobs that finish asynchronously; each call waits for its job in a
-// local event loop. The insecure plain-text fallback is never enabled.
-void RunJob(QKeychain::Job &job)
-{
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-}
+using Job = KeychainLibrary::Job;
 
 // The store's own error texts are English; the box names the cause in German.
 QString Cause(QKeychain::Error error)
@@ -43,72 +28,75 @@ QString Cause(QKeychain::Error error)
     }
 }
 
-[[noreturn]] void Fail(const QKeychain::Job &job, const QString &what)
+QString Text(QKeychain::Error error, const QString &what)
 {
-    throw MurvexError(kCredentialError,
-                      QStringLiteral("Der Schlüsselbund des Systems meldet beim %1 einen Fehler: %2")
-                          .arg(what, Cause(job.error())));
+    return QStringLiteral("Der Schlüsselbund des Systems meldet beim %1 einen Fehler: %2")
+        .arg(what, Cause(error));
 }
 
-// The services that QtKeychain speaks to on this platform: the desktop's secret service
-// (GNOME keyring, KeePassXC and others) and KDE's wallet.
-const char *const kStoreServices[] = {"org.freedesktop.secrets", "org.kde.kwalletd5",
-                                      "org.kde.kwalletd6"};
+[[noreturn]] void Fail(QKeychain::Error error, const QString &what)
+{
+    throw MurvexError(kCredentialError, Text(error, what));
+}
 
+[[noreturn]] void Refuse(QKeychain::Error error, const QString &what)
+{
+    throw CredentialRefused(kCredentialError, Text(error, what));
+}
+
+bool IsRefusal(QKeychain::Error error)
+{
+    return error == QKeychain::AccessDenied || error == QKeychain::AccessDeniedByUser;
+}
+
+// The program's answers from the library's: a locked keyring answers a read as if nothing
+// were stored ("Entry not found", whether its unlock prompt was cancelled or none could be
+// shown) and a removal as done while it keeps the item; the secret service's search tells
+// these apart from a store that truly holds nothing.
 class KeychainBackend : public CredentialBackend {
 public:
-    bool available() override
-    {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected() || !bus.interface())
-            return false;
-        const QStringList startable = bus.interface()->activatableServiceNames();
-        for (const char *name : kStoreServices) {
-            const QString service = QString::fromLatin1(name);
-            if (bus.interface()->isServiceRegistered(service) || startable.contains(service))
-                return true;
-        }
-        return false;
-    }
+    bool available() override { return CurrentKeychainLibrary().available(); }
     std::optional<QString> read(const QString &service, const QString &key) override
     {
-        QKeychain::ReadPasswordJob job(service);
-        job.setKey(key);
-        RunJob(job);
-        switch (job.error()) {
-        case QKeychain::NoError:
-            return job.textData();
-        case QKeychain::AccessDenied:
-        case QKeychain::AccessDeniedByUser:
-            Fail(job, QStringLiteral("Lesen"));
-        default:
-            // No entry, or no usable credential store on this desktop (it then reports
-            // "unknown error"): nothing is stored there.
-            return std::nullopt;
-        }
+        KeychainLibrary &library = CurrentKeychainLibrary();
+        const KeychainLibrary::Reply reply = library.run(Job::Read, service, key, QString());
+        if (reply.error == QKeychain::NoError)
+            return reply.secret;
+        if (IsRefusal(reply.error))
+            Refuse(reply.error, QStringLiteral("Lesen"));
+        if (reply.error == QKeychain::EntryNotFound && library.heldLocked(service, key))
+            Refuse(QKeychain::AccessDenied, QStringLiteral("Lesen"));
+        // No entry, or no usable credential store on this desktop (it then reports another
+        // error): nothing is stored there.
+        return std::nullopt;
     }
     void write(const QString &service, const QString &key, const QString &secret) override
     {
-        QKeychain::WritePasswordJob job(service);
-        job.setKey(key);
-        job.setTextData(secret);
-        RunJob(job);
-        if (job.error() != QKeychain::NoError)
-            Fail(job, QStringLiteral("Speichern"));
+        const KeychainLibrary::Reply reply =
+            CurrentKeychainLibrary().run(Job::Write, service, key, secret);
+        if (IsRefusal(reply.error))
+            Refuse(reply.error, QStringLiteral("Speichern"));
+        if (reply.error != QKeychain::NoError)
+            Fail(reply.error, QStringLiteral("Speichern"));
     }
     void remove(const QString &service, const QString &key) override
     {
-        QKeychain::DeletePasswordJob job(service);
-        job.setKey(key);
-        RunJob(job);
-        switch (job.error()) {
+        KeychainLibrary &library = CurrentKeychainLibrary();
+        const KeychainLibrary::Reply reply = library.run(Job::Delete, service, key, QString());
+        switch (reply.error) {
         case QKeychain::NoError:
+            if (library.heldLocked(service, key))
+                Refuse(QKeychain::AccessDenied, QStringLiteral("Löschen"));
+            return;
         case QKeychain::EntryNotFound:
         case QKeychain::NoBackendAvailable:
         case QKeychain::NotImplemented:
             return; // nothing was stored there
+        case QKeychain::AccessDenied:
+        case QKeychain::AccessDeniedByUser:
+            Refuse(reply.error, QStringLiteral("Löschen"));
         default:
-            Fail(job, QStringLiteral("Löschen"));
+            Fail(reply.error, QStringLiteral("Löschen"));
         }
     }
 };

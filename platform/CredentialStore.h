@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Errors.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -7,6 +9,16 @@
 // service of the desktop, for example its keyring), never in the settings file. Failures
 // throw MurvexError 3901 ("Der Schlüsselbund des Systems meldet ...", with a German cause);
 // a store that does not exist on this desktop holds nothing and takes nothing.
+
+// The store's refusal: its keyring stays locked (its owner cancelled the unlock prompt, or no
+// prompt could be shown) or it denies the program access. A read that meets a locked keyring
+// holding the item is refused too, although the library itself answers as if nothing were
+// stored; so is a removal that leaves the item in a locked keyring.
+class CredentialRefused : public MurvexError {
+public:
+    using MurvexError::MurvexError;
+};
+
 class CredentialBackend {
 public:
     virtual ~CredentialBackend() = default;
@@ -26,5 +38,6 @@ std::optional<QString> ReadCredential(const QString &service, const QString &key
 void WriteCredential(const QString &service, const QString &key, const QString &secret);
 void DeleteCredential(const QString &service, const QString &key);
 
-// Seam: tests install an in-memory store (nullptr restores the desktop's store).
+// Seam: tests install an in-memory store (nullptr restores the desktop's store, which speaks
+// to the credential library of KeychainLibrary.h).
 void SetCredentialBackend(std::unique_ptr<CredentialBackend> backend);

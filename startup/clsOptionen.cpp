@@ -361,27 +361,43 @@ void clsOptionen::UndoPasswordSave()
         return;
     const QString before = *std::exchange(m_replacedPassword, std::nullopt);
     TrappedVoid(QStringLiteral("clsOptionen - SaveOptionen"), [&] {
-        WriteCredential(kCredentialService, kCredentialPasswordKey, before);
+        WriteCredential(CredentialService(), kCredentialPasswordKey, before);
         m_keptPassword = before;
     });
 }
 
+QString clsOptionen::CredentialService()
+{
+    const QString installation = InstallationId();
+    return installation.isEmpty() ? QStringLiteral("Murvex") : installation;
+}
+
 void clsOptionen::ReadPassword()
 {
+    // The store refused at this run's sign-on: it is not asked again in this run, and the
+    // password confirmed there is the one known. Nothing is known of what the store holds.
+    if (m_refusedPassword) {
+        m_password = *m_refusedPassword;
+        m_keptPassword.reset();
+        m_passwordState = PasswordState::Unreadable;
+        return;
+    }
     m_passwordReadRefused = false;
     try {
         const std::optional<QString> secret =
             CredentialStoreAvailable()
-            ? ReadCredential(kCredentialService, kCredentialPasswordKey)
+            ? ReadCredential(CredentialService(), kCredentialPasswordKey)
             : std::nullopt;
         m_keptPassword = secret.value_or(QString());
         m_password = secret ? *secret : m_filePassword;
         m_passwordState = PasswordState::Known;
     } catch (const std::exception &error) {
-        // Whoever wants the password goes on to the sign-on dialog, which asks for it.
-        ShowErrorBoxWithNote(
-            error, QStringLiteral("Das Kennwort wird im Dialog \"Anmelde-Daten\" abgefragt."),
-            QStringLiteral("clsOptionen - Password Get"));
+        // Whoever wants the password goes on to the sign-on dialog, which asks for it. Its
+        // owner who has just cancelled the keyring's unlock prompt needs no box about it.
+        if (!dynamic_cast<const CredentialRefused *>(&error))
+            ShowErrorBoxWithNote(
+                error, QStringLiteral("Das Kennwort wird im Dialog \"Anmelde-Daten\" abgefragt."),
+                QStringLiteral("clsOptionen - Password Get"));
         m_passwordReadRefused = true;
         m_keptPassword = QString();
         m_password.clear();
@@ -419,7 +435,7 @@ bool clsOptionen::KeepPassword(bool tellNotKept)
         m_keptPassword = m_password;
         return false;
     }
-    WriteCredential(kCredentialService, kCredentialPasswordKey, m_password);
+    WriteCredential(CredentialService(), kCredentialPasswordKey, m_password);
     m_keptPassword = m_password;
     return true;
 }
@@ -431,13 +447,19 @@ void clsOptionen::KeepConfirmedSignOn()
         Store(kJet, QStringLiteral("Account"), m_account);
         m_baselines.insert(KeyId(kJet, QStringLiteral("Account")), Baseline{m_account, m_account});
     });
-    // Its owner has just cancelled the store's unlock prompt: it is not asked again.
+    // The store refused (its owner cancelled its unlock prompt) or failed the reading at
+    // this sign-on: it is not asked again.
     if (m_passwordReadRefused) {
         m_refusedPassword = m_password;
         return;
     }
     try {
         KeepPassword(false);
+    } catch (const CredentialRefused &) {
+        m_refusedPassword = m_password;
+        MsgBox(QStringLiteral("Der Schlüsselbund des Systems ist gesperrt. Das Kennwort wurde "
+                              "deshalb nicht darin gespeichert; die Anmeldung wird fortgesetzt."),
+               Vb::Information | Vb::OKOnly, AppName());
     } catch (const std::exception &error) {
         m_refusedPassword = m_password;
         ShowErrorBoxWithNote(error,

@@ -162,14 +162,18 @@ public:
     // A sign-on confirmed at start in the sign-on dialog is kept at once: the account in the
     // store, the password in the credential store where this desktop has one. So the next
     // start signs on without asking, whether or not the options are saved in this run.
-    // A credential store that refuses it (its owner cancelled the unlock prompt), or whose
-    // reading was refused at this sign-on already, is not asked again for this password in
-    // this run: the sign-on goes on, and a later save of the options leaves the store alone
-    // unless the password is changed.
+    // A credential store that refuses it (its keyring stays locked: its owner cancelled the
+    // unlock prompt), or that refused its reading at this sign-on already, counts as its
+    // owner's refusal for this run: it is not asked again for this password, neither here
+    // nor by a later save of the options or the sign-on dialog, unless the password is
+    // changed. The sign-on goes on; a refused keep is told in one plain note, a refused
+    // reading in none (the sign-on dialog has asked for the password).
     void KeepConfirmedSignOn();
 
-    // Where the password lives instead of the settings file.
-    static constexpr const char *kCredentialService = "Murvex";
+    // Where the password lives instead of the settings file: each installation has its own
+    // item, named after the installation (InstallationId); the default installation ~/Murvex
+    // keeps the item "Murvex" that every installation shared before.
+    static QString CredentialService();
     static constexpr const char *kCredentialPasswordKey = "Engines\\Jet\\Password";
 
 private:
@@ -223,10 +227,11 @@ private:
     // What the last SaveOptionen replaced in the credential store, until its settings are
     // written (nullopt: the store was not written, or what it held is not known).
     std::optional<QString> m_replacedPassword;
-    // The credential store refused to read the password in this run.
+    // The credential store could not be read in this run (it refused, or failed).
     bool m_passwordReadRefused = false;
     // A password the credential store refused to keep at the sign-on (or was not asked to,
-    // after refusing its reading): a save does not offer it to the store again in this run.
+    // after refusing its reading): the store is not asked for it again in this run, neither
+    // by a save nor by a reading after the options were loaded anew.
     std::optional<QString> m_refusedPassword;
     QString m_appPath;
     QString m_appBuildId;

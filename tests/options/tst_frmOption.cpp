@@ -508,7 +508,7 @@ private slots:
         QCOMPARE(DialogResult, true);
         QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
         QCOMPARE(GetSetting("Engines\\Jet", "Password", "<fehlt>"), QString(""));
-        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        const QString id = InMemoryCredentialStore::PasswordId();
         if (store) {
             QCOMPARE(w.answers.boxes().size(), 0);
             QCOMPARE(credentials->secrets.value(id), ScrambleText("geheim"));
@@ -542,7 +542,7 @@ private slots:
     {
         QFETCH(bool, storeRefuses);
         InMemoryCredentialStore *credentials = InMemoryCredentialStore::Install();
-        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        const QString id = InMemoryCredentialStore::PasswordId();
         credentials->secrets.insert(id, ScrambleText("alt"));
         World w;
         Dialog d;

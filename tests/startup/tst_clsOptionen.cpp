@@ -411,7 +411,7 @@ private slots:
     void storeRefusedAtTheSignOnIsNotAskedAgain()
     {
         QFETCH(bool, readRefused);
-        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        const QString id = InMemoryCredentialStore::PasswordId();
         m_credentials->secrets.insert(id, "Alt");
         SaveSetting("Engines\\Jet", "MultiUser", "Yes");
         clsOptionen o;
@@ -560,7 +560,7 @@ private slots:
         o.SaveOptionen();
         QCOMPARE(GetSetting("Engines\\Jet", "Password", "<absent>"), QString(""));
         QCOMPARE(m_credentials->secrets.value(
-                     InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password")),
+                     InMemoryCredentialStore::PasswordId()),
                  QString("Qfxx"));
         clsOptionen reloaded;
         reloaded.LoadOptionen();
@@ -627,7 +627,7 @@ private slots:
     void unwritableFileTakesThePasswordBack()
     {
         QFETCH(bool, batched);
-        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        const QString id = InMemoryCredentialStore::PasswordId();
         m_credentials->secrets.insert(id, "Alt");
         clsOptionen o;
         o.LoadOptionen();
@@ -726,7 +726,7 @@ private slots:
     // loaded: that is where an unreadable store shows its one box.
     void unreadableCredentialStoreKeepsTheStoredPassword()
     {
-        m_credentials->secrets.insert(InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password"),
+        m_credentials->secrets.insert(InMemoryCredentialStore::PasswordId(),
                                       "Qfxx");
         m_credentials->failReads = true;
         SaveSetting("Parameter", "Vorlage", "later key");

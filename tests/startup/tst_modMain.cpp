@@ -131,7 +131,7 @@ class tst_modMain : public QObject {
         SaveSetting(kJet, "Account", ScrambleText(account));
         if (!password.isEmpty())
             m_credentials->secrets.insert(
-                InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password"),
+                InMemoryCredentialStore::PasswordId(),
                 ScrambleText(password));
     }
 
@@ -588,7 +588,7 @@ private slots:
         QCOMPARE(opensWithError(m_db->path()), 0);
         QCOMPARE(UnscrambleText(Settings().Password()), QString("geheim"));
         // Kept before any save of the options; the password never in the settings file.
-        const QString id = InMemoryCredentialStore::Id("Murvex", "Engines\\Jet\\Password");
+        const QString id = InMemoryCredentialStore::PasswordId();
         QCOMPARE(m_credentials->secrets.value(id, "<none>"),
                  store ? ScrambleText("geheim") : QString("<none>"));
         QCOMPARE(UnscrambleText(GetSetting(kJet, "Account")), QString("ADMIN"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/CredentialStore.h"
 #include "platform/Errors.h"
+#include "startup/clsOptionen.h"
 
 #include <QHash>
 
@@ -15,6 +16,12 @@ public:
     bool present = true;
 
     static QString Id(const QString &service, const QString &key) { return service + '|' + key; }
+    // The item of this installation's password.
+    static QString PasswordId()
+    {
+        return Id(clsOptionen::CredentialService(),
+                  QString::fromLatin1(clsOptionen::kCredentialPasswordKey));
+    }
 
     bool available() override { return present; }
     std::optional<QString> read(const QString &service, const QString &key) override

@@ -9,6 +9,7 @@
 #include "TestAccess.h"
 #include "platform/ErrorBox.h"
 #include "platform/InstanceLock.h"
+#include "platform/KeychainLibrary.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
@@ -92,6 +93,7 @@ void TestEnvironment::ResetSeams()
     });
     SetShellHandler([](const ShellCall &) { return true; });
     InMemoryCredentialStore::Install();
+    SetKeychainLibrary(nullptr);
     SetEndProgramIntercepted(true);
     ReleaseInstanceLock();
     FileOps::SetFaultHook(nullptr);
