@@ -18,7 +18,16 @@ class QChartView;
 // kept as set; the drawing is rebuilt once after a series of changes (when control returns
 // to the event loop, or at refresh()). A chart with more rows than it has room for draws, per
 // slot of neighbouring rows, what drawing every row would show there (the highest bar, the
-// lowest and highest point of a line), and its axis labels a readable subset of the rows.
+// lowest and highest point of a line).
+//
+// The row axis labels every row where the labels can be made to fit, tried in this order: in
+// one line, smaller, in two lines broken at a space, turned to read upwards. Where they
+// cannot, it labels every so many rows from the first (every 2nd, 3rd, 4th, 5th, 6th, 8th,
+// 10th, 12th, 15th, 20th, 25th, ...), as many as fit; a way of writing further down that
+// order is taken only where it labels half as many rows again. Where not even one label
+// fits, there is none. No label is cut short, reaches out of the chart or touches another. A
+// shown chart is measured once the chart library has laid it out, and its labels are planned
+// again for the plot's real room.
 class ChartControl : public QWidget {
     Q_OBJECT
 public:
@@ -69,7 +78,8 @@ public:
     // Puts the chart as a picture on the clipboard (its only content) and returns it.
     QImage EditCopy();
 
-    // Draws the current values now instead of waiting for the event loop.
+    // Draws the current values now instead of waiting for the event loop; a shown chart is
+    // laid out as well, with its labels planned for the plot's real width.
     void refresh();
     // The chart and the front series of the first data column as drawn (after refresh), for
     // callers that look at the drawing itself; nullptr while no row is set.
@@ -84,8 +94,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The room the row axis's labels have, in pixels: the plot's width, how far labels may
+    // reach beyond its left and right edge inside the chart, and how tall they may be.
+    struct PlotRoom {
+        double width = 0;
+        double left = 0;
+        double right = 0;
+        double labelHeight = 0;
+        bool near(const PlotRoom &other) const;
+    };
+
     void changed();
-    void rebuild();
+    void schedule();
+    void rebuild(const PlotRoom &room);
+    void settle();
+    void plotAreaChanged();
+    PlotRoom estimatedRoom() const;
+    PlotRoom laidOutRoom() const;
+    double labelHeight(double chartHeight) const;
     void checkCell(int row, int column) const;
 
     QChartView *m_view = nullptr;
@@ -100,4 +126,7 @@ private:
     QAbstractSeries *m_front = nullptr;
     std::vector<std::pair<QString, double>> m_axisLabels;
     int m_slots = 0;
+    PlotRoom m_room;          // what the drawing's labels were planned for
+    bool m_settling = false;
+    int m_replans = 0;        // drawings planned again since the last change of values or size
 };
