@@ -13,14 +13,11 @@
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QLinearGradient>
-#include <QTextDocument>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
 
 namespace {
 // More rows than this are drawn in groups of neighbouring rows: a chart a few hundred pixels
@@ -44,206 +41,6 @@ constexpr int kReplans = 3;
 // of the value axis, so the depth of the three-dimensional look and a line's pen are drawn
 // whole. It is the same for every chart type, so a change of type keeps the scale.
 constexpr double kRoomPixels = kDepthPixels + 2.0;
-
-// The row axis's labels. The chart library takes a label as markup and measures it as a text
-// document with a margin of half a pixel; it cuts short (to "...") a label wider than its
-// share of the axis, the axis's width divided by one more than the number of labels, less a
-// padding of 4 pixels on each side, or taller than the axis, which takes at most 2/5 of the
-// chart's height, less the padding. Labels are planned so that none is cut short, none
-// reaches out of the chart and none touches its neighbour.
-constexpr double kTextMargin = 0.5;
-constexpr double kLabelPadding = 4.0;
-constexpr double kAxisShare = 0.4;
-// Between neighbouring labels, and the library places labels at whole pixels.
-constexpr double kLabelGap = 2.0;
-constexpr double kRounding = 1.0;
-// Labels are not made smaller than this, nor by more than two steps.
-constexpr double kSmallestPointSize = 7.0;
-constexpr int kSmallerSteps = 2;
-
-// How the row axis writes its labels.
-struct LabelStyle {
-    QFont font;
-    bool twoLines = false;   // broken at the space nearest the middle
-    bool turned = false;     // reading upwards
-};
-
-// The styles to try, the most readable first: one line in the chart's font, then smaller; two
-// lines in the chart's font, then smaller; turned, in the chart's font, then smaller.
-std::vector<LabelStyle> LabelStyles(const QFont &base)
-{
-    std::vector<QFont> fonts{base};   // the chart's font first
-    for (int step = 1; step <= kSmallerSteps; ++step) {
-        QFont smaller = base;
-        if (base.pointSizeF() > 0) {
-            if (base.pointSizeF() - step < kSmallestPointSize)
-                break;
-            smaller.setPointSizeF(base.pointSizeF() - step);
-        } else {
-            // A font set in pixels: steps of a point at 96 dots per inch.
-            const int pixels = base.pixelSize() - qRound(step * 96.0 / 72.0);
-            if (pixels < qRound(kSmallestPointSize * 96.0 / 72.0))
-                break;
-            smaller.setPixelSize(pixels);
-        }
-        fonts.push_back(smaller);
-    }
-    std::vector<LabelStyle> styles;
-    for (bool twoLines : {false, true})
-        for (const QFont &font : fonts)
-            styles.push_back({font, twoLines, false});
-    for (const QFont &font : fonts)
-        styles.push_back({font, false, true});
-    return styles;
-}
-
-QString LabelMarkup(const QString &text, bool twoLines)
-{
-    if (twoLines) {
-        qsizetype best = -1;
-        for (qsizetype i = 1; i + 1 < text.size(); ++i)
-            if (text[i] == QLatin1Char(' ')
-                && (best < 0 || std::abs(2 * i - text.size()) < std::abs(2 * best - text.size())))
-                best = i;
-        if (best > 0)
-            return QStringLiteral("<div align=\"center\">") + text.left(best).toHtmlEscaped()
-                   + QStringLiteral("<br>") + text.mid(best + 1).toHtmlEscaped()
-                   + QStringLiteral("</div>");
-    }
-    return text.toHtmlEscaped();
-}
-
-// A label's size as the chart library measures and draws it.
-QSizeF LabelSize(const QString &text, const LabelStyle &style)
-{
-    QTextDocument document;
-    document.setDocumentMargin(kTextMargin);
-    document.setDefaultFont(style.font);
-    document.setHtml(LabelMarkup(text, style.twoLines));
-    const QSizeF size = document.size();
-    return style.turned ? size.transposed() : size;
-}
-
-// Every row from the first, every 2nd, 3rd, 4th, 5th, 6th, 8th, 10th, 12th, 15th, 20th, 25th,
-// 30th, 40th, 50th, 60th, 80th, 100th, ... up to one that labels the first row only.
-std::vector<int> Strides(int rows)
-{
-    std::vector<int> strides{1, 2, 3, 4, 5, 6, 8};
-    static const int steps[] = {10, 12, 15, 20, 25, 30, 40, 50, 60, 80};
-    for (qint64 power = 1; strides.back() < rows; power *= 10)
-        for (int step : steps)
-            if (strides.back() < rows)
-                strides.push_back(int(std::min<qint64>(step * power, rows)));
-    return strides;
-}
-
-struct LabelPlan {
-    std::vector<int> rows;   // the rows labelled, from 0
-    LabelStyle style;
-    double height = 0;       // of the highest label as drawn
-};
-
-// Plans which rows get a label, and in which style. Every row, in the first style all fit in;
-// else, for each style, every so many rows from the first, as many as fit; of these, a style
-// further down the list only where it labels half as many rows again as the one before it.
-// Where not even one label fits, none. Labels fit where none is wider than its share of the
-// axis or taller than the axis, none reaches out of the chart and neighbours keep apart.
-class LabelPlanner {
-public:
-    // `middle` gives a row's (from 0) place on the axis in pixels from the plot's left edge.
-    LabelPlanner(const std::vector<QString> &labels, int rowsPerSlot, const QFont &base,
-                 double plotWidth, double left, double right, double height,
-                 std::function<double(int)> middle)
-        : m_labels(labels), m_rowsPerSlot(rowsPerSlot), m_styles(LabelStyles(base)),
-          m_width(plotWidth), m_left(left), m_right(right), m_height(height),
-          m_middle(std::move(middle))
-    {
-        // Nothing is narrower than a turned line in the smallest font: strides with less room
-        // are passed by without measuring their labels.
-        m_narrowest = LabelSize(QString(), m_styles.back()).width();
-    }
-
-    LabelPlan plan()
-    {
-        const std::vector<int> strides = Strides(int(m_labels.size()));
-        const std::vector<int> all = rows(1);
-        for (size_t s = 0; s < m_styles.size(); ++s)
-            if (fits(all, s))
-                return {all, m_styles[s], height(all, s)};
-        LabelPlan best{{}, m_styles.front(), 0};
-        for (size_t s = 0; s < m_styles.size(); ++s) {
-            for (int stride : strides) {
-                if (stride == 1)
-                    continue;
-                const std::vector<int> some = rows(stride);
-                if (some.size() * 2 < best.rows.size() * 3)
-                    break;   // fewer rows still with a larger stride
-                if (fits(some, s)) {
-                    best = {some, m_styles[s], height(some, s)};
-                    break;
-                }
-            }
-        }
-        return best;
-    }
-
-private:
-    // Every `stride`th row from the first, one in a slot.
-    std::vector<int> rows(int stride) const
-    {
-        std::vector<int> rows;
-        int lastSlot = -1;
-        for (int r = 0; r < int(m_labels.size()); r += stride)
-            if (r / m_rowsPerSlot > lastSlot) {
-                rows.push_back(r);
-                lastSlot = r / m_rowsPerSlot;
-            }
-        return rows;
-    }
-
-    QSizeF size(int row, size_t style)
-    {
-        const auto key = std::make_pair(row, style);
-        auto found = m_sizes.find(key);
-        if (found == m_sizes.end())
-            found = m_sizes.emplace(key, LabelSize(m_labels[size_t(row)], m_styles[style])).first;
-        return found->second;
-    }
-
-    double height(const std::vector<int> &rows, size_t style)
-    {
-        double highest = 0;
-        for (int row : rows)
-            highest = std::max(highest, size(row, style).height());
-        return highest;
-    }
-
-    bool fits(const std::vector<int> &rows, size_t style)
-    {
-        const double share = m_width / double(rows.size() + 1) - 2 * kLabelPadding - kRounding;
-        if (share < m_narrowest)
-            return false;
-        double previousRight = kRounding - m_left;
-        for (int row : rows) {
-            const QSizeF label = size(row, style);
-            const double x = m_middle(row);
-            if (label.width() > share || label.height() > m_height
-                || x - label.width() / 2 < previousRight
-                || x + label.width() / 2 > m_width + m_right - kRounding)
-                return false;
-            previousRight = x + label.width() / 2 + kLabelGap;
-        }
-        return true;
-    }
-
-    const std::vector<QString> &m_labels;
-    int m_rowsPerSlot;
-    std::vector<LabelStyle> m_styles;
-    double m_width, m_left, m_right, m_height;
-    std::function<double(int)> m_middle;
-    double m_narrowest = 0;
-    std::map<std::pair<int, size_t>, QSizeF> m_sizes;
-};
 
 [[noreturn]] void throwInvalidValue()
 {
@@ -573,11 +370,11 @@ void ChartControl::refresh()
     if (!m_rebuildPending)
         return;
     // Shown, the drawing before this one tells the plot's width best.
-    PlotRoom room = estimatedRoom();
+    ChartLabels::Room room = estimatedRoom();
     if (isVisible() && !m_chart->axes().isEmpty()) {
         if (QGraphicsLayout *layout = m_chart->layout())
             layout->activate();
-        const PlotRoom laidOut = laidOutRoom();
+        const ChartLabels::Room laidOut = laidOutRoom();
         if (laidOut.width > 0)
             room = laidOut;
     }
@@ -596,7 +393,7 @@ void ChartControl::settle()
     for (int pass = 0; pass < kReplans; ++pass) {
         if (QGraphicsLayout *layout = m_chart->layout())
             layout->activate();
-        const PlotRoom laidOut = laidOutRoom();
+        const ChartLabels::Room laidOut = laidOutRoom();
         if (laidOut.width <= 0 || laidOut.near(m_room))
             break;
         rebuild(laidOut);
@@ -608,29 +405,20 @@ void ChartControl::plotAreaChanged()
 {
     if (m_settling || m_rebuildPending || !isVisible() || m_slots == 0 || m_replans >= kReplans)
         return;
-    const PlotRoom laidOut = laidOutRoom();
+    const ChartLabels::Room laidOut = laidOutRoom();
     if (laidOut.width > 0 && !laidOut.near(m_room)) {
         ++m_replans;
         schedule();
     }
 }
 
-bool ChartControl::PlotRoom::near(const PlotRoom &other) const
-{
-    return std::abs(width - other.width) < 0.5 && std::abs(left - other.left) < 0.5
-           && std::abs(right - other.right) < 0.5
-           && std::abs(labelHeight - other.labelHeight) < 0.5;
-}
-
-ChartControl::PlotRoom ChartControl::estimatedRoom() const
+ChartLabels::Room ChartControl::estimatedRoom() const
 {
     return {double(std::max(50, width() - kFrameWidth)), kFrameLeft, kFrameRight,
             labelHeight(height())};
 }
 
-// The axes take at most a share of the chart's height less the layout's and the chart's
-// margins and the legend, in whole pixels; the labels that share less the padding and a
-// pixel.
+// The axes have the chart's height less the layout's and the chart's margins and the legend.
 double ChartControl::labelHeight(double chartHeight) const
 {
     double axes = chartHeight - m_chart->margins().top() - m_chart->margins().bottom();
@@ -641,10 +429,10 @@ double ChartControl::labelHeight(double chartHeight) const
     }
     if (m_chart->legend()->isVisible())
         axes -= m_chart->legend()->geometry().height();
-    return std::floor(kAxisShare * axes) - kLabelPadding - 1;
+    return ChartLabels::LabelHeight(axes);
 }
 
-ChartControl::PlotRoom ChartControl::laidOutRoom() const
+ChartLabels::Room ChartControl::laidOutRoom() const
 {
     const QRectF plot = m_chart->plotArea();
     const QRectF whole = m_chart->rect();
@@ -693,7 +481,7 @@ void ChartControl::schedule()
     QMetaObject::invokeMethod(this, &ChartControl::refresh, Qt::QueuedConnection);
 }
 
-void ChartControl::rebuild(const PlotRoom &room)
+void ChartControl::rebuild(const ChartLabels::Room &room)
 {
     m_rebuildPending = false;
     m_room = room;
@@ -742,12 +530,10 @@ void ChartControl::rebuild(const PlotRoom &room)
     // Added first, the axis takes the chart's font for its labels, the largest they get.
     m_chart->addAxis(rowAxis, Qt::AlignBottom);
     const QFont chartFont = rowAxis->labelsFont();
-    const LabelPlan plan =
-        LabelPlanner(m_labels, rowsPerSlot, chartFont, plotWidth, room.left, room.right,
-                     room.labelHeight, [&](int row) {
-                         return (double(row / rowsPerSlot) + 0.5) * plotWidth / (rowEnd + 0.5);
-                     })
-            .plan();
+    const ChartLabels::Plan plan =
+        ChartLabels::PlanLabels(m_labels, rowsPerSlot, chartFont, room, [&](int row) {
+            return (double(row / rowsPerSlot) + 0.5) * plotWidth / (rowEnd + 0.5);
+        });
     rowAxis->setLabelsFont(plan.style.font);
     rowAxis->setLabelsAngle(plan.style.turned ? -90 : 0);
     // The axis keys its labels by their text, so a repeated label gets invisible characters to
@@ -756,7 +542,7 @@ void ChartControl::rebuild(const PlotRoom &room)
     for (int r : plan.rows) {
         const double at = double(r / rowsPerSlot);
         m_axisLabels.emplace_back(m_labels[size_t(r)], at);
-        QString markup = LabelMarkup(m_labels[size_t(r)], plan.style.twoLines);
+        QString markup = ChartLabels::Markup(m_labels[size_t(r)], plan.style);
         while (used.contains(markup))
             markup += QChar(0x200B);
         used << markup;
@@ -765,7 +551,7 @@ void ChartControl::rebuild(const PlotRoom &room)
 
     // What the axes leave of the widget's height for the plot (an estimate), less what labels
     // taller than one line of the chart's font take.
-    const double oneLine = LabelSize(QString(), {chartFont}).height();
+    const double oneLine = ChartLabels::Size(QString(), {chartFont}).height();
     const double plotHeight =
         std::max(50.0, height() - kFrameHeight - std::max(0.0, plan.height - oneLine));
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ChartControlLabels.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -20,14 +22,11 @@ class QChartView;
 // slot of neighbouring rows, what drawing every row would show there (the highest bar, the
 // lowest and highest point of a line).
 //
-// The row axis labels every row where the labels can be made to fit, tried in this order: in
-// one line, smaller, in two lines broken at a space, turned to read upwards. Where they
-// cannot, it labels every so many rows from the first (every 2nd, 3rd, 4th, 5th, 6th, 8th,
-// 10th, 12th, 15th, 20th, 25th, ...), as many as fit; a way of writing further down that
-// order is taken only where it labels half as many rows again. Where not even one label
-// fits, there is none. No label is cut short, reaches out of the chart or touches another. A
-// shown chart is measured once the chart library has laid it out, and its labels are planned
-// again for the plot's real room.
+// The row axis labels every row where the labels can be made to fit (smaller, in two lines,
+// turned), else a regular subset of the rows, as many as fit (see ChartLabels::PlanLabels); no
+// label is cut short, reaches out of the chart or touches another. A shown chart is measured
+// once the chart library has laid it out, and its labels are planned again for the plot's
+// real room.
 class ChartControl : public QWidget {
     Q_OBJECT
 public:
@@ -94,23 +93,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The room the row axis's labels have, in pixels: the plot's width, how far labels may
-    // reach beyond its left and right edge inside the chart, and how tall they may be.
-    struct PlotRoom {
-        double width = 0;
-        double left = 0;
-        double right = 0;
-        double labelHeight = 0;
-        bool near(const PlotRoom &other) const;
-    };
-
     void changed();
     void schedule();
-    void rebuild(const PlotRoom &room);
+    void rebuild(const ChartLabels::Room &room);
     void settle();
     void plotAreaChanged();
-    PlotRoom estimatedRoom() const;
-    PlotRoom laidOutRoom() const;
+    ChartLabels::Room estimatedRoom() const;
+    ChartLabels::Room laidOutRoom() const;
     double labelHeight(double chartHeight) const;
     void checkCell(int row, int column) const;
 
@@ -126,7 +115,7 @@ private:
     QAbstractSeries *m_front = nullptr;
     std::vector<std::pair<QString, double>> m_axisLabels;
     int m_slots = 0;
-    PlotRoom m_room;          // what the drawing's labels were planned for
+    ChartLabels::Room m_room;          // what the drawing's labels were planned for
     bool m_settling = false;
     int m_replans = 0;        // drawings planned again since the last change of values or size
 };

@@ -249,28 +249,37 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("labels");
         const QList<double> quarters{1, 1, 1, 1, 2, 10};
         const char *names[] = {"3D bars", "2D bars", "3D line", "2D line",
                                "3D area", "2D area", "3D steps", "2D steps"};
         for (int code = ChartControl::Bar3d; code <= ChartControl::Step2d; ++code)
-            QTest::newRow(names[code]) << code << quarters;
+            QTest::newRow(names[code]) << code << quarters << QStringList();
         // Many rows, drawn in groups: the group holding the highest row is the tallest.
         QList<double> many(2000, 3.0);
         many[1234] = 50;
-        QTest::newRow("3D bars, grouped rows") << int(ChartControl::Bar3d) << many;
-        QTest::newRow("3D line, grouped rows") << int(ChartControl::Line3d) << many;
+        QTest::newRow("3D bars, grouped rows") << int(ChartControl::Bar3d) << many << QStringList();
+        QTest::newRow("3D line, grouped rows") << int(ChartControl::Line3d) << many << QStringList();
         // Below zero the lowest value needs its room as well.
         QTest::newRow("2D line below zero") << int(ChartControl::Line2d)
-                                            << QList<double>{-10, 4, 2};
+                                            << QList<double>{-10, 4, 2} << QStringList();
+        // Labels turned to fit take more of the chart's height, and the plot less.
+        QStringList days;
+        for (int d = 1; d <= 12; ++d)
+            days << QString("%1.01.2024").arg(d, 2, 10, QChar('0'));
+        const QList<double> twelve{1, 1, 1, 1, 2, 10, 1, 1, 3, 1, 1, 1};
+        QTest::newRow("3D bars, turned labels") << int(ChartControl::Bar3d) << twelve << days;
+        QTest::newRow("3D steps, turned labels") << int(ChartControl::Step3d) << twelve << days;
     }
     void tallestGroupLiesWholeInsideThePlot()
     {
         QFETCH(int, code);
         QFETCH(QList<double>, values);
+        QFETCH(QStringList, labels);
         ChartControl chart;
         chart.resize(313, 305);
         chart.setShowLegend(false);
-        fill(chart, values);
+        fill(chart, values, labels);
         chart.setChartType(code);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
