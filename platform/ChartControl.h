@@ -78,7 +78,7 @@ public:
     QImage EditCopy();
 
     // Draws the current values now instead of waiting for the event loop; a shown chart is
-    // laid out as well, with its labels planned for the plot's real width.
+    // laid out as well, with its labels planned for the plot's real room.
     void refresh();
     // The chart and the front series of the first data column as drawn (after refresh), for
     // callers that look at the drawing itself; nullptr while no row is set.
