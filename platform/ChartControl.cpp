@@ -9,7 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QLinearGradient>
@@ -27,10 +27,16 @@ constexpr int kMaxSlots = 600;
 constexpr double kDepthPixels = 6.0;
 // The share of its slot that a row's bars take, side by side.
 constexpr double kBarWidth = 0.5;
-// What the axes and margins take from the widget's size (an estimate, for the depth and for
-// how many labels fit).
+// What the axes and margins take from the widget's size: an estimate for a chart not shown,
+// and for the height of the plot. Of the width, the value axis and the margin on the left
+// leave at least kFrameLeft to labels reaching out of the plot, the margin on the right
+// kFrameRight.
 constexpr int kFrameWidth = 90;
 constexpr int kFrameHeight = 60;
+constexpr double kFrameLeft = 16;
+constexpr double kFrameRight = 4;
+// How often a shown chart is planned again for its laid-out plot before it keeps what it has.
+constexpr int kReplans = 3;
 // The room in pixels that the highest value (and a lowest one below zero) keeps from the end
 // of the value axis, so the depth of the three-dimensional look and a line's pen are drawn
 // whole. It is the same for every chart type, so a change of type keeps the scale.
@@ -248,6 +254,10 @@ ChartControl::ChartControl(QWidget *parent) : QWidget(parent)
     m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_view = new QChartView(m_chart, this);
     m_view->setRenderHint(QPainter::Antialiasing);
+    // A layout of the chart that did not come from refresh (a new style, a font) is checked
+    // against the room the labels were planned for.
+    connect(m_chart, &QChart::plotAreaChanged, this, &ChartControl::plotAreaChanged,
+            Qt::QueuedConnection);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -357,8 +367,79 @@ QImage ChartControl::EditCopy()
 
 void ChartControl::refresh()
 {
-    if (m_rebuildPending)
-        rebuild();
+    if (!m_rebuildPending)
+        return;
+    // Shown, the drawing before this one tells the plot's width best.
+    ChartLabels::Room room = estimatedRoom();
+    if (isVisible() && !m_chart->axes().isEmpty()) {
+        if (QGraphicsLayout *layout = m_chart->layout())
+            layout->activate();
+        const ChartLabels::Room laidOut = laidOutRoom();
+        if (laidOut.width > 0)
+            room = laidOut;
+    }
+    rebuild(room);
+    settle();
+}
+
+// A shown chart is laid out now; where its plot came out wider or narrower than its labels
+// were planned for, they are planned again for the plot's real room. The labels change the
+// plot's height, not its width, so one more pass settles it; a few are allowed.
+void ChartControl::settle()
+{
+    if (!isVisible() || m_slots == 0)
+        return;
+    m_settling = true;
+    for (int pass = 0; pass < kReplans; ++pass) {
+        if (QGraphicsLayout *layout = m_chart->layout())
+            layout->activate();
+        const ChartLabels::Room laidOut = laidOutRoom();
+        if (laidOut.width <= 0 || laidOut.near(m_room))
+            break;
+        rebuild(laidOut);
+    }
+    m_settling = false;
+}
+
+void ChartControl::plotAreaChanged()
+{
+    if (m_settling || m_rebuildPending || !isVisible() || m_slots == 0 || m_replans >= kReplans)
+        return;
+    const ChartLabels::Room laidOut = laidOutRoom();
+    if (laidOut.width > 0 && !laidOut.near(m_room)) {
+        ++m_replans;
+        schedule();
+    }
+}
+
+ChartLabels::Room ChartControl::estimatedRoom() const
+{
+    return {double(std::max(50, width() - kFrameWidth)), kFrameLeft, kFrameRight,
+            labelHeight(height())};
+}
+
+// The axes have the chart's height less the layout's and the chart's margins and the legend.
+double ChartControl::labelHeight(double chartHeight) const
+{
+    double axes = chartHeight - m_chart->margins().top() - m_chart->margins().bottom();
+    if (const QGraphicsLayout *layout = m_chart->layout()) {
+        qreal left = 0, top = 0, right = 0, bottom = 0;
+        layout->getContentsMargins(&left, &top, &right, &bottom);
+        axes -= top + bottom;
+    }
+    if (m_chart->legend()->isVisible())
+        axes -= m_chart->legend()->geometry().height();
+    return ChartLabels::LabelHeight(axes);
+}
+
+ChartLabels::Room ChartControl::laidOutRoom() const
+{
+    const QRectF plot = m_chart->plotArea();
+    const QRectF whole = m_chart->rect();
+    if (plot.isEmpty() || whole.isEmpty())
+        return {};
+    return {plot.width(), std::max(0.0, plot.left() - whole.left()),
+            std::max(0.0, whole.right() - plot.right()), labelHeight(whole.height())};
 }
 
 QAbstractSeries *ChartControl::series()
@@ -388,17 +469,27 @@ void ChartControl::resizeEvent(QResizeEvent *event)
 
 void ChartControl::changed()
 {
+    m_replans = 0;
+    schedule();
+}
+
+void ChartControl::schedule()
+{
     if (m_rebuildPending)
         return;
     m_rebuildPending = true;
     QMetaObject::invokeMethod(this, &ChartControl::refresh, Qt::QueuedConnection);
 }
 
-void ChartControl::rebuild()
+void ChartControl::rebuild(const ChartLabels::Room &room)
 {
     m_rebuildPending = false;
+    m_room = room;
     m_chart->removeAllSeries();
     for (QAbstractAxis *axis : m_chart->axes()) {
+        // The library deletes an axis's drawing only when control returns to the event loop;
+        // hidden, its labels are gone at once, not drawn beside the new ones.
+        axis->hide();
         m_chart->removeAxis(axis);
         delete axis;
     }
@@ -416,9 +507,53 @@ void ChartControl::rebuild()
 
     const Kind kind = KindOf(m_type);
     const bool threeD = isThreeDimensional();
-    // What the axes leave of the widget for the plot, in pixels (an estimate).
-    const int plotWidth = std::max(50, width() - kFrameWidth);
-    const int plotHeight = std::max(50, height() - kFrameHeight);
+    const double plotWidth = room.width;
+
+    // The depth of the three-dimensional look across the rows, in slots.
+    const double dx = kDepthPixels * m_slots / plotWidth;
+
+    // The row axis, in slots, each label at the slot of its row. It ends half a slot after the
+    // last one, or where the depth behind the last slot's drawing ends, if that is further
+    // (steps reach the slot's edge; with many rows a slot is narrower than the depth).
+    auto *rowAxis = new QCategoryAxis;
+    rowAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    double reach = 0.0;   // how far the drawing reaches right of a slot's middle
+    switch (kind) {
+    case Kind::Bar: reach = kBarWidth / 2; break;
+    case Kind::Line: reach = grouped ? 0.25 : 0.0; break;
+    case Kind::Area: break;
+    case Kind::Step: reach = 0.5; break;
+    }
+    const double rowEnd = std::max(m_slots - 0.5, m_slots - 1 + reach + (threeD ? dx : 0.0));
+    rowAxis->setRange(-0.5, rowEnd);
+    rowAxis->setGridLineVisible(false);
+    // Added first, the axis takes the chart's font for its labels, the largest they get.
+    m_chart->addAxis(rowAxis, Qt::AlignBottom);
+    const QFont chartFont = rowAxis->labelsFont();
+    const ChartLabels::Plan plan =
+        ChartLabels::PlanLabels(m_labels, rowsPerSlot, chartFont, room, [&](int row) {
+            return (double(row / rowsPerSlot) + 0.5) * plotWidth / (rowEnd + 0.5);
+        });
+    rowAxis->setLabelsFont(plan.style.font);
+    rowAxis->setLabelsAngle(plan.style.turned ? -90 : 0);
+    // The axis keys its labels by their text, so a repeated label gets invisible characters to
+    // stay apart.
+    QStringList used;
+    for (int r : plan.rows) {
+        const double at = double(r / rowsPerSlot);
+        m_axisLabels.emplace_back(m_labels[size_t(r)], at);
+        QString markup = ChartLabels::Markup(m_labels[size_t(r)], plan.style);
+        while (used.contains(markup))
+            markup += QChar(0x200B);
+        used << markup;
+        rowAxis->append(markup, at);
+    }
+
+    // What the axes leave of the widget's height for the plot (an estimate), less what labels
+    // taller than one line of the chart's font take.
+    const double oneLine = ChartLabels::Size(QString(), {chartFont}).height();
+    const double plotHeight =
+        std::max(50.0, height() - kFrameHeight - std::max(0.0, plan.height - oneLine));
 
     // The value axis: from 0 (or below, for negative values) past the highest value.
     double low = 0.0, high = 0.0;
@@ -431,48 +566,9 @@ void ChartControl::rebuild()
         }
     auto *valueAxis = new QValueAxis;
     SetValueScale(valueAxis, low, high, whole, plotHeight);
-
-    // The depth of the three-dimensional look in axis units.
-    const double dx = kDepthPixels * m_slots / plotWidth;
+    // The depth of the three-dimensional look upwards, in values.
     const double dy = kDepthPixels * (valueAxis->max() - valueAxis->min()) / plotHeight;
 
-    // The row axis, in slots: labels of a subset of rows that fits the width, each at the
-    // slot of its row. The axis keys its labels by text, so a repeated label gets invisible
-    // characters to stay apart.
-    auto *rowAxis = new QCategoryAxis;
-    rowAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    // The row axis ends half a slot after the last one, or where the depth behind the last
-    // slot's drawing ends, if that is further (steps reach the slot's edge; with many rows a
-    // slot is narrower than the depth).
-    double reach = 0.0;   // how far the drawing reaches right of a slot's middle
-    switch (kind) {
-    case Kind::Bar: reach = kBarWidth / 2; break;
-    case Kind::Line: reach = grouped ? 0.25 : 0.0; break;
-    case Kind::Area: break;
-    case Kind::Step: reach = 0.5; break;
-    }
-    rowAxis->setRange(-0.5, std::max(m_slots - 0.5, m_slots - 1 + reach + (threeD ? dx : 0.0)));
-    rowAxis->setGridLineVisible(false);
-    const QFontMetrics metrics(rowAxis->labelsFont());
-    int labelWidth = 1;
-    for (const QString &text : m_labels)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(text));
-    const int room = std::max(1, (width() - kFrameWidth) / (labelWidth + 12));
-    const int stride = std::max(1, (rows + room - 1) / room);
-    QStringList used;
-    for (int r = 0; r < rows; r += stride) {
-        const double at = double(r / rowsPerSlot);
-        if (!m_axisLabels.empty() && at <= m_axisLabels.back().second)
-            continue;
-        QString text = m_labels[size_t(r)];
-        m_axisLabels.emplace_back(text, at);
-        while (used.contains(text))
-            text += QChar(0x200B);
-        used << text;
-        rowAxis->append(text, at);
-    }
-
-    m_chart->addAxis(rowAxis, Qt::AlignBottom);
     m_chart->addAxis(valueAxis, Qt::AlignLeft);
 
     auto place = [&](QAbstractSeries *series, QAbstractAxis *rows, QAbstractAxis *values) {

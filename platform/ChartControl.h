@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ChartControlLabels.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -18,7 +20,13 @@ class QChartView;
 // kept as set; the drawing is rebuilt once after a series of changes (when control returns
 // to the event loop, or at refresh()). A chart with more rows than it has room for draws, per
 // slot of neighbouring rows, what drawing every row would show there (the highest bar, the
-// lowest and highest point of a line), and its axis labels a readable subset of the rows.
+// lowest and highest point of a line).
+//
+// The row axis labels every row where the labels can be made to fit (smaller, in two lines,
+// turned), else a regular subset of the rows, as many as fit (see ChartLabels::PlanLabels); no
+// label is cut short, reaches out of the chart or touches another. A shown chart is measured
+// once the chart library has laid it out, and its labels are planned again for the plot's
+// real room.
 class ChartControl : public QWidget {
     Q_OBJECT
 public:
@@ -69,7 +77,8 @@ public:
     // Puts the chart as a picture on the clipboard (its only content) and returns it.
     QImage EditCopy();
 
-    // Draws the current values now instead of waiting for the event loop.
+    // Draws the current values now instead of waiting for the event loop; a shown chart is
+    // laid out as well, with its labels planned for the plot's real room.
     void refresh();
     // The chart and the front series of the first data column as drawn (after refresh), for
     // callers that look at the drawing itself; nullptr while no row is set.
@@ -85,7 +94,13 @@ protected:
 
 private:
     void changed();
-    void rebuild();
+    void schedule();
+    void rebuild(const ChartLabels::Room &room);
+    void settle();
+    void plotAreaChanged();
+    ChartLabels::Room estimatedRoom() const;
+    ChartLabels::Room laidOutRoom() const;
+    double labelHeight(double chartHeight) const;
     void checkCell(int row, int column) const;
 
     QChartView *m_view = nullptr;
@@ -100,4 +115,7 @@ private:
     QAbstractSeries *m_front = nullptr;
     std::vector<std::pair<QString, double>> m_axisLabels;
     int m_slots = 0;
+    ChartLabels::Room m_room;          // what the drawing's labels were planned for
+    bool m_settling = false;
+    int m_replans = 0;        // drawings planned again since the last change of values or size
 };

@@ -1,3 +1,4 @@
+#include "DrawnChartLabels.h"
 #include "TestRunner.h"
 
 #include "platform/ChartControl.h"
@@ -8,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QClipboard>
+#include <QDate>
 #include <QGuiApplication>
 #include <QLegend>
 #include <QLineSeries>
@@ -247,28 +249,37 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("labels");
         const QList<double> quarters{1, 1, 1, 1, 2, 10};
         const char *names[] = {"3D bars", "2D bars", "3D line", "2D line",
                                "3D area", "2D area", "3D steps", "2D steps"};
         for (int code = ChartControl::Bar3d; code <= ChartControl::Step2d; ++code)
-            QTest::newRow(names[code]) << code << quarters;
+            QTest::newRow(names[code]) << code << quarters << QStringList();
         // Many rows, drawn in groups: the group holding the highest row is the tallest.
         QList<double> many(2000, 3.0);
         many[1234] = 50;
-        QTest::newRow("3D bars, grouped rows") << int(ChartControl::Bar3d) << many;
-        QTest::newRow("3D line, grouped rows") << int(ChartControl::Line3d) << many;
+        QTest::newRow("3D bars, grouped rows") << int(ChartControl::Bar3d) << many << QStringList();
+        QTest::newRow("3D line, grouped rows") << int(ChartControl::Line3d) << many << QStringList();
         // Below zero the lowest value needs its room as well.
         QTest::newRow("2D line below zero") << int(ChartControl::Line2d)
-                                            << QList<double>{-10, 4, 2};
+                                            << QList<double>{-10, 4, 2} << QStringList();
+        // Labels turned to fit take more of the chart's height, and the plot less.
+        QStringList days;
+        for (int d = 1; d <= 12; ++d)
+            days << QString("%1.01.2024").arg(d, 2, 10, QChar('0'));
+        const QList<double> twelve{1, 1, 1, 1, 2, 10, 1, 1, 3, 1, 1, 1};
+        QTest::newRow("3D bars, turned labels") << int(ChartControl::Bar3d) << twelve << days;
+        QTest::newRow("3D steps, turned labels") << int(ChartControl::Step3d) << twelve << days;
     }
     void tallestGroupLiesWholeInsideThePlot()
     {
         QFETCH(int, code);
         QFETCH(QList<double>, values);
+        QFETCH(QStringList, labels);
         ChartControl chart;
         chart.resize(313, 305);
         chart.setShowLegend(false);
-        fill(chart, values);
+        fill(chart, values, labels);
         chart.setChartType(code);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
@@ -327,6 +338,100 @@ private slots:
             QTEST(axis->tickCount(), "ticks");
             QTEST(axis->labelFormat(), "format");
         }
+    }
+
+    // At the size the chart has in the statistics window every category of six quarters or
+    // five bands gets its label, whole and apart from the others, in every chart type.
+    void everyCategoryIsLabelledWhereLabelsFit_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList quarters{"2025/1", "2025/2", "2025/3", "2025/4", "2026/1", "2026/2"};
+        const QStringList bands{"3,5 MHz", "7 MHz", "14 MHz", "21 MHz", "28 MHz"};
+        const char *names[] = {"3D bars", "2D bars", "3D line", "2D line",
+                               "3D area", "2D area", "3D steps", "2D steps"};
+        for (int code = ChartControl::Bar3d; code <= ChartControl::Step2d; ++code) {
+            QTest::addRow("%s, six quarters", names[code]) << code << quarters;
+            QTest::addRow("%s, five bands", names[code]) << code << bands;
+        }
+        // Equal labels stay two labels; characters that mean something in markup are text.
+        QTest::newRow("equal labels, markup characters")
+            << int(ChartControl::Bar2d) << QStringList{"40 m", "40 m", "<b>", "A&B"};
+    }
+    void everyCategoryIsLabelledWhereLabelsFit()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, labels);
+        ChartControl chart;
+        chart.resize(313, 305);
+        chart.setShowLegend(false);
+        const QList<double> values{3, 7, 1, 12, 5, 9};
+        fill(chart, values.mid(0, labels.size()), labels);
+        chart.setChartType(code);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const std::vector<DrawnChartLabel> drawn = DrawnRowLabels(chart);
+        QCOMPARE(TextsOf(drawn), labels);
+        VerifyDrawnLabelsReadable(chart, drawn);
+    }
+
+    // Where not every label fits, the chart labels every so many rows from the first, as many
+    // as fit, each whole and apart from the others; where not even one fits, none is drawn
+    // cut short.
+    void manyCategoriesShowARegularSubset_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("atLeast");
+        QStringList hours, weeks, days;
+        for (int h = 0; h < 24; ++h)
+            hours << QString("%1").arg(h, 2, 10, QChar('0'));
+        for (int w = 1; w <= 53; ++w)
+            weeks << QString("2024/%1").arg(w, 2, 10, QChar('0'));
+        for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
+            days << d.toString("dd.MM.yy");
+        const QSize window(313, 305), small(200, 180), tiny(160, 150), tinier(140, 130);
+        QTest::newRow("24 hours") << int(ChartControl::Bar2d) << hours << window << 6;
+        QTest::newRow("24 hours, 3D steps") << int(ChartControl::Step3d) << hours << window << 6;
+        QTest::newRow("24 hours, small") << int(ChartControl::Bar3d) << hours << small << 4;
+        QTest::newRow("53 weeks") << int(ChartControl::Bar2d) << weeks << window << 6;
+        QTest::newRow("53 weeks, 3D line") << int(ChartControl::Line3d) << weeks << window << 6;
+        QTest::newRow("53 weeks, small") << int(ChartControl::Area2d) << weeks << small << 4;
+        QTest::newRow("366 days") << int(ChartControl::Bar2d) << days << window << 6;
+        QTest::newRow("six quarters, tiny") << int(ChartControl::Bar3d)
+            << QStringList{"2025/1", "2025/2", "2025/3", "2025/4", "2026/1", "2026/2"} << tiny << 2;
+        QTest::newRow("five bands, tiny") << int(ChartControl::Step2d)
+            << QStringList{"3,5 MHz", "7 MHz", "14 MHz", "21 MHz", "28 MHz"} << tiny << 2;
+        QTest::newRow("53 weeks, tinier") << int(ChartControl::Bar2d) << weeks << tinier << 0;
+    }
+    void manyCategoriesShowARegularSubset()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, labels);
+        QFETCH(QSize, size);
+        QFETCH(int, atLeast);
+        ChartControl chart;
+        chart.resize(size);
+        chart.setShowLegend(false);
+        QList<double> values;
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            values << double(i * 7 % 11 + 1);
+        fill(chart, values, labels);
+        chart.setChartType(code);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const std::vector<DrawnChartLabel> drawn = DrawnRowLabels(chart);
+        const QStringList texts = TextsOf(drawn);
+        QVERIFY2(texts.size() >= atLeast, qPrintable(texts.join(", ")));
+        if (!texts.isEmpty()) {
+            const qsizetype stride = texts.size() > 1 ? labels.indexOf(texts[1]) : labels.size();
+            QStringList regular;
+            for (qsizetype r = 0; r < labels.size(); r += stride)
+                regular << labels[r];
+            QCOMPARE(texts, regular);
+        }
+        VerifyDrawnLabelsReadable(chart, drawn);
     }
 
     void copyPutsOnlyThePictureOnTheClipboard()

@@ -1,3 +1,4 @@
+#include "DrawnChartLabels.h"
 #include "FixtureDb.h"
 #include "ForeignSystemLocale.h"
 #include "ScriptedResponder.h"
@@ -239,6 +240,40 @@ private slots:
             axis << text;
         QCOMPARE(axis, (QStringList{"01.01.00", "02.01.00", "15.02.00", "31.12.00"}));
         QCOMPARE(w.chart->chart()->locale(), QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // The window as a user sees it: six quarters and five bands, each category with its label
+    // under its bar, line, area or step, in every chart type.
+    void everyQuarterAndBandHasItsLabel_data()
+    {
+        QTest::addColumn<QString>("evaluation");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("six quarters") << "Qso pro Quartal"
+            << QStringList{"2025/1", "2025/2", "2025/3", "2025/4", "2026/1", "2026/2"};
+        QTest::newRow("five bands") << "Qso pro Band"
+            << QStringList{"3,5 MHz", "7 MHz", "14 MHz", "21 MHz", "28 MHz"};
+    }
+    void everyQuarterAndBandHasItsLabel()
+    {
+        QFETCH(QString, evaluation);
+        QFETCH(QStringList, labels);
+        m_db->exec("DELETE FROM tblLogbuch");
+        const char *qsos[][2] = {{"14.03.2025", "7 MHz"},   {"01.05.2025", "14 MHz"},
+                                 {"19.07.2025", "3,5 MHz"}, {"04.10.2025", "28 MHz"},
+                                 {"06.01.2026", "21 MHz"},  {"28.02.2026", "7 MHz"},
+                                 {"02.04.2026", "14 MHz"}};
+        for (const auto &[datum, frequenz] : qsos)
+            m_db->insertQso({{"Datum", datum}, {"Frequenz", frequenz}});
+        Window w;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        pick(w.auswertung, evaluation);
+        for (int type = 0; type < w.typ->count(); ++type) {
+            pick(w.typ, w.typ->itemText(type));
+            const std::vector<DrawnChartLabel> drawn = DrawnRowLabels(*w.chart);
+            QCOMPARE(TextsOf(drawn), labels);
+            VerifyDrawnLabelsReadable(*w.chart, drawn);
+        }
     }
 
     // An empty period: the information row, "0", and the chart emptied with the list.
