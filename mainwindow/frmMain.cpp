@@ -6,6 +6,7 @@
 #include "logbook/clsQsoListen.h"
 #include "platform/Handler.h"
 #include "platform/KeyStates.h"
+#include "mainwindow/KeptLists.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/frmCallbook.h"
 #include "mainwindow/frmCopyright.h"
@@ -27,6 +28,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ProgressBar.h"
 #include "platform/WindowFactory.h"
+#include "platform/db/DbEngine.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
@@ -56,6 +58,13 @@ QPointer<frmMain> &instancePointer()
 {
     static QPointer<frmMain> instance;
     return instance;
+}
+
+// What the main window showed of the logbook when it last closed.
+KeptLists &Kept()
+{
+    static KeptLists kept;
+    return kept;
 }
 
 // Label columns of the entry fields.
@@ -415,15 +424,14 @@ void frmMain::FormLoad()
         LimitFieldLengths();
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
-        LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);
-        LookupLists().LoadComboBoxDok(cbDok);
-        LookupLists().LoadComboBoxLocator(cbLocator);
-        LookupLists().LoadComboBoxFrequenz(cbFrequenz);
-        LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
-        LookupLists().LoadComboBoxStation(cbStation);
-        LookupLists().LoadComboBoxAntenne(cbAntenne);
-        // The mode box lists its entries sorted.
-        cbBetriebsart->model()->sort(0);
+        // Another program that holds the logbook beyond the busy timeout would stop each
+        // list on its own, with a box each after the full wait: then the window shows what it
+        // showed before (the logbook cannot have changed under that hold).
+        const bool inUse = DBEngine::InUseByAnotherProgram(Settings().RunPathDB());
+        if (inUse)
+            ShowKeptLists();
+        else
+            LoadLookupLists();
 
         // The fillers select no entry, so no status rule runs here.
         QslCodes().LoadComboBoxQslAb(cbQslAb);
@@ -445,7 +453,8 @@ void frmMain::FormLoad()
             m_menu->item("mnu_ShowUtc")->setChecked(true);
             m_menu->item("btnUtc")->setToolTip(QString::fromUtf8("UTC schließen"));
         }
-        ShowQslLabelCount();
+        if (!inUse)
+            ShowQslLabelCount();
         SetSaveCommandsEnabled(false);
         m_menu->item("mnu_DeleteQso")->setEnabled(false);
     } catch (const std::exception &error) {
@@ -454,6 +463,36 @@ void frmMain::FormLoad()
     UpdateKeyPanels();
     tmrUtc->start();
     m_loaded = true;
+}
+
+void frmMain::LoadLookupLists()
+{
+    LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);
+    LookupLists().LoadComboBoxDok(cbDok);
+    LookupLists().LoadComboBoxLocator(cbLocator);
+    LookupLists().LoadComboBoxFrequenz(cbFrequenz);
+    LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
+    LookupLists().LoadComboBoxStation(cbStation);
+    LookupLists().LoadComboBoxAntenne(cbAntenne);
+    // The mode box lists its entries sorted.
+    cbBetriebsart->model()->sort(0);
+}
+
+QList<QComboBox *> frmMain::LookupBoxes() const
+{
+    return {cbRufzeichen, cbDok, cbLocator, cbFrequenz, cbBetriebsart, cbStation, cbAntenne};
+}
+
+void frmMain::ShowKeptLists()
+{
+    QString status;
+    if (Kept().Restore(Settings().RunPathDB(), LookupBoxes(), &status)) {
+        pnlInfo->setText(status);
+        return;
+    }
+    MsgBox(QStringLiteral("Die Murvex-Datenbank wird gerade von einem anderen Programm "
+                          "verwendet !!!\r\nDie Auswahllisten konnten nicht geladen werden."),
+           Vb::Critical | Vb::OKOnly, Settings().AppName());
 }
 
 void frmMain::ShowQslLabelCount()
@@ -496,6 +535,7 @@ void frmMain::FormUnload()
     WindowPositions().SaveWindowPos(this);
     UnloadUtcWindow();
     CloseNotesWindow();
+    Kept().Keep(Settings().RunPathDB(), LookupBoxes(), pnlInfo->text());
     const char *maintenance = nullptr;
     if (DialogMode == "CompressRepair")
         maintenance = "frmCompressRepair";

@@ -92,6 +92,12 @@ private:
     bool QueryUnload();
     void FormUnload();
     void FormResize();
+    // The lookup lists filled from the logbook; the boxes they fill.
+    void LoadLookupLists();
+    QList<QComboBox *> LookupBoxes() const;
+    // The lookup lists and the status text as the window last showed them, for a logbook that
+    // another program holds; one message where none were kept.
+    void ShowKeptLists();
 
     // QSO editing (frmMainQso.cpp).
     void ShowQsoInForm();
