@@ -5,7 +5,7 @@
 #include <QComboBox>
 
 void KeptLists::Keep(const QString &pathDB, const QList<QComboBox *> &boxes,
-                     const QString &status)
+                     const QHash<QString, int> &textSizes, const QString &status)
 {
     m_pathDB = pathDB;
     m_entries.clear();
@@ -14,11 +14,12 @@ void KeptLists::Keep(const QString &pathDB, const QList<QComboBox *> &boxes,
         for (int i = 0; i < box->count(); ++i)
             entries.append({box->itemText(i), box->itemData(i)});
     }
+    m_textSizes = textSizes;
     m_status = status;
 }
 
 bool KeptLists::Restore(const QString &pathDB, const QList<QComboBox *> &boxes,
-                        QString *status) const
+                        QHash<QString, int> *textSizes, QString *status) const
 {
     if (m_pathDB.isEmpty() || pathDB != m_pathDB)
         return false;
@@ -27,6 +28,7 @@ bool KeptLists::Restore(const QString &pathDB, const QList<QComboBox *> &boxes,
         for (const auto &[text, data] : m_entries.value(box->objectName()))
             fill.add(text, data);
     }
+    *textSizes = m_textSizes;
     *status = m_status;
     return true;
 }

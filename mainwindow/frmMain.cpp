@@ -1,6 +1,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "logbook/DokPlaceLookup.h"
+#include "logbook/LogbookFieldSizes.h"
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
@@ -421,17 +422,19 @@ void frmMain::FormLoad()
         CurrentQso->setPathDB(Settings().RunPathDB());
         QsoOrganisationList->setPathDB(Settings().RunPathDB());
         m_dokPlaces->setPathDB(Settings().RunPathDB());
-        LimitFieldLengths();
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
-        // Another program that holds the logbook beyond the busy timeout would stop each
-        // list on its own, with a box each after the full wait: then the window shows what it
+        // Another program that holds the logbook beyond the busy timeout would stop each read
+        // on its own, with a box each after the full wait: then the window shows what it
         // showed before (the logbook cannot have changed under that hold).
         const bool inUse = DBEngine::InUseByAnotherProgram(Settings().RunPathDB());
-        if (inUse)
+        if (inUse) {
             ShowKeptLists();
-        else
+        } else {
+            m_textSizes = LogbookTextSizes(Settings().RunPathDB());
             LoadLookupLists();
+        }
+        LimitFieldLengths();
 
         // The fillers select no entry, so no status rule runs here.
         QslCodes().LoadComboBoxQslAb(cbQslAb);
@@ -486,7 +489,7 @@ QList<QComboBox *> frmMain::LookupBoxes() const
 void frmMain::ShowKeptLists()
 {
     QString status;
-    if (Kept().Restore(Settings().RunPathDB(), LookupBoxes(), &status)) {
+    if (Kept().Restore(Settings().RunPathDB(), LookupBoxes(), &m_textSizes, &status)) {
         pnlInfo->setText(status);
         return;
     }
@@ -535,7 +538,7 @@ void frmMain::FormUnload()
     WindowPositions().SaveWindowPos(this);
     UnloadUtcWindow();
     CloseNotesWindow();
-    Kept().Keep(Settings().RunPathDB(), LookupBoxes(), pnlInfo->text());
+    Kept().Keep(Settings().RunPathDB(), LookupBoxes(), m_textSizes, pnlInfo->text());
     const char *maintenance = nullptr;
     if (DialogMode == "CompressRepair")
         maintenance = "frmCompressRepair";

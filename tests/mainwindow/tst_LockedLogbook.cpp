@@ -16,7 +16,8 @@
 class tst_LockedLogbook : public QObject {
     Q_OBJECT
 
-    // The entries of the main window's lookup lists, box by box, and its status panel.
+    // The entries of the main window's lookup lists, box by box, the bounds of two text
+    // fields and the status panel.
     static QStringList Shown(MainWindowKit &kit)
     {
         QStringList shown;
@@ -28,6 +29,8 @@ class tst_LockedLogbook : public QObject {
                 entries << box->itemText(i) + "=" + box->itemData(i).toString();
             shown << QString(name) + ": " + entries.join(", ");
         }
+        for (const char *name : {"txtCallRuftOp", "txtCallRuftQth"})
+            shown << QString(name) + " " + QString::number(kit.text(name)->maxLength());
         return shown << kit.get<QLabel>("pnlInfo")->text();
     }
 
@@ -65,6 +68,7 @@ private slots:
         kit.open();
         const QStringList shown = Shown(kit);
         QVERIFY(shown.first().contains("DE0XQZ"));
+        QVERIFY(shown.contains("txtCallRuftOp 50"));
         QCOMPARE(shown.last(), QString("Es sind 1 Qsl-Aufkleber zu drucken."));
 
         OtherProgramsLock lock(kit.db.path());
