@@ -426,7 +426,8 @@ void frmMain::FormLoad()
 
         // Another program that holds the logbook beyond the busy timeout would stop each read
         // on its own, with a box each after the full wait: then the window shows what it
-        // showed before (the logbook cannot have changed under that hold).
+        // showed before, after one wait. What that program changes shows at the next load,
+        // as any change another program makes while the window is open.
         const bool inUse = DBEngine::InUseByAnotherProgram(Settings().RunPathDB());
         if (inUse) {
             ShowKeptLists();
