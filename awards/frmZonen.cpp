@@ -49,13 +49,10 @@ frmZonen::frmZonen(QWidget *parent) : QDialog(parent)
     m_filters = new AwardFilterRow(this, 3960, 120, [this] { ShowWorkedZones(); });
 
     auto *frame = form.add<QGroupBox>("Frame1", 3960, 2280, 2055, 855, " Zonen-Art ");
-    // The frame's title takes more room in this platform's style than in the layout: the
-    // options stand below its top border line.
-    const int optionsTop = qMax(240, ToTwips(frame->contentsRect().top()) + 30);
-    optCqZonen = form.add<QRadioButton>("optCqZonen", 120, optionsTop, 1695, 255, "CQ-Zonen",
+    optCqZonen = form.add<QRadioButton>("optCqZonen", 120, 240, 1695, 255, "CQ-Zonen",
                                         QString(), frame);
-    optItuZonen = form.add<QRadioButton>("optItuZonen", 120, optionsTop + 240, 1455, 255,
-                                         "ITU-Zonen", QString(), frame);
+    optItuZonen = form.add<QRadioButton>("optItuZonen", 120, 480, 1455, 255, "ITU-Zonen",
+                                         QString(), frame);
 
     auto *btnSchliessen = form.add<QPushButton>(
         QString::fromUtf8("btnSchließen"), 6720, 360, 1215, 375, QString::fromUtf8("&Schließen"),

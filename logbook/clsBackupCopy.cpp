@@ -5,6 +5,7 @@
 #include "platform/Hourglass.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DbEngine.h"
+#include "platform/db/DbErrors.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -44,6 +45,14 @@ void CopyDatabase(const QString &source, const QString &target)
     DBEngine::CopyDatabase(source, target);
 }
 
+QString InUseText()
+{
+    return QStringLiteral("Die Murvex-Datenbank wird gerade von einem anderen Programm "
+                          "verwendet !!!\r\nIhre Logbuch-Daten wurden nicht verändert. Sobald das "
+                          "andere Programm die Datenbank freigibt, können Sie es mit "
+                          "\"Wiederholen\" noch einmal versuchen.");
+}
+
 bool AskRetry(const MurvexError &error)
 {
     const QString title = Settings().AppName();
@@ -58,6 +67,10 @@ bool AskRetry(const MurvexError &error)
                                      "Eventuell ist kein Datenträger verfügbar."),
                       Vb::RetryCancel | Vb::Critical, title)
                == Vb::Retry;
+    case DbError::CouldNotUpdateLocked:
+        // Another program holds the logbook beyond the busy timeout: the step it stopped left
+        // the logbook and the target file as they were.
+        return MsgBox(InUseText(), Vb::RetryCancel | Vb::Critical, title) == Vb::Retry;
     case kTargetIsDatabase:
         MsgBox(error.description(), Vb::OKOnly | Vb::Critical, title);
         return false;

@@ -22,8 +22,12 @@ bool SameFile(const QString &a, const QString &b);
 // not found, kTargetIsDatabase, ...).
 void CopyDatabase(const QString &source, const QString &target);
 
-// Shows the box for a failed file operation: Retry/Cancel for 70 and 71, the refusal text for
-// kTargetIsDatabase, "number, description" otherwise. True when the user chose Retry.
+// The box text for a logbook that another program holds (3218).
+QString InUseText();
+
+// Shows the box for a failed file operation: Retry/Cancel for 70, 71 and a logbook that
+// another program holds (3218), the refusal text for kTargetIsDatabase, "number,
+// description" otherwise. True when the user chose Retry.
 bool AskRetry(const MurvexError &error);
 
 // Copies with the retry handling of AskRetry; the hourglass goes back to normal before a box.

@@ -37,6 +37,9 @@ QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path, con
         for (const QString &finding : found)
             findings.append({DbError::Corrupt, finding});
     } catch (const MurvexError &error) {
+        // A file that another program holds is no fault of the file: told as a lock.
+        if (error.number() == DbError::CouldNotUpdateLocked)
+            throw;
         findings.append({error.number(), error.description()});
     }
     if (path != named)
@@ -85,13 +88,12 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
             return Outcome::Stopped;
         }
 
-        if (const auto findings = Check(pathDB, pathDB); !findings.isEmpty()) {
-            hourglass.restore();
-            ReportRepairFailure(findings);
-            return Outcome::RepairFailed;
-        }
-
         try {
+            if (const auto findings = Check(pathDB, pathDB); !findings.isEmpty()) {
+                hourglass.restore();
+                ReportRepairFailure(findings);
+                return Outcome::RepairFailed;
+            }
             // The compacted file goes beside the database under a name of the program's own;
             // it is removed again unless it replaces the database.
             FileOps::Replacement compacted(pathDB);

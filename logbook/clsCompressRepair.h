@@ -31,7 +31,8 @@ public:
 private:
     static void DropQueryDefs(const QString &pathDB);
     // Empty when the file is sound; else one (number, description) per finding. The
-    // descriptions name `named` where they would name `path`.
+    // descriptions name `named` where they would name `path`. A file that another program
+    // holds throws its lock (3218) instead.
     static QList<std::pair<int, QString>> Check(const QString &path, const QString &named);
     static void ReportRepairFailure(const QList<std::pair<int, QString>> &findings);
 };

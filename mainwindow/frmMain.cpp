@@ -1,11 +1,13 @@
 #include "mainwindow/frmMain.h"
 
 #include "logbook/DokPlaceLookup.h"
+#include "logbook/LogbookFieldSizes.h"
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
 #include "platform/Handler.h"
 #include "platform/KeyStates.h"
+#include "mainwindow/KeptLists.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/frmCallbook.h"
 #include "mainwindow/frmCopyright.h"
@@ -27,6 +29,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ProgressBar.h"
 #include "platform/WindowFactory.h"
+#include "platform/db/DbEngine.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
@@ -56,6 +59,13 @@ QPointer<frmMain> &instancePointer()
 {
     static QPointer<frmMain> instance;
     return instance;
+}
+
+// What the main window showed of the logbook when it last closed.
+KeptLists &Kept()
+{
+    static KeptLists kept;
+    return kept;
 }
 
 // Label columns of the entry fields.
@@ -412,18 +422,20 @@ void frmMain::FormLoad()
         CurrentQso->setPathDB(Settings().RunPathDB());
         QsoOrganisationList->setPathDB(Settings().RunPathDB());
         m_dokPlaces->setPathDB(Settings().RunPathDB());
-        LimitFieldLengths();
         QsoOrganisationList->setGridInLists(Settings().GridInLists());
 
-        LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);
-        LookupLists().LoadComboBoxDok(cbDok);
-        LookupLists().LoadComboBoxLocator(cbLocator);
-        LookupLists().LoadComboBoxFrequenz(cbFrequenz);
-        LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
-        LookupLists().LoadComboBoxStation(cbStation);
-        LookupLists().LoadComboBoxAntenne(cbAntenne);
-        // The mode box lists its entries sorted.
-        cbBetriebsart->model()->sort(0);
+        // Another program that holds the logbook beyond the busy timeout would stop each read
+        // on its own, with a box each after the full wait: then the window shows what it
+        // showed before, after one wait. What that program changes shows at the next load,
+        // as any change another program makes while the window is open.
+        const bool inUse = DBEngine::InUseByAnotherProgram(Settings().RunPathDB());
+        if (inUse) {
+            ShowKeptLists();
+        } else {
+            m_textSizes = LogbookTextSizes(Settings().RunPathDB());
+            LoadLookupLists();
+        }
+        LimitFieldLengths();
 
         // The fillers select no entry, so no status rule runs here.
         QslCodes().LoadComboBoxQslAb(cbQslAb);
@@ -445,7 +457,8 @@ void frmMain::FormLoad()
             m_menu->item("mnu_ShowUtc")->setChecked(true);
             m_menu->item("btnUtc")->setToolTip(QString::fromUtf8("UTC schließen"));
         }
-        ShowQslLabelCount();
+        if (!inUse)
+            ShowQslLabelCount();
         SetSaveCommandsEnabled(false);
         m_menu->item("mnu_DeleteQso")->setEnabled(false);
     } catch (const std::exception &error) {
@@ -454,6 +467,36 @@ void frmMain::FormLoad()
     UpdateKeyPanels();
     tmrUtc->start();
     m_loaded = true;
+}
+
+void frmMain::LoadLookupLists()
+{
+    LookupLists().LoadComboBoxRufzeichen(cbRufzeichen);
+    LookupLists().LoadComboBoxDok(cbDok);
+    LookupLists().LoadComboBoxLocator(cbLocator);
+    LookupLists().LoadComboBoxFrequenz(cbFrequenz);
+    LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
+    LookupLists().LoadComboBoxStation(cbStation);
+    LookupLists().LoadComboBoxAntenne(cbAntenne);
+    // The mode box lists its entries sorted.
+    cbBetriebsart->model()->sort(0);
+}
+
+QList<QComboBox *> frmMain::LookupBoxes() const
+{
+    return {cbRufzeichen, cbDok, cbLocator, cbFrequenz, cbBetriebsart, cbStation, cbAntenne};
+}
+
+void frmMain::ShowKeptLists()
+{
+    QString status;
+    if (Kept().Restore(Settings().RunPathDB(), LookupBoxes(), &m_textSizes, &status)) {
+        pnlInfo->setText(status);
+        return;
+    }
+    MsgBox(QStringLiteral("Die Murvex-Datenbank wird gerade von einem anderen Programm "
+                          "verwendet !!!\r\nDie Auswahllisten konnten nicht geladen werden."),
+           Vb::Critical | Vb::OKOnly, Settings().AppName());
 }
 
 void frmMain::ShowQslLabelCount()
@@ -496,6 +539,7 @@ void frmMain::FormUnload()
     WindowPositions().SaveWindowPos(this);
     UnloadUtcWindow();
     CloseNotesWindow();
+    Kept().Keep(Settings().RunPathDB(), LookupBoxes(), m_textSizes, pnlInfo->text());
     const char *maintenance = nullptr;
     if (DialogMode == "CompressRepair")
         maintenance = "frmCompressRepair";

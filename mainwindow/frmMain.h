@@ -92,6 +92,12 @@ private:
     bool QueryUnload();
     void FormUnload();
     void FormResize();
+    // The lookup lists filled from the logbook; the boxes they fill.
+    void LoadLookupLists();
+    QList<QComboBox *> LookupBoxes() const;
+    // The lookup lists, the text sizes and the status text as the window last had them, for
+    // a logbook that another program holds; one message where none were kept.
+    void ShowKeptLists();
 
     // QSO editing (frmMainQso.cpp).
     void ShowQsoInForm();
@@ -117,6 +123,7 @@ private:
     void txtCallRuft_LostFocus();
     void CallSignForm(QLineEdit *field);
     void txtDok_LostFocus();
+    // Bounds the text fields by m_textSizes.
     void LimitFieldLengths();
     void cbQslAb_Click();
     void cbQslAn_Click();
@@ -180,6 +187,8 @@ private:
     QVariantList m_untouchedNewQso;
     LeaveRules *m_rules = nullptr;
     bool m_loaded = false;
+    // The declared sizes of the logbook's text fields, by field name in lower case.
+    QHash<QString, int> m_textSizes;
     // The command of every menu item by the item's name (the tool bar runs the same ones).
     QHash<QString, std::function<void()>> m_commands;
     // The tool bar's place as last stored (area, floating, orientation).

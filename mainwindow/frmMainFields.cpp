@@ -3,7 +3,6 @@
 #include "mainwindow/frmMain.h"
 
 #include "logbook/DokPlaceLookup.h"
-#include "logbook/LogbookFieldSizes.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
 #include "platform/KeyStates.h"
@@ -139,11 +138,10 @@ void frmMain::LimitFieldLengths()
 {
     // A text field takes no more characters than its field of the logbook holds, so the
     // engine's refusal of an over-long value cannot arise from typing.
-    const QHash<QString, int> sizes = LogbookTextSizes(Settings().RunPathDB());
     for (QLineEdit *field : m_client->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) {
         const QString name = field->objectName();
         if (name.startsWith(QLatin1String("txt")))
-            if (const int size = sizes.value(name.mid(3).toLower()); size > 0)
+            if (const int size = m_textSizes.value(name.mid(3).toLower()); size > 0)
                 field->setMaxLength(size);
     }
 }

@@ -22,11 +22,22 @@ void FormBuilder::clientSize(int widthTwips, int heightTwips)
     m_form->resize(Twips(widthTwips), Twips(heightTwips));
 }
 
+int FormBuilder::FrameTitleShift(const QWidget *parent)
+{
+    const auto *frame = qobject_cast<const QGroupBox *>(parent);
+    if (!frame || frame->title().isEmpty())
+        return 0;
+    // The first row of the frame's contents holds its border line, the next one the line's
+    // light edge: the controls start below both.
+    return qMax(0, frame->contentsRect().top() + 2 - Twips(kFrameTitleBand));
+}
+
 void FormBuilder::place(QWidget *control, const QString &name, int left, int top, int width,
                         int height, const QString &caption, const QString &toolTip)
 {
     control->setObjectName(name);
-    control->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+    control->setGeometry(Twips(left), Twips(top) + FrameTitleShift(control->parentWidget()),
+                         Twips(width), Twips(height));
     if (!caption.isEmpty()) {
         if (auto *button = qobject_cast<QAbstractButton *>(control))
             button->setText(caption);

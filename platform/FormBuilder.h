@@ -50,7 +50,16 @@ public:
     // 6 points) until the text fits; its place and size stay.
     static void FitWrappedCaption(QLabel *label);
 
-    // Sets name, geometry, caption (where the control has one) and tool tip.
+    // The layouts measure a control inside a titled frame from the frame's top edge and
+    // leave the title a band of kFrameTitleBand twips above the first row: a caption that
+    // stands on the frame's top border line. This platform's style sets the title above the
+    // line, so the band is taller; every control inside such a frame moves down by the
+    // pixels the band lacks, so its first row stands below the line. 0 for any other parent.
+    static constexpr int kFrameTitleBand = 240;
+    static int FrameTitleShift(const QWidget *parent);
+
+    // Sets name, geometry (inside a titled frame moved down by FrameTitleShift), caption
+    // (where the control has one) and tool tip.
     static void place(QWidget *control, const QString &name, int left, int top, int width,
                       int height, const QString &caption = QString(),
                       const QString &toolTip = QString());

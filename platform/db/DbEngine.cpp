@@ -175,15 +175,24 @@ void CopyDatabase(const QString &source, const QString &target)
         sqlite3_backup_finish(backup);
         if (rc == SQLITE_DONE)
             return;
+        // Another program took the file while it was copied: told as for any other lock.
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-            throw MurvexError(70, QStringLiteral("Zugriff verweigert: %1 (die Datei wird von "
-                                                 "einem anderen Programm verwendet)")
-                                      .arg(source));
+            DbError::Raise(DbError::CouldNotUpdateLocked);
         // The source was read and checked when it opened: what fails now is the writing. A
         // full disk is told as for any other write of a file, with the file's name.
         if ((rc & 0xff) == SQLITE_FULL)
             throw OsError::WriteError(target, ENOSPC);
         dbdetail::RaiseSqliteError(nullptr, rc, target);
     });
+}
+
+bool InUseByAnotherProgram(const QString &path)
+{
+    try {
+        OpenFile(path, true);
+    } catch (const MurvexError &error) {
+        return error.number() == DbError::CouldNotUpdateLocked;
+    }
+    return false;
 }
 }

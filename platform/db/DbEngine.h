@@ -38,9 +38,12 @@ void CompactInto(const QString &source, const QString &partial, const QString &t
 // Copies a database file through SQLite's online backup into a file beside `target`, which
 // is forced to disk and then replaces `target` in one rename (FileOps::CopyThrough). The
 // copy is always a consistent database: a write of an earlier run that was cut off is rolled
-// back first. Failures: 53 no source, 70 the file is in use or cannot be read, 76 no target
-// folder, engine errors for a file that is no database.
+// back first. Failures: 53 no source, 70 the file cannot be read, 76 no target
+// folder, 3218 another program holds the file, engine errors for a file that is no database.
 void CopyDatabase(const QString &source, const QString &target);
+// Whether another program holds the file so that it cannot be read now: its lock outlasted
+// the busy timeout (3218). Any other failure gives false; the caller's own reads tell it.
+bool InUseByAnotherProgram(const QString &path);
 // Nothing to wait for with this engine; kept for callers that let the engine catch up.
 inline void Idle() {}
 

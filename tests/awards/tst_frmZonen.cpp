@@ -1,3 +1,4 @@
+#include "CaptionsFit.h"
 #include "TestRunner.h"
 
 #include "AwardsFixture.h"
@@ -107,15 +108,11 @@ private slots:
             QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
         QVERIFY(!w.findChild<QToolButton *>("btnNoFilterJahr")->icon().isNull());
 
-        // Shown, both options stand inside their frame, below its title and top line.
+        // Shown, both options stand inside their frame, below its title and top line, and
+        // every caption is whole.
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto *frame = w.findChild<QGroupBox *>("Frame1");
-        for (const char *name : {"optCqZonen", "optItuZonen"}) {
-            const QRect option = w.findChild<QRadioButton *>(name)->geometry();
-            QVERIFY2(option.top() >= frame->contentsRect().top(), name);
-            QVERIFY2(option.bottom() < frame->height(), name);
-        }
+        VerifyCaptionsFit(&w);
     }
 
     // The title count, the marks and the visible buttons for the zone texts in the logbook.

@@ -1,5 +1,6 @@
 #include "FixtureDb.h"
 #include "HotJournal.h"
+#include "OtherProgramsLock.h"
 #include "TestRunner.h"
 
 #include "platform/db/Db.h"
@@ -7,10 +8,12 @@
 
 #include <QFile>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
 
 // What the layer must survive: a schema change under an open recordset, a write of an earlier
-// run that was cut off, and odd values in the dialect's functions.
+// run that was cut off, another program's hold on the file, and odd values in the dialect's
+// functions.
 
 class tst_DatabaseRobustness : public QObject {
     Q_OBJECT
@@ -28,7 +31,11 @@ class tst_DatabaseRobustness : public QObject {
     }
 
 private slots:
-    void cleanup() { DBEngine::SetWriteProtectedProbe(nullptr); }
+    void cleanup()
+    {
+        DBEngine::SetWriteProtectedProbe(nullptr);
+        DBEngine::SetBusyTimeout(5000);
+    }
 
     // A table recordset keeps using its table's description after a field was appended to
     // the table through the same database.
@@ -112,6 +119,34 @@ private slots:
         QVERIFY(HotJournal::Present(fx.path()));
         DBEngine::SetWriteProtectedProbe(nullptr);
         QCOMPARE(HotJournal::CommittedRows(fx.path()), 2000L);
+    }
+
+    // Only a hold that keeps readers out counts as the file being in use by another program;
+    // a writer that lets others read, or a file that fails for another reason, does not.
+    void inUseByAnotherProgram_data()
+    {
+        QTest::addColumn<int>("hold");   // -1 none, else OtherProgramsLock::Kind
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("begin exclusive") << int(OtherProgramsLock::Exclusive) << false << true;
+        QTest::newRow("begin immediate") << int(OtherProgramsLock::Immediate) << false << false;
+        QTest::newRow("no hold") << -1 << false << false;
+        QTest::newRow("no file") << -1 << true << false;
+    }
+    void inUseByAnotherProgram()
+    {
+        QFETCH(int, hold);
+        QFETCH(bool, missing);
+        QFETCH(bool, inUse);
+        DBEngine::SetBusyTimeout(100);
+        FixtureDb fx;
+        const QString path = missing ? fx.folder() + "fehlt.mdb" : fx.path();
+        std::optional<OtherProgramsLock> lock;
+        if (hold >= 0) {
+            lock.emplace(path, OtherProgramsLock::Kind(hold));
+            QVERIFY(lock->held());
+        }
+        QCOMPARE(DBEngine::InUseByAnotherProgram(path), inUse);
     }
 
     // Odd values in the dialect's functions give a plain result, never undefined behaviour.

@@ -1,3 +1,4 @@
+#include "CaptionsFit.h"
 #include "LogbookListKit.h"
 #include "TestRunner.h"
 
@@ -9,7 +10,7 @@
 #include <QTabBar>
 
 // Every page of the logbook list with the program's window font: each caption fits its
-// control. With MURVEX_SCREENSHOT set to a file name, each page is also saved as a picture
+// control, and each control in a frame stands inside it. With MURVEX_SCREENSHOT set to a file name, each page is also saved as a picture
 // ("name-1.png" ... "name-4.png"), and a report of the list as a preview page
 // ("name-preview.png") and as a printout into a PDF file ("name-print.pdf").
 class tst_LogbuchScreenshot : public QObject {
@@ -25,12 +26,7 @@ private slots:
         const QByteArray target = qgetenv("MURVEX_SCREENSHOT");
         for (int page = 0; page < 4; ++page) {
             tabs->setCurrentIndex(page);
-            for (QLabel *label : kit.window->findChildren<QLabel *>()) {
-                if (label->text().isEmpty() || !label->isVisible() || label->wordWrap())
-                    continue;
-                QVERIFY2(label->sizeHint().width() <= label->width() + 1,
-                         qPrintable(label->text() + " is cut off"));
-            }
+            VerifyCaptionsFit(kit.window);
             for (QAbstractButton *button : kit.window->findChildren<QAbstractButton *>()) {
                 if (!button->isVisible() || button->text().isEmpty())
                     continue;

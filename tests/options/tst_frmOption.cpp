@@ -1,3 +1,4 @@
+#include "CaptionsFit.h"
 #include "FixtureDb.h"
 #include "InMemoryCredentialStore.h"
 #include "ScriptedResponder.h"
@@ -229,6 +230,11 @@ private slots:
         }
         QCOMPARE(d.tabs()->currentIndex(), 0);
         QCOMPARE(QApplication::focusWidget(), d.box("cbRufzeichen"));
+        // Every page, shown, has its captions whole and its frame's controls inside the frame.
+        for (int i = 4; i >= 0; --i) {
+            d.tabs()->setCurrentIndex(i);
+            VerifyCaptionsFit(d.window);
+        }
 
         QCOMPARE(d.box("cbRufzeichen")->currentText(), QString("DL9ZZZ"));
         QCOMPARE(d.box("cbRufzeichen")->currentData().toLongLong(), w.call2);

@@ -1,5 +1,6 @@
 #include "TestRunner.h"
 
+#include "CaptionsFit.h"
 #include "LabelFixture.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
@@ -188,6 +189,34 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.WizardStep(), 2);
         QCOMPARE(top->text(), QString("450"));
+    }
+
+    // Each step, shown, has its texts and fields whole inside its frame, below the frame's
+    // title and border line: the first lines of step 2 too.
+    void shownStepsHoldTheirTextsInsideTheFrame()
+    {
+        LabelFixture f;
+        frmLabelWizard w;
+        show(w);
+        VerifyCaptionsFit(&w);
+        pickType(w, k14);
+        click(w, "btnWeiter");
+        QCOMPARE(w.WizardStep(), 2);
+        VerifyCaptionsFit(&w);
+        auto *frame = get<QGroupBox>(w, "frameFormat");
+        for (const char *name : {"lblFormat1", "lblFormat2"}) {
+            auto *text = get<QLabel>(w, name);
+            // The rectangle the text is laid out in, line by line in the label's font.
+            const QRect laidOut = text->fontMetrics().boundingRect(
+                text->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                text->text());
+            const QRect inFrame = laidOut.translated(text->pos());
+            QVERIFY2(inFrame.top() > frame->contentsRect().top(), name);
+            QVERIFY2(text->geometry().contains(inFrame), name);
+        }
+        click(w, "btnWeiter");
+        QCOMPARE(w.WizardStep(), 3);
+        VerifyCaptionsFit(&w);
     }
 
     // With nothing picked, the first arrow key picks the first type, the row the list marks

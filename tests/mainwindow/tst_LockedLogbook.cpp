@@ -1,0 +1,123 @@
+#include "CompanionWindows.h"
+#include "FileKit.h"
+#include "MainWindowKit.h"
+#include "OtherProgramsLock.h"
+#include "TestRunner.h"
+
+#include "logbook/clsBackupCopy.h"
+#include "logbook/modMaintenance.h"
+#include "platform/db/DbEngine.h"
+
+#include <QTemporaryDir>
+
+// A logbook that another program holds (an exclusive transaction of its own) while the main
+// window loads, or while the compact or the backup runs from the menu: one message, the
+// logbook as it was, and the main window back with its lists.
+class tst_LockedLogbook : public QObject {
+    Q_OBJECT
+
+    // The entries of the main window's lookup lists, box by box, the bounds of two text
+    // fields and the status panel.
+    static QStringList Shown(MainWindowKit &kit)
+    {
+        QStringList shown;
+        for (const char *name : {"cbRufzeichen", "cbDok", "cbLocator", "cbFrequenz",
+                                 "cbBetriebsart", "cbStation", "cbAntenne"}) {
+            QStringList entries;
+            QComboBox *box = kit.box(name);
+            for (int i = 0; i < box->count(); ++i)
+                entries << box->itemText(i) + "=" + box->itemData(i).toString();
+            shown << QString(name) + ": " + entries.join(", ");
+        }
+        for (const char *name : {"txtCallRuftOp", "txtCallRuftQth"})
+            shown << QString(name) + " " + QString::number(kit.text(name)->maxLength());
+        return shown << kit.get<QLabel>("pnlInfo")->text();
+    }
+
+private slots:
+    // The busy timeout of a run is five seconds; the tests wait less for the lock.
+    void init() { DBEngine::SetBusyTimeout(200); }
+
+    void maintenanceOnAHeldLogbook_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("dropQueries");
+        QTest::newRow("komprimieren") << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
+                                      << false;
+        QTest::newRow("komprimieren, Abfragen löschen")
+            << "mnu_DatenbankKomprimieren" << "frmCompressRepair" << true;
+        QTest::newRow("Datensicherung") << "mnu_Datensicherung" << "frmBackup" << false;
+    }
+    void maintenanceOnAHeldLogbook()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, dialog);
+        QFETCH(bool, dropQueries);
+        Maintenance::RegisterWindows();
+        CompanionWindows windows;
+        MainWindowKit kit;
+        kit.db.exec("CREATE VIEW qryTemp AS SELECT CallRuft FROM tblLogbuch");
+        kit.db.insertQso({{"QslAb", "N"}});
+        QTemporaryDir copies;
+        const QString copy = copies.path() + "/Kopie.mdb";
+        FileKit::Put(copy, "a file of the user's");
+        Settings().setBackupPath(copy);
+        Settings().setCompressRepairPath(copy);
+        Settings().setDropQueryDefs(dropQueries);
+        kit.open();
+        const QStringList shown = Shown(kit);
+        QVERIFY(shown.first().contains("DE0XQZ"));
+        QVERIFY(shown.contains("txtCallRuftOp 50"));
+        QCOMPARE(shown.last(), QString("Es sind 1 Qsl-Aufkleber zu drucken."));
+
+        OtherProgramsLock lock(kit.db.path());
+        QVERIFY(lock.held());
+        const QByteArray before = FileKit::Bytes(kit.db.path());
+        kit.answers.queue(Vb::Yes);
+        kit.item(command)->trigger();
+        QTRY_VERIFY(!kit.window);
+        QWidget *window = nullptr;
+        QTRY_VERIFY((window = TopLevel(dialog)));
+        kit.takeTexts();
+        kit.answers.queue(Vb::Cancel);
+        QTest::mouseClick(window->findChild<QPushButton *>("btnSichern"), Qt::LeftButton);
+        QTRY_VERIFY(frmMain::Instance());
+        kit.window = frmMain::Instance();
+
+        // One box, which says that another program holds the logbook and nothing changed.
+        QCOMPARE(kit.answers.boxes().size(), 1);
+        const MsgBoxCall box = kit.answers.boxes().first();
+        QCOMPARE(box.text, clsBackupCopy::InUseText());
+        QCOMPARE(box.buttons(), int(Vb::RetryCancel));
+        QCOMPARE(box.title, Settings().AppName());
+        // The main window is back with its lists as before, while the hold lasts.
+        QCOMPARE(Shown(kit), shown);
+        QCOMPARE(FileKit::Bytes(copy), QByteArray("a file of the user's"));
+
+        lock.release();
+        QCOMPARE(FileKit::Bytes(kit.db.path()), before);
+        for (const char *name : {"frmMain", "frmUtc", "frmDbUpdate", "frmBackup",
+                                 "frmCompressRepair"})
+            WindowFactory::Unregister(name);
+    }
+
+    // A main window that has shown nothing of the logbook before says once that its lists
+    // cannot be read.
+    void firstLoadOfAHeldLogbook()
+    {
+        MainWindowKit kit;
+        OtherProgramsLock lock(kit.db.path());
+        QVERIFY(lock.held());
+        kit.answers.queue(Vb::OK);
+        kit.open();
+        QCOMPARE(kit.takeTexts(),
+                 QStringList("Die Murvex-Datenbank wird gerade von einem anderen Programm "
+                             "verwendet !!!\r\nDie Auswahllisten konnten nicht geladen werden."));
+        QCOMPARE(kit.box("cbRufzeichen")->count(), 0);
+        QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), QString());
+    }
+};
+
+MURVEX_TEST(tst_LockedLogbook)
+#include "tst_LockedLogbook.moc"
