@@ -61,7 +61,7 @@ bool Plant(int planted, const QString &path, const QByteArray &bytes)
     case Socket: return PlantSocket(name);
     default: {
         QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+        return file.open(QIODevice::NewOnly) && file.write(bytes) == bytes.size()
                && ::fchown(file.handle(), kOtherUser, kOtherUser) == 0;
     }
     }
@@ -141,8 +141,11 @@ private:
 class tst_PlantedEntries : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString dir() const { return m_dir.path() + "/"; }
+    // The logbook that backups copy; each case writes into a folder of its own.
+    QTemporaryDir m_logbookDir;
+    QString logbook() const { return m_logbookDir.filePath("Murvex.mdb"); }
+    QString m_folder;
+    QString dir() const { return m_folder + "/"; }
 
     static QString targetOf(int kind)
     {
@@ -178,7 +181,7 @@ class tst_PlantedEntries : public QObject {
                 break;
             }
             case Copy: FileOps::Copy(dir() + "Quelle.bin", target); break;
-            default: clsBackupCopy::CopyDatabase(dir() + "Murvex.mdb", target);
+            default: clsBackupCopy::CopyDatabase(logbook(), target);
             }
         } catch (const MurvexError &error) {
             return QString::number(error.number()) + ", " + error.description();
@@ -200,7 +203,7 @@ class tst_PlantedEntries : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(WriteLogbook(dir() + "Murvex.mdb", "Logbuch")); }
+    void initTestCase() { QVERIFY(WriteLogbook(logbook(), "Logbuch")); }
 
     void writesGoPastWhatIsPlanted_data()
     {
@@ -225,11 +228,12 @@ private slots:
         QFETCH(bool, atJournal);
         if (planted == OthersFile && ::geteuid() != 0)
             QSKIP("only root gives a file to another user");
+        const QTemporaryDir folder;
+        m_folder = folder.path();
         const QString target = dir() + targetOf(kind);
         const QByteArray damaged = "[Parameter]\nAlt=\"kaputt\n";
         FileKit::Put(target, kind == DamagedSettings ? damaged : QByteArray("[Parameter]\nAlt=1\n"));
         FileKit::Put(dir() + "Quelle.bin", "Quelle");
-        QFile::remove(dir() + "Sicherung.mdb");
         const QString leftover = dir() + ".murvex-" + targetOf(kind) + ".AAAAAA.tmp";
         const QString at = kind == DamagedSettings ? dir() + QString::fromUtf8("Murvex-beschädigt.ini")
                            : atJournal             ? leftover + "-journal"
@@ -253,17 +257,11 @@ private slots:
             const QString kept = dir() + QString::fromUtf8("Murvex-beschädigt-2.ini");
             QCOMPARE(TakeKeptSettingsCopies(), QStringList{kept});
             QCOMPARE(FileKit::Bytes(kept), damaged);
-            QFile::remove(kept);
         }
         // Nothing else of the program's is left beside the target.
         QStringList left = QDir(dir()).entryList({".murvex-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
         left.removeAll(QFileInfo(at).fileName());
         QCOMPARE(left, QStringList());
-
-        if (planted == Folder)
-            QDir(at).removeRecursively();
-        else
-            QFile::remove(at);
     }
 };
 MURVEX_TEST(tst_PlantedEntries)
