@@ -76,8 +76,9 @@ void SetFaultHook(FaultHook hook);
 // running write still holds it; only regular files of this user's count as such, anything
 // else there stays untouched and cannot hold the write up. The new file is created for the
 // owner alone; it gets the target's permissions once it is locked, or, for a new target,
-// those of a new file (or NewTargetLike's) at Commit. Until Commit the file at `path`, if any, is untouched; a replacement that is not
-// committed is removed again, and nothing of it stays. Every failure names `path`.
+// those of a new file (or NewTargetLike's) at Commit. Until Commit the file at `path`, if
+// any, is untouched; a replacement that is not committed is removed again, and nothing of it
+// stays. Every failure names `path`.
 class Replacement {
 public:
     // Creates the new, empty file; throws as a failed write of `path` does.
