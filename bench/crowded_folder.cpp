@@ -111,19 +111,26 @@ BENCHMARK(BM_Export)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsSave)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareReaddir)->Arg(0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// What the crowd adds to the write (crowded less empty) against one bare pass over the crowd.
+// What the crowd adds to the write (crowded less empty) against one bare pass over the crowd,
+// on the clock and in processor time.
 void PrintCrowdCost(const MedianReporter &medians, const char *write, int files)
 {
     const std::string name = std::string(write) + '/';
-    const double empty = medians.Median(name + '0');
-    const double crowded = medians.Median(name + std::to_string(files));
-    const double pass = medians.Median("BM_BareReaddir/" + std::to_string(files));
-    if (empty <= 0 || crowded <= 0 || pass <= 0)
-        return;
-    const double added = crowded - empty;
-    std::printf("  %-16s %7d files: %8.3f ms against %8.3f ms empty, added %8.3f ms, "
-                "one bare pass %8.3f ms: %5.2fx (goal at most 1.50x)\n",
-                write, files, crowded, empty, added, pass, added / pass);
+    const std::string crowded = name + std::to_string(files);
+    const std::string pass = "BM_BareReaddir/" + std::to_string(files);
+    const std::pair<const char *, double (MedianReporter::*)(const std::string &) const> sides[] = {
+        {"clock", &MedianReporter::Median}, {"processor", &MedianReporter::ProcessorMedian}};
+    for (const auto &[side, median] : sides) {
+        const double emptyMs = (medians.*median)(name + '0');
+        const double crowdedMs = (medians.*median)(crowded);
+        const double passMs = (medians.*median)(pass);
+        if (emptyMs <= 0 || crowdedMs <= 0 || passMs <= 0)
+            continue;
+        const double added = crowdedMs - emptyMs;
+        std::printf("  %-16s %7d files, %-9s %8.3f ms against %8.3f ms empty: added %8.3f ms, "
+                    "one bare pass %8.3f ms: %5.2fx (goal at most 1.50x)\n",
+                    write, files, side, crowdedMs, emptyMs, added, passMs, added / passMs);
+    }
 }
 }
 
