@@ -1,3 +1,4 @@
+#include "platform/FileOps.h"
 #include "platform/LargePages.h"
 #include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
@@ -11,6 +12,8 @@
 int main(int argc, char *argv[])
 {
     LargePages::KeepFreedHeap();
+    // A file-size limit makes a write fail with a message, not end the program.
+    FileOps::FailWritesPastSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvex");
     QApplication::setOrganizationName("Murvex");

@@ -3,16 +3,17 @@
 #include "platform/Errors.h"
 #include "platform/OsError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
+#include <csignal>
+#include <string_view>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,11 +63,14 @@ QString BesideName(const QString &target, const QString &tag)
     return file.absolutePath() + '/' + kBesidePrefix + file.fileName() + '.' + tag + kBesideSuffix;
 }
 
+// The random part of a name beside a target: so many letters or digits.
+constexpr int kTagLength = 6;
+
 QString RandomTag()
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString tag;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kTagLength; ++i)
         tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
     return tag;
 }
@@ -101,8 +105,8 @@ bool NoLocksHere(int code)
     return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
 }
 
-// The permissions a new file gets from this process: 0666 without the bits of its umask.
-mode_t NewFileMode()
+// The umask of this process.
+mode_t Umask()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
@@ -112,12 +116,26 @@ mode_t NewFileMode()
             bool ok = false;
             const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
             if (ok)
-                return 0666 & ~mode_t(mask);
+                return mode_t(mask) & 0777;
         }
     }
     const mode_t mask = ::umask(077);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask & 0777;
+}
+
+// Whether lstat's `info` is a regular file of this user's: a link, pipe, socket, device or
+// folder, and another user's file, are none.
+bool IsOwnRegularFile(const struct stat &info)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// Whether `name` is a regular file of this user's (a link is not followed).
+bool IsOwnRegularFile(const QByteArray &name)
+{
+    struct stat info {};
+    return ::lstat(name.constData(), &info) == 0 && IsOwnRegularFile(info);
 }
 
 // A new, empty file beside `target`, open for writing and locked (flock) for as long as it is
@@ -177,33 +195,65 @@ void CreateBeside(const QString &target, BesideFile &beside)
                               .arg(target));
 }
 
-// Removes what writes of `target` that were cut off (the program killed) left beside it: only
-// files under the program's own name for such files, with the journal the database engine
-// may have left beside such a file, and none that a running write still holds locked. A file
-// whose lock cannot be tried (a file system without locks) stays.
-void RemoveLeftovers(const QString &target)
+// Whether `name` is a name the program gives its files beside a target: `prefix`
+// (".murvex-<name>."), a random tag of letters and digits, ".tmp". Only bytes are compared.
+bool IsBesideName(std::string_view name, std::string_view prefix)
+{
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() != prefix.size() + kTagLength + suffix.size() || !name.starts_with(prefix)
+        || !name.ends_with(suffix))
+        return false;
+    for (const char c : name.substr(prefix.size(), kTagLength))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// The names in the folder of `target` that a write of it gives its files beside it. One pass
+// over the folder: no sort, and no look at any other name, so a crowded folder costs no more
+// than the listing itself. An entry that says it is no regular file is passed over here.
+std::vector<QByteArray> BesideNames(const QString &target)
 {
     const QFileInfo file(target);
-    const QRegularExpression leftover(
-        '^' + QRegularExpression::escape(kBesidePrefix + file.fileName())
-        + QStringLiteral("\\.[A-Za-z0-9]{6}") + QRegularExpression::escape(kBesideSuffix) + '$');
-    const QDir folder = file.absoluteDir();
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!leftover.match(name).hasMatch())
+    const QByteArray prefix = QFile::encodeName(kBesidePrefix + file.fileName() + '.');
+    std::vector<QByteArray> names;
+    DIR *folder = ::opendir(QFile::encodeName(file.absolutePath()).constData());
+    if (!folder)
+        return names;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
             continue;
-        const QString path = folder.filePath(name);
-        const QByteArray encoded = QFile::encodeName(path);
-        const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (IsBesideName(entry->d_name, std::string_view(prefix.constData(), size_t(prefix.size()))))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    return names;
+}
+
+// Removes what writes of `target` that were cut off (the program killed) left beside it: only
+// regular files of this user's under the program's own name for such files, with the journal
+// the database engine may have left beside such a file, and none that a running write still
+// holds locked. Anything else there (a pipe, socket, device or folder, another user's file) is
+// left alone and never opened in a way that waits. A file whose lock cannot be tried (a file
+// system without locks) stays.
+void RemoveLeftovers(const QString &target)
+{
+    const QString folder = QFileInfo(target).absolutePath() + '/';
+    for (const QByteArray &name : BesideNames(target)) {
+        const QString path = folder + QFile::decodeName(name);
+        const int fd = FileOps::OpenOwnFile(path);
         if (fd < 0)
             continue;
         if (LockWithoutWaiting(fd) == 0 && StillNamed(fd, path)) {
+            const QByteArray encoded = QFile::encodeName(path);
             ::unlink(encoded.constData());
-            ::unlink((encoded + "-journal").constData());
+            const QByteArray journal = encoded + "-journal";
+            if (IsOwnRegularFile(journal))
+                ::unlink(journal.constData());
         }
         ::close(fd);
     }
 }
-
 
 // Forces a folder's entries to disk; a failure there is not reported (the data is safe).
 void SyncFolder(const QString &folder)
@@ -281,6 +331,7 @@ void CopyThrough(const QString &from, const QString &to,
         ThrowNotFound(from);
     // Copy beside the target first, so a failed copy never costs the old target.
     Replacement copy(to);
+    copy.NewTargetLike(from);
     try {
         write(copy.file());
     } catch (const MurvexError &error) {
@@ -343,6 +394,29 @@ void WriteWhole(const QString &path, const QByteArray &bytes)
 
 bool Exists(const QString &path) { return QFileInfo(path).isFile(); }
 
+int OpenOwnFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A look at the entry first, so that no device is ever opened; the open itself never
+    // waits (a pipe planted there after the look) nor follows a link, and what it opened is
+    // checked again.
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0 || !IsOwnRegularFile(named))
+        return -1;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !IsOwnRegularFile(opened) || opened.st_dev != named.st_dev
+        || opened.st_ino != named.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void FailWritesPastSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 QString ResolvedTarget(const QString &path)
 {
     QString target = path;
@@ -378,6 +452,15 @@ Replacement::Replacement(const QString &path) : m_path(path), m_target(ResolvedT
 
 Replacement::~Replacement() { Discard(); }
 
+void Replacement::NewTargetLike(const QString &source)
+{
+    struct stat info {};
+    // A source that cannot be looked at gives a copy for the owner alone.
+    m_newTargetMode = ::stat(QFile::encodeName(source).constData(), &info) == 0
+                          ? int(info.st_mode & 0777)
+                          : 0600;
+}
+
 void Replacement::Discard()
 {
     if (m_fd < 0)
@@ -402,9 +485,10 @@ void Replacement::Commit()
         Discard();
         throw;
     }
-    // A new target gets the permissions any new file of this process would have; until now
-    // the file was the owner's alone.
-    if (!m_replacesAFile && ::fchmod(m_fd, NewFileMode()) != 0)
+    // A new target gets the permissions any new file of this process would have, or those of
+    // the file it copies, less the umask; until now the file was the owner's alone.
+    const mode_t newMode = (m_newTargetMode >= 0 ? mode_t(m_newTargetMode) : mode_t(0666)) & ~Umask();
+    if (!m_replacesAFile && ::fchmod(m_fd, newMode) != 0)
         fail(errno);
     if (::fsync(m_fd) != 0)
         fail(errno);

@@ -10,13 +10,16 @@ class MurvexError;
 // already, and for a target that cannot be written the number of its cause with the German
 // reason (OsError::WriteError: 61 disk full, 70 access denied, 75, 76 path not found).
 namespace FileOps {
-// Copies a file; an existing target is replaced only once the copy is complete.
+// Copies a file; an existing target is replaced only once the copy is complete. A new target
+// gets the permission bits of `from` less the umask (as `cp` gives them), so a copy of a
+// private file stays private; an existing target keeps its own.
 void Copy(const QString &from, const QString &to);
 // A copy whose content `write` makes: it fills the new, empty file beside the target that a
 // Replacement of the target makes (a name of the program's own). The new file is forced to
 // disk and then replaces the target in one rename, so a failed or interrupted copy never
-// costs the old target, and no file of the user's beside it is touched. The fault hook sees
-// it as a copy. An error `write` throws that names the new file is passed on naming `to`.
+// costs the old target, and no file of the user's beside it is touched. Permissions as Copy
+// gives them. The fault hook sees it as a copy. An error `write` throws that names the new
+// file is passed on naming `to`.
 void CopyThrough(const QString &from, const QString &to,
                  const std::function<void(const QString &partial)> &write);
 // Renames (moves) a file; an existing target is an error. The file is on disk under its new
@@ -29,6 +32,15 @@ void Remove(const QString &path);
 // followed and stays. The file beside it is a Replacement's (see there).
 void WriteWhole(const QString &path, const QByteArray &bytes);
 bool Exists(const QString &path);
+// Opens the file `path` names for reading only when it is a regular file of this user's (not
+// a link, pipe, socket, device or folder, nor another user's file), and never waits for
+// anyone while it does: the descriptor, or -1. For looks at files under the program's own
+// names, where another user of a shared folder may have put anything.
+int OpenOwnFile(const QString &path);
+// Called once at start: a write past the file-size limit of the process (`ulimit -f`) then
+// fails as a write to a full disk does and is reported so, naming its file ("Die Datei ist
+// zu groß"), instead of the signal that would end the program without a word.
+void FailWritesPastSizeLimit();
 // The file a write of `path` replaces: a symbolic link is followed to the file it names, so
 // the link stays a link.
 QString ResolvedTarget(const QString &path);
@@ -61,10 +73,12 @@ void SetFaultHook(FaultHook hook);
 // files beside a target are, and locked while it is open, so that no cleanup takes it (on a
 // file system without locks it stays unlocked, and no cleanup removes such a file). Before
 // it is made, what cut-off writes of the same target left under that name goes, unless a
-// running write still holds it. The new file is created for the owner alone; it gets the
-// target's permissions once it is locked, or, for a new target, those of a new file at
-// Commit. Until Commit the file at `path`, if any, is untouched; a replacement that is not
-// committed is removed again, and nothing of it stays. Every failure names `path`.
+// running write still holds it; only regular files of this user's count as such, anything
+// else there stays untouched and cannot hold the write up. The new file is created for the
+// owner alone; it gets the target's permissions once it is locked, or, for a new target,
+// those of a new file (or NewTargetLike's) at Commit. Until Commit the file at `path`, if
+// any, is untouched; a replacement that is not committed is removed again, and nothing of it
+// stays. Every failure names `path`.
 class Replacement {
 public:
     // Creates the new, empty file; throws as a failed write of `path` does.
@@ -83,6 +97,9 @@ public:
     const QString &path() const { return m_path; }
     // Whether a file is there to be replaced.
     bool replacesAFile() const { return m_replacesAFile; }
+    // A new target gets the permission bits of the file `source` less the umask, as a copy of
+    // it, in place of those of any new file.
+    void NewTargetLike(const QString &source);
     // The data to disk, then the new file takes the target's name (with the permissions the
     // target had); a failure throws as a failed write of `path` and removes the new file.
     void Commit();
@@ -95,5 +112,6 @@ private:
     QString m_file;
     int m_fd = -1;
     bool m_replacesAFile = false;
+    int m_newTargetMode = -1; // -1: that of any new file
 };
 }

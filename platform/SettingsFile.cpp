@@ -1,5 +1,6 @@
 #include "platform/SettingsFile.h"
 
+#include "platform/FileOps.h"
 #include "platform/OsError.h"
 
 #include <QDataStream>
@@ -625,13 +626,20 @@ int WriteAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-// Whether the file `name` (not a link) holds exactly `bytes`.
+// Whether `name` is a regular file of this user's (not a link) that holds exactly `bytes`. A
+// pipe or anything else under the name is not read, nor waited for.
 bool Holds(const QString &name, const QByteArray &bytes)
 {
-    if (QFileInfo(name).isSymLink())
+    const int fd = FileOps::OpenOwnFile(name);
+    if (fd < 0)
         return false;
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+    QFile file;
+    struct stat info {};
+    const bool holds = ::fstat(fd, &info) == 0 && info.st_size == bytes.size()
+                       && file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+                       && file.readAll() == bytes;
+    ::close(fd);
+    return holds;
 }
 } // namespace
 
@@ -647,7 +655,8 @@ QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
                              + (n > 1 ? '-' + QString::number(n) : QString()) + suffix;
         const QByteArray native = QFile::encodeName(name);
         // A new file, for the owner alone while it is written.
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(native.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             int code = WriteAll(fd, bytes);
             if (code == 0 && ::fsync(fd) != 0)

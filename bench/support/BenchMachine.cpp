@@ -190,15 +190,24 @@ void MedianReporter::ReportRuns(const std::vector<Run> &reported)
     ConsoleReporter::ReportRuns(reported);
 }
 
-double MedianReporter::Median(const std::string &name) const
+namespace {
+double MedianOf(const std::map<std::string, std::vector<double>> &runs, const std::string &name)
 {
-    auto it = m_runs.find(name);
-    if (it == m_runs.end()) {
-        it = m_runs.lower_bound(name);
-        if (it == m_runs.end() || it->first.rfind(name, 0) != 0)
+    auto it = runs.find(name);
+    if (it == runs.end()) {
+        it = runs.lower_bound(name);
+        if (it == runs.end() || it->first.rfind(name, 0) != 0)
             return 0;
     }
     return median(it->second);
+}
+}
+
+double MedianReporter::Median(const std::string &name) const { return MedianOf(m_runs, name); }
+
+double MedianReporter::ProcessorMedian(const std::string &name) const
+{
+    return MedianOf(m_cpu, name);
 }
 
 std::pair<double, double> MedianReporter::neighbourRatio(const std::string &layer,

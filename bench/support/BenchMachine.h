@@ -64,6 +64,9 @@ public:
     // The median of the runs of a benchmark: its full name, or the beginning of one (the
     // first in byte order); 0 when none.
     double Median(const std::string &name) const;
+    // The same for the processor time, which tells more where other programs keep the disk
+    // busy (a write that waits for the disk uses no processor meanwhile).
+    double ProcessorMedian(const std::string &name) const;
     // Every benchmark with "Raw" in its name beside the benchmark of the same name without
     // it ("Raw_" against "Layer_"): medians and their ratio, and the goal of the ratio; the
     // same for the processor time.

@@ -179,9 +179,16 @@ void CopyDatabase(const QString &source, const QString &target)
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
             DbError::Raise(DbError::CouldNotUpdateLocked);
         // The source was read and checked when it opened: what fails now is the writing. A
-        // full disk is told as for any other write of a file, with the file's name.
+        // full disk is told as for any other write of a file, with the file's name, and so is
+        // any cause the system named for the new file (a file-size limit, a quota).
         if ((rc & 0xff) == SQLITE_FULL)
             throw OsError::WriteError(target, ENOSPC);
+        if ((rc & 0xff) == SQLITE_IOERR) {
+            int code = 0;
+            if (sqlite3_file_control(to.get(), "main", SQLITE_FCNTL_LAST_ERRNO, &code) == SQLITE_OK
+                && code != 0)
+                throw OsError::WriteError(target, code);
+        }
         dbdetail::RaiseSqliteError(nullptr, rc, target);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/db/DbEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -30,6 +32,17 @@ QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A small database file, as a logbook is one.
+void WriteDatabase(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES ('neu')", nullptr,
+                                nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
 }
 
 QStringList Entries(const QString &folder)
@@ -153,7 +166,8 @@ private slots:
     }
 
     // The file beside the target is the owner's alone from its creation on; the target keeps
-    // its permissions, and a new target gets those of any new file.
+    // its permissions, and a new target gets those of any new file, or as a copy those of its
+    // source (here the owner's alone).
     void besideFileIsTheOwnersUntilItIsReady_data()
     {
         QTest::addColumn<int>("kind");
@@ -165,8 +179,9 @@ private slots:
         for (const auto &[kind, name] : kinds) {
             QTest::addRow("%s, 0600 target", name) << kind << 0600 << 022 << 0600;
             QTest::addRow("%s, 0644 target", name) << kind << 0644 << 077 << 0644;
-            QTest::addRow("%s, new target", name) << kind << -1 << 022 << 0644;
-            QTest::addRow("%s, new target, umask 027", name) << kind << -1 << 027 << 0640;
+            QTest::addRow("%s, new target", name) << kind << -1 << 022 << (kind == Copy ? 0600 : 0644);
+            QTest::addRow("%s, new target, umask 027", name)
+                << kind << -1 << 027 << (kind == Copy ? 0600 : 0640);
         }
     }
     void besideFileIsTheOwnersUntilItIsReady()
@@ -179,6 +194,7 @@ private slots:
         const QString target = dir.filePath("Murvex.mdb");
         const QString source = dir.filePath("Quelle.mdb");
         WriteFile(source, "neu");
+        QVERIFY(::chmod(QFile::encodeName(source).constData(), 0600) == 0);
         if (before >= 0) {
             WriteFile(target, "alt");
             QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(before)) == 0);
@@ -194,6 +210,55 @@ private slots:
         QCOMPARE(ReadFile(target), QByteArray("neu"));
         QCOMPARE(ModeOf(target), after);
         QCOMPARE(Entries(dir.path()), (QStringList{"Murvex.mdb", "Quelle.mdb"}));
+    }
+
+    // A new copy has its source's permission bits less the umask, as `cp` makes it: a copy
+    // of a private file is private too. An existing target keeps its own.
+    void copyTakesItsSourcesPermissions_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("before"); // -1: no target yet
+        QTest::addColumn<int>("after");
+        for (const bool backup : {false, true})
+            for (const int source : {0600, 0640, 0644, 0755})
+                for (const int mask : {022, 077}) {
+                    const char *kind = backup ? "backup" : "copy";
+                    QTest::addRow("%s of %o, umask %03o, new", kind, source, mask)
+                        << backup << source << mask << -1 << (source & ~mask);
+                    QTest::addRow("%s of %o, umask %03o, existing 0664", kind, source, mask)
+                        << backup << source << mask << 0664 << 0664;
+                }
+    }
+    void copyTakesItsSourcesPermissions()
+    {
+        QFETCH(bool, backup);
+        QFETCH(int, source);
+        QFETCH(int, mask);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QTemporaryDir dir;
+        const QString from = dir.filePath("Murvex.mdb");
+        const QString to = dir.filePath("Sicherung.mdb");
+        WriteDatabase(from);
+        QVERIFY(::chmod(QFile::encodeName(from).constData(), mode_t(source)) == 0);
+        if (before >= 0) {
+            WriteFile(to, "alt");
+            QVERIFY(::chmod(QFile::encodeName(to).constData(), mode_t(before)) == 0);
+        }
+        {
+            const Umask umask{mode_t(mask)};
+            if (backup)
+                DBEngine::CopyDatabase(from, to);
+            else
+                FileOps::Copy(from, to);
+        }
+        QCOMPARE(ModeOf(to), after);
+        QCOMPARE(ModeOf(from), source);
+        if (!backup)
+            QCOMPARE(ReadFile(to), ReadFile(from));
+        QCOMPARE(Entries(dir.path()), (QStringList{"Murvex.mdb", "Sicherung.mdb"}));
     }
 
     // What cut-off writes left goes before any kind of write of the same target, not only

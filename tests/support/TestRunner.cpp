@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include "platform/FileOps.h"
 #include "platform/ProgramLocale.h"
 #include "platform/QtTranslations.h"
 
@@ -31,6 +32,8 @@ int TestRunner::Register(const char *name, std::function<QObject *()> factory)
 
 int main(int argc, char *argv[])
 {
+    // As the program starts: a write past a file-size limit fails with a message.
+    FileOps::FailWritesPastSizeLimit();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvex");
