@@ -3,7 +3,6 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <functional>
 
 // The per-user settings store (an INI file, application "Murvex"). Sections are written as
@@ -71,11 +70,3 @@ QString SettingsFilePath();
 using SettingsWriteObserver = std::function<void(const QString &, const QString &, const QString &)>;
 void SetSettingsWriteObserver(SettingsWriteObserver observer);
 
-// Seam: how long a write waits for the lock another process holds (5 seconds unless a test
-// sets another time); then the write fails with an error naming the lock file and writes
-// nothing.
-void SetSettingsLockWait(std::chrono::milliseconds wait);
-// Seam: the call that tries to take the lock (flock(fd, LOCK_EX | LOCK_NB) unless a test
-// sets another, to fail as a file system without locks does); an empty one restores flock.
-using SettingsLockCall = std::function<int(int fd, int operation)>;
-void SetSettingsLockCall(SettingsLockCall call);

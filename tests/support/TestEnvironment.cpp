@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/CommonDialog.h"
 #include "platform/EndProgram.h"
+#include "platform/FileLocking.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
 #include "TestAccess.h"
@@ -95,6 +96,9 @@ void TestEnvironment::ResetSeams()
     SetEndProgramIntercepted(true);
     ReleaseInstanceLock();
     FileOps::SetFaultHook(nullptr);
+    FileLocking::SetLockCall(nullptr);
+    FileLocking::SetWaitTime(std::chrono::milliseconds(-1));
+    FileLocking::ForgetTimeouts();
     SetHelpHandler(nullptr);
     SetSettingsWriteObserver(nullptr);
 }
