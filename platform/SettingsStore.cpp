@@ -175,12 +175,16 @@ private:
         const QByteArray native = QFile::encodeName(m_path);
         m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd < 0) {
-            if (errno == ELOOP)
+            const int code = errno;
+            // A link is refused with ELOOP, in a folder others may write to (sticky) also with
+            // EACCES: what stands there tells.
+            struct stat entry {};
+            if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode))
                 throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" "
                                                      "(die Sperrdatei ist eine Verknüpfung)")
                                           .arg(m_path));
             // A folder that cannot be written (or is missing) is the settings file's failure.
-            throw OsError::WriteError(m_settingsPath, errno);
+            throw OsError::WriteError(m_settingsPath, code);
         }
         // A lock file made by an earlier version for everyone to read becomes the owner's.
         struct stat info {};

@@ -669,20 +669,36 @@ private slots:
     }
 
     // A link at the lock file's name is not followed: nothing is made where it points, and
-    // the write fails with a message naming the lock file.
+    // the write fails with a message naming the lock file and the link, also in a folder that
+    // others may write to, where another user's link is refused before it is looked at.
+    void linkAtTheLockNameIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("own folder") << false;
+        QTest::newRow("shared folder, another user's link") << true;
+    }
     void linkAtTheLockNameIsNotFollowed()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Murvex.ini");
-        const QString target = dir.filePath("Ziel");
+        QFETCH(bool, shared);
+        QTemporaryDir top;
+        const QString folder = top.filePath("ordner");
+        QVERIFY(QDir().mkdir(folder));
+        if (shared)
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        const QString path = folder + "/Murvex.ini";
+        const QString target = folder + "/Ziel";
         Put(path, "[Parameter]\nA=alt\n");
         QVERIFY(QFile::link(target, path + ".lock"));
+        if (shared && ::lchown(QFile::encodeName(path + ".lock").constData(), 65534, 65534) != 0)
+            QSKIP("Only root can give the link to another user.");
         StoreAt store(path);
         try {
             SaveSettingChecked("Parameter", "A", "neu");
             QFAIL("no error");
         } catch (const MurvexError &error) {
-            QVERIFY2(error.description().contains(path + ".lock"), qPrintable(error.description()));
+            QCOMPARE(QString::number(error.number()) + ", " + error.description(),
+                     "75, Fehler beim Zugriff auf Pfad/Datei: \"" + path
+                         + ".lock\" (die Sperrdatei ist eine Verknüpfung)");
         }
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(QFileInfo(path + ".lock").isSymLink());
