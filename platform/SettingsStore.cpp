@@ -71,7 +71,7 @@ void apply(Keys &keys, const Change &change)
         // A key set to the value it has keeps the text it has in the file.
         if (const auto it = keys.constFind(path.toLower()); it != keys.constEnd() && it->value == change.value)
             break;
-        keys.insert(path.toLower(), Entry{path, change.value, std::nullopt});
+        keys.insert(path.toLower(), Entry{path, change.value, std::nullopt, std::nullopt});
         break;
     }
     case Change::Remove:
@@ -282,7 +282,7 @@ void restore(const Snapshot &keys)
 {
     g_keys.clear();
     for (const auto &[spelling, value] : keys)
-        g_keys.insert(spelling.toLower(), Entry{spelling, value, std::nullopt});
+        g_keys.insert(spelling.toLower(), Entry{spelling, value, std::nullopt, std::nullopt});
 }
 
 // Makes a change in memory; outside a batch it reaches the file at once.
