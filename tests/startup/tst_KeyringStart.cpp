@@ -196,8 +196,6 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kTaskVariable, task);
         environment.insert(kFolderVariable, folder);
-        // Its temporary files go with the first process's folder, also when it is killed.
-        environment.insert("TMPDIR", folder);
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QCoreApplication::applicationFilePath(),

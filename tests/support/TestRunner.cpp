@@ -31,6 +31,7 @@ int TestRunner::Register(const char *name, std::function<QObject *()> factory)
 
 int main(int argc, char *argv[])
 {
+    TestEnvironment::UseStartersTemporaryFolder();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvex");
