@@ -10,6 +10,8 @@ void ShowErrorBox(int number, const QString &description, const QString &title)
 
 void ShowErrorBox(const MurvexError &error, const QString &title)
 {
+    if (error.toldBefore())
+        return;
     ShowErrorBox(error.number(), error.description(), title);
 }
 

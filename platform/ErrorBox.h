@@ -7,6 +7,7 @@ class MurvexError;
 // member titles it "clsName - Member" (properties with " Get" / " Let"), a window procedure
 // with the application name (an empty title).
 void ShowErrorBox(int number, const QString &description, const QString &title = QString());
+// An error the user has been told of earlier in the same action shows no box.
 void ShowErrorBox(const MurvexError &error, const QString &title = QString());
 
 // For exceptions that are not ours (std::bad_alloc and the like).

@@ -12,9 +12,18 @@ public:
     int number() const { return m_number; }
     const QString &description() const { return m_description; }
     const char *what() const noexcept override { return m_what.constData(); }
+    // An error the user has been told of earlier in the same action (a lock that timed out
+    // fails the action's later writes at once, with the same cause): no box shows it again.
+    bool toldBefore() const { return m_toldBefore; }
+    MurvexError &setToldBefore(bool told = true)
+    {
+        m_toldBefore = told;
+        return *this;
+    }
 
 private:
     int m_number;
     QString m_description;
     QByteArray m_what;
+    bool m_toldBefore = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/FileOps.h"
 
 #include "platform/Errors.h"
+#include "platform/FileLocking.h"
 #include "platform/OsError.h"
 
 #include <QFile>
@@ -85,25 +86,15 @@ bool StillNamed(int fd, const QString &path)
 }
 
 // Tries to lock a file beside a target without waiting: 0 when it is locked, else the cause.
-// An interrupted try is repeated on the same file, a bounded number of times.
 int LockWithoutWaiting(int fd)
 {
-    for (int interrupted = 0;; ++interrupted) {
-        const int rc = g_beside.lock ? g_beside.lock(fd, LOCK_EX | LOCK_NB)
-                                     : ::flock(fd, LOCK_EX | LOCK_NB);
-        if (rc == 0)
-            return 0;
-        if (errno != EINTR || interrupted >= 100)
-            return errno;
-    }
+    const FileLocking::Answer answer = FileLocking::Try(fd);
+    return answer.outcome == FileLocking::Outcome::Locked ? 0 : answer.code;
 }
 
 // The file system keeps no locks (a network file system without a lock service): a file
 // there can be neither locked nor told to be held by someone.
-bool NoLocksHere(int code)
-{
-    return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
-}
+bool NoLocksHere(int code) { return FileLocking::NoLocksHere(code); }
 
 // The umask of this process.
 mode_t Umask()

@@ -45,12 +45,10 @@ void FailWritesPastSizeLimit();
 // the link stays a link.
 QString ResolvedTarget(const QString &path);
 
-// Seams of the file beside a target (tests run as root, on file systems that lock):
-// `lock` stands in for flock(2) on that file and on the files a cleanup looks at (0, or -1
-// with errno set); `created` sees the new file right after it is made, before anything else
-// is done to it. An empty function is the real thing.
+// Seam of the file beside a target: `created` sees the new file right after it is made,
+// before anything else is done to it. An empty function is the real thing. (Its lock, and
+// the locks of the files a cleanup looks at, answer through FileLocking's seam.)
 struct BesideSeams {
-    std::function<int(int fd, int operation)> lock;
     std::function<void(const QString &file)> created;
 };
 void SetBesideSeams(BesideSeams seams);

@@ -2,22 +2,19 @@
 
 #include "platform/AppPath.h"
 #include "platform/Errors.h"
-
+#include "platform/FileLocking.h"
 #include "platform/OsError.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <memory>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,9 +22,6 @@ namespace {
 QString g_overridePath;
 std::unique_ptr<QLockFile> g_lock;
 InstanceLockAttempt g_attempt;
-
-// How long a start waits for its turn at the lock (another start takes a few milliseconds).
-constexpr int kTurnWaitSeconds = 5;
 
 const QString kCannotCheck = QStringLiteral("Murvex kann so nicht prüfen, ob es schon läuft.");
 
@@ -84,30 +78,24 @@ class LockFolderTurn {
 public:
     explicit LockFolderTurn(const QString &lockPath)
     {
-        const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
-        m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QString folderPath = QFileInfo(lockPath).absolutePath();
+        m_fd = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd < 0)
             return; // the lock attempt itself names what is wrong with the place
-        const QDeadlineTimer deadline(kTurnWaitSeconds * 1000);
-        for (;;) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-                return;
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK || deadline.hasExpired())
-                break;
-            QThread::msleep(5);
-        }
-        const bool busy = errno == EWOULDBLOCK;
+        const FileLocking::Answer answer = FileLocking::Wait(m_fd, folderPath);
+        if (answer.outcome == FileLocking::Outcome::Locked
+            || answer.outcome == FileLocking::Outcome::NoLocks)
+            return;
         ::close(m_fd);
         m_fd = -1;
-        if (busy)
+        const QString lock = QDir::toNativeSeparators(lockPath);
+        if (answer.outcome == FileLocking::Outcome::Held)
             throw MurvexError(75, QStringLiteral("Der Ordner der Sperrdatei \"%1\" ist seit "
-                                                 "über %2 Sekunden belegt. %3 Starten Sie "
-                                                 "Murvex erneut.")
-                                      .arg(QDir::toNativeSeparators(lockPath))
-                                      .arg(kTurnWaitSeconds)
-                                      .arg(kCannotCheck));
+                                                 "über %2 belegt. %3 Starten Sie Murvex erneut.")
+                                      .arg(lock, FileLocking::WaitTimeInWords(), kCannotCheck));
+        throw MurvexError(75, QStringLiteral("Der Ordner der Sperrdatei \"%1\" lässt sich nicht "
+                                             "sperren (%2). %3 Starten Sie Murvex erneut.")
+                                  .arg(lock, OsError::Text(answer.code), kCannotCheck));
     }
     ~LockFolderTurn()
     {
@@ -152,7 +140,8 @@ void MakeOwnerOnly(const QString &path)
 // A running instance holds a system lock on its lock file for as long as it runs (Qt's lock
 // file takes one). A lock file that no process holds is left over from a run that ended
 // without removing it, whatever it holds: it is removed, under the same system lock, so two
-// starting instances never remove each other's new lock. True when it was removed.
+// starting instances never remove each other's new lock. One whose lock cannot be taken (held,
+// or on a file system without locks, where nobody can tell) stays. True when it was removed.
 bool RemoveUnheldLock(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -162,7 +151,7 @@ bool RemoveUnheldLock(const QString &path)
     bool removed = false;
     struct stat opened {};
     struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0
+    if (FileLocking::Try(fd).outcome == FileLocking::Outcome::Locked && ::fstat(fd, &opened) == 0
         && ::lstat(name.constData(), &named) == 0 && S_ISREG(opened.st_mode)
         && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
         removed = ::unlink(name.constData()) == 0;

@@ -29,6 +29,9 @@ QString Text(int code)
         {ENFILE, "Zu viele geöffnete Dateien"},
         {ENOMEM, "Nicht genügend Arbeitsspeicher"},
         {EXDEV, "Die Datei kann nicht auf einen anderen Datenträger umbenannt werden"},
+        // Calls that an interruption can stop are tried again; one that ends with it was
+        // interrupted at every try.
+        {EINTR, "Der Vorgang wurde immer wieder unterbrochen"},
     };
     if (code == 0)
         return QStringLiteral("unbekannte Ursache");

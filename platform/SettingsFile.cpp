@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -457,6 +458,29 @@ std::optional<QByteArray> RawValue(QByteArrayView value)
     return raw.toByteArray();
 }
 
+// Whether a key's name, as it stands before "=" without the blanks around it, reads as the
+// same name on a line of its own: not when the blanks taken away were escaped (a backslash
+// at its end would then take the "="), nor when it is no UTF-8 text.
+bool NameKeepsItsText(QByteArrayView name)
+{
+    const QByteArray line = name.toByteArray() + "=x";
+    qsizetype pos = 0;
+    Line read;
+    return IsUtf8(name) && NextLine(line, pos, read) && read.start == 0
+           && read.equals == name.size() && !read.quoteOverLineEnd;
+}
+
+// Whether a section's header, from "[" to "]", reads as the same header on a line of its
+// own: not when a quote in it was closed only behind the "]", nor when it is no UTF-8 text.
+bool HeaderKeepsItsText(QByteArrayView header)
+{
+    const QByteArray line = header.toByteArray() + '\n';
+    qsizetype pos = 0;
+    Line read;
+    return IsUtf8(header) && NextLine(line, pos, read) && read.start == 0
+           && read.size == header.size() && !read.quoteOverLineEnd;
+}
+
 } // namespace
 
 Parsed Parse(const QByteArray &bytes)
@@ -473,14 +497,20 @@ Parsed Parse(const QByteArray &bytes)
         data = data.sliced(3);
 
     // The text of each section's keys; a section that occurs twice has both parts, one after
-    // the other, so the later key of the same name counts.
+    // the other, so the later key of the same name counts. Each part keeps the header it
+    // stands under (none that can be kept: one without "]" or not UTF-8), from where it
+    // begins in that text on.
+    using Header = std::optional<QByteArray>;
     QMap<QString, QByteArray> sections;
+    QMap<QString, QList<QPair<qsizetype, Header>>> headers;
     QString section;
+    Header header = QByteArray();
     qsizetype sectionStart = 0;
     const auto endSection = [&](qsizetype end) {
         QByteArray &text = sections[section];
         if (!text.isEmpty())
             text += '\n';
+        headers[section].append({text.size(), header});
         text += data.sliced(sectionStart, end - sectionStart);
     };
     qsizetype pos = 0;
@@ -493,6 +523,9 @@ Parsed Parse(const QByteArray &bytes)
             continue;
         endSection(line.start);
         qsizetype close = text.indexOf(']');
+        header = close >= 0 && HeaderKeepsItsText(text.first(close + 1))
+                     ? Header(text.first(close + 1).toByteArray())
+                     : std::nullopt;
         if (close < 0) {
             parsed.whole = false;
             close = text.size();
@@ -515,6 +548,7 @@ Parsed Parse(const QByteArray &bytes)
     QMap<QString, Entry> keys;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         const QByteArrayView text = it.value();
+        const QList<QPair<qsizetype, Header>> &parts = headers[it.key()];
         qsizetype at = 0;
         while (NextLine(text, at, line)) {
             const QByteArrayView content = text.sliced(line.start, line.size);
@@ -523,10 +557,16 @@ Parsed Parse(const QByteArray &bytes)
                     parsed.whole = false;
                 continue;
             }
+            const QByteArrayView name = content.first(line.equals).trimmed();
             QString path = it.key();
-            AppendUnescapedKey(content.first(line.equals).trimmed(), path);
+            AppendUnescapedKey(name, path);
             const QByteArrayView value = content.sliced(line.equals + 1);
-            keys.insert(path, Entry{path, ValueText(value), RawValue(value)});
+            const auto part = std::find_if(parts.crbegin(), parts.crend(),
+                                           [&](const auto &p) { return p.first <= line.start; });
+            std::optional<Entry::Place> place;
+            if (part != parts.crend() && part->second && NameKeepsItsText(name))
+                place = Entry::Place{*part->second, it.key(), name.toByteArray()};
+            keys.insert(path, Entry{path, ValueText(value), RawValue(value), place});
         }
     }
     // Qt reads a key through its name without empty parts ("A//b" as "A/b", "A/" as "A"):
@@ -577,33 +617,50 @@ Contents Read(const QString &path)
 QByteArray Compose(const Keys &keys)
 {
     // Qt's order for a new file: sections by name, the keys outside any section first (as
-    // "[General]"), and in each section the keys by name.
-    QMap<QString, QMap<QString, const Entry *>> sections;
+    // "[General]"), and in each section the keys by name. A key with its place from the file
+    // stands under its own header, with its own name; a section whose header differs from
+    // Qt's form for its name is a section of its own beside the one in Qt's form.
+    struct Section {
+        QString name;      // the order of the sections
+        QByteArray header;
+        bool operator<(const Section &other) const
+        {
+            return name != other.name ? name < other.name : header < other.header;
+        }
+    };
+    const auto qtHeader = [](const QString &section) -> QByteArray {
+        const QByteArray name = EscapedKey(section);
+        // A section really named "General" is told from the keys outside any section.
+        if (name.isEmpty())
+            return "[General]";
+        if (name.compare("general", Qt::CaseInsensitive) == 0)
+            return "[%General]";
+        return '[' + name + ']';
+    };
+    QMap<Section, QMap<QString, QByteArray>> sections;
     for (const Entry &entry : keys) {
         const QString &spelling = entry.spelling;
+        const QByteArray value = entry.raw ? *entry.raw : EscapedValue(entry.value);
+        if (entry.place) {
+            const Entry::Place &place = *entry.place;
+            const QString name = place.section.isEmpty() ? QString() : place.section.chopped(1);
+            const QByteArray header = place.section.isEmpty() ? qtHeader(QString()) : place.header;
+            sections[{name, header}].insert(spelling.mid(place.section.size()),
+                                            place.name + '=' + value);
+            continue;
+        }
         const qsizetype slash = spelling.indexOf('/');
-        if (slash < 0)
-            sections[QString()].insert(spelling, &entry);
-        else
-            sections[spelling.left(slash)].insert(spelling.mid(slash + 1), &entry);
+        const QString name = slash < 0 ? QString() : spelling.left(slash);
+        const QString key = slash < 0 ? spelling : spelling.mid(slash + 1);
+        sections[{name, qtHeader(name)}].insert(key, EscapedKey(key) + '=' + value);
     }
     QByteArray out;
     for (auto section = sections.constBegin(); section != sections.constEnd(); ++section) {
         if (!out.isEmpty())
             out += '\n';
-        const QByteArray name = EscapedKey(section.key());
-        // A section really named "General" is told from the keys outside any section.
-        if (name.isEmpty())
-            out += "[General]\n";
-        else if (name.compare("general", Qt::CaseInsensitive) == 0)
-            out += "[%General]\n";
-        else
-            out += '[' + name + "]\n";
-        for (auto key = section->constBegin(); key != section->constEnd(); ++key) {
-            const Entry &entry = **key;
-            out += EscapedKey(key.key()) + '='
-                   + (entry.raw ? *entry.raw : EscapedValue(entry.value)) + '\n';
-        }
+        out += section.key().header + '\n';
+        for (const QByteArray &line : section.value())
+            out += line + '\n';
     }
     return out;
 }

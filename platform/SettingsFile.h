@@ -17,6 +17,17 @@ struct Entry {
     // its value (a value of a type the program does not read, such as "@Rect(0 0 10 10)",
     // stays what it was); none for a value set by this process.
     std::optional<QByteArray> raw;
+    // Where the key stands in the file, kept with it while it keeps its value, so that a key
+    // the program does not change is written back as it was read: the header of its section
+    // as it stands ("[Parameter]"), the section's name as read from it ("Parameter/"; empty
+    // for a key outside any section) and the key's name as it stands before "=". None for a
+    // key set by this process, or one whose header or name is no UTF-8 text.
+    struct Place {
+        QByteArray header;
+        QString section;
+        QByteArray name;
+    };
+    std::optional<Place> place;
 };
 // Full key paths: lower-case path -> entry.
 using Keys = QMap<QString, Entry>;
@@ -47,7 +58,8 @@ struct Contents {
 Contents Read(const QString &path);
 
 // The file's bytes for `keys`, as QSettings in INI format writes the same keys into a new
-// file; a key that has its text from the file keeps it.
+// file; a key that has its text from the file keeps it, and a key that has its place keeps
+// its name under its section's header.
 QByteArray Compose(const Keys &keys);
 
 // Keeps `bytes` of the damaged file `path` beside it as "<name>-beschädigt.<suffix>" (then

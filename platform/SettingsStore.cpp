@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/Errors.h"
+#include "platform/FileLocking.h"
 #include "platform/FileOps.h"
 #include "platform/OsError.h"
 #include "platform/SettingsFile.h"
@@ -12,16 +13,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-using namespace std::chrono_literals;
 using SettingsFile::Entry;
 using SettingsFile::Keys;
 using Snapshot = QList<QPair<QString, QString>>;
@@ -44,8 +42,6 @@ bool g_lastWriteOk = true;
 int g_batchDepth = 0;
 QByteArray g_keptBytes;           // the damaged contents kept last (kept once)
 QStringList g_keptCopies;         // kept copies the user has not been told of yet
-std::chrono::milliseconds g_lockWait = 5s;
-SettingsLockCall g_lockCall;
 
 QStringList sectionParts(const QString &section)
 {
@@ -75,7 +71,7 @@ void apply(Keys &keys, const Change &change)
         // A key set to the value it has keeps the text it has in the file.
         if (const auto it = keys.constFind(path.toLower()); it != keys.constEnd() && it->value == change.value)
             break;
-        keys.insert(path.toLower(), Entry{path, change.value, std::nullopt});
+        keys.insert(path.toLower(), Entry{path, change.value, std::nullopt, std::nullopt});
         break;
     }
     case Change::Remove:
@@ -129,8 +125,8 @@ void load()
 // file shares one lock. It is the owner's alone and never opened through a link, and it is
 // checked to still bear its name once it is locked (a lock on a file that lost its name
 // guards nothing). A lock another process holds longer than the wait ends the write with an
-// error naming the lock file. A file system without locks (ENOLCK, a network file system
-// without a lock service) is written without one: the write still replaces the file in one
+// error naming the lock file; the action's later writes then do not wait again. A file
+// system without locks is written without one: the write still replaces the file in one
 // piece, only two writes at the same moment may then miss each other's keys.
 class FileLock {
 public:
@@ -138,11 +134,25 @@ public:
         : m_settingsPath(settingsPath),
           m_path(FileOps::ResolvedTarget(settingsPath) + QStringLiteral(".lock"))
     {
-        const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             open();
-            if (!lock(deadline) || stillNamed())
+            const FileLocking::Answer answer = FileLocking::Wait(m_fd, m_path);
+            switch (answer.outcome) {
+            case FileLocking::Outcome::NoLocks:
                 return;
+            case FileLocking::Outcome::Locked:
+                if (stillNamed())
+                    return;
+                break;
+            case FileLocking::Outcome::Held:
+                throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Sperrdatei \"%1\" wird "
+                                                     "von einem anderen Programm gehalten; die "
+                                                     "Einstellungen wurden nicht gespeichert")
+                                          .arg(m_path))
+                    .setToldBefore(answer.toldBefore);
+            case FileLocking::Outcome::Failed:
+                throw OsError::WriteError(m_path, answer.code);
+            }
             ::close(std::exchange(m_fd, -1));
         }
         throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (die "
@@ -165,46 +175,21 @@ private:
         const QByteArray native = QFile::encodeName(m_path);
         m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd < 0) {
-            if (errno == ELOOP)
+            const int code = errno;
+            // A link is refused with ELOOP, in a folder others may write to (sticky) also with
+            // EACCES: what stands there tells.
+            struct stat entry {};
+            if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode))
                 throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" "
                                                      "(die Sperrdatei ist eine Verknüpfung)")
                                           .arg(m_path));
             // A folder that cannot be written (or is missing) is the settings file's failure.
-            throw OsError::WriteError(m_settingsPath, errno);
+            throw OsError::WriteError(m_settingsPath, code);
         }
         // A lock file made by an earlier version for everyone to read becomes the owner's.
         struct stat info {};
         if (::fstat(m_fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0600)
             ::fchmod(m_fd, 0600);
-    }
-
-    // Takes the lock, waiting until the deadline at most; false on a file system without
-    // locks.
-    bool lock(std::chrono::steady_clock::time_point deadline)
-    {
-        auto pause = 1ms;
-        for (;;) {
-            const int result = g_lockCall ? g_lockCall(m_fd, LOCK_EX | LOCK_NB)
-                                          : ::flock(m_fd, LOCK_EX | LOCK_NB);
-            if (result == 0)
-                return true;
-            const int code = errno;
-            if (code == ENOLCK)
-                return false;
-            if (code != EWOULDBLOCK && code != EINTR)
-                throw OsError::WriteError(m_path, code);
-            const auto now = std::chrono::steady_clock::now();
-            if (now >= deadline)
-                throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Sperrdatei \"%1\" wird "
-                                                     "von einem anderen Programm gehalten; die "
-                                                     "Einstellungen wurden nicht gespeichert")
-                                          .arg(m_path));
-            // An interrupted call is tried again at once.
-            if (code == EWOULDBLOCK) {
-                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-                pause = std::min(pause * 2, 50ms);
-            }
-        }
     }
 
     bool stillNamed() const
@@ -297,7 +282,7 @@ void restore(const Snapshot &keys)
 {
     g_keys.clear();
     for (const auto &[spelling, value] : keys)
-        g_keys.insert(spelling.toLower(), Entry{spelling, value, std::nullopt});
+        g_keys.insert(spelling.toLower(), Entry{spelling, value, std::nullopt, std::nullopt});
 }
 
 // Makes a change in memory; outside a batch it reaches the file at once.
@@ -374,10 +359,6 @@ QStringList TakeKeptSettingsCopies()
 }
 
 void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver = std::move(observer); }
-
-void SetSettingsLockWait(std::chrono::milliseconds wait) { g_lockWait = wait; }
-
-void SetSettingsLockCall(SettingsLockCall call) { g_lockCall = std::move(call); }
 
 bool LastSettingsWriteOk() { return g_lastWriteOk; }
 

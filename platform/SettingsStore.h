@@ -3,7 +3,6 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <functional>
 
 // The per-user settings store (an INI file, application "Murvex"). Sections are written as
@@ -11,17 +10,18 @@
 // reads as the given default, an existing empty value as "". The file is read in place when
 // the store is first used. A write that changes a value reaches the file at once, in one
 // piece, in the bytes Qt's own INI writer gives: under a lock ("<file>.lock" beside the file
-// a link names, the owner's alone, waited on for a few seconds at most) the file is read
-// again, the keys this process changed since it read them (set to another value or removed)
-// are applied to it, and the whole file is written beside it, forced to disk and renamed over
-// it. So two running installations that share the file never undo each other's changes. A
-// write that changes no value leaves the file untouched, and a key this process did not
-// change keeps the text it has in the file (also a value of a type the program does not
-// read). (Qt's settings are not used for the file: their own writing can leave a cut-off
-// file on a full disk and report success, and their reader keeps a file in memory by its
-// size and time.) A file that cannot be read as a whole (not UTF-8 text, a line that is no
-// key, a quote that swallows the lines after it) is first kept beside it as
-// "<name>-beschädigt.ini"; see TakeKeptSettingsCopies.
+// a link names, the owner's alone, waited on for a few seconds at most and once in an
+// action, see FileLocking) the file is read again, the keys this process changed since it
+// read them (set to another value or removed) are applied to it, and the whole file is
+// written beside it, forced to disk and renamed over it. So two running installations that
+// share the file never undo each other's changes. A write that changes no value leaves the
+// file untouched, and a key this process did not change keeps the text it has in the file,
+// its name and its value (also a value of a type the program does not read). (Qt's settings
+// are not used for the file: their own writing can leave a cut-off file on a full disk and
+// report success, and their reader keeps a file in memory by its size and time.) A file that
+// cannot be read as a whole (not UTF-8 text, a line that is no key, a quote that swallows the
+// lines after it) is first kept beside it as "<name>-beschädigt.ini"; see
+// TakeKeptSettingsCopies.
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 // False when the store could not write its file at the last write.
@@ -71,11 +71,3 @@ QString SettingsFilePath();
 using SettingsWriteObserver = std::function<void(const QString &, const QString &, const QString &)>;
 void SetSettingsWriteObserver(SettingsWriteObserver observer);
 
-// Seam: how long a write waits for the lock another process holds (5 seconds unless a test
-// sets another time); then the write fails with an error naming the lock file and writes
-// nothing.
-void SetSettingsLockWait(std::chrono::milliseconds wait);
-// Seam: the call that tries to take the lock (flock(fd, LOCK_EX | LOCK_NB) unless a test
-// sets another, to fail as a file system without locks does); an empty one restores flock.
-using SettingsLockCall = std::function<int(int fd, int operation)>;
-void SetSettingsLockCall(SettingsLockCall call);

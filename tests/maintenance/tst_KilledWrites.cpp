@@ -1,3 +1,4 @@
+#include "GivenTemporaryFolder.h"
 #include "MaintenanceHelpers.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
@@ -125,6 +126,8 @@ private slots:
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kChildVariable, kind + '|' + folder);
+        const GivenTemporaryFolder temporary;
+        temporary.giveTo(environment);
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), {"-class", "tst_KilledWrites"});
@@ -138,6 +141,8 @@ private slots:
         child.kill();
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        // The killed process leaves nothing in the temporary folder it was given.
+        QCOMPARE(temporary.left(), QStringList());
         QFile::remove(Ready(folder));
         const QStringList left = BesideFiles(folder);
         QCOMPARE(left.size(), 1);

@@ -103,7 +103,7 @@ private slots:
         const QString besidePrefix = ".murvex-" + QFileInfo(path).fileName() + '.';
         std::optional<FileSizeLimit> limit;
         std::optional<FullDisk> full;
-        FileOps::SetBesideSeams({{}, [&](const QString &file) {
+        FileOps::SetBesideSeams({[&](const QString &file) {
                                      if (!QFileInfo(file).fileName().startsWith(besidePrefix))
                                          return;
                                      if (engineFull)

@@ -1,4 +1,5 @@
 #include "CompanionWindows.h"
+#include "LockSeams.h"
 #include "MainWindowKit.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
@@ -10,8 +11,14 @@
 #include "platform/SettingsStore.h"
 
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QStatusBar>
+
+#include <chrono>
+#include <fcntl.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 // A stand-in for a maintenance dialog: records that it was created and shown.
@@ -178,6 +185,57 @@ private slots:
         QTRY_VERIFY(!kit.window);
         QCOMPARE(frmMain::Instance(), nullptr);
         QCOMPARE(DialogMode, QString("Backup"));
+    }
+
+    // Closing while another program holds the settings lock: the main window, the UTC window
+    // and the notes pad each store their place, in one action. The first store waits for the
+    // lock and tells the user; the other two try the lock once and tell nothing more.
+    void closeAgainstAHeldSettingsLockWaitsOnce()
+    {
+        CompanionWindows windows;
+        SaveSetting("Parameter", "ShowUtc", "Yes");
+        SaveSetting("Parameter", "Merkzettel", "Yes");
+        MainWindowKit kit;
+        kit.open();
+        QVERIFY(kit.window->findChild<QWidget *>("frmUtc"));
+        QTRY_VERIFY(TopLevel("frmMerkzettel"));
+        const QString lockFile = SettingsFilePath() + ".lock";
+        const int holder = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        // "K" for each key a window stores, "L" for each try of the settings lock.
+        QString log;
+        SetSettingsWriteObserver([&](const QString &, const QString &, const QString &) { log += 'K'; });
+        int tries = 0;
+        {
+            const LockSeams seams(LockKit::Scripted(
+                                      [&](const QString &file) {
+                                          if (file != lockFile)
+                                              return false;
+                                          log += 'L';
+                                          return true;
+                                      },
+                                      {}, &tries),
+                                  300ms);
+            kit.answers.queue(Vb::Yes);
+            kit.answers.queue(Vb::OK);
+            QVERIFY(kit.window->close());
+        }
+        SetSettingsWriteObserver(nullptr);
+        ::close(holder);
+        // The tries of the lock after each window's keys.
+        QList<int> triesPerStore;
+        static const QRegularExpression store("K+(L*)");
+        for (const QRegularExpressionMatch &match : store.globalMatch(log))
+            triesPerStore << int(match.capturedLength(1));
+        QCOMPARE(triesPerStore.size(), 3);
+        QVERIFY2(triesPerStore[0] > 1, qPrintable(log));
+        QCOMPARE(triesPerStore.mid(1), (QList<int>{1, 1}));
+        QCOMPARE(kit.takeTexts(),
+                 (QStringList{"Wollen Sie Murvex wirklich beenden ???",
+                              "70, Zugriff verweigert: die Sperrdatei \"" + lockFile
+                                  + "\" wird von einem anderen Programm gehalten; die "
+                                    "Einstellungen wurden nicht gespeichert"}));
     }
 
     void closeWithAChangedQso()

@@ -1,4 +1,5 @@
 #include "FileKit.h"
+#include "LockSeams.h"
 #include "TestRunner.h"
 
 #include "platform/Errors.h"
@@ -71,17 +72,17 @@ struct BesideWatch {
     QStringList created;
     QList<int> lockedHandles;
     std::function<int(int call)> answer; // -1 with errno set, or 0
-    explicit BesideWatch(std::function<int(int call)> lockAnswer = {}) : answer(std::move(lockAnswer))
+    LockSeams locks;
+    explicit BesideWatch(std::function<int(int call)> lockAnswer = {})
+        : answer(std::move(lockAnswer)),
+          locks([this](int fd, int operation) {
+              lockedHandles << fd;
+              if (answer)
+                  return answer(int(lockedHandles.size()));
+              return ::flock(fd, operation);
+          })
     {
-        FileOps::SetBesideSeams({
-            [this](int fd, int operation) {
-                lockedHandles << fd;
-                if (answer)
-                    return answer(int(lockedHandles.size()));
-                return ::flock(fd, operation);
-            },
-            [this](const QString &file) { created << file; },
-        });
+        FileOps::SetBesideSeams({[this](const QString &file) { created << file; }});
     }
     ~BesideWatch() { FileOps::SetBesideSeams({}); }
 };
@@ -105,13 +106,14 @@ private slots:
         QTest::addColumn<int>("files");    // files made beside the target
         QTest::addColumn<int>("locks");    // calls of the lock
         // Each failure count stays far below the bound of the loop when the write succeeds,
-        // and a loop without a bound would make a new file for each of the 300.
+        // and a loop without a bound would make a new file for each of the 300. An
+        // interrupted lock is tried ten times on each new file.
         QTest::newRow("no lock service") << ENOLCK << 300 << true << 1 << 1;
         QTest::newRow("locks not supported") << int(EOPNOTSUPP) << 300 << true << 1 << 1;
         QTest::newRow("interrupted three times") << EINTR << 3 << true << 1 << 4;
         QTest::newRow("held twice") << EWOULDBLOCK << 2 << true << 3 << 3;
         QTest::newRow("always held") << EWOULDBLOCK << -1 << false << 100 << 100;
-        QTest::newRow("always interrupted") << EINTR << -1 << false << 100 << 10100;
+        QTest::newRow("always interrupted") << EINTR << -1 << false << 100 << 1000;
     }
     void lockFailures()
     {
@@ -200,8 +202,7 @@ private slots:
             QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(before)) == 0);
         }
         QList<int> modesAtCreation;
-        FileOps::SetBesideSeams(
-            {{}, [&](const QString &file) { modesAtCreation << ModeOf(file); }});
+        FileOps::SetBesideSeams({[&](const QString &file) { modesAtCreation << ModeOf(file); }});
         {
             const Umask mask{mode_t(creationMask)};
             Write(kind, target, source);

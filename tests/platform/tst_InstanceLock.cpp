@@ -1,3 +1,4 @@
+#include "GivenTemporaryFolder.h"
 #include "TestAccess.h"
 #include "TestRunner.h"
 
@@ -248,12 +249,14 @@ private slots:
     // runs, the other is refused. Fifty pairs, ten at a time, each on a lock of its own. The
     // first round finds no lock; its runs end as a crash would, and so do the next ones, so
     // each later pair finds a lock left by a process that is gone and both try to take it
-    // over. The last round ends cleanly and leaves nothing.
+    // over. The last round ends cleanly and leaves nothing, in the lock's folder and in the
+    // temporary folder the starts were given.
     void pairedStartsRunExactlyOnce()
     {
         constexpr int kPairs = 10;
         constexpr int kRounds = 5;
         int late = 0;
+        const GivenTemporaryFolder temporary;
         for (int round = 0; round < kRounds; ++round) {
             std::vector<std::unique_ptr<QProcess>> children;
             const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 4000;
@@ -266,6 +269,7 @@ private slots:
                                            .arg(path(QString("pair-%1.lock").arg(pair)))
                                            .arg(startAt)
                                            .arg(round == kRounds - 1 ? "clean" : "crash"));
+                    temporary.giveTo(environment);
                     child->setProcessEnvironment(environment);
                     child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
                     child->start(QCoreApplication::applicationFilePath(),
@@ -313,6 +317,7 @@ private slots:
             qInfo("%d of %d starts came after the agreed moment", late, 2 * kPairs * kRounds);
         for (int pair = 0; pair < kPairs; ++pair)
             QVERIFY(!QFile::exists(path(QString("pair-%1.lock").arg(pair))));
+        QCOMPARE(temporary.left(), QStringList());
     }
 };
 MURVEX_TEST(tst_InstanceLock)

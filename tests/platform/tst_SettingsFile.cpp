@@ -172,6 +172,47 @@ private slots:
         QCOMPARE(QtKeys(Bytes(path)), QtKeys("[Parameter]\nAnderes=1\n" + line + '\n'));
     }
 
+    // A key the program does not change keeps its name as it stands, under its section's
+    // header as it stands, at the next write of another key; it reads as before. Keys the
+    // program writes join a section whose header is in Qt's form.
+    void unchangedKeysKeepTheirNames_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("written"); // after "Anderes=1" is set in [Parameter]
+        QTest::newRow("slash at the end of the name")
+            << QByteArray("[Parameter]\nAb/=BB=\n") << QByteArray("[Parameter]\nAb/=BB=\nAnderes=1\n");
+        QTest::newRow("slash in the name")
+            << QByteArray("[Parameter]\nSub/Key=1\n") << QByteArray("[Parameter]\nAnderes=1\nSub/Key=1\n");
+        QTest::newRow("blank in the name")
+            << QByteArray("[Parameter]\nA b=1\n") << QByteArray("[Parameter]\nA b=1\nAnderes=1\n");
+        QTest::newRow("escape in the name")
+            << QByteArray("[Parameter]\n%41b=1\n") << QByteArray("[Parameter]\n%41b=1\nAnderes=1\n");
+        QTest::newRow("section with a backslash")
+            << QByteArray("[Engines\\Jet]\nSystemDB=x\n")
+            << QByteArray("[Engines\\Jet]\nSystemDB=x\n\n[Parameter]\nAnderes=1\n");
+        QTest::newRow("key outside any section")
+            << QByteArray("Frei/Name=1\n[Parameter]\nX=1\n")
+            << QByteArray("[General]\nFrei/Name=1\n\n[Parameter]\nAnderes=1\nX=1\n");
+        QTest::newRow("section in lower case")
+            << QByteArray("[parameter]\nX=1\n") << QByteArray("[parameter]\nAnderes=1\nX=1\n");
+        QTest::newRow("section twice, two spellings")
+            << QByteArray("[Engines\\Jet]\nA=1\n[Engines/Jet]\nB=2\n")
+            << QByteArray("[Engines/Jet]\nB=2\n\n[Engines\\Jet]\nA=1\n\n[Parameter]\nAnderes=1\n");
+    }
+    void unchangedKeysKeepTheirNames()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        Put(path, file);
+        StoreAt store(path);
+        SaveSettingChecked("Parameter", "Anderes", "1");
+        QCOMPARE(Bytes(path), written);
+        QCOMPARE(QtKeys(Bytes(path)), QtKeys(file + "\n[Parameter]\nAnderes=1\n"));
+        QCOMPARE(OurKeys(Bytes(path)), QtKeys(Bytes(path)));
+    }
+
     // A value the program changes is written in Qt's form.
     void changedTypedValueIsWrittenAsText()
     {

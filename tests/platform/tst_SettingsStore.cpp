@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "FileKit.h"
+#include "LockSeams.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 #include "WholeWriteWatch.h"
@@ -55,20 +56,6 @@ struct FileStamp {
     {
         return device == other.device && inode == other.inode && bytes == other.bytes
                && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-// The lock's wait and call as a test sets them while the object lives.
-struct LockSeams {
-    explicit LockSeams(std::chrono::milliseconds wait, SettingsLockCall call = nullptr)
-    {
-        SetSettingsLockWait(wait);
-        SetSettingsLockCall(std::move(call));
-    }
-    ~LockSeams()
-    {
-        SetSettingsLockWait(5s);
-        SetSettingsLockCall(nullptr);
     }
 };
 
@@ -682,20 +669,36 @@ private slots:
     }
 
     // A link at the lock file's name is not followed: nothing is made where it points, and
-    // the write fails with a message naming the lock file.
+    // the write fails with a message naming the lock file and the link, also in a folder that
+    // others may write to, where another user's link is refused before it is looked at.
+    void linkAtTheLockNameIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("own folder") << false;
+        QTest::newRow("shared folder, another user's link") << true;
+    }
     void linkAtTheLockNameIsNotFollowed()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Murvex.ini");
-        const QString target = dir.filePath("Ziel");
+        QFETCH(bool, shared);
+        QTemporaryDir top;
+        const QString folder = top.filePath("ordner");
+        QVERIFY(QDir().mkdir(folder));
+        if (shared)
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        const QString path = folder + "/Murvex.ini";
+        const QString target = folder + "/Ziel";
         Put(path, "[Parameter]\nA=alt\n");
         QVERIFY(QFile::link(target, path + ".lock"));
+        if (shared && ::lchown(QFile::encodeName(path + ".lock").constData(), 65534, 65534) != 0)
+            QSKIP("Only root can give the link to another user.");
         StoreAt store(path);
         try {
             SaveSettingChecked("Parameter", "A", "neu");
             QFAIL("no error");
         } catch (const MurvexError &error) {
-            QVERIFY2(error.description().contains(path + ".lock"), qPrintable(error.description()));
+            QCOMPARE(QString::number(error.number()) + ", " + error.description(),
+                     "75, Fehler beim Zugriff auf Pfad/Datei: \"" + path
+                         + ".lock\" (die Sperrdatei ist eine Verknüpfung)");
         }
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(QFileInfo(path + ".lock").isSymLink());
@@ -726,7 +729,7 @@ private slots:
         QVERIFY(holder >= 0);
         QCOMPARE(::flock(holder, LOCK_EX), 0);
         {
-            const LockSeams seams(300ms);
+            const LockSeams seams(nullptr, 300ms);
             QElapsedTimer timer;
             timer.start();
             try {
@@ -757,54 +760,6 @@ private slots:
         QVERIFY(QFileInfo(path).isSymLink() == throughLink);
     }
 
-    // What the file system answers when the lock is taken: a file system without locks
-    // (ENOLCK) is written without one; an interrupted call is tried again, an interruption
-    // that never ends ends at the wait.
-    void lockAnswersOfTheFileSystem_data()
-    {
-        // The errno of the first calls, then flock; a last answer below 0 is given for ever.
-        QTest::addColumn<QList<int>>("answers");
-        QTest::addColumn<int>("calls");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("no locks") << QList<int>{ENOLCK} << 1 << true;
-        QTest::newRow("interrupted twice") << QList<int>{EINTR, EINTR} << 3 << true;
-        QTest::newRow("held, then free") << QList<int>{EWOULDBLOCK, EWOULDBLOCK} << 3 << true;
-        QTest::newRow("interrupted for ever") << QList<int>{-EINTR} << -1 << false;
-        QTest::newRow("another failure") << QList<int>{EIO} << 1 << false;
-    }
-    void lockAnswersOfTheFileSystem()
-    {
-        QFETCH(QList<int>, answers);
-        QFETCH(int, calls);
-        QFETCH(bool, written);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Murvex.ini");
-        Put(path, "[Parameter]\nA=alt\n");
-        StoreAt store(path);
-        int made = 0;
-        const LockSeams seams(200ms, [&](int fd, int operation) {
-            if (made < answers.size() || (!answers.isEmpty() && answers.back() < 0)) {
-                errno = std::abs(answers[std::min(qsizetype(made++), answers.size() - 1)]);
-                return -1;
-            }
-            ++made;
-            return ::flock(fd, operation);
-        });
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            SaveSettingChecked("Parameter", "A", "neu");
-            QVERIFY(written);
-        } catch (const MurvexError &error) {
-            QVERIFY2(!written, qPrintable(error.description()));
-            QVERIFY2(error.description().contains(path + ".lock"), qPrintable(error.description()));
-        }
-        QVERIFY(timer.elapsed() < 3000);
-        if (calls >= 0)
-            QCOMPARE(made, calls);
-        QCOMPARE(Bytes(path), QByteArray(written ? "[Parameter]\nA=neu\n" : "[Parameter]\nA=alt\n"));
-    }
-
     // A lock file that another program replaced while this one waited guards nothing: the
     // file that bears the name now is locked. One that is replaced every time ends the write.
     void replacedLockFileIsLockedAgain_data()
@@ -825,7 +780,10 @@ private slots:
         StoreAt store(path);
         int calls = 0;
         ino_t lastLocked = 0;
-        const LockSeams seams(2s, [&](int fd, int operation) {
+        const LockSeams seams([&](int fd, int operation) {
+            // The lock file, also once it has lost its name; not the file beside the settings.
+            if (!LockKit::FileOf(fd).startsWith(lockFile))
+                return ::flock(fd, operation);
             if (calls++ < replacements) {
                 // Another program puts a new lock file in its place.
                 const QString other = dir.filePath("anderes.lock");

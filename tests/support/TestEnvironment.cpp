@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/CommonDialog.h"
 #include "platform/EndProgram.h"
+#include "platform/FileLocking.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
 #include "TestAccess.h"
@@ -23,9 +24,13 @@
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
+// The folder of the running class, handed to the test processes its tests start.
+const char *const kStartersFolder = "MURVEX_TEST_STARTERS_FOLDER";
+
 int failUnexpectedBox(const MsgBoxCall &call)
 {
     QTest::qFail(qPrintable("unexpected message box: [" + call.title + "] " + call.text),
@@ -34,8 +39,16 @@ int failUnexpectedBox(const MsgBoxCall &call)
 }
 }
 
-TestEnvironment::TestEnvironment()
+void TestEnvironment::UseStartersTemporaryFolder()
 {
+    const QByteArray starters = qgetenv(kStartersFolder);
+    if (!starters.isEmpty())
+        qputenv("TMPDIR", starters);
+}
+
+TestEnvironment::TestEnvironment() : m_starters(qgetenv(kStartersFolder))
+{
+    qputenv(kStartersFolder, QFile::encodeName(m_dir.path()));
     SetSettingsFilePath(m_dir.path() + "/Murvex.ini");
     SetAppPathOverride(m_dir.path() + "/app/");
     QDir().mkpath(m_dir.path() + "/app");
@@ -50,6 +63,10 @@ TestEnvironment::~TestEnvironment()
     SetSettingsFilePath(QString());
     SetAppPathOverride(QString());
     SetInstanceLockPath(QString());
+    if (m_starters.isEmpty())
+        qunsetenv(kStartersFolder);
+    else
+        qputenv(kStartersFolder, m_starters);
 }
 
 void TestEnvironment::ResetProgramState()
@@ -97,6 +114,9 @@ void TestEnvironment::ResetSeams()
     SetEndProgramIntercepted(true);
     ReleaseInstanceLock();
     FileOps::SetFaultHook(nullptr);
+    FileLocking::SetLockCall(nullptr);
+    FileLocking::SetWaitTime(std::chrono::milliseconds(-1));
+    FileLocking::ForgetTimeouts();
     SetHelpHandler(nullptr);
     SetSettingsWriteObserver(nullptr);
 }

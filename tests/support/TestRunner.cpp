@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
 {
     // As the program starts: a write past a file-size limit fails with a message.
     FileOps::FailWritesPastSizeLimit();
+    TestEnvironment::UseStartersTemporaryFolder();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvex");
