@@ -15,7 +15,6 @@
 namespace FileLocking {
 namespace {
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kDefaultWait = 5s;
 // An interrupted call is tried this often in all, with a short pause before each new try:
@@ -107,14 +106,17 @@ Answer Try(int fd)
     }
 }
 
-Answer Wait(int fd, const QString &name)
+Answer Wait(int fd, const QString &name) { return Wait(fd, name, Deadline()); }
+
+Clock::time_point Deadline() { return Clock::now() + g_wait; }
+
+Answer Wait(int fd, const QString &name, Clock::time_point deadline)
 {
     if (TimedOutInThisAction(name)) {
         Answer answer = Try(fd);
         answer.toldBefore = answer.outcome == Outcome::Held;
         return answer;
     }
-    const auto deadline = Clock::now() + g_wait;
     auto pause = kFirstPause;
     for (;;) {
         const Answer answer = Try(fd);

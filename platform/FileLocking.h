@@ -36,6 +36,12 @@ Answer Try(int fd);
 // Takes the lock on `fd`, waiting for another holder at most WaitTime(). `name` (the locked
 // file) tells the lock apart from others for the memory of the running action.
 Answer Wait(int fd, const QString &name);
+// The same, waiting until `deadline` at most: a user that tries several files in turn (one that
+// was replaced meanwhile) shares one deadline among them.
+using Clock = std::chrono::steady_clock;
+Answer Wait(int fd, const QString &name, Clock::time_point deadline);
+// The deadline of a wait that starts now.
+Clock::time_point Deadline();
 
 // How long Wait waits: five seconds unless a test sets another time; in words for a message
 // ("5 Sekunden").

@@ -134,9 +134,11 @@ public:
         : m_settingsPath(settingsPath),
           m_path(FileOps::ResolvedTarget(settingsPath) + QStringLiteral(".lock"))
     {
+        // A lock file replaced under this process is tried again, within one wait in all.
+        const auto deadline = FileLocking::Deadline();
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             open();
-            const FileLocking::Answer answer = FileLocking::Wait(m_fd, m_path);
+            const FileLocking::Answer answer = FileLocking::Wait(m_fd, m_path, deadline);
             switch (answer.outcome) {
             case FileLocking::Outcome::NoLocks:
                 return;
