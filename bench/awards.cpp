@@ -3,6 +3,7 @@
 // once ran) and the QSO list of one square, the zones evaluation and the QSO list of one zone
 // (query and list filled, the raw side filling the same rows from its own query).
 // The award reports are measured in reports.cpp.
+#include "NoBoxes.h"
 #include "LogbookGenerator.h"
 #include "awards/SquaresEvaluation.h"
 #include "awards/ZonesEvaluation.h"
@@ -91,18 +92,6 @@ long RawFill(const QString &path, const char *sql, bool rst)
     return count;
 }
 
-// No box may stop a run: any message counts as an error.
-struct NoBoxes {
-    bool shown = false;
-    NoBoxes()
-    {
-        SetMsgBoxHandler([this](const MsgBoxCall &) {
-            shown = true;
-            return int(Vb::OK);
-        });
-    }
-    ~NoBoxes() { SetMsgBoxHandler(nullptr); }
-};
 
 void BM_SquaresEvaluation(benchmark::State &state)
 {

@@ -4,6 +4,7 @@
 // button writes it) into an empty folder and into one of 100,000 unrelated files; a settings
 // save (one changed key) beside 0 and 10,000 files; and beside them a bare readdir pass over
 // the same folders. Goal: what the crowd adds to a write is at most 1.5 times one bare pass.
+#include "NoBoxes.h"
 #include "BenchMachine.h"
 #include "LogbookGenerator.h"
 #include "awards/AwardFilterRow.h"
@@ -47,19 +48,6 @@ QString CrowdedFolder(int files)
     return folder->path();
 }
 
-// No box may stop a run: any message counts as an error.
-struct NoBoxes {
-    bool shown = false;
-    NoBoxes()
-    {
-        SetMsgBoxHandler([this](const MsgBoxCall &call) {
-            qWarning("box: %s", qPrintable(call.text));
-            shown = true;
-            return int(Vb::OK);
-        });
-    }
-    ~NoBoxes() { SetMsgBoxHandler(nullptr); }
-};
 
 void BM_Export(benchmark::State &state)
 {

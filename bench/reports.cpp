@@ -6,6 +6,7 @@
 // preview of the zones report up to its first page on the screen (run it alone with
 // --benchmark_filter for its peak memory). Targets: under 4 s at 1,000,000 for a file, under
 // 2 s at 100,000 for the preview.
+#include "NoBoxes.h"
 #include "BenchMachine.h"
 #include "LogbookGenerator.h"
 #include "RawReport.h"
@@ -50,19 +51,6 @@ namespace {
 QTemporaryDir *g_folder = nullptr;
 int g_form = 0; // 0 text, 1 semicolon-separated, 2 HTML
 
-// No box may stop a run: any message counts as an error.
-struct NoBoxes {
-    bool shown = false;
-    NoBoxes()
-    {
-        SetMsgBoxHandler([this](const MsgBoxCall &call) {
-            qWarning("box: %s", qPrintable(call.text));
-            shown = true;
-            return int(Vb::OK);
-        });
-    }
-    ~NoBoxes() { SetMsgBoxHandler(nullptr); }
-};
 
 const char *const kTypeCodes[] = {"1", "5", "2"}; // text, semicolon-separated, HTML
 const char *const kSuffix[] = {".txt", ".csv", ".htm"};
