@@ -198,6 +198,37 @@ private slots:
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Liste.txt"});
     }
 
+    // A lock file replaced while a save takes it is tried again, within the one wait: the
+    // first try uses up the whole wait and finds its file replaced, so the new file is tried
+    // once and not waited for anew.
+    void replacedLockFileSharesTheOneWait()
+    {
+        QTemporaryDir dir;
+        const QString lockFile = dir.filePath("Murvex.ini.lock");
+        const PlacesIn places(dir.path());
+        int made = 0;
+        const LockSeams seams(
+            [&](int fd, int operation) {
+                if (!LockKit::FileOf(fd).startsWith(lockFile))
+                    return ::flock(fd, operation);
+                if (made++ == 0) {
+                    QTest::qSleep(250);
+                    QFile::remove(lockFile);
+                    return 0;
+                }
+                errno = EWOULDBLOCK;
+                return -1;
+            },
+            200ms);
+        try {
+            SaveSettingChecked("Parameter", "A", "1");
+            QFAIL("the save went through a held lock");
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.number(), 70);
+        }
+        QCOMPARE(made, 2);
+    }
+
     // Three saves of one action against a lock another program holds: the first waits and
     // tells the user, the other two try once and tell nothing more, also when the box the
     // first one shows runs an event loop of its own. The next action waits again.
