@@ -1,6 +1,7 @@
 #include "platform/FileLocking.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 namespace FileLocking {
 namespace {
@@ -130,6 +132,14 @@ Answer Wait(int fd, const QString &name, Clock::time_point deadline)
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, kLongestPause);
     }
+}
+
+bool StillNamed(int fd, const QString &path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 std::chrono::milliseconds WaitTime() { return g_wait; }

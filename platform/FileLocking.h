@@ -48,6 +48,10 @@ Clock::time_point Deadline();
 std::chrono::milliseconds WaitTime();
 QString WaitTimeInWords();
 
+// Whether `fd` is still the file named `path` (not followed if a link): a lock on a file that
+// lost its name, or whose name another file took meanwhile, guards nothing.
+bool StillNamed(int fd, const QString &path);
+
 // Whether an errno of flock means that the file system keeps no locks.
 bool NoLocksHere(int code);
 

@@ -77,13 +77,7 @@ QString RandomTag()
 }
 
 // True when `fd` is still the file named `path` (a cleanup may have removed the name).
-bool StillNamed(int fd, const QString &path)
-{
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
-           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
+using FileLocking::StillNamed;
 
 // Tries to lock a file beside a target without waiting: 0 when it is locked, else the cause.
 int LockWithoutWaiting(int fd)

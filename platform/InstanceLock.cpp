@@ -150,10 +150,8 @@ bool RemoveUnheldLock(const QString &path)
         return errno == ENOENT; // gone meanwhile: try again
     bool removed = false;
     struct stat opened {};
-    struct stat named {};
     if (FileLocking::Try(fd).outcome == FileLocking::Outcome::Locked && ::fstat(fd, &opened) == 0
-        && ::lstat(name.constData(), &named) == 0 && S_ISREG(opened.st_mode)
-        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        && S_ISREG(opened.st_mode) && FileLocking::StillNamed(fd, path))
         removed = ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;

@@ -194,14 +194,7 @@ private:
             ::fchmod(m_fd, 0600);
     }
 
-    bool stillNamed() const
-    {
-        struct stat locked {};
-        struct stat named {};
-        return ::fstat(m_fd, &locked) == 0
-               && ::lstat(QFile::encodeName(m_path).constData(), &named) == 0
-               && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
-    }
+    bool stillNamed() const { return FileLocking::StillNamed(m_fd, m_path); }
 
     QString m_settingsPath;
     QString m_path;
