@@ -29,6 +29,7 @@ class tst_InstallProgram : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_errors; // what the last install said on its error output
 
     // Below the test's folder, links resolved, as the installer names program folders.
     QString Path(const QString &relative) const
@@ -59,6 +60,7 @@ class tst_InstallProgram : public QObject {
                            build, home});
         if (!run.waitForFinished(30000))
             return -1;
+        m_errors = QString::fromUtf8(run.readAllStandardError());
         return run.exitCode();
     }
 
@@ -95,14 +97,16 @@ private slots:
     // as desktop entries want it. Each install replaces the entry.
     void desktopEntryStartsTheProgram()
     {
-        // The only installation: the entry of an earlier one would be kept apart.
+        // The default installation, the only one: the entry of another one would be kept
+        // apart.
         QDir(DataHome() + "/applications").removeRecursively();
-        const QString home = Path("mein \"Funk\" $HOME 100%/Murvex");
-        QCOMPARE(Install(FakeBuild("v1"), home), 0);
+        const QString user = Path("mein \"Funk\" $HOME 100%");
+        const QString home = user + "/Murvex";
+        QCOMPARE(Install(FakeBuild("v1"), home, user), 0);
         QCOMPARE(Read(home + "/murvex.png"), QByteArray("v1 murvex.png"));
         const QString entryPath = DataHome() + "/applications/murvex.desktop";
         Write(entryPath, "alt");
-        QCOMPARE(Install(FakeBuild("v2"), home), 0);
+        QCOMPARE(Install(FakeBuild("v2"), home, user), 0);
         const QStringList lines = QString::fromUtf8(Read(entryPath)).split('\n');
         QCOMPARE(lines.value(0), QString("[Desktop Entry]"));
         QVERIFY(lines.contains("Type=Application"));
@@ -115,10 +119,10 @@ private slots:
         QVERIFY(lines.contains("Icon=" + home + "/murvex.png"));
     }
 
-    // Each installation has its own entry in the menu. The default one, ~/Murvex, has
-    // murvex.desktop; another folder gets an entry named after it, and keeps it. A second
-    // installation never takes over the entry of the first; an entry whose program is gone is
-    // free again.
+    // Each installation has its own entry in the menu, named once: the default one, ~/Murvex,
+    // has murvex.desktop; any other folder gets an entry named after it from its first install
+    // on, whether the default one is there or not. The install of one folder never overwrites
+    // or renames the entry of another; an entry whose program is gone is free again.
     void eachInstallationHasItsOwnEntry()
     {
         const QString user = Path("user");
@@ -137,14 +141,18 @@ private slots:
             return lines(name).contains("Exec=\"" + home + "/murvex\"");
         };
 
-        QCOMPARE(Install(FakeBuild("v1"), standard, user), 0);
+        // Another folder installed first, with no default installation yet.
         QCOMPARE(Install(FakeBuild("v1"), second, user), 0);
-        QCOMPARE(entries(), (QStringList{"murvex-murvex-test.desktop", "murvex.desktop"}));
-        QVERIFY(starts("murvex.desktop", standard));
-        QVERIFY(lines("murvex.desktop").contains("Name=Murvex"));
+        QCOMPARE(entries(), QStringList{"murvex-murvex-test.desktop"});
         QVERIFY(starts("murvex-murvex-test.desktop", second));
         QVERIFY(lines("murvex-murvex-test.desktop").contains("Name=Murvex (Murvex-Test)"));
         QVERIFY(lines("murvex-murvex-test.desktop").contains("Icon=" + second + "/murvex.png"));
+        const QByteArray secondsEntry = Read(applications + "murvex-murvex-test.desktop");
+        QCOMPARE(Install(FakeBuild("v1"), standard, user), 0);
+        QCOMPARE(entries(), (QStringList{"murvex-murvex-test.desktop", "murvex.desktop"}));
+        QVERIFY(starts("murvex.desktop", standard));
+        QVERIFY(lines("murvex.desktop").contains("Name=Murvex"));
+        QCOMPARE(Read(applications + "murvex-murvex-test.desktop"), secondsEntry);
 
         // Installs again replace each one's own entry only; a folder of the same name
         // elsewhere is told apart by a number.
@@ -157,23 +165,96 @@ private slots:
         QVERIFY(starts("murvex-murvex-test.desktop", second));
         QVERIFY(starts("murvex-murvex-test-2.desktop", third));
 
-        // Another folder installed first had murvex.desktop; the default installation takes
-        // it and that folder's entry moves to its own name, still starting its program.
-        QDir(applications).removeRecursively();
-        QCOMPARE(Install(FakeBuild("v3"), second, user), 0);
-        QCOMPARE(entries(), QStringList{"murvex.desktop"});
-        QCOMPARE(Install(FakeBuild("v3"), standard, user), 0);
-        QCOMPARE(entries(), (QStringList{"murvex-murvex-test.desktop", "murvex.desktop"}));
-        QVERIFY(starts("murvex.desktop", standard));
-        QVERIFY(starts("murvex-murvex-test.desktop", second));
-
-        // The program of the default installation is gone: its entry is free for the next.
+        // The program of the default installation is gone: its entry is still no other
+        // folder's.
+        const QString fourth = Path("vierte/Echt");
         QVERIFY(QFile::remove(standard + "/murvex"));
-        QCOMPARE(Install(FakeBuild("v4"), third, user), 0);
-        QCOMPARE(entries(), (QStringList{"murvex-murvex-test.desktop", "murvex.desktop"}));
-        QVERIFY(starts("murvex.desktop", third));
+        QCOMPARE(Install(FakeBuild("v3"), fourth, user), 0);
+        QCOMPARE(entries(), (QStringList{"murvex-echt.desktop", "murvex-murvex-test-2.desktop",
+                                         "murvex-murvex-test.desktop", "murvex.desktop"}));
+        QVERIFY(starts("murvex.desktop", standard));
+        QVERIFY(starts("murvex-echt.desktop", fourth));
+
+        // The program of the second one is gone: its entry's name is free for a new folder of
+        // that name, while the third keeps the name it has.
+        QVERIFY(QFile::remove(second + "/murvex"));
+        QCOMPARE(Install(FakeBuild("v3"), third, user), 0);
+        QVERIFY(starts("murvex-murvex-test-2.desktop", third));
+        const QString fifth = Path("fuenfte/Murvex-Test");
+        QCOMPARE(Install(FakeBuild("v3"), fifth, user), 0);
+        QVERIFY(starts("murvex-murvex-test.desktop", fifth));
+        QVERIFY(lines("murvex-murvex-test.desktop").contains("Name=Murvex (Murvex-Test)"));
+        QCOMPARE(entries().size(), 4);
         for (const QString &name : QDir(applications).entryList(QDir::Files))
             QVERIFY2(!name.contains(".new."), qPrintable(name));
+    }
+
+    // An earlier version of the installer gave murvex.desktop to the first installation
+    // whatever its folder. That entry takes the folder's own name once, at the folder's next
+    // install or when the default installation comes, and still starts that folder's program.
+    void earlierDefaultNameOfAnotherFolderMovesToItsOwn_data()
+    {
+        QTest::addColumn<bool>("defaultComes");
+        QTest::newRow("the folder installed again") << false;
+        QTest::newRow("the default installation comes") << true;
+    }
+    void earlierDefaultNameOfAnotherFolderMovesToItsOwn()
+    {
+        QFETCH(bool, defaultComes);
+        const QString user = Path(defaultComes ? "frueher-1" : "frueher-2");
+        const QString applications = DataHome() + "/applications/";
+        QDir(applications).removeRecursively();
+        const QString folder = user + "/Echt";
+        QCOMPARE(Install(FakeBuild("v1"), folder, user), 0);
+        QDir(applications).removeRecursively();
+        Write(applications + "murvex.desktop",
+              ("[Desktop Entry]\nType=Application\nName=Murvex\nExec=\"" + folder
+               + "/murvex\"\nIcon=" + folder + "/murvex.png\n")
+                  .toUtf8());
+
+        QCOMPARE(Install(FakeBuild("v2"), defaultComes ? user + "/Murvex" : folder, user), 0);
+        const QStringList expected = defaultComes
+                                         ? QStringList{"murvex-echt.desktop", "murvex.desktop"}
+                                         : QStringList{"murvex-echt.desktop"};
+        QCOMPARE(QDir(applications).entryList(QDir::Files, QDir::Name), expected);
+        const QStringList lines =
+            QString::fromUtf8(Read(applications + "murvex-echt.desktop")).split('\n');
+        QVERIFY2(lines.contains("Exec=\"" + folder + "/murvex\""), qPrintable(lines.join('|')));
+        QVERIFY(lines.contains("Name=Murvex (Echt)"));
+        if (defaultComes)
+            QVERIFY(QString::fromUtf8(Read(applications + "murvex.desktop"))
+                        .contains("Exec=\"" + user + "/Murvex/murvex\""));
+    }
+
+    // A link on the way to the program folder that leads nowhere (a drive not mounted, say)
+    // stops the install with a sentence naming the link; nothing is made where it points,
+    // and no entry is written.
+    void linkLeadingNowhereStopsTheInstall_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("home");
+        QTest::newRow("the program folder") << "ins-leere-1/Murvex-Link" << "ins-leere-1/Murvex-Link";
+        QTest::newRow("with a slash at the end")
+            << "ins-leere-2/Murvex-Link" << "ins-leere-2/Murvex-Link/";
+        QTest::newRow("a folder above it") << "ins-leere-3/Laufwerk" << "ins-leere-3/Laufwerk/Murvex";
+    }
+    void linkLeadingNowhereStopsTheInstall()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, home);
+        const QString applications = DataHome() + "/applications/";
+        QDir(applications).removeRecursively();
+        const QString target = Path(link + "-Ziel/Echt");
+        QVERIFY(QDir().mkpath(QFileInfo(Path(link)).absolutePath()));
+        QVERIFY(QFile::link(target, Path(link)));
+
+        QCOMPARE(Install(FakeBuild("v1"), Path(home)), 1);
+        QVERIFY2(m_errors.contains(QString::fromUtf8("Der Verweis „%1“ führt ins Leere („%2“ gibt "
+                                                     "es nicht).").arg(Path(link), target)),
+                 qPrintable(m_errors));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(QFileInfo(target).absolutePath()));
+        QVERIFY(QDir(applications).entryList(QDir::Files).isEmpty());
     }
 
     // A folder reached through a link is the folder the link leads to. An entry that an
