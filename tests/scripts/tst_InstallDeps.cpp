@@ -72,7 +72,8 @@ private slots:
         QCOMPARE(run.exitCode(), exitCode);
 
         // Every call of apt-get waits for the lock a bounded time.
-        const QStringList made = QString::fromUtf8(FileKit::Bytes(log)).split('\n', Qt::SkipEmptyParts);
+        const QStringList made =
+            QString::fromUtf8(FileKit::Bytes(log)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(made.size(), calls.size());
         for (qsizetype i = 0; i < made.size(); ++i) {
             const QStringList arguments = made[i].split(' ');

@@ -65,6 +65,21 @@ class tst_InstallProgram : public QObject {
     }
 
     QString DataHome() const { return Path("data home"); }
+    // The menu folder of the test's data home, emptied.
+    QString EmptyMenu() const
+    {
+        const QString applications = DataHome() + "/applications/";
+        QDir(applications).removeRecursively();
+        return applications;
+    }
+    // An entry as an earlier version of the installer wrote it, starting the program in folder.
+    void WriteEarlierEntry(const QString &name, const QString &title, const QString &folder)
+    {
+        Write(DataHome() + "/applications/" + name,
+              ("[Desktop Entry]\nType=Application\nName=" + title + "\nExec=\"" + folder
+               + "/murvex\"\nIcon=" + folder + "/murvex.png\n")
+                  .toUtf8());
+    }
 
 private slots:
     void firstInstallThenUpdateKeepsTheUsersFiles()
@@ -99,7 +114,7 @@ private slots:
     {
         // The default installation, the only one: the entry of another one would be kept
         // apart.
-        QDir(DataHome() + "/applications").removeRecursively();
+        EmptyMenu();
         const QString user = Path("mein \"Funk\" $HOME 100%");
         const QString home = user + "/Murvex";
         QCOMPARE(Install(FakeBuild("v1"), home, user), 0);
@@ -126,8 +141,7 @@ private slots:
     void eachInstallationHasItsOwnEntry()
     {
         const QString user = Path("user");
-        const QString applications = DataHome() + "/applications/";
-        QDir(applications).removeRecursively();
+        const QString applications = EmptyMenu();
         const QString standard = user + "/Murvex";
         const QString second = Path("zweite Installation/Murvex-Test");
         const QString third = Path("dritte/Murvex-Test");
@@ -202,15 +216,11 @@ private slots:
     {
         QFETCH(bool, defaultComes);
         const QString user = Path(defaultComes ? "frueher-1" : "frueher-2");
-        const QString applications = DataHome() + "/applications/";
-        QDir(applications).removeRecursively();
+        const QString applications = EmptyMenu();
         const QString folder = user + "/Echt";
         QCOMPARE(Install(FakeBuild("v1"), folder, user), 0);
-        QDir(applications).removeRecursively();
-        Write(applications + "murvex.desktop",
-              ("[Desktop Entry]\nType=Application\nName=Murvex\nExec=\"" + folder
-               + "/murvex\"\nIcon=" + folder + "/murvex.png\n")
-                  .toUtf8());
+        EmptyMenu();
+        WriteEarlierEntry("murvex.desktop", "Murvex", folder);
 
         QCOMPARE(Install(FakeBuild("v2"), defaultComes ? user + "/Murvex" : folder, user), 0);
         const QStringList expected = defaultComes
@@ -233,25 +243,26 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("home");
-        QTest::newRow("the program folder") << "ins-leere-1/Murvex-Link" << "ins-leere-1/Murvex-Link";
+        QTest::newRow("the program folder")
+            << "ins-leere-1/Murvex-Link" << "ins-leere-1/Murvex-Link";
         QTest::newRow("with a slash at the end")
             << "ins-leere-2/Murvex-Link" << "ins-leere-2/Murvex-Link/";
-        QTest::newRow("a folder above it") << "ins-leere-3/Laufwerk" << "ins-leere-3/Laufwerk/Murvex";
+        QTest::newRow("a folder above it")
+            << "ins-leere-3/Laufwerk" << "ins-leere-3/Laufwerk/Murvex";
     }
     void linkLeadingNowhereStopsTheInstall()
     {
         QFETCH(QString, link);
         QFETCH(QString, home);
-        const QString applications = DataHome() + "/applications/";
-        QDir(applications).removeRecursively();
+        const QString applications = EmptyMenu();
         const QString target = Path(link + "-Ziel/Echt");
         QVERIFY(QDir().mkpath(QFileInfo(Path(link)).absolutePath()));
         QVERIFY(QFile::link(target, Path(link)));
 
         QCOMPARE(Install(FakeBuild("v1"), Path(home)), 1);
-        QVERIFY2(m_errors.contains(QString::fromUtf8("Der Verweis „%1“ führt ins Leere („%2“ gibt "
-                                                     "es nicht).").arg(Path(link), target)),
-                 qPrintable(m_errors));
+        const QString sentence =
+            QString::fromUtf8("Der Verweis „%1“ führt ins Leere („%2“ gibt es nicht).");
+        QVERIFY2(m_errors.contains(sentence.arg(Path(link), target)), qPrintable(m_errors));
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!QFileInfo::exists(QFileInfo(target).absolutePath()));
         QVERIFY(QDir(applications).entryList(QDir::Files).isEmpty());
@@ -271,8 +282,7 @@ private slots:
     {
         QFETCH(bool, throughTheLink);
         const QString user = Path(throughTheLink ? "verweis-1" : "verweis-2");
-        const QString applications = DataHome() + "/applications/";
-        QDir(applications).removeRecursively();
+        const QString applications = EmptyMenu();
         const QString folder = user + "/Echt";
         const QString link = user + "/Murvex-Link";
         QVERIFY(QDir().mkpath(folder));
@@ -281,10 +291,7 @@ private slots:
         QCOMPARE(Install(FakeBuild("v1"), folder, user), 0);
         // The entry as an install through the link made it before links were resolved.
         QVERIFY(QFile::remove(applications + "murvex-echt.desktop"));
-        Write(applications + "murvex-murvex-link.desktop",
-              ("[Desktop Entry]\nType=Application\nName=Murvex (Murvex-Link)\nExec=\"" + link
-               + "/murvex\"\nIcon=" + link + "/murvex.png\n")
-                  .toUtf8());
+        WriteEarlierEntry("murvex-murvex-link.desktop", "Murvex (Murvex-Link)", link);
 
         QCOMPARE(Install(FakeBuild("v2"), throughTheLink ? link : folder, user), 0);
         QCOMPARE(QDir(applications).entryList(QDir::Files, QDir::Name),
