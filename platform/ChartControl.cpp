@@ -536,17 +536,12 @@ void ChartControl::rebuild(const ChartLabels::Room &room)
         });
     rowAxis->setLabelsFont(plan.style.font);
     rowAxis->setLabelsAngle(plan.style.turned ? -90 : 0);
-    // The axis keys its labels by their text, so a repeated label gets invisible characters to
-    // stay apart.
-    QStringList used;
-    for (int r : plan.rows) {
+    const QStringList markups = ChartLabels::Markups(m_labels, plan);
+    for (size_t i = 0; i < plan.rows.size(); ++i) {
+        const int r = plan.rows[i];
         const double at = double(r / rowsPerSlot);
         m_axisLabels.emplace_back(m_labels[size_t(r)], at);
-        QString markup = ChartLabels::Markup(m_labels[size_t(r)], plan.style);
-        while (used.contains(markup))
-            markup += QChar(0x200B);
-        used << markup;
-        rowAxis->append(markup, at);
+        rowAxis->append(markups[qsizetype(i)], at);
     }
 
     // What the axes leave of the widget's height for the plot (an estimate), less what labels

@@ -1,5 +1,6 @@
 #include "platform/ChartControlLabels.h"
 
+#include <QSet>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -46,6 +47,27 @@ std::vector<Style> Styles(const QFont &chartFont)
     for (const QFont &font : fonts)
         styles.push_back({font, false, true});
     return styles;
+}
+
+// Keeps a label apart from an equal one without being seen.
+constexpr QChar kInvisible(0x200B);
+
+// A label as the markup the library takes, written as `style` says, with `apart` at the end
+// of its last line: after the closing tag of a label in two lines, it would make a third.
+QString Markup(const QString &text, const Style &style, const QString &apart)
+{
+    if (style.twoLines) {
+        qsizetype best = -1;
+        for (qsizetype i = 1; i + 1 < text.size(); ++i)
+            if (text[i] == QLatin1Char(' ')
+                && (best < 0 || std::abs(2 * i - text.size()) < std::abs(2 * best - text.size())))
+                best = i;
+        if (best > 0)
+            return QStringLiteral("<div align=\"center\">") + text.left(best).toHtmlEscaped()
+                   + QStringLiteral("<br>") + text.mid(best + 1).toHtmlEscaped() + apart
+                   + QStringLiteral("</div>");
+    }
+    return text.toHtmlEscaped() + apart;
 }
 
 // Every row from the first, every 2nd, 3rd, 4th, 5th, 6th, 8th, 10th, 12th, 15th, 20th, 25th,
@@ -168,20 +190,21 @@ Plan PlanLabels(const std::vector<QString> &labels, int rowsPerSlot, const QFont
     return Planner(labels, rowsPerSlot, chartFont, room, middle).plan();
 }
 
-QString Markup(const QString &text, const Style &style)
+QStringList Markups(const std::vector<QString> &labels, const Plan &plan)
 {
-    if (style.twoLines) {
-        qsizetype best = -1;
-        for (qsizetype i = 1; i + 1 < text.size(); ++i)
-            if (text[i] == QLatin1Char(' ')
-                && (best < 0 || std::abs(2 * i - text.size()) < std::abs(2 * best - text.size())))
-                best = i;
-        if (best > 0)
-            return QStringLiteral("<div align=\"center\">") + text.left(best).toHtmlEscaped()
-                   + QStringLiteral("<br>") + text.mid(best + 1).toHtmlEscaped()
-                   + QStringLiteral("</div>");
+    QStringList markups;
+    QSet<QString> used;
+    for (int row : plan.rows) {
+        QString apart;
+        QString markup = Markup(labels[size_t(row)], plan.style, apart);
+        while (used.contains(markup)) {
+            apart += kInvisible;
+            markup = Markup(labels[size_t(row)], plan.style, apart);
+        }
+        used.insert(markup);
+        markups << markup;
     }
-    return text.toHtmlEscaped();
+    return markups;
 }
 
 QSizeF Size(const QString &text, const Style &style)
@@ -189,7 +212,7 @@ QSizeF Size(const QString &text, const Style &style)
     QTextDocument document;
     document.setDocumentMargin(kTextMargin);
     document.setDefaultFont(style.font);
-    document.setHtml(Markup(text, style));
+    document.setHtml(Markup(text, style, QString()));
     const QSizeF size = document.size();
     return style.turned ? size.transposed() : size;
 }

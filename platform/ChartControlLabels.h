@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -48,8 +49,10 @@ struct Plan {
 Plan PlanLabels(const std::vector<QString> &labels, int rowsPerSlot, const QFont &chartFont,
                 const Room &room, const std::function<double(int)> &middle);
 
-// A label as the markup the library takes, written as `style` says.
-QString Markup(const QString &text, const Style &style);
+// The labels of the plan's rows as the markup the library takes, written in the plan's style.
+// The library keys an axis's labels by their markup, so equal labels are kept apart by
+// invisible characters inside their last line, which change neither their look nor their size.
+QStringList Markups(const std::vector<QString> &labels, const Plan &plan);
 // A label's size as the library measures and draws it.
 QSizeF Size(const QString &text, const Style &style);
 // How tall labels may be where the axes have `axesHeight` pixels of the chart's height.

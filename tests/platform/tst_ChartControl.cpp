@@ -357,6 +357,10 @@ private slots:
         // Equal labels stay two labels; characters that mean something in markup are text.
         QTest::newRow("equal labels, markup characters")
             << int(ChartControl::Bar2d) << QStringList{"40 m", "40 m", "<b>", "A&B"};
+        // Equal labels in two lines stay two lines high.
+        QTest::newRow("equal labels in two lines")
+            << int(ChartControl::Bar2d)
+            << QStringList{"3,5 MHz", "3,5 MHz", "14 MHz", "14 MHz", "28 MHz", "28 MHz"};
     }
     void everyCategoryIsLabelledWhereLabelsFit()
     {

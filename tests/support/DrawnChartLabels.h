@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -19,6 +20,7 @@ struct DrawnChartLabel {
     QString text;
     QRectF rect;      // in the scene, turned labels as turned
     double pointSize;
+    QSizeF planned;   // as the chart measures the text in its lines, font and direction
 };
 
 inline std::vector<DrawnChartLabel> DrawnRowLabels(ChartControl &chart)
@@ -36,8 +38,12 @@ inline std::vector<DrawnChartLabel> DrawnRowLabels(ChartControl &chart)
         if (rect.top() < plot.bottom() - 1)
             continue;
         // Equal labels are kept apart by invisible characters.
-        const QString shown = text->toPlainText().remove(QChar(0x200B)).simplified();
-        labels.push_back({shown, rect, text->font().pointSizeF()});
+        const QString plain = text->toPlainText().remove(QChar(0x200B));
+        const QStringList lines = plain.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]")),
+                                              Qt::SkipEmptyParts);
+        const ChartLabels::Style style{text->font(), lines.size() > 1, text->rotation() != 0};
+        const QString shown = plain.simplified();
+        labels.push_back({shown, rect, text->font().pointSizeF(), ChartLabels::Size(shown, style)});
     }
     std::sort(labels.begin(), labels.end(), [](const DrawnChartLabel &a, const DrawnChartLabel &b) {
         return a.rect.center().x() < b.rect.center().x();
@@ -54,7 +60,8 @@ inline QStringList TextsOf(const std::vector<DrawnChartLabel> &labels)
 }
 
 // Every drawn row label is one the chart means to show, lies whole inside the chart, overlaps
-// no other, stands under the middle of its row's slot, and is written in 7 points or more.
+// no other, stands under the middle of its row's slot, is written in 7 points or more, and
+// is drawn the size the chart measured for it (not a line taller than planned).
 // Call through QVERIFY-using tests.
 inline void VerifyDrawnLabelsReadable(ChartControl &chart, const std::vector<DrawnChartLabel> &labels)
 {
@@ -74,6 +81,11 @@ inline void VerifyDrawnLabelsReadable(ChartControl &chart, const std::vector<Dra
             QVERIFY2(!labels[i - 1].rect.intersects(rect),
                      qPrintable(labels[i - 1].text + " overlaps " + where));
         QVERIFY2(labels[i].pointSize >= 7, qPrintable("too small: " + where));
+        const QSizeF planned = labels[i].planned;
+        QVERIFY2(std::abs(rect.width() - planned.width()) <= 1
+                     && std::abs(rect.height() - planned.height()) <= 1,
+                 qPrintable(QString("planned %1 x %2: ").arg(planned.width())
+                                .arg(planned.height()) + where));
         const double middle = drawing->mapToScene(drawing->mapToPosition(
                                                       QPointF(axis[i].second, 0), chart.series()))
                                   .x();
