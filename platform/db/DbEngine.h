@@ -35,8 +35,9 @@ void CompactDatabase(const QString &source, const QString &target);
 // Compacts the database file in place, under SQLite's own locks, in one journaled
 // transaction: the file stays the same file, so other programs that have it open keep
 // writing to it. No one else reads or writes the file while it is compacted; what others
-// committed before is in the compacted file, what they commit meanwhile waits for the end.
-// A failure or a crash leaves the file as it was. Failures: 3218 another program holds the
+// committed before is in the compacted file, and what they commit meanwhile waits for the
+// end (or, past their own busy timeout, is refused to them with SQLite's error). A failure
+// or a crash leaves the file as it was. Failures: 3218 another program holds the
 // file beyond the busy timeout; a write that fails names the file with the system's cause
 // (OsError::WriteError).
 void CompactInPlace(const QString &path);
