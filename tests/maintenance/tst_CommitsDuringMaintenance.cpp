@@ -106,6 +106,14 @@ public:
         return m_rows.size() >= goal;
     }
 
+    // A moment of the work: waits there until the other program has committed a few QSOs.
+    void letWriteHere()
+    {
+        ++m_moments;
+        QVERIFY2(waitForCommits(3), "the other program was held off");
+    }
+    int moments() const { return m_moments; }
+
     // Ends the other program: the numbers of all the QSOs it committed.
     QList<qint64> stop()
     {
@@ -132,6 +140,7 @@ private:
     QString m_stop;
     QProcess m_process;
     QList<qint64> m_rows;
+    int m_moments = 0;
 };
 
 // The committed QSOs of the other program that the logbook no longer holds.
@@ -179,6 +188,27 @@ class tst_CommitsDuringMaintenance : public QObject {
         Settings().setRunPathDB(logbook());
     }
 
+    // When `pause`, the copy to `target` waits for the other program once its data is
+    // complete, before it takes the name.
+    static void letWriteInCopy(OtherWriter &writer, const QString &target, bool pause)
+    {
+        FileOps::SetFaultHook([&writer, target, pause](const FileOps::Call &call)
+                                  -> std::optional<MurvexError> {
+            if (pause && call.kind == FileOps::Call::Sync && call.to == target)
+                writer.letWriteHere();
+            return std::nullopt;
+        });
+    }
+
+    // After the work: the other program goes on writing through the connection it kept open,
+    // and every QSO it committed is in the logbook.
+    void verifyEveryCommitKept(OtherWriter &writer)
+    {
+        QVERIFY2(writer.waitForCommits(3), "the other program's connection no longer writes");
+        QCOMPARE(Missing(logbook(), writer.stop()), QList<qint64>());
+        QCOMPARE(OldSchemaFixture::IntegrityCheck(logbook()), QStringList{"ok"});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -213,29 +243,16 @@ private slots:
         OtherWriter writer(logbook(), dir());
         QVERIFY2(writer.waitForCommits(1), "the other program does not write");
 
-        int paused = 0;
-        const auto pause = [&] {
-            ++paused;
-            QVERIFY2(writer.waitForCommits(3), "the other program was held off");
-        };
-        FileOps::SetFaultHook([&](const FileOps::Call &call) -> std::optional<MurvexError> {
-            if (moment == "copy" && call.kind == FileOps::Call::Sync && call.to == safetyCopy)
-                pause();
-            return std::nullopt;
-        });
+        letWriteInCopy(writer, safetyCopy, moment == "copy");
         clsCompressRepair::SetMomentSeam([&](clsCompressRepair::Moment at) {
             if ((moment == "check" && at == clsCompressRepair::Moment::Checking)
                 || (moment == "replace" && at == clsCompressRepair::Moment::Compacting))
-                pause();
+                writer.letWriteHere();
         });
         ScriptedResponder boxes;
         QCOMPARE(clsCompressRepair().Start(false, safetyCopy), clsCompressRepair::Outcome::Done);
-        QVERIFY(paused > 0);
-        QVERIFY2(writer.waitForCommits(3), "the other program's connection no longer writes");
-        const QList<qint64> committed = writer.stop();
-
-        QCOMPARE(Missing(logbook(), committed), QList<qint64>());
-        QCOMPARE(OldSchemaFixture::IntegrityCheck(logbook()), QStringList{"ok"});
+        QVERIFY(writer.moments() > 0);
+        verifyEveryCommitKept(writer);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -256,29 +273,16 @@ private slots:
         OtherWriter writer(logbook(), dir());
         QVERIFY2(writer.waitForCommits(1), "the other program does not write");
 
-        int paused = 0;
-        const auto pause = [&] {
-            ++paused;
-            QVERIFY2(writer.waitForCommits(3), "the other program was held off");
-        };
-        FileOps::SetFaultHook([&](const FileOps::Call &call) -> std::optional<MurvexError> {
-            if (pauseInBackup && call.kind == FileOps::Call::Sync && call.to == backup)
-                pause();
-            return std::nullopt;
-        });
+        letWriteInCopy(writer, backup, pauseInBackup);
         ScriptedResponder boxes;
         frmDbUpdate dialog;
         dialog.findChild<QCheckBox *>("chkBackup")->click();
         dialog.findChild<QLineEdit *>("txtBackupPath")->setText(backup);
         dialog.findChild<QPushButton *>("btnUpdate")->click();
         QVERIFY(DialogResult);
-        QCOMPARE(paused, pauseInBackup ? 1 : 0);
-        QVERIFY2(writer.waitForCommits(3), "the other program's connection no longer writes");
-        const QList<qint64> committed = writer.stop();
-
-        QCOMPARE(Missing(logbook(), committed), QList<qint64>());
+        QCOMPARE(writer.moments(), pauseInBackup ? 1 : 0);
+        verifyEveryCommitKept(writer);
         QVERIFY(OldSchemaFixture::Columns(logbook(), "tblLogbuch").contains("SwlModus"));
-        QCOMPARE(OldSchemaFixture::IntegrityCheck(logbook()), QStringList{"ok"});
         QVERIFY(boxes.boxes().isEmpty());
     }
 };
