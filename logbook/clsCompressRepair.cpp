@@ -3,7 +3,6 @@
 #include "logbook/clsBackupCopy.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
-#include "platform/FileOps.h"
 #include "platform/Hourglass.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DbEngine.h"
@@ -15,6 +14,22 @@ QString clsCompressRepair::RepairFailureText(int number, const QString &descript
 {
     return QStringLiteral("Reparatur nicht erfolgreich!\rFehlernummer: ") + QString::number(number)
            + QStringLiteral("\r") + description;
+}
+
+namespace {
+clsCompressRepair::MomentSeam &Seam()
+{
+    static clsCompressRepair::MomentSeam seam;
+    return seam;
+}
+}
+
+void clsCompressRepair::SetMomentSeam(MomentSeam seam) { Seam() = std::move(seam); }
+
+void clsCompressRepair::AtMoment(Moment moment)
+{
+    if (const MomentSeam &seam = Seam())
+        seam(moment);
 }
 
 void clsCompressRepair::DropQueryDefs(const QString &pathDB)
@@ -29,8 +44,9 @@ void clsCompressRepair::DropQueryDefs(const QString &pathDB)
     db.Close();
 }
 
-QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path, const QString &named)
+QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path)
 {
+    AtMoment(Moment::Checking);
     QList<std::pair<int, QString>> findings;
     try {
         const QStringList found = DBEngine::RepairDatabase(path);
@@ -42,9 +58,6 @@ QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path, con
             throw;
         findings.append({error.number(), error.description()});
     }
-    if (path != named)
-        for (auto &finding : findings)
-            finding.second.replace(path, named);
     return findings;
 }
 
@@ -89,24 +102,18 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
         }
 
         try {
-            if (const auto findings = Check(pathDB, pathDB); !findings.isEmpty()) {
+            if (const auto findings = Check(pathDB); !findings.isEmpty()) {
                 hourglass.restore();
                 ReportRepairFailure(findings);
                 return Outcome::RepairFailed;
             }
-            // The compacted file goes beside the database under a name of the program's own;
-            // it is removed again unless it replaces the database.
-            FileOps::Replacement compacted(pathDB);
-            DBEngine::CompactInto(pathDB, compacted.file(), pathDB);
-            if (const auto findings = Check(compacted.file(), pathDB); !findings.isEmpty()) {
-                // A compacted file that does not pass its check never replaces the database.
-                hourglass.restore();
-                ReportRepairFailure(findings);
-                return Outcome::RepairFailed;
-            }
-            // Replaces the database in one rename once the compacted data is complete and on
-            // disk.
-            compacted.Commit();
+            // The logbook is shared: the compacted data takes the place of the old in the
+            // same file, under SQLite's own locks, so nothing another program commits is
+            // lost and a program that keeps the file open goes on writing into it. Another
+            // program that holds the file beyond the busy timeout stops it with its lock, and
+            // the file stays as it was.
+            AtMoment(Moment::Compacting);
+            DBEngine::CompactInPlace(pathDB);
         } catch (const std::exception &failure) {
             if (retry(failure))
                 continue;

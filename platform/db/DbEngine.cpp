@@ -106,6 +106,21 @@ Database OpenDatabase(const QString &path, bool /*exclusive*/, bool readOnly)
     return database;
 }
 
+namespace {
+// Runs a VACUUM statement; its failures name the file it writes (the statement's path).
+void RunVacuum(dbdetail::Statement &vacuum)
+{
+    try {
+        vacuum.run();
+    } catch (const MurvexError &error) {
+        // A full disk is told as for any other write of a file, with the file's name.
+        if (error.number() == DbError::DiskFull)
+            throw OsError::WriteError(vacuum.path(), ENOSPC);
+        throw;
+    }
+}
+}
+
 namespace DBEngine {
 void SetSystemDB(const QString &path) { State().systemDb = path; }
 QString SystemDB() { return State().systemDb; }
@@ -141,23 +156,17 @@ void CompactDatabase(const QString &source, const QString &target)
 {
     if (QFileInfo::exists(target))
         DbError::Raise(DbError::AlreadyExists, target);
-    CompactInto(source, target, target);
+    Database db = OpenDatabase(source, false, true);
+    dbdetail::Statement vacuum(db.Handle(), "VACUUM INTO ?1", target);
+    vacuum.bindText(1, target);
+    RunVacuum(vacuum);
 }
 
-void CompactInto(const QString &source, const QString &partial, const QString &target)
+void CompactInPlace(const QString &path)
 {
-    Database db = OpenDatabase(source, false, true);
-    // Failures name the target: that is the file being written.
-    dbdetail::Statement vacuum(db.Handle(), "VACUUM INTO ?1", target);
-    vacuum.bindText(1, partial);
-    try {
-        vacuum.run();
-    } catch (const MurvexError &error) {
-        // A full disk is told as for any other write of a file, with the file's name.
-        if (error.number() == DbError::DiskFull)
-            throw OsError::WriteError(target, ENOSPC);
-        throw;
-    }
+    Database db = OpenDatabase(path, false, false);
+    dbdetail::Statement vacuum(db.Handle(), "VACUUM", path);
+    RunVacuum(vacuum);
 }
 
 void CopyDatabase(const QString &source, const QString &target)
@@ -183,13 +192,7 @@ void CopyDatabase(const QString &source, const QString &target)
         // any cause the system named for the new file (a file-size limit, a quota).
         if ((rc & 0xff) == SQLITE_FULL)
             throw OsError::WriteError(target, ENOSPC);
-        if ((rc & 0xff) == SQLITE_IOERR) {
-            int code = 0;
-            if (sqlite3_file_control(to.get(), "main", SQLITE_FCNTL_LAST_ERRNO, &code) == SQLITE_OK
-                && code != 0)
-                throw OsError::WriteError(target, code);
-        }
-        dbdetail::RaiseSqliteError(nullptr, rc, target);
+        dbdetail::RaiseSqliteError(to.get(), rc, target);
     });
 }
 

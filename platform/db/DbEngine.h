@@ -32,9 +32,15 @@ void SetSecuredOpenCheck(SecuredOpenCheck check);
 QStringList RepairDatabase(const QString &path);
 // Writes a compacted copy of `source` to `target` (which must not exist).
 void CompactDatabase(const QString &source, const QString &target);
-// Writes a compacted copy of `source` into `partial`, the new, empty file beside `target`
-// that is to replace it (FileOps::Replacement); failures name `target`.
-void CompactInto(const QString &source, const QString &partial, const QString &target);
+// Compacts the database file in place, under SQLite's own locks, in one journaled
+// transaction: the file stays the same file, so other programs that have it open keep
+// writing to it. No one else reads or writes the file while it is compacted; what others
+// committed before is in the compacted file, and what they commit meanwhile waits for the
+// end (or, past their own busy timeout, is refused to them with SQLite's error). A failure
+// or a crash leaves the file as it was. Failures: 3218 another program holds the
+// file beyond the busy timeout; a write that fails names the file with the system's cause
+// (OsError::WriteError).
+void CompactInPlace(const QString &path);
 // Copies a database file through SQLite's online backup into a file beside `target`, which
 // is forced to disk and then replaces `target` in one rename (FileOps::CopyThrough). The
 // copy is always a consistent database: a write of an earlier run that was cut off is rolled

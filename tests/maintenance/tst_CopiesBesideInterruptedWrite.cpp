@@ -23,8 +23,8 @@ using namespace MaintenanceHelpers;
 
 // A run that died in the middle of a write leaves the logbook with pages of the unfinished
 // change and the journal that holds the committed ones. Every copy the maintenance dialogs
-// make of such a file (backup, safety copy and compacted file, the update's backup) is a
-// sound database with the committed rows, and so is the logbook afterwards.
+// make of such a file (backup, safety copy, the update's backup) is a sound database with
+// the committed rows, and so is the logbook afterwards (also when it was compacted).
 class tst_CopiesBesideInterruptedWrite : public QObject {
     Q_OBJECT
 

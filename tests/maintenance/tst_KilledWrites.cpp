@@ -80,7 +80,9 @@ void ChildWrites(const QString &kind, const QString &folder)
         StopBeforeTheName(Backup(folder), folder);
         clsBackupCopy::CopyDatabase(Logbook(folder), Backup(folder));
     } else if (kind == "compact") {
-        StopBeforeTheName(Logbook(folder), folder);
+        // The compact works on the logbook in place; its own file beside a target is that
+        // of its safety copy.
+        StopBeforeTheName(SafetyCopy(folder), folder);
         clsCompressRepair().Start(false, SafetyCopy(folder));
     }
 }

@@ -1,9 +1,11 @@
 #include "FileKit.h"
+#include "HotJournal.h"
 #include "MaintenanceHelpers.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
 #include "logbook/clsBackupCopy.h"
+#include "logbook/clsLogbuch.h"
 #include "output/clsOutput.h"
 #include "platform/Errors.h"
 #include "platform/Hourglass.h"
@@ -40,6 +42,8 @@ QString TargetOf(const QString &kind, const QString &folder)
         return folder + "/Murvex.ini";
     if (kind == "export")
         return folder + "/Liste.txt";
+    if (kind == "qso")
+        return folder + "/Murvex.mdb";
     return folder + "/Sicherung.mdb";
 }
 
@@ -70,6 +74,19 @@ QString WriteOfKind(const QString &kind, const QString &folder)
             out.OutputLine();
         }
         out.EndOutput();
+    } else if (kind == "qso") {
+        clsLogbuch qso;
+        qso.setPathDB(target);
+        qso.setCallRuft("DE0XQZ");
+        qso.setCallVerkehrtMit("DL1ABC");
+        qso.setFrequenz("7 MHz");
+        qso.setBetriebsart("SSB");
+        qso.setRapport("59");
+        qso.setDatum("29.02.2000");
+        qso.setZeit("12:00:00");
+        qso.setKzQslAb("N");
+        qso.setKzQslAn("K");
+        qso.SaveQso();
     } else {
         Hourglass hourglass;
         clsBackupCopy::CopyWithRetry(folder + "/Murvex.mdb", target, hourglass);
@@ -102,6 +119,7 @@ private slots:
                                 << QString::fromUtf8(" (Die Datei ist zu groß) Die unvollständige Datei "
                                                      "wurde gelöscht. Die bisherige Datei ist unverändert.");
         QTest::newRow("backup") << "backup" << " (Die Datei ist zu groß)";
+        QTest::newRow("QSO save") << "qso" << " (Die Datei ist zu groß)";
     }
     void writePastTheLimitIsToldAndChangesNothing()
     {
@@ -110,15 +128,20 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path();
         const QString target = TargetOf(kind, folder);
-        const QByteArray before = kind == "settings" ? "[Parameter]\nAlt=1\n" : "bisher";
-        FileKit::Put(target, before);
         const QString logbook = folder + "/Murvex.mdb";
+        const bool intoLogbook = target == logbook;
+        const QByteArray before = kind == "settings" ? "[Parameter]\nAlt=1\n" : "bisher";
+        if (!intoLogbook)
+            FileKit::Put(target, before);
         QVERIFY(WriteLogbook(logbook, "Logbuch"));
         // A logbook whose copy cannot fit under the limit.
         QVERIFY(OldSchemaFixture::Exec(logbook, "CREATE TABLE tblFuell (x); WITH RECURSIVE n(i) AS "
                                                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
                                                 "INSERT INTO tblFuell SELECT randomblob(200) FROM n")
                     .isEmpty());
+        // QSOs behind the filling, so that the next one goes past the limit.
+        constexpr int kQsos = 50;
+        HotJournal::AddCommittedRows(logbook, kQsos);
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -142,8 +165,11 @@ private slots:
             if (line.startsWith(kAnswer))
                 answer = QString::fromUtf8(line.mid(int(qstrlen(kAnswer))));
         QCOMPARE(answer, "75, Fehler beim Zugriff auf Pfad/Datei: \"" + target + '"' + after);
-        QCOMPARE(FileKit::Bytes(target), before);
+        if (!intoLogbook)
+            QCOMPARE(FileKit::Bytes(target), before);
         QCOMPARE(ReadLogbook(logbook), QString("Logbuch"));
+        QCOMPARE(OldSchemaFixture::Column(logbook, "tblLogbuch", "IndexLogbuch", "IndexLogbuch").size(),
+                 kQsos);
         QCOMPARE(QDir(folder).entryList({".murvex-*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
                  QStringList());
     }

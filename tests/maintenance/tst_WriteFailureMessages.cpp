@@ -70,6 +70,7 @@ private slots:
     {
         FileOps::SetBesideSeams({});
         FileOps::SetFaultHook(nullptr);
+        clsCompressRepair::SetMomentSeam(nullptr);
     }
 
     void fullDiskNamesTheTarget_data()
@@ -98,25 +99,37 @@ private slots:
                     .isEmpty());
         Settings().setRunPathDB(db);
         const QString path = target.isEmpty() ? db : dir() + target;
-        // The disk fills up once the file beside the target is made: earlier steps (the
-        // safety copy of a compact) still find room.
+        // The disk fills up once the file beside the target is made, or once a compact
+        // begins to compact the logbook: earlier steps (the safety copy of a compact) still
+        // find room.
         const QString besidePrefix = ".murvex-" + QFileInfo(path).fileName() + '.';
         std::optional<FileSizeLimit> limit;
         std::optional<FullDisk> full;
+        const auto fill = [&] {
+            if (engineFull)
+                full.emplace(2);
+            else
+                limit.emplace(8192);
+        };
         FileOps::SetBesideSeams({[&](const QString &file) {
-                                     if (!QFileInfo(file).fileName().startsWith(besidePrefix))
-                                         return;
-                                     if (engineFull)
-                                         full.emplace(2);
-                                     else
-                                         limit.emplace(8192);
+                                     if (QFileInfo(file).fileName().startsWith(besidePrefix))
+                                         fill();
                                  }});
+        clsCompressRepair::SetMomentSeam([&](clsCompressRepair::Moment moment) {
+            if (moment == clsCompressRepair::Moment::Compacting)
+                fill();
+        });
         const QString message = failureOf(kind, path);
         limit.reset();
         full.reset();
         FileOps::SetBesideSeams({});
+        clsCompressRepair::SetMomentSeam(nullptr);
         QVERIFY2(message.contains('"' + path + '"') || message.contains('\'' + path + '\''),
                  qPrintable(message));
+        // The system's cause, as every write of a file tells it.
+        const QString cause = engineFull ? QStringLiteral("61, Datenträger voll: ")
+                                         : QStringLiteral(" (Die Datei ist zu groß)");
+        QVERIFY2(message.contains(cause), qPrintable(message));
         QVERIFY2(!message.contains(".murvex-") && !message.contains(path + ".tmp"), qPrintable(message));
         QCOMPARE(ReadLogbook(db), QString("Logbuch"));
         QVERIFY(QDir(dir()).entryList({".murvex-*", "*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());

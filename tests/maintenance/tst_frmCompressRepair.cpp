@@ -1,13 +1,16 @@
 #include "EngineErrors.h"
 #include "MaintenanceHelpers.h"
 #include "OldSchemaFixture.h"
+#include "OtherProgramsLock.h"
 #include "ScriptedResponder.h"
 #include "TestEnvironment.h"
 #include "TestRunner.h"
 
+#include "logbook/clsBackupCopy.h"
 #include "logbook/clsCompressRepair.h"
 #include "logbook/frmCompressRepair.h"
 #include "platform/FormBuilder.h"
+#include "platform/db/DbEngine.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -18,6 +21,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace MaintenanceHelpers;
 
@@ -49,6 +54,7 @@ private slots:
     {
         SetEndProgramIntercepted(true);
         FileOps::SetFaultHook(nullptr);
+        clsCompressRepair::SetMomentSeam(nullptr);
         m_db = dir() + "Murvex.mdb";
         m_copy = dir() + "Sicherung vor Komprimieren.mdb";
         QFile::remove(m_copy);
@@ -185,35 +191,53 @@ private slots:
         QCOMPARE(calls().size(), 3);
     }
 
-    // A failure while the compacted file is put in place: Retry starts again at the safety
-    // copy; Cancel leaves the database as it was, and no compacted file beside it.
-    void replacingFails_data()
+    // Another program holds the logbook when it is to be compacted, beyond the busy timeout:
+    // the one box of a held logbook, and the file stays as it was before the compaction.
+    // Retry starts again at the safety copy; Cancel leaves it so.
+    void heldLogbookWhileCompacting_data()
     {
         QTest::addColumn<bool>("retry");
         QTest::newRow("retry") << true;
         QTest::newRow("cancel") << false;
     }
-    void replacingFails()
+    void heldLogbookWhileCompacting()
     {
         QFETCH(bool, retry);
+        DBEngine::SetBusyTimeout(200);
         const QVariantList before = calls();
-        const QString db = m_db;
-        FaultInjector fault([db](const FileOps::Call &call) {
-            return call.kind == FileOps::Call::Sync && call.to == db;
-        }, 70);
+        QByteArray uncompacted;
+        std::optional<OtherProgramsLock> other;
+        int rounds = 0;
+        clsCompressRepair::SetMomentSeam([&](clsCompressRepair::Moment moment) {
+            if (moment == clsCompressRepair::Moment::Checking) {
+                other.reset();
+            } else if (++rounds == 1) {
+                uncompacted = ReadFile(m_db);
+                other.emplace(m_db, OtherProgramsLock::Immediate);
+                QVERIFY(other->held());
+            }
+        });
+        int safetyCopies = 0;
+        FileOps::SetFaultHook([&](const FileOps::Call &call) -> std::optional<MurvexError> {
+            safetyCopies += call.kind == FileOps::Call::Copy && call.to == m_copy;
+            return std::nullopt;
+        });
         ScriptedResponder boxes;
         boxes.queue(retry ? Vb::Retry : Vb::Cancel);
         frmCompressRepair dialog;
         start(dialog);
+        clsCompressRepair::SetMomentSeam(nullptr);
         QCOMPARE(boxes.boxes().size(), 1);
-        QVERIFY(boxes.boxes().first().text.startsWith("Der Zugriff auf die Murvex-Datenbank wurde verweigert !!!"));
-        int safetyCopies = 0;
-        for (const FileOps::Call &call : fault.calls)
-            safetyCopies += call.kind == FileOps::Call::Copy && call.to == m_copy;
+        QCOMPARE(boxes.boxes().first().text, clsBackupCopy::InUseText());
+        QCOMPARE(boxes.boxes().first().buttons(), int(Vb::RetryCancel));
         QCOMPARE(safetyCopies, retry ? 2 : 1);
+        QCOMPARE(rounds, retry ? 2 : 1);
+        if (!retry) {
+            other.reset();
+            QCOMPARE(ReadFile(m_db), uncompacted);
+        }
         QCOMPARE(calls(), before);
         QCOMPARE(OldSchemaFixture::IntegrityCheck(m_db), QStringList{"ok"});
-        QVERIFY(!QFile::exists(temp()));
         QVERIFY(QDir(dir()).entryList({".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "platform/db/detail/Sqlite.h"
 
 #include "platform/Errors.h"
+#include "platform/OsError.h"
 #include "platform/db/DbErrors.h"
 
 #include <QFile>
@@ -9,6 +10,29 @@
 #include <utility>
 
 namespace dbdetail {
+
+namespace {
+// Whether SQLite failed to put data into one of the files of a database (the file itself, its
+// journal, a temporary file of a VACUUM), as opposed to reading it.
+bool IsFailedWrite(int extended)
+{
+    return extended == SQLITE_IOERR_WRITE || extended == SQLITE_IOERR_FSYNC
+           || extended == SQLITE_IOERR_DIR_FSYNC || extended == SQLITE_IOERR_TRUNCATE;
+}
+
+// The system's error number behind SQLite's last I/O failure, 0 when it named none. SQLite
+// keeps it for the connection when the journal or a temporary file failed; a failed write of
+// the database file itself is kept by that file, since the rollback after it overwrites errno.
+int SystemErrorOf(sqlite3 *db)
+{
+    if (!db)
+        return 0;
+    int code = sqlite3_system_errno(db);
+    if (code == 0 && sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &code) != SQLITE_OK)
+        code = 0;
+    return code;
+}
+}
 
 void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &context)
 {
@@ -44,6 +68,9 @@ void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &c
     case SQLITE_CORRUPT: DbError::Raise(DbError::Corrupt, path);
     case SQLITE_FULL: DbError::Raise(DbError::DiskFull);
     case SQLITE_IOERR:
+        if (const int code = IsFailedWrite(extended) ? SystemErrorOf(db) : 0)
+            throw OsError::WriteError(path, code);
+        DbError::Raise(DbError::IoError, path);
     case SQLITE_CANTOPEN: DbError::Raise(DbError::IoError, path);
     case SQLITE_MISMATCH: DbError::Raise(DbError::ConversionError);
     default: break;

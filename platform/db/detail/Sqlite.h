@@ -13,7 +13,9 @@ namespace dbdetail {
 
 // Throws the engine error for an SQLite result code, read together with the handle's last
 // message (`db` may be null). `path` names the file in the descriptions that name one,
-// `context` the SQL text or object the error is about.
+// `context` the SQL text or object the error is about. A write that the system refused for a
+// cause it named (a file-size limit, a quota) is told as any failed write of a file is
+// (OsError::WriteError), naming `path`.
 [[noreturn]] void RaiseSqliteError(sqlite3 *db, int rc, const QString &path,
                                    const QString &context = QString());
 
