@@ -29,6 +29,7 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 using namespace MaintenanceHelpers;
 
@@ -103,8 +104,10 @@ Look LookAt(const QString &path)
 }
 
 // Takes a write that has not ended after `patience` for hung on the pipe `pipe`: it then
-// opens the pipe's other end again and again, so that the write goes on and the test fails
-// instead of hanging. Each write here takes milliseconds; the patience is for a busy machine.
+// opens the pipe's other ends, a reading one that it keeps to the end (for a write that opened
+// the pipe to write into it) and writing ones again and again, so that the write goes on and
+// the test fails instead of hanging. Each write here takes milliseconds; the patience is for a
+// busy machine.
 class HangWatch {
 public:
     HangWatch(const QString &pipe, std::chrono::milliseconds patience)
@@ -122,6 +125,8 @@ public:
         m_ended.notify_all();
         if (m_thread.joinable())
             m_thread.join();
+        if (m_reader >= 0)
+            ::close(std::exchange(m_reader, -1));
         return m_hung;
     }
 
@@ -135,6 +140,8 @@ private:
         while (!m_done) {
             struct stat info {};
             if (::lstat(m_pipe.constData(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+                if (m_reader < 0)
+                    m_reader = ::open(m_pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
                 const int fd = ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0)
                     ::close(fd);
@@ -148,6 +155,7 @@ private:
     std::condition_variable m_ended;
     bool m_done = false;
     std::atomic<bool> m_hung = false;
+    int m_reader = -1;
     std::thread m_thread;
 };
 }
