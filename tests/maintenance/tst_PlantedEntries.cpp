@@ -65,7 +65,8 @@ bool Plant(int planted, const QString &path, const QByteArray &bytes)
     case Pipe: return ::mkfifo(name.constData(), 0666) == 0;
     case Folder: return QDir().mkdir(path) && QFile(path + "/darin").open(QIODevice::WriteOnly);
     case Socket: return PlantSocket(name);
-    case Device: return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; // as /dev/null
+    // A character device with the numbers of /dev/null.
+    case Device: return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     default: {
         QFile file(path);
         return file.open(QIODevice::NewOnly) && file.write(bytes) == bytes.size()
@@ -252,8 +253,8 @@ class tst_PlantedEntries : public QObject {
     // The entries of a folder, hidden ones too.
     static QStringList entries(const QString &folder)
     {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+        return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
 private slots:
@@ -338,7 +339,8 @@ private slots:
         addKindRows("own link in a sticky folder", [&](QTestData &row) {
             row << 01777 << 0 << 0 << false << true;
         });
-        QTest::newRow("the folder owner's link, export") << int(Export) << 01777 << other - 1 << other - 1 << false << true;
+        QTest::newRow("the folder owner's link, export")
+            << int(Export) << 01777 << other - 1 << other - 1 << false << true;
         QTest::newRow("another user's link without the sticky bit, export")
             << int(Export) << 0777 << 0 << other << false << true;
         QTest::newRow("another user's link in a sticky folder only the owner writes, export")
@@ -368,7 +370,8 @@ private slots:
         QVERIFY(QFile::link(victim, planted));
         if (throughOwnLink)
             QVERIFY(QFile::link(planted, target));
-        QVERIFY(::lchown(QFile::encodeName(planted).constData(), uid_t(linkOwner), uid_t(linkOwner)) == 0);
+        const uid_t owner = uid_t(linkOwner);
+        QVERIFY(::lchown(QFile::encodeName(planted).constData(), owner, owner) == 0);
         QVERIFY(MakeShared(shared.path(), mode_t(folderMode), uid_t(folderOwner)));
         const Look victimBefore = LookAt(victim);
         const Look linkBefore = LookAt(planted);
@@ -381,10 +384,15 @@ private slots:
         if (followed) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY(written(kind));
-            QCOMPARE(entries(home.path()), QStringList{"bashrc"} + (kind == SettingsSave ? QStringList{"bashrc.lock"} : QStringList()));
+            // The settings file's lock lies beside the file the link names.
+            QStringList left{"bashrc"};
+            if (kind == SettingsSave)
+                left << "bashrc.lock";
+            QCOMPARE(entries(home.path()), left);
             return;
         }
-        const QString link = throughOwnLink ? "Die Verknüpfung \"" + planted + "\"" : QString("Die Verknüpfung");
+        const QString link = throughOwnLink ? "Die Verknüpfung \"" + planted + "\""
+                                            : QString("Die Verknüpfung");
         QVERIFY2(error.startsWith("70, Zugriff verweigert: \"" + target + "\" (" + link
                                   + " gehört einem anderen Benutzer"),
                  qPrintable(error));
@@ -428,7 +436,8 @@ private slots:
         FileKit::Put(dir() + "Quelle.bin", "Quelle");
         putOld(kind, target);
         const QByteArray name = QFile::encodeName(target);
-        QVERIFY(::chown(name.constData(), uid_t(owner), uid_t(owner)) == 0 && ::chmod(name.constData(), mode_t(mode)) == 0);
+        QVERIFY(::chown(name.constData(), uid_t(owner), uid_t(owner)) == 0);
+        QVERIFY(::chmod(name.constData(), mode_t(mode)) == 0);
         QVERIFY(MakeShared(shared.path(), mode_t(folderMode)));
         const Look before = LookAt(target);
         const QStringList entriesBefore = entries(shared.path());
