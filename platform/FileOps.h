@@ -12,7 +12,7 @@ class MurvexError;
 namespace FileOps {
 // Copies a file; an existing target is replaced only once the copy is complete. A new target
 // gets the permission bits of `from` less the umask (as `cp` gives them), so a copy of a
-// private file stays private; an existing target keeps its own.
+// private file stays private; an existing target of this user's keeps its own.
 void Copy(const QString &from, const QString &to);
 // A copy whose content `write` makes: it fills the new, empty file beside the target that a
 // Replacement of the target makes (a name of the program's own). The new file is forced to
