@@ -269,18 +269,14 @@ void clsOutput::closeFile()
 
 void clsOutput::openTargetFile()
 {
-    // A device or a pipe is written as it is; a file is replaced only by a complete export.
-    const QFileInfo target(m_outputFile);
-    if (target.exists() && !target.isFile()) {
-        m_file.setFileName(m_outputFile);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            throw TargetFileError(OsError::WriteError(m_outputFile, m_file));
-        return;
-    }
-    // A write-protected file stays protected, though the folder would take a new one.
-    if (target.exists() && !target.isWritable())
-        throw TargetFileError(OsError::WriteError(m_outputFile, EACCES));
+    // A file is replaced only by a complete export; what a write may not replace (a link
+    // or file another user planted, a pipe, device or folder) is refused before anything is
+    // written.
     try {
+        const QFileInfo target(FileOps::WritableTarget(m_outputFile));
+        // A write-protected file stays protected, though the folder would take a new one.
+        if (target.exists() && !target.isWritable())
+            throw OsError::WriteError(m_outputFile, EACCES);
         m_replacement = std::make_unique<FileOps::Replacement>(m_outputFile);
     } catch (const MurvexError &error) {
         throw TargetFileError(error);

@@ -147,7 +147,7 @@ private:
     }
     QByteArrayView utf8(QStringView text);
     // Writes to a new file beside the target (a link followed) that replaces it only once the
-    // run completes; a device such as /dev/full is written directly.
+    // run completes; a target that is no regular file (a device, a pipe) is refused at once.
     void openTargetFile();
     void completeTargetFile();
     // Closes and removes the new file that a failure cut off, and tells so in a sentence for
@@ -193,7 +193,7 @@ private:
     QFile m_file;
     QByteArray m_pending;        // written lines not yet on the disk
     bool m_fileWritten = false;  // the run's first bytes went to the disk
-    // The new file of this run, not yet complete; none where a device is written directly.
+    // The new file of this run, not yet complete.
     std::unique_ptr<FileOps::Replacement> m_replacement;
     bool m_failed = false;
     std::unique_ptr<PageSurface> m_surface;

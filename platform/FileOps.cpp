@@ -86,10 +86,6 @@ int LockWithoutWaiting(int fd)
     return answer.outcome == FileLocking::Outcome::Locked ? 0 : answer.code;
 }
 
-// The file system keeps no locks (a network file system without a lock service): a file
-// there can be neither locked nor told to be held by someone.
-bool NoLocksHere(int code) { return FileLocking::NoLocksHere(code); }
-
 // The umask of this process.
 mode_t Umask()
 {
@@ -123,9 +119,111 @@ bool IsOwnRegularFile(const QByteArray &name)
     return ::lstat(name.constData(), &info) == 0 && IsOwnRegularFile(info);
 }
 
+// Whether a folder is one whose entries others may add, while they may not remove or rename
+// each other's there (the sticky bit, as /tmp has it).
+bool IsSticky(const struct stat &folder) { return (folder.st_mode & S_ISVTX) != 0; }
+bool IsSharedSticky(const struct stat &folder)
+{
+    return IsSticky(folder) && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The folder the entry `path` lies in, as the system finds it; false when it cannot be
+// looked at.
+bool FolderOf(const QString &path, struct stat &folder)
+{
+    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0;
+}
+
+// Whether the system follows the link `link` (lstat's `info`) for this user where links in
+// shared folders are protected: a link of this user's, one in a folder that is no shared
+// sticky one, or one of the folder's owner. The program asks it itself, so that root, and a
+// system that does not protect such links, follow no other link either.
+bool MayFollow(const QString &link, const struct stat &info)
+{
+    if (info.st_uid == ::geteuid())
+        return true;
+    struct stat folder {};
+    return FolderOf(link, folder) && (!IsSharedSticky(folder) || info.st_uid == folder.st_uid);
+}
+
+// How the messages call an entry that is no regular file.
+QString KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("ein Ordner");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("eine Pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ein Socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("ein Gerät");
+    if (S_ISLNK(mode))
+        return QStringLiteral("eine Verknüpfung");
+    return QStringLiteral("etwas anderes");
+}
+
+// Throws unless what stands at `target` (the file a write of `path` replaces) may be
+// replaced: nothing, or a regular file, in a sticky folder one of this user's (the system lets
+// nobody else rename over it, and root keeps to the same rule). Nothing is opened, so a pipe
+// there holds nothing up. A name that cannot be looked at is left to the write to report.
+void CheckReplaceable(const QString &path, const QString &target)
+{
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(target).constData(), &entry) != 0)
+        return;
+    if (!S_ISREG(entry.st_mode))
+        throw OsError::WriteError(path, 0,
+                                  QStringLiteral("Dort steht keine gewöhnliche Datei, sondern %1")
+                                      .arg(KindOf(entry.st_mode)));
+    struct stat folder {};
+    if (entry.st_uid != ::geteuid() && FolderOf(target, folder) && IsSticky(folder))
+        throw OsError::WriteError(path, EPERM,
+                                  QStringLiteral("Die Datei gehört einem anderen Benutzer und "
+                                                 "liegt in einem gemeinsamen Ordner, in dem nur "
+                                                 "ihr Eigentümer sie ersetzen darf"));
+}
+
+// The permission bits the file that replaces `target` gets: those of the target when it is
+// a regular file of this user's, else `newMode`.
+mode_t ModeReplacing(const QString &target, mode_t newMode)
+{
+    struct stat existing {};
+    if (::lstat(QFile::encodeName(target).constData(), &existing) == 0 && IsOwnRegularFile(existing))
+        return existing.st_mode & 07777;
+    return newMode;
+}
+
+// Opens `name` for reading when it is a regular file (of the user `owner`, when given), and
+// never waits while it does: the descriptor, or -1 with errno set (EISDIR or EINVAL for no
+// regular file, or another user's). A look at the entry comes first, so that no device is
+// ever opened; the open itself never waits (a pipe planted there after the look) nor follows
+// a link, and what it opened is checked again.
+int OpenRegularFile(const QByteArray &name, std::optional<uid_t> owner)
+{
+    const auto fits = [&](const struct stat &info) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return S_ISREG(info.st_mode) && (!owner || info.st_uid == *owner);
+    };
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0 || !fits(named))
+        return -1;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !fits(opened) || opened.st_dev != named.st_dev
+        || opened.st_ino != named.st_ino) {
+        const int code = errno;
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
 // A new, empty file beside `target`, open for writing and locked (flock) for as long as it is
-// open: the lock tells a cleanup that a running write still fills it. It is made for the
-// owner alone and gets the target's permissions once it is locked, when the target exists.
+// open: the lock tells a cleanup that a running write still fills it. It is the owner's alone
+// until it is complete.
 struct BesideFile {
     QString path;
     int fd = -1;
@@ -142,8 +240,6 @@ constexpr int kBesideTries = 100;
 
 void CreateBeside(const QString &target, BesideFile &beside)
 {
-    struct stat existing {};
-    const bool exists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
     for (int attempt = 0; attempt < kBesideTries; ++attempt) {
         const QString path = BesideName(target, RandomTag());
         const QByteArray name = QFile::encodeName(path);
@@ -156,12 +252,17 @@ void CreateBeside(const QString &target, BesideFile &beside)
         }
         if (g_beside.created)
             g_beside.created(path);
-        const int lockError = LockWithoutWaiting(fd);
-        if (lockError != 0 && !NoLocksHere(lockError)) {
-            // Someone holds the new file (a cleanup that is about to remove it): it goes.
+        // On a file system that keeps no locks the file goes unlocked (NoLocks).
+        const FileLocking::Answer lock = FileLocking::Try(fd);
+        if (lock.outcome == FileLocking::Outcome::Held || lock.outcome == FileLocking::Outcome::Failed) {
+            // Someone holds the new file (a cleanup that is about to remove it): it goes, and
+            // another name is tried. A lock that cannot be taken at all (interrupted at every
+            // try) ends the write with its cause, as every lock of the program does.
             if (StillNamed(fd, path))
                 ::unlink(name.constData());
             ::close(fd);
+            if (lock.outcome == FileLocking::Outcome::Failed)
+                ThrowTargetFailure(target, lock.code);
             continue;
         }
         // A cleanup that came between the creation and the lock took the name: make another.
@@ -171,8 +272,6 @@ void CreateBeside(const QString &target, BesideFile &beside)
         }
         beside.path = path;
         beside.fd = fd;
-        if (exists)
-            ::fchmod(fd, existing.st_mode & 07777);
         return;
     }
     throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Die neue "
@@ -381,23 +480,19 @@ bool Exists(const QString &path) { return QFileInfo(path).isFile(); }
 
 int OpenOwnFile(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // A look at the entry first, so that no device is ever opened; the open itself never
-    // waits (a pipe planted there after the look) nor follows a link, and what it opened is
-    // checked again.
-    struct stat named {};
-    if (::lstat(name.constData(), &named) != 0 || !IsOwnRegularFile(named))
-        return -1;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !IsOwnRegularFile(opened) || opened.st_dev != named.st_dev
-        || opened.st_ino != named.st_ino) {
-        ::close(fd);
+    return OpenRegularFile(QFile::encodeName(path), ::geteuid());
+}
+
+int OpenForReading(const QString &path)
+{
+    QString target;
+    try {
+        target = ResolvedTarget(path);
+    } catch (const MurvexError &) {
+        errno = EACCES;
         return -1;
     }
-    return fd;
+    return OpenRegularFile(QFile::encodeName(target), std::nullopt);
 }
 
 void FailWritesPastSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
@@ -405,8 +500,29 @@ void FailWritesPastSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 QString ResolvedTarget(const QString &path)
 {
     QString target = path;
-    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(target).constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+            break;
+        if (!MayFollow(target, entry)) {
+            const QString link = target == path ? QStringLiteral("Die Verknüpfung")
+                                                : QStringLiteral("Die Verknüpfung \"%1\"").arg(target);
+            throw OsError::WriteError(path, EACCES,
+                                      QStringLiteral("%1 gehört einem anderen Benutzer und liegt "
+                                                     "in einem gemeinsamen Ordner, in den auch "
+                                                     "andere schreiben dürfen; Murvex folgt ihr "
+                                                     "nicht")
+                                          .arg(link));
+        }
         target = QFileInfo(target).symLinkTarget();
+    }
+    return target;
+}
+
+QString WritableTarget(const QString &path)
+{
+    const QString target = ResolvedTarget(path);
+    CheckReplaceable(path, target);
     return target;
 }
 
@@ -415,7 +531,7 @@ void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
 void SetBesideSeams(BesideSeams seams) { g_beside = std::move(seams); }
 
 // A file written piece by piece beside its target, which it replaces when complete.
-Replacement::Replacement(const QString &path) : m_path(path), m_target(ResolvedTarget(path))
+Replacement::Replacement(const QString &path) : m_path(path), m_target(WritableTarget(path))
 {
     m_replacesAFile = QFileInfo::exists(m_target);
     // Every kind of write cleans up after the cut-off writes of its target before it adds a
@@ -463,17 +579,21 @@ void Replacement::Commit()
     };
     if (m_fd < 0)
         ThrowTargetFailure(m_path, EBADF);
-    // The data is on disk before the file takes the name, the name after the rename.
+    // The data is on disk before the file takes the name, the name after the rename. What
+    // stands at the name now must still be something this write may replace: another user may
+    // have put something there meanwhile.
     try {
         AskHook({Call::Sync, m_file, m_target});
+        CheckReplaceable(m_path, m_target);
     } catch (...) {
         Discard();
         throw;
     }
-    // A new target gets the permissions any new file of this process would have, or those of
-    // the file it copies, less the umask; until now the file was the owner's alone.
+    // Until now the file was the owner's alone. It takes the permissions of the target it
+    // replaces, or those any new file of this process would have, or those of the file it
+    // copies, less the umask.
     const mode_t newMode = (m_newTargetMode >= 0 ? mode_t(m_newTargetMode) : mode_t(0666)) & ~Umask();
-    if (!m_replacesAFile && ::fchmod(m_fd, newMode) != 0)
+    if (::fchmod(m_fd, ModeReplacing(m_target, newMode)) != 0)
         fail(errno);
     if (::fsync(m_fd) != 0)
         fail(errno);

@@ -12,7 +12,7 @@ class MurvexError;
 namespace FileOps {
 // Copies a file; an existing target is replaced only once the copy is complete. A new target
 // gets the permission bits of `from` less the umask (as `cp` gives them), so a copy of a
-// private file stays private; an existing target keeps its own.
+// private file stays private; an existing target of this user's keeps its own.
 void Copy(const QString &from, const QString &to);
 // A copy whose content `write` makes: it fills the new, empty file beside the target that a
 // Replacement of the target makes (a name of the program's own). The new file is forced to
@@ -37,13 +37,26 @@ bool Exists(const QString &path);
 // anyone while it does: the descriptor, or -1. For looks at files under the program's own
 // names, where another user of a shared folder may have put anything.
 int OpenOwnFile(const QString &path);
+// Opens the file `path` names for reading, a link followed only where a write follows it
+// (ResolvedTarget), and only when it is a regular file: never a pipe, socket, device or
+// folder, so it never waits. The descriptor, or -1 with errno set (EACCES for a link that is
+// not followed, EISDIR or EINVAL for no regular file).
+int OpenForReading(const QString &path);
 // Called once at start: a write past the file-size limit of the process (`ulimit -f`) then
 // fails as a write to a full disk does and is reported so, naming its file ("Die Datei ist
 // zu groß"), instead of the signal that would end the program without a word.
 void FailWritesPastSizeLimit();
 // The file a write of `path` replaces: a symbolic link is followed to the file it names, so
-// the link stays a link.
+// the link stays a link. A link is followed only where the system would follow it for this
+// user even in a shared folder: in a sticky folder that others may write to, only a link of
+// this user's or of the folder's owner; another one is refused (70, naming `path` and the
+// link), for root too, so that a link another user plants never leads a write elsewhere.
 QString ResolvedTarget(const QString &path);
+// The same, and what stands there must be something a write may replace: nothing yet, or a
+// regular file; in a sticky folder only one of this user's (another user's file there is
+// refused with 70, for root too). A folder, pipe, socket or device is refused at once (75),
+// never opened. Every refusal names `path`.
+QString WritableTarget(const QString &path);
 
 // Seam of the file beside a target: `created` sees the new file right after it is made,
 // before anything else is done to it. An empty function is the real thing. (Its lock, and
@@ -69,14 +82,15 @@ void SetFaultHook(FaultHook hook);
 // when it is complete. The pieces go to a new file beside that file (a symbolic link is
 // followed, so the link stays a link), named ".murvex-<name>.XXXXXX.tmp" as the program's own
 // files beside a target are, and locked while it is open, so that no cleanup takes it (on a
-// file system without locks it stays unlocked, and no cleanup removes such a file). Before
+// file system without locks it stays unlocked, and no cleanup removes such a file). The
+// target is WritableTarget's: what it refuses is refused before any file is made. Before
 // it is made, what cut-off writes of the same target left under that name goes, unless a
 // running write still holds it; only regular files of this user's count as such, anything
-// else there stays untouched and cannot hold the write up. The new file is created for the
-// owner alone; it gets the target's permissions once it is locked, or, for a new target,
-// those of a new file (or NewTargetLike's) at Commit. Until Commit the file at `path`, if
-// any, is untouched; a replacement that is not committed is removed again, and nothing of it
-// stays. Every failure names `path`.
+// else there stays untouched and cannot hold the write up. The new file is the owner's alone
+// until Commit: only just before it takes the target's name it gets the permissions of the
+// target it replaces (one of this user's), or else those of a new file (or NewTargetLike's).
+// Until Commit the file at `path`, if any, is untouched; a replacement that is not committed
+// is removed again, and nothing of it stays. Every failure names `path`.
 class Replacement {
 public:
     // Creates the new, empty file; throws as a failed write of `path` does.
@@ -99,7 +113,8 @@ public:
     // it, in place of those of any new file.
     void NewTargetLike(const QString &source);
     // The data to disk, then the new file takes the target's name (with the permissions the
-    // target had); a failure throws as a failed write of `path` and removes the new file.
+    // target had), once the target is still one it may replace; a failure throws as a failed
+    // write of `path` and removes the new file.
     void Commit();
     // Removes the new file; the target stays as it was.
     void Discard();

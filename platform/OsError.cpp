@@ -78,16 +78,23 @@ MurvexError Make(const QString &path, int code, const QString &reason)
         return MurvexError(61, QStringLiteral("Datenträger voll: \"%1\"").arg(path));
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return MurvexError(76, QStringLiteral("Pfad nicht gefunden: \"%1\"").arg(path));
-    if (code == EACCES)
-        return MurvexError(70, QStringLiteral("Zugriff verweigert: \"%1\"").arg(path));
-    if (code == EPERM || code == EROFS)
+    if (code == EACCES || code == EPERM || code == EROFS) {
+        // The number says it already; only another reason is worth its words.
+        if (reason == Text(EACCES))
+            return MurvexError(70, QStringLiteral("Zugriff verweigert: \"%1\"").arg(path));
         return MurvexError(70, QStringLiteral("Zugriff verweigert: \"%1\" (%2)").arg(path, reason));
+    }
     return MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (%2)")
                                .arg(path, reason));
 }
 }
 
 MurvexError WriteError(const QString &path, int code) { return Make(path, code, Text(code)); }
+
+MurvexError WriteError(const QString &path, int code, const QString &reason)
+{
+    return Make(path, code, reason);
+}
 
 MurvexError WriteError(const QString &path, const QFileDevice &file)
 {

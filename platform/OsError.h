@@ -23,4 +23,7 @@ bool IsDiskFull(int code);
 // file, and the German reason where the number does not tell it.
 MurvexError WriteError(const QString &path, int code);
 MurvexError WriteError(const QString &path, const QFileDevice &file);
+// The same, with the program's own reason in place of the system's text of `code` (a write
+// the program refuses itself; `code` 0 where no system error stands for it).
+MurvexError WriteError(const QString &path, int code, const QString &reason);
 }

@@ -594,9 +594,14 @@ Contents Read(const QString &path)
     if (!QFileInfo::exists(path))
         return contents;
     contents.exists = true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const int code = OsError::CodeOf(file);
+    // Read only through a link a write would follow, and only a regular file: a pipe there
+    // would hold the read up for ever.
+    const int fd = FileOps::OpenForReading(path);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int code = fd < 0 ? errno : OsError::CodeOf(file);
+        if (fd >= 0)
+            ::close(fd);
         contents.readError = code != 0 ? code : EACCES;
         contents.whole = false;
         return contents;

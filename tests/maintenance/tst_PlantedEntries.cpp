@@ -1,5 +1,6 @@
 #include "FileKit.h"
 #include "MaintenanceHelpers.h"
+#include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
@@ -18,21 +19,26 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 using namespace MaintenanceHelpers;
 
 // Another user of a shared folder puts something under a name the program gives its own
 // files: a pipe, a folder, a socket, a file of his. Every kind of write goes ahead at once and
-// leaves that entry as it was.
+// leaves that entry as it was. What stands at the target's own name (a link or file of
+// another user's, a pipe, a device) is refused at once, and nothing changes.
 namespace {
-enum Planted { Pipe, Folder, Socket, OthersFile };
+enum Planted { Pipe, Folder, Socket, OthersFile, Device };
 enum Kind { SettingsSave, Export, Copy, Backup, DamagedSettings };
 
 // A user other than root ("nobody").
@@ -59,12 +65,22 @@ bool Plant(int planted, const QString &path, const QByteArray &bytes)
     case Pipe: return ::mkfifo(name.constData(), 0666) == 0;
     case Folder: return QDir().mkdir(path) && QFile(path + "/darin").open(QIODevice::WriteOnly);
     case Socket: return PlantSocket(name);
+    // A character device with the numbers of /dev/null.
+    case Device: return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     default: {
         QFile file(path);
         return file.open(QIODevice::NewOnly) && file.write(bytes) == bytes.size()
                && ::fchown(file.handle(), kOtherUser, kOtherUser) == 0;
     }
     }
+}
+
+// Makes `folder` one that everybody may write to, with the sticky bit (as /tmp is), owned by
+// `owner`.
+bool MakeShared(const QString &folder, mode_t mode = 01777, uid_t owner = 0)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    return ::chmod(name.constData(), mode) == 0 && ::chown(name.constData(), owner, owner) == 0;
 }
 
 // What an entry is: the same entry with the same content afterwards is untouched.
@@ -89,8 +105,10 @@ Look LookAt(const QString &path)
 }
 
 // Takes a write that has not ended after `patience` for hung on the pipe `pipe`: it then
-// opens the pipe's other end again and again, so that the write goes on and the test fails
-// instead of hanging. Each write here takes milliseconds; the patience is for a busy machine.
+// opens the pipe's other ends, a reading one that it keeps to the end (for a write that opened
+// the pipe to write into it) and writing ones again and again, so that the write goes on and
+// the test fails instead of hanging. Each write here takes milliseconds; the patience is for a
+// busy machine.
 class HangWatch {
 public:
     HangWatch(const QString &pipe, std::chrono::milliseconds patience)
@@ -108,6 +126,8 @@ public:
         m_ended.notify_all();
         if (m_thread.joinable())
             m_thread.join();
+        if (m_reader >= 0)
+            ::close(std::exchange(m_reader, -1));
         return m_hung;
     }
 
@@ -121,6 +141,8 @@ private:
         while (!m_done) {
             struct stat info {};
             if (::lstat(m_pipe.constData(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+                if (m_reader < 0)
+                    m_reader = ::open(m_pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
                 const int fd = ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0)
                     ::close(fd);
@@ -134,6 +156,7 @@ private:
     std::condition_variable m_ended;
     bool m_done = false;
     std::atomic<bool> m_hung = false;
+    int m_reader = -1;
     std::thread m_thread;
 };
 }
@@ -170,6 +193,9 @@ class tst_PlantedEntries : public QObject {
                 break;
             }
             case Export: {
+                // A failed export tells in its one box.
+                ScriptedResponder boxes;
+                boxes.queue(Vb::OK);
                 clsOutput out;
                 out.setOutputType(OutputText);
                 out.setClearLineAfterOutput(true);
@@ -178,6 +204,8 @@ class tst_PlantedEntries : public QObject {
                 out.AddToLine(QStringLiteral("DL1ABC  7030  CW"));
                 out.OutputLine();
                 out.EndOutput();
+                if (!boxes.boxes().isEmpty())
+                    return boxes.boxes().first().text;
                 break;
             }
             case Copy: FileOps::Copy(dir() + "Quelle.bin", target); break;
@@ -200,6 +228,33 @@ class tst_PlantedEntries : public QObject {
         case Copy: return FileKit::Bytes(target) == "Quelle";
         default: return ReadLogbook(target) == "Logbuch";
         }
+    }
+
+    // Puts at `path` what a write of the kind replaces, as the user's own file.
+    static void putOld(int kind, const QString &path)
+    {
+        if (kind == Backup)
+            QVERIFY(WriteLogbook(path, "Alt"));
+        else
+            FileKit::Put(path, "[Parameter]\nAlt=1\n");
+    }
+
+    // The write kinds at a target name of their own.
+    static void addKindRows(const char *what, const std::function<void(QTestData &)> &columns)
+    {
+        const std::pair<int, const char *> kinds[] = {
+            {SettingsSave, "settings save"}, {Export, "export"}, {Copy, "copy"}, {Backup, "backup"}};
+        for (const auto &[kind, kindName] : kinds) {
+            QTestData &row = QTest::addRow("%s, %s", what, kindName) << kind;
+            columns(row);
+        }
+    }
+
+    // The entries of a folder, hidden ones too.
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
 private slots:
@@ -262,6 +317,186 @@ private slots:
         QStringList left = QDir(dir()).entryList({".murvex-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
         left.removeAll(QFileInfo(at).fileName());
         QCOMPARE(left, QStringList());
+    }
+
+    // A link at the target name is followed only where the system follows it for a user
+    // whose folder others share: in a sticky folder that others may write to only a link of
+    // the user's own or of the folder's owner. Any other is refused naming the link, for root
+    // too, and neither the link nor the file it names changes, nor is anything made beside
+    // either of them.
+    void linkAtTheTargetName_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("folderOwner");
+        QTest::addColumn<int>("linkOwner");
+        QTest::addColumn<bool>("throughOwnLink"); // the target is the user's link to that link
+        QTest::addColumn<bool>("followed");
+        const int other = int(kOtherUser);
+        addKindRows("another user's link in a sticky folder", [&](QTestData &row) {
+            row << 01777 << 0 << other << false << false;
+        });
+        addKindRows("own link in a sticky folder", [&](QTestData &row) {
+            row << 01777 << 0 << 0 << false << true;
+        });
+        QTest::newRow("the folder owner's link, export")
+            << int(Export) << 01777 << other - 1 << other - 1 << false << true;
+        QTest::newRow("another user's link without the sticky bit, export")
+            << int(Export) << 0777 << 0 << other << false << true;
+        QTest::newRow("another user's link in a sticky folder only the owner writes, export")
+            << int(Export) << 01755 << 0 << other << false << true;
+        QTest::newRow("own link to another user's link, settings save")
+            << int(SettingsSave) << 01777 << 0 << other << true << false;
+    }
+    void linkAtTheTargetName()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, folderMode);
+        QFETCH(int, folderOwner);
+        QFETCH(int, linkOwner);
+        QFETCH(bool, throughOwnLink);
+        QFETCH(bool, followed);
+        if (::geteuid() != 0)
+            QSKIP("only root gives a link to another user");
+        const QTemporaryDir shared;
+        const QTemporaryDir home;
+        m_folder = shared.path();
+        // The file of the user's that the link names (his ~/.bashrc, say).
+        const QString victim = home.filePath("bashrc");
+        putOld(kind, victim);
+        FileKit::Put(dir() + "Quelle.bin", "Quelle");
+        const QString target = dir() + targetOf(kind);
+        const QString planted = throughOwnLink ? dir() + "Verweis" : target;
+        QVERIFY(QFile::link(victim, planted));
+        if (throughOwnLink)
+            QVERIFY(QFile::link(planted, target));
+        const uid_t owner = uid_t(linkOwner);
+        QVERIFY(::lchown(QFile::encodeName(planted).constData(), owner, owner) == 0);
+        QVERIFY(MakeShared(shared.path(), mode_t(folderMode), uid_t(folderOwner)));
+        const Look victimBefore = LookAt(victim);
+        const Look linkBefore = LookAt(planted);
+        const QStringList sharedBefore = entries(shared.path());
+
+        const QString error = write(kind);
+        QVERIFY(MakeShared(shared.path(), 0700));
+        QCOMPARE(LookAt(planted), linkBefore);
+        QCOMPARE(entries(shared.path()), sharedBefore);
+        if (followed) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(written(kind));
+            // The settings file's lock lies beside the file the link names.
+            QStringList left{"bashrc"};
+            if (kind == SettingsSave)
+                left << "bashrc.lock";
+            QCOMPARE(entries(home.path()), left);
+            return;
+        }
+        const QString link = throughOwnLink ? "Die Verknüpfung \"" + planted + "\""
+                                            : QString("Die Verknüpfung");
+        QVERIFY2(error.startsWith("70, Zugriff verweigert: \"" + target + "\" (" + link
+                                  + " gehört einem anderen Benutzer"),
+                 qPrintable(error));
+        QCOMPARE(LookAt(victim), victimBefore);
+        QCOMPARE(entries(home.path()), QStringList{"bashrc"});
+    }
+
+    // A target that another user's file already has in a sticky folder cannot be replaced by
+    // the user (the system lets only its owner rename over it): the write is refused before
+    // any file is made, so nothing of the user's data is ever readable there. A file of the
+    // user's own keeps its permissions; another user's file in a folder without the sticky
+    // bit is replaced by a file with those of a new one.
+    void fileOfAnotherUserAtTheTarget_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("after"); // -1: refused
+        addKindRows("another user's file in a sticky folder", [](QTestData &row) {
+            row << 01777 << int(kOtherUser) << 0666 << -1;
+        });
+        addKindRows("own file in a sticky folder", [](QTestData &row) {
+            row << 01777 << 0 << 0644 << 0644;
+        });
+        QTest::newRow("another user's file without the sticky bit, export")
+            << int(Export) << 0777 << int(kOtherUser) << 0666 << 0644;
+    }
+    void fileOfAnotherUserAtTheTarget()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, folderMode);
+        QFETCH(int, owner);
+        QFETCH(int, mode);
+        QFETCH(int, after);
+        if (::geteuid() != 0)
+            QSKIP("only root gives a file to another user");
+        const QTemporaryDir shared;
+        m_folder = shared.path();
+        const QString target = dir() + targetOf(kind);
+        FileKit::Put(dir() + "Quelle.bin", "Quelle");
+        putOld(kind, target);
+        const QByteArray name = QFile::encodeName(target);
+        QVERIFY(::chown(name.constData(), uid_t(owner), uid_t(owner)) == 0);
+        QVERIFY(::chmod(name.constData(), mode_t(mode)) == 0);
+        QVERIFY(MakeShared(shared.path(), mode_t(folderMode)));
+        const Look before = LookAt(target);
+        const QStringList entriesBefore = entries(shared.path());
+        QStringList made;
+        FileOps::SetBesideSeams({[&](const QString &file) { made << file; }});
+
+        const FileKit::Umask mask(022);
+        const QString error = write(kind);
+        FileOps::SetBesideSeams({});
+        if (after >= 0) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(written(kind));
+            QCOMPARE(FileKit::ModeOf(target), after);
+            return;
+        }
+        QVERIFY2(error.startsWith("70, Zugriff verweigert: \"" + target
+                                  + "\" (Die Datei gehört einem anderen Benutzer"),
+                 qPrintable(error));
+        QCOMPARE(made, QStringList());
+        QCOMPARE(LookAt(target), before);
+        QCOMPARE(entries(shared.path()), entriesBefore);
+    }
+
+    // What is no regular file at the target name itself (a pipe, a socket, a device, a
+    // folder) is refused at once by every kind of write, named in the message; nothing waits
+    // on it and nothing changes.
+    void noRegularFileAtTheTarget_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("planted");
+        QTest::addColumn<QString>("what");
+        const std::tuple<int, const char *, const char *> planted[] = {
+            {Pipe, "pipe", "eine Pipe"}, {Socket, "socket", "ein Socket"},
+            {Device, "device", "ein Gerät"}, {Folder, "folder", "ein Ordner"}};
+        for (const auto &[what, whatName, words] : planted)
+            addKindRows(whatName, [&](QTestData &row) { row << what << QString::fromUtf8(words); });
+    }
+    void noRegularFileAtTheTarget()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, planted);
+        QFETCH(QString, what);
+        const QTemporaryDir folder;
+        m_folder = folder.path();
+        const QString target = dir() + targetOf(kind);
+        FileKit::Put(dir() + "Quelle.bin", "Quelle");
+        if (!Plant(planted, target, QByteArray()))
+            QSKIP("this system does not let the test make such an entry");
+        const Look before = LookAt(target);
+
+        HangWatch watch(target, std::chrono::seconds(1));
+        const QString error = write(kind);
+        QVERIFY2(!watch.end(), "the write waited on what stands at the target");
+        QCOMPARE(error, "75, Fehler beim Zugriff auf Pfad/Datei: \"" + target
+                            + "\" (Dort steht keine gewöhnliche Datei, sondern " + what + ")");
+        QCOMPARE(LookAt(target), before);
+        QStringList left{"Quelle.bin", targetOf(kind)};
+        left.sort();
+        QCOMPARE(entries(folder.path()), left);
     }
 };
 MURVEX_TEST(tst_PlantedEntries)

@@ -539,8 +539,9 @@ private slots:
         QTest::newRow("text under a file") << 1 << "blocker/x.txt" << "BeginOutput" << "76";
         QTest::newRow("html under a file") << 2 << "blocker/x.htm" << "BeginOutput" << "76";
         QTest::newRow("csv empty name") << 5 << "" << "BeginOutput" << "75";
-        QTest::newRow("text disk full") << 1 << "/dev/full" << "OutputLine" << "61";
-        QTest::newRow("html disk full") << 2 << "/dev/full" << "BeginOutput" << "61";
+        // A device is no file an export may replace: refused before any line.
+        QTest::newRow("text to a device") << 1 << "/dev/full" << "BeginOutput" << "75";
+        QTest::newRow("html to a device") << 2 << "/dev/full" << "BeginOutput" << "75";
     }
     void unwritableTargetFailsOnce()
     {

@@ -134,17 +134,26 @@ private slots:
             QTest::addRow("%s, held twice", name)
                 << user << QList<int>{EWOULDBLOCK, EWOULDBLOCK} << 3 << "";
         }
-        // Interrupted at every try: ten tries, on each of the hundred names a write tries.
-        QTest::newRow("beside a target, interrupted for ever")
-            << int(Beside) << QList<int>{-EINTR} << 1000 << notMade;
-        QTest::newRow("settings, interrupted for ever")
-            << int(Settings) << QList<int>{-EINTR} << 10
-            << "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Der Vorgang wurde immer wieder "
-               "unterbrochen)";
-        QTest::newRow("start, interrupted for ever")
-            << int(Start) << QList<int>{-EINTR} << 10
-            << "75, Der Ordner der Sperrdatei \"%1\" lässt sich nicht sperren (Der Vorgang wurde "
-               "immer wieder unterbrochen)." + cannotCheck;
+        // A lock that cannot be taken (interrupted at every one of its ten tries, or failing)
+        // ends the use at once with its cause, the same for every user.
+        const struct {
+            QList<int> answers;
+            int calls;
+            const char *name;
+            const char *reason;
+        } failures[] = {
+            {{-EINTR}, 10, "interrupted for ever", "Der Vorgang wurde immer wieder unterbrochen"},
+            {{-EIO}, 1, "failing", "Ein-/Ausgabefehler des Datenträgers"},
+        };
+        for (const auto &[answers, calls, failure, reason] : failures)
+            for (const auto &[user, name] : users)
+                QTest::addRow("%s, %s", name, failure)
+                    << user << answers << calls
+                    << (user == Start
+                            ? "75, Der Ordner der Sperrdatei \"%1\" lässt sich nicht sperren ("
+                                  + QString::fromUtf8(reason) + ")." + cannotCheck
+                            : "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" ("
+                                  + QString::fromUtf8(reason) + ")");
         QTest::newRow("beside a target, held for ever")
             << int(Beside) << QList<int>{-EWOULDBLOCK} << 100 << notMade;
         QTest::newRow("settings, held for ever")
@@ -155,15 +164,6 @@ private slots:
             << int(Start) << QList<int>{-EWOULDBLOCK} << -1
             << "75, Der Ordner der Sperrdatei \"%1\" ist seit über 200 Millisekunden belegt."
                    + cannotCheck;
-        QTest::newRow("beside a target, failing") << int(Beside) << QList<int>{-EIO} << 100 << notMade;
-        QTest::newRow("settings, failing")
-            << int(Settings) << QList<int>{-EIO} << 1
-            << "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Ein-/Ausgabefehler des "
-               "Datenträgers)";
-        QTest::newRow("start, failing")
-            << int(Start) << QList<int>{-EIO} << 1
-            << "75, Der Ordner der Sperrdatei \"%1\" lässt sich nicht sperren (Ein-/Ausgabefehler "
-               "des Datenträgers)." + cannotCheck;
     }
     void answersAreTheSameForEveryUser()
     {

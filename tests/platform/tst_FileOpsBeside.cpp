@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -92,12 +93,16 @@ class tst_FileOpsBeside : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { FileOps::SetBesideSeams({}); }
+    void cleanup()
+    {
+        FileOps::SetBesideSeams({});
+        FileOps::SetFaultHook(nullptr);
+    }
 
-    // A lock that fails: an interrupted lock is tried again on the same file; a file system
-    // without locks still gets its write through one exclusively made file; a file that
-    // someone else holds is removed and another name tried; every try ends, and none leaves
-    // a file behind.
+    // A lock that fails: an interrupted lock is tried again on the same file, and one that
+    // is interrupted every time ends the write with that cause; a file system without locks
+    // still gets its write through one exclusively made file; a file that someone else holds
+    // is removed and another name tried; every try ends, and none leaves a file behind.
     void lockFailures_data()
     {
         QTest::addColumn<int>("code");
@@ -105,15 +110,19 @@ private slots:
         QTest::addColumn<bool>("written");
         QTest::addColumn<int>("files");    // files made beside the target
         QTest::addColumn<int>("locks");    // calls of the lock
+        QTest::addColumn<QString>("reason"); // the end of the message of a failed write
         // Each failure count stays far below the bound of the loop when the write succeeds,
         // and a loop without a bound would make a new file for each of the 300. An
-        // interrupted lock is tried ten times on each new file.
-        QTest::newRow("no lock service") << ENOLCK << 300 << true << 1 << 1;
-        QTest::newRow("locks not supported") << int(EOPNOTSUPP) << 300 << true << 1 << 1;
-        QTest::newRow("interrupted three times") << EINTR << 3 << true << 1 << 4;
-        QTest::newRow("held twice") << EWOULDBLOCK << 2 << true << 3 << 3;
-        QTest::newRow("always held") << EWOULDBLOCK << -1 << false << 100 << 100;
-        QTest::newRow("always interrupted") << EINTR << -1 << false << 100 << 1000;
+        // interrupted lock is tried ten times.
+        QTest::newRow("no lock service") << ENOLCK << 300 << true << 1 << 1 << "";
+        QTest::newRow("locks not supported") << int(EOPNOTSUPP) << 300 << true << 1 << 1 << "";
+        QTest::newRow("interrupted three times") << EINTR << 3 << true << 1 << 4 << "";
+        QTest::newRow("held twice") << EWOULDBLOCK << 2 << true << 3 << 3 << "";
+        QTest::newRow("always held")
+            << EWOULDBLOCK << -1 << false << 100 << 100
+            << "(Die neue Datei daneben lässt sich nicht anlegen und sperren)";
+        QTest::newRow("always interrupted")
+            << EINTR << -1 << false << 1 << 10 << "(Der Vorgang wurde immer wieder unterbrochen)";
     }
     void lockFailures()
     {
@@ -122,6 +131,7 @@ private slots:
         QFETCH(bool, written);
         QFETCH(int, files);
         QFETCH(int, locks);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString target = dir.filePath("Murvex.ini");
         WriteFile(target, "alt");
@@ -139,6 +149,7 @@ private slots:
             QCOMPARE(error.number(), 75);
             QVERIFY2(error.description().contains('"' + target + '"'), qPrintable(error.description()));
             QVERIFY(!error.description().contains(".murvex-"));
+            QVERIFY2(error.description().endsWith(reason), qPrintable(error.description()));
         }
         QCOMPARE(ReadFile(target), written ? QByteArray("neu") : QByteArray("alt"));
         QCOMPARE(watch.created.size(), files);
@@ -167,8 +178,9 @@ private slots:
         QCOMPARE(Entries(dir.path()), (QStringList{".murvex-p.MLP.a1B2c3.tmp", "p.MLP"}));
     }
 
-    // The file beside the target is the owner's alone from its creation on; the target keeps
-    // its permissions, and a new target gets those of any new file, or as a copy those of its
+    // The file beside the target is the owner's alone from its creation until it is
+    // complete, also where the target it replaces may be read by others; the target keeps its
+    // permissions, and a new target gets those of any new file, or as a copy those of its
     // source (here the owner's alone).
     void besideFileIsTheOwnersUntilItIsReady_data()
     {
@@ -203,11 +215,20 @@ private slots:
         }
         QList<int> modesAtCreation;
         FileOps::SetBesideSeams({[&](const QString &file) { modesAtCreation << ModeOf(file); }});
+        // Its data is complete when it is forced to disk before it takes the target's name.
+        QList<int> modesWhenComplete;
+        FileOps::SetFaultHook([&](const FileOps::Call &call) -> std::optional<MurvexError> {
+            if (call.kind == FileOps::Call::Sync)
+                modesWhenComplete << ModeOf(call.from);
+            return std::nullopt;
+        });
         {
             const Umask mask{mode_t(creationMask)};
             Write(kind, target, source);
         }
+        FileOps::SetFaultHook(nullptr);
         QCOMPARE(modesAtCreation, QList<int>{0600});
+        QCOMPARE(modesWhenComplete, QList<int>{0600});
         QCOMPARE(ReadFile(target), QByteArray("neu"));
         QCOMPARE(ModeOf(target), after);
         QCOMPARE(Entries(dir.path()), (QStringList{"Murvex.mdb", "Quelle.mdb"}));
