@@ -76,16 +76,6 @@ QString RandomTag()
     return tag;
 }
 
-// True when `fd` is still the file named `path` (a cleanup may have removed the name).
-using FileLocking::StillNamed;
-
-// Tries to lock a file beside a target without waiting: 0 when it is locked, else the cause.
-int LockWithoutWaiting(int fd)
-{
-    const FileLocking::Answer answer = FileLocking::Try(fd);
-    return answer.outcome == FileLocking::Outcome::Locked ? 0 : answer.code;
-}
-
 // The umask of this process.
 mode_t Umask()
 {
@@ -258,7 +248,7 @@ void CreateBeside(const QString &target, BesideFile &beside)
             // Someone holds the new file (a cleanup that is about to remove it): it goes, and
             // another name is tried. A lock that cannot be taken at all (interrupted at every
             // try) ends the write with its cause, as every lock of the program does.
-            if (StillNamed(fd, path))
+            if (FileLocking::StillNamed(fd, path))
                 ::unlink(name.constData());
             ::close(fd);
             if (lock.outcome == FileLocking::Outcome::Failed)
@@ -266,7 +256,7 @@ void CreateBeside(const QString &target, BesideFile &beside)
             continue;
         }
         // A cleanup that came between the creation and the lock took the name: make another.
-        if (!StillNamed(fd, path)) {
+        if (!FileLocking::StillNamed(fd, path)) {
             ::close(fd);
             continue;
         }
@@ -328,7 +318,8 @@ void RemoveLeftovers(const QString &target)
         const int fd = FileOps::OpenOwnFile(path);
         if (fd < 0)
             continue;
-        if (LockWithoutWaiting(fd) == 0 && StillNamed(fd, path)) {
+        if (FileLocking::Try(fd).outcome == FileLocking::Outcome::Locked
+            && FileLocking::StillNamed(fd, path)) {
             const QByteArray encoded = QFile::encodeName(path);
             ::unlink(encoded.constData());
             const QByteArray journal = encoded + "-journal";
