@@ -93,6 +93,20 @@ private slots:
         QTest::newRow("quote over line ends") << QByteArray("[P]\nA=\"eins\nB=zwei\"\nC=drei\n");
         QTest::newRow("unterminated quote") << QByteArray("[P]\nA=1\nB=\"zwei\nC=drei\n");
         QTest::newRow("Windows-1252") << QByteArray("[P]\nA=Gr\xf6\xdf" "e\nB=\xe4,\xf6\n");
+        // Qt reads the keys before the first header from the first byte on, the byte-order
+        // mark included: no blank behind it is trimmed from the first name.
+        QTest::newRow("byte order mark before blanks") << QByteArray("\xef\xbb\xbf \tA=1\n[P]\nB=2\n");
+        QTest::newRow("byte order mark before a vertical tab") << QByteArray("\xef\xbb\xbf\vA=1\n");
+        QTest::newRow("byte order mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "A=1\n");
+        QTest::newRow("byte order mark on a line of its own") << QByteArray("\xef\xbb\xbf\nA=1\n");
+        // A name of "/" only, or with an empty part, reads as the key without the empty parts;
+        // "/" as the empty name's value, though the empty name itself reads as nothing.
+        QTest::newRow("names of slashes only") << QByteArray("=1\n///=2\n%2F=3\n\\\n=4\n");
+        QTest::newRow("names with empty parts") << QByteArray("[A]\n=1\nb=2\n%2Fb=3\nb%2F=4\n[A\\\\b]\nc=5\n");
+        QTest::newRow("quote open at the very end") << QByteArray("[P]\nA=\"eins");
+        QTest::newRow("quote open before the last line end") << QByteArray("[P]\nA=\"eins\n\n");
+        QTest::newRow("blanks behind a quote") << QByteArray("[P]\nA=\"x\"\f\t\nB=a, \"b\" \t\nC=\"c\" d \n");
+        QTest::newRow("line end escaped at the very end") << QByteArray("[P]\nA=x\\\r");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no line end at the end") << QByteArray("[P]\nA=1");
     }
@@ -115,7 +129,18 @@ private slots:
         QTest::newRow("section without bracket") << QByteArray("[P\nA=1\n") << false;
         QTest::newRow("quote over a line end") << QByteArray("[P]\nA=\"1\nB=2\"\n") << false;
         QTest::newRow("quote in a hash comment") << QByteArray("# er sagt \"ja\n[P]\nA=1\n") << false;
-        QTest::newRow("unterminated quote") << QByteArray("[P]\nA=\"1") << false;
+        // A quote left open swallows nothing when only line ends and blanks follow it.
+        QTest::newRow("quote open at the very end") << QByteArray("[P]\nA=\"1") << true;
+        QTest::newRow("quote open before the last line end") << QByteArray("[P]\nA=\"1\n \n") << true;
+        QTest::newRow("quote open before a line") << QByteArray("[P]\nA=\"1\n\nB=2") << false;
+        // Lines Qt reads past and a new file can do without.
+        QTest::newRow("byte order mark on a line of its own") << QByteArray("\xef\xbb\xbf\n[P]\nA=1\n") << true;
+        QTest::newRow("byte order mark before a comment") << QByteArray("\xef\xbb\xbf# x\n[P]\nA=1\n") << true;
+        QTest::newRow("form feed and vertical tab") << QByteArray("[P]\n\f\n \v \nA=1\n\v;x\n") << true;
+        // Qt reads both keys; the store reads one, and a new file would lose the other.
+        QTest::newRow("keys differing only in case") << QByteArray("[P]\nA=1\na=2\n") << false;
+        QTest::newRow("sections differing only in case") << QByteArray("[P]\nA=1\n[p]\na=2\n") << false;
+        QTest::newRow("the same key twice") << QByteArray("[P]\nA=1\nA=2\n") << true;
         QTest::newRow("Windows-1252") << QByteArray("[P]\nA=\xf6\n") << false;
         QTest::newRow("NUL byte") << QByteArray("[P]\nA=1\0\n", 10) << false;
     }
@@ -239,7 +264,7 @@ private slots:
         const Umask mask(022);
         QTemporaryDir dir;
         const QString path = dir.filePath("Murvex.ini");
-        Put(path, "[Parameter]\nA=\"kaputt\n");
+        Put(path, "[Parameter]\nA=1\nkaputt\n");
         QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
         TakeKeptSettingsCopies();
         StoreAt store(path);
