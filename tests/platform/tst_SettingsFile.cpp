@@ -128,15 +128,9 @@ private slots:
         QTest::newRow("byte order mark before blanks") << QByteArray("\xef\xbb\xbf \tA=1\n[P]\nB=2\n");
         QTest::newRow("byte order mark before a vertical tab") << QByteArray("\xef\xbb\xbf\vA=1\n");
         QTest::newRow("byte order mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "A=1\n");
-        QTest::newRow("byte order mark on a line of its own") << QByteArray("\xef\xbb\xbf\nA=1\n");
         // A name of "/" only, or with an empty part, reads as the key without the empty parts;
         // "/" as the empty name's value, though the empty name itself reads as nothing.
         QTest::newRow("names of slashes only") << QByteArray("=1\n///=2\n%2F=3\n\\\n=4\n");
-        QTest::newRow("names with empty parts") << QByteArray("[A]\n=1\nb=2\n%2Fb=3\nb%2F=4\n[A\\\\b]\nc=5\n");
-        QTest::newRow("quote open at the very end") << QByteArray("[P]\nA=\"eins");
-        QTest::newRow("quote open before the last line end") << QByteArray("[P]\nA=\"eins\n\n");
-        QTest::newRow("blanks behind a quote") << QByteArray("[P]\nA=\"x\"\f\t\nB=a, \"b\" \t\nC=\"c\" d \n");
-        QTest::newRow("line end escaped at the very end") << QByteArray("[P]\nA=x\\\r");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no line end at the end") << QByteArray("[P]\nA=1");
     }

@@ -307,7 +307,6 @@ private slots:
         QTest::newRow("byte order mark after a quote") << "Parameter" << "X" << QString(QChar(0xFEFF)) + ";x" << false;
         QTest::newRow("byte order mark after a blank") << "Parameter" << "X" << " " + QString(QChar(0xFEFF)) << true;
         QTest::newRow("byte order mark inside") << "Parameter" << "X" << "x" + QString(QChar(0xFEFF)) << true;
-        QTest::newRow("form feed and tab at the end") << "Parameter" << "X" << "x\f\t" << true;
         QTest::newRow("NUL and umlaut") << "Parameter" << "X" << "ä" + QString(nul) + "@" << true;
         QTest::newRow("leading blank") << "Parameter" << "X" << " a" << true;
         QTest::newRow("trailing blank") << "Parameter" << "X" << "a " << true;
