@@ -431,10 +431,10 @@ QString ValueText(QByteArrayView value)
 
 // A value's bytes as they stand in the file, to be written after "key=" again: without the
 // blanks the reader drops around it (it keeps those at the end of an item that had a quote,
-// so do these bytes). None when they would not read the same on a line of
-// their own (a quote left open or running over a line end, a backslash, or one before a line
-// end, at the very end that would join the next line) or are no UTF-8 text; such a value is
-// written in Qt's form.
+// and so do these bytes). None when they would not read the same on a line of their own (a
+// quote left open or running over a line end, a backslash, or one before a line end, at the
+// very end that would join the next line) or are no UTF-8 text; such a value is written in
+// Qt's form.
 std::optional<QByteArray> RawValue(QByteArrayView value)
 {
     const qsizetype size = value.size();
@@ -602,8 +602,7 @@ Parsed Parse(const QByteArray &bytes)
     }
     // Qt reads a key through its name without empty parts ("A//b" as "A/b", "A/" as "A",
     // "/" as ""): a name with such parts reads as the key so named, or as nothing. An empty
-    // name itself reads as nothing.
-    // Such a key keeps its own value in the file.
+    // name itself reads as nothing. In the file, such a key keeps its own value.
     const QMap<QString, Entry> asRead = keys;
     for (Entry &entry : keys) {
         const QString reached = ReachedPath(entry.spelling);

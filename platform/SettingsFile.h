@@ -65,7 +65,9 @@ bool CanHold(const QString &path);
 
 // The file's bytes for `keys`, as QSettings in INI format writes the same keys into a new
 // file; a key that has its text from the file keeps it, and a key that has its place keeps
-// its name under its section's header.
+// its name under its section's header. Where Qt's form would not read back as the same key
+// or value (a value with a lone surrogate or a leading byte-order mark; a name from the file
+// that begins or ends with "/"), the bytes are written so that it does.
 QByteArray Compose(const Keys &keys);
 
 // Keeps `bytes` of the damaged file `path` beside it as "<name>-beschädigt.<suffix>" (then
