@@ -10,7 +10,6 @@
 #include <QRect>
 #include <QSize>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 #include <QVariant>
 
@@ -46,20 +45,21 @@ QByteArray EscapedKey(const QString &key)
 
 // A text value as Qt's INI format writes it: a value with a NUL character as "@String(…)",
 // else a leading "@" doubled; control characters, quotes and backslashes escaped, quoted when
-// it holds ";", "," or "=" or begins or ends with a blank, the rest UTF-8. The characters go
-// one by one through one encoder, as in Qt, so a surrogate pair becomes its one character and
-// a lone surrogate what Qt makes of it.
+// it holds ";", "," or "=" or begins or ends with a blank, the rest UTF-8. Two characters
+// that Qt writes as UTF-8 but cannot read back are escaped like control characters: a lone
+// surrogate (UTF-8 has none) and a byte-order mark before any other character in UTF-8 (the
+// reader's decoding drops it there), so every value reads back as it was written.
 QByteArray EscapedValue(const QString &value)
 {
     const QString text = value.contains(QChar::Null) ? QStringLiteral("@String(") + value + u')'
                          : value.startsWith(u'@')     ? u'@' + value
                                                       : value;
-    QStringEncoder toUtf8(QStringEncoder::Utf8);
     QByteArray out;
     bool quote = false;
     bool escapeNextIfHex = false;
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
+    bool inUtf8 = false;    // a character was written in UTF-8
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         if (c == u';' || c == u',' || c == u'=')
             quote = true;
         const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -80,11 +80,14 @@ QByteArray EscapedValue(const QString &value)
         case u'"':
         case u'\\': out += '\\'; out += char(c); break;
         default:
-            if (c <= 0x1F) {
+            const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            if (c <= 0x1F || (c == 0xFEFF && !inUtf8) || (QChar::isSurrogate(c) && !pair)) {
                 out += "\\x" + QByteArray::number(c, 16);
                 escapeNextIfHex = true;
             } else {
-                out += QByteArray(toUtf8(QStringView(&qc, 1)));
+                out += QStringView(text).sliced(i, pair ? 2 : 1).toUtf8();
+                i += pair ? 1 : 0;
+                inUtf8 = true;
             }
         }
     }
@@ -94,6 +97,8 @@ QByteArray EscapedValue(const QString &value)
 }
 
 // ---- Reading: the rules of Qt's INI reader, over the bytes as they are ----
+
+constexpr QByteArrayView kByteOrderMark("\xef\xbb\xbf");
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -126,7 +131,9 @@ struct Line {
     qsizetype start = 0;
     qsizetype size = 0;
     qsizetype equals = -1;           // the first "=" outside quotes, counted from start
-    bool quoteOverLineEnd = false;   // a quote ran over a line end or to the end of the text
+    // A quote ran over a line end and swallowed text after it (one left open before nothing
+    // but line ends and blanks at the very end of the text swallows nothing).
+    bool quoteOverLineEnd = false;
 };
 
 // The next line from `pos` on, blank lines and comment lines (";" first) passed over;
@@ -140,6 +147,7 @@ bool NextLine(QByteArrayView data, qsizetype &pos, Line &line)
         ++start;
     qsizetype equals = -1;
     bool inQuotes = false;
+    qsizetype crossed = -1;          // the first line end within a quote
     qsizetype i = start;
     for (bool ended = false; i < size && !ended;) {
         const char c = data[i++];
@@ -154,8 +162,8 @@ bool NextLine(QByteArrayView data, qsizetype &pos, Line &line)
                 ++start;
             else if (!inQuotes)
                 ended = true, --i;
-            else
-                line.quoteOverLineEnd = true;
+            else if (crossed < 0)
+                crossed = i - 1;
             break;
         case '\\':
             if (i < size) {
@@ -182,8 +190,8 @@ bool NextLine(QByteArrayView data, qsizetype &pos, Line &line)
             break;
         }
     }
-    if (inQuotes)
-        line.quoteOverLineEnd = true;
+    line.quoteOverLineEnd = crossed >= 0
+                            && std::any_of(data.begin() + crossed, data.begin() + i, [](char c) { return !IsSpace(c); });
     pos = i;
     line.start = start;
     line.size = i - start;
@@ -422,9 +430,11 @@ QString ValueText(QByteArrayView value)
 }
 
 // A value's bytes as they stand in the file, to be written after "key=" again: without the
-// blanks the reader drops around it. None when they would not read the same on a line of
-// their own (a quote left open or running over a line end, a backslash at the very end that
-// would join the next line) or are no UTF-8 text; such a value is written in Qt's form.
+// blanks the reader drops around it (it keeps those at the end of an item that had a quote,
+// and so do these bytes). None when they would not read the same on a line of their own (a
+// quote left open or running over a line end, a backslash, or one before a line end, at the
+// very end that would join the next line) or are no UTF-8 text; such a value is written in
+// Qt's form.
 std::optional<QByteArray> RawValue(QByteArrayView value)
 {
     const qsizetype size = value.size();
@@ -433,24 +443,35 @@ std::optional<QByteArray> RawValue(QByteArrayView value)
         ++begin;
     qsizetype end = begin;
     bool inQuotes = false;
+    bool quotedItem = false;
+    qsizetype joinsAt = -1;     // the end of an escaped line end
     for (qsizetype i = begin; i < size; ++i) {
         const char c = value[i];
         if (c == '\\') {
             if (++i >= size)
                 return std::nullopt;
-            if (i + 1 < size && IsLineEnd(value[i]) && IsLineEnd(value[i + 1]) && value[i] != value[i + 1])
+            const bool lineEnd = IsLineEnd(value[i]);
+            if (i + 1 < size && lineEnd && IsLineEnd(value[i + 1]) && value[i] != value[i + 1])
                 ++i;
             end = i + 1;
+            if (lineEnd)
+                joinsAt = end;
         } else if (IsLineEnd(c)) {
             return std::nullopt;
         } else {
             if (c == '"')
-                inQuotes = !inQuotes;
+                inQuotes = !inQuotes, quotedItem = true;
+            else if (c == ',' && !inQuotes)
+                quotedItem = false;
             if (inQuotes || !IsBlank(c))
                 end = i + 1;
         }
     }
     if (inQuotes)
+        return std::nullopt;
+    if (quotedItem)
+        end = size;
+    if (end == joinsAt)
         return std::nullopt;
     const QByteArrayView raw = value.sliced(begin, end - begin);
     if (!IsUtf8(raw))
@@ -458,27 +479,36 @@ std::optional<QByteArray> RawValue(QByteArrayView value)
     return raw.toByteArray();
 }
 
-// Whether a key's name, as it stands before "=" without the blanks around it, reads as the
-// same name on a line of its own: not when the blanks taken away were escaped (a backslash
-// at its end would then take the "="), nor when it is no UTF-8 text.
-bool NameKeepsItsText(QByteArrayView name)
+// The path Qt reads a key through: its name without empty parts.
+QString ReachedPath(const QString &path) { return path.split(u'/', Qt::SkipEmptyParts).join(u'/'); }
+
+// Whether a line without "=" can go when the file is written anew without losing anything:
+// a comment ("; …" or "# …"), a byte-order mark or blanks. (Qt reads past every such line,
+// but a line of other text, which it reads past too, would be lost.)
+bool LosesNothing(QByteArrayView line)
 {
-    const QByteArray line = name.toByteArray() + "=x";
-    qsizetype pos = 0;
-    Line read;
-    return IsUtf8(name) && NextLine(line, pos, read) && read.start == 0
-           && read.equals == name.size() && !read.quoteOverLineEnd;
+    if (line.startsWith(kByteOrderMark))
+        line = line.sliced(kByteOrderMark.size());
+    line = line.trimmed();
+    return line.isEmpty() || line.startsWith(';') || line.startsWith('#');
 }
 
-// Whether a section's header, from "[" to "]", reads as the same header on a line of its
-// own: not when a quote in it was closed only behind the "]", nor when it is no UTF-8 text.
-bool HeaderKeepsItsText(QByteArrayView header)
+// Whether a key's name or a section's header, as it stands in the file, reads as the same
+// name or header on a line of its own. A name stands before "=" without the blanks around
+// it: not when the blanks taken away were escaped (a backslash at its end would then take
+// the "="), nor when it begins with "[" (the line would be a header). A header runs from
+// "[" to "]": not when a quote in it was closed only behind the "]". Neither when it is no
+// UTF-8 text.
+enum class Part { Name, Header };
+bool KeepsItsText(QByteArrayView text, Part part)
 {
-    const QByteArray line = header.toByteArray() + '\n';
+    const QByteArray line = text.toByteArray() + (part == Part::Name ? "=x" : "\n");
     qsizetype pos = 0;
     Line read;
-    return IsUtf8(header) && NextLine(line, pos, read) && read.start == 0
-           && read.size == header.size() && !read.quoteOverLineEnd;
+    if (!IsUtf8(text) || !NextLine(line, pos, read) || read.start != 0 || read.quoteOverLineEnd)
+        return false;
+    return part == Part::Name ? read.equals == text.size() && !text.startsWith('[')
+                              : read.size == text.size();
 }
 
 } // namespace
@@ -492,9 +522,7 @@ Parsed Parse(const QByteArray &bytes)
         return parsed;
     }
     parsed.whole = IsUtf8(bytes);
-    QByteArrayView data(bytes);
-    if (data.startsWith("\xef\xbb\xbf"))
-        data = data.sliced(3);
+    const QByteArrayView data(bytes);
 
     // The text of each section's keys; a section that occurs twice has both parts, one after
     // the other, so the later key of the same name counts. Each part keeps the header it
@@ -513,7 +541,10 @@ Parsed Parse(const QByteArray &bytes)
         headers[section].append({text.size(), header});
         text += data.sliced(sectionStart, end - sectionStart);
     };
-    qsizetype pos = 0;
+    // Qt looks for the headers behind a byte-order mark, but reads the keys before the first
+    // header from the first byte on: the mark stands before the first key's name, where the
+    // decoding drops it, and no blank behind it is trimmed from the name.
+    qsizetype pos = data.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
     Line line;
     while (NextLine(data, pos, line)) {
         if (line.quoteOverLineEnd)
@@ -523,7 +554,7 @@ Parsed Parse(const QByteArray &bytes)
             continue;
         endSection(line.start);
         qsizetype close = text.indexOf(']');
-        header = close >= 0 && HeaderKeepsItsText(text.first(close + 1))
+        header = close >= 0 && KeepsItsText(text.first(close + 1), Part::Header)
                      ? Header(text.first(close + 1).toByteArray())
                      : std::nullopt;
         if (close < 0) {
@@ -553,7 +584,7 @@ Parsed Parse(const QByteArray &bytes)
         while (NextLine(text, at, line)) {
             const QByteArrayView content = text.sliced(line.start, line.size);
             if (line.equals < 0) {
-                if (!content.startsWith(';') && !content.startsWith('#'))
+                if (!LosesNothing(content))
                     parsed.whole = false;
                 continue;
             }
@@ -564,26 +595,33 @@ Parsed Parse(const QByteArray &bytes)
             const auto part = std::find_if(parts.crbegin(), parts.crend(),
                                            [&](const auto &p) { return p.first <= line.start; });
             std::optional<Entry::Place> place;
-            if (part != parts.crend() && part->second && NameKeepsItsText(name))
+            if (part != parts.crend() && part->second && KeepsItsText(name, Part::Name))
                 place = Entry::Place{*part->second, it.key(), name.toByteArray()};
             keys.insert(path, Entry{path, ValueText(value), RawValue(value), place});
         }
     }
-    // Qt reads a key through its name without empty parts ("A//b" as "A/b", "A/" as "A"):
-    // a name with such parts reads as the key so named, or as nothing; so does an empty name.
+    // Qt reads a key through its name without empty parts ("A//b" as "A/b", "A/" as "A",
+    // "/" as ""): a name with such parts reads as the key so named, or as nothing. An empty
+    // name itself reads as nothing. In the file, such a key keeps its own value.
+    const QMap<QString, Entry> asRead = keys;
     for (Entry &entry : keys) {
-        const QString reached = entry.spelling.split(u'/', Qt::SkipEmptyParts).join(u'/');
-        if (reached.isEmpty()) {
-            entry.value.clear();
-        } else if (reached != entry.spelling) {
-            const auto it = keys.constFind(reached);
-            entry.value = it != keys.constEnd() ? it->value : QString();
-        }
+        const QString reached = ReachedPath(entry.spelling);
+        if (reached == entry.spelling && !entry.spelling.isEmpty())
+            continue;
+        if (!entry.raw)
+            entry.raw = EscapedValue(entry.value);
+        const auto it = asRead.constFind(reached);
+        entry.value = it != asRead.constEnd() && !entry.spelling.isEmpty() ? it->value : QString();
     }
     // The store's names match without case: of keys that differ only in case, the last in
-    // Qt's order counts.
-    for (const Entry &entry : std::as_const(keys))
-        parsed.keys.insert(entry.spelling.toLower(), entry);
+    // Qt's order counts. Qt reads the others too, and a new file would be written without
+    // them: such a file is not read whole.
+    for (const Entry &entry : std::as_const(keys)) {
+        const QString lower = entry.spelling.toLower();
+        if (parsed.keys.contains(lower))
+            parsed.whole = false;
+        parsed.keys.insert(lower, entry);
+    }
     return parsed;
 }
 
@@ -618,6 +656,8 @@ Contents Read(const QString &path)
     contents.whole = parsed.whole;
     return contents;
 }
+
+bool CanHold(const QString &path) { return !path.isEmpty() && ReachedPath(path) == path; }
 
 QByteArray Compose(const Keys &keys)
 {
@@ -654,10 +694,14 @@ QByteArray Compose(const Keys &keys)
                                             place.name + '=' + value);
             continue;
         }
+        // A name that begins with "/" stands outside any section, where it keeps that "/"; a
+        // blank after a name that ends with "/" keeps its backslash from taking the "=".
+        // (Only a key read from the file has such a name; the store writes none.)
         const qsizetype slash = spelling.indexOf('/');
-        const QString name = slash < 0 ? QString() : spelling.left(slash);
-        const QString key = slash < 0 ? spelling : spelling.mid(slash + 1);
-        sections[{name, qtHeader(name)}].insert(key, EscapedKey(key) + '=' + value);
+        const QString name = slash <= 0 ? QString() : spelling.left(slash);
+        const QString key = slash <= 0 ? spelling : spelling.mid(slash + 1);
+        const QByteArray escaped = EscapedKey(key);
+        sections[{name, qtHeader(name)}].insert(key, escaped + (escaped.endsWith('\\') ? " =" : "=") + value);
     }
     QByteArray out;
     for (auto section = sections.constBegin(); section != sections.constEnd(); ++section) {

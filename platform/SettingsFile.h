@@ -34,9 +34,10 @@ using Keys = QMap<QString, Entry>;
 
 struct Parsed {
     Keys keys;
-    // False when some of the bytes are not read as keys: not UTF-8 text, a line that is no
-    // section, key or comment ("; …" or "# …"), a section without "]", a quote that runs over
-    // a line end and swallows the lines after it.
+    // False when some of the bytes are not read as keys, or would be lost when the file is
+    // written anew: not UTF-8 text, a line that is no section, key, comment ("; …" or "# …")
+    // or blank, a section without "]", a quote that runs over a line end and swallows the
+    // lines after it, keys that differ only in case (the store reads one of them).
     bool whole = true;
 };
 
@@ -57,9 +58,16 @@ struct Contents {
 // Reads the file as it is on disk now, in place.
 Contents Read(const QString &path);
 
+// Whether a key the program sets under `path` reads back under that path, in Qt's reader as
+// in this one: not when the name is empty or has an empty part ("A/", "A//b", "/"), which
+// Qt reads through the name without that part.
+bool CanHold(const QString &path);
+
 // The file's bytes for `keys`, as QSettings in INI format writes the same keys into a new
 // file; a key that has its text from the file keeps it, and a key that has its place keeps
-// its name under its section's header.
+// its name under its section's header. Where Qt's form would not read back as the same key
+// or value (a value with a lone surrogate or a leading byte-order mark; a name from the file
+// that begins or ends with "/"), the bytes are written so that it does.
 QByteArray Compose(const Keys &keys);
 
 // Keeps `bytes` of the damaged file `path` beside it as "<name>-beschädigt.<suffix>" (then

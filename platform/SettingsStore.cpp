@@ -68,6 +68,12 @@ void apply(Keys &keys, const Change &change)
     switch (change.kind) {
     case Change::Set: {
         const QString path = pathOf(keys, change.section, change.key);
+        // A name the file cannot hold would read back as another key, or as none.
+        if (!SettingsFile::CanHold(path))
+            throw MurvexError(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument: "
+                                                "der Einstellungsname \"%1\" ist leer oder hat einen "
+                                                "leeren Teil; die Einstellung wurde nicht gespeichert")
+                                     .arg(path));
         // A key set to the value it has keeps the text it has in the file.
         if (const auto it = keys.constFind(path.toLower()); it != keys.constEnd() && it->value == change.value)
             break;
@@ -285,7 +291,12 @@ void restore(const Snapshot &keys)
 void change(const Change &change)
 {
     load();
-    apply(g_keys, change);
+    try {
+        apply(g_keys, change);
+    } catch (const MurvexError &) {
+        g_lastWriteOk = false;
+        throw;
+    }
     if (g_batchDepth == 0)
         writeFile();
 }

@@ -19,9 +19,11 @@
 // its name and its value (also a value of a type the program does not read). (Qt's settings
 // are not used for the file: their own writing can leave a cut-off file on a full disk and
 // report success, and their reader keeps a file in memory by its size and time.) A file that
-// cannot be read as a whole (not UTF-8 text, a line that is no key, a quote that swallows the
-// lines after it) is first kept beside it as "<name>-beschädigt.ini"; see
-// TakeKeptSettingsCopies.
+// cannot be read as a whole, or would lose some of its text when written anew (not UTF-8
+// text, a line that is no key, a quote that swallows the lines after it, keys that differ
+// only in case), is first kept beside it as "<name>-beschädigt.ini"; see
+// TakeKeptSettingsCopies. A key whose name would not read back under that name (empty, or
+// with an empty part such as "Ende/") is refused with error 5, and nothing is written.
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 // False when the store could not write its file at the last write.

@@ -286,7 +286,7 @@ private slots:
         const QTemporaryDir folder;
         m_folder = folder.path();
         const QString target = dir() + targetOf(kind);
-        const QByteArray damaged = "[Parameter]\nAlt=\"kaputt\n";
+        const QByteArray damaged = "[Parameter]\nAlt=1\nkaputt\n";
         FileKit::Put(target, kind == DamagedSettings ? damaged : QByteArray("[Parameter]\nAlt=1\n"));
         FileKit::Put(dir() + "Quelle.bin", "Quelle");
         const QString leftover = dir() + ".murvex-" + targetOf(kind) + ".AAAAAA.tmp";

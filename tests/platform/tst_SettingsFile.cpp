@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <iterator>
 
 #include <sys/stat.h>
 
@@ -28,7 +31,8 @@ QStringList QtKeys(const QByteArray &bytes)
     const QSettings file(path, QSettings::IniFormat);
     QMap<QString, QString> keys;
     for (const QString &key : file.allKeys()) {
-        const QVariant value = file.value(key);
+        // Qt answers nothing for an empty name (and warns).
+        const QVariant value = key.isEmpty() ? QVariant() : file.value(key);
         keys.insert(key.toLower(), value.typeId() == QMetaType::QStringList
                                        ? value.toStringList().join(',')
                                        : value.toString());
@@ -46,6 +50,32 @@ QStringList OurKeys(const QByteArray &bytes)
     for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
         lines << it.key() + '=' + it->value;
     return lines;
+}
+
+// INI text made of the pieces the reader treats apart, a few at random.
+QByteArray GeneratedFile(QRandomGenerator &random)
+{
+    static const char *const pieces[] = {
+        "[", "]", "=", ";", "#", "\"", "\\", "\n", "\r", "\r\n", " ", "\t", "\f", "\v", ",", "%",
+        "%U", "%41", "%2F", "%5C", "%3D", "a", "B", "x", "0", "@", "/", "//", "\xff", "\xc3\xa4",
+        "\xef\xbb\xbf", "General", "%General", "[P]\n", "[p]\n", "A=", "a=", "\n[", "=1\n", "\\\n",
+        "\\x", "\\0", "@Rect(1 2 3 4)", "@@"};
+    QByteArray bytes;
+    for (int n = random.bounded(1, 12); n > 0; --n)
+        bytes += pieces[random.bounded(int(std::size(pieces)))];
+    return bytes;
+}
+
+// A name or value made of the characters the writer treats apart, a few at random.
+QString GeneratedText(QRandomGenerator &random, int most)
+{
+    static const char16_t characters[] = {
+        u'a', u'B', u'/', u'/', u'\\', u'=', u'%', u' ', u'\t', u'\r', u'\n', u'\f', u'\v', u';', u'"',
+        u',', u'#', u'[', u']', u'@', u'\0', u'1', u'U', 0x80, 0xE4, 0xFEFF, 0xD83D, 0xDCFB, 0x20AC};
+    QString text;
+    for (int n = random.bounded(most + 1); n > 0; --n)
+        text += QChar(characters[random.bounded(int(std::size(characters)))]);
+    return text;
 }
 }
 
@@ -93,6 +123,14 @@ private slots:
         QTest::newRow("quote over line ends") << QByteArray("[P]\nA=\"eins\nB=zwei\"\nC=drei\n");
         QTest::newRow("unterminated quote") << QByteArray("[P]\nA=1\nB=\"zwei\nC=drei\n");
         QTest::newRow("Windows-1252") << QByteArray("[P]\nA=Gr\xf6\xdf" "e\nB=\xe4,\xf6\n");
+        // Qt reads the keys before the first header from the first byte on, the byte-order
+        // mark included: no blank behind it is trimmed from the first name.
+        QTest::newRow("byte order mark before blanks") << QByteArray("\xef\xbb\xbf \tA=1\n[P]\nB=2\n");
+        QTest::newRow("byte order mark before a vertical tab") << QByteArray("\xef\xbb\xbf\vA=1\n");
+        QTest::newRow("byte order mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "A=1\n");
+        // A name of "/" only, or with an empty part, reads as the key without the empty parts;
+        // "/" as the empty name's value, though the empty name itself reads as nothing.
+        QTest::newRow("names of slashes only") << QByteArray("=1\n///=2\n%2F=3\n\\\n=4\n");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no line end at the end") << QByteArray("[P]\nA=1");
     }
@@ -100,6 +138,59 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QCOMPARE(OurKeys(bytes), QtKeys(bytes));
+    }
+
+    // Generated files (the same ones at every run): the reader reads what Qt's reader reads,
+    // and the file the store would write anew from them reads whole, with the same keys in
+    // both readers where the file read whole.
+    void generatedFilesReadAsQtReadsThem()
+    {
+        QRandomGenerator random(7);
+        for (int i = 0; i < 2000; ++i) {
+            const QByteArray bytes = GeneratedFile(random);
+            const SettingsFile::Parsed parsed = SettingsFile::Parse(bytes);
+            const QStringList qts = QtKeys(bytes);
+            const QByteArray written = SettingsFile::Compose(parsed.keys);
+            const QByteArray shown = "\n" + bytes.toPercentEncoding(" =[]") + "\nwritten: "
+                                     + written.toPercentEncoding(" =[]");
+            QVERIFY2(OurKeys(bytes) == qts, shown.constData());
+            QVERIFY2(SettingsFile::Parse(written).whole, shown.constData());
+            if (parsed.whole) {
+                QVERIFY2(QtKeys(written) == qts, shown.constData());
+                QVERIFY2(OurKeys(written) == qts, shown.constData());
+            }
+        }
+    }
+
+    // Generated keys and values (the same ones at every run), set as the store sets them: a
+    // key the file can hold reads back under its name with its value in both readers; the
+    // others are those with an empty name or part.
+    void generatedKeysReadBack()
+    {
+        QRandomGenerator random(11);
+        for (int i = 0; i < 200; ++i) {
+            SettingsFile::Keys keys;
+            QMap<QString, QString> set;
+            for (int k = 0; k < 10; ++k) {
+                const QString section = GeneratedText(random, 3);
+                const QString path = (section.isEmpty() ? QString() : section + '/') + GeneratedText(random, 4);
+                QCOMPARE(SettingsFile::CanHold(path),
+                         !path.isEmpty() && !path.startsWith('/') && !path.endsWith('/') && !path.contains("//"));
+                if (!SettingsFile::CanHold(path) || keys.contains(path.toLower()))
+                    continue;
+                const QString value = GeneratedText(random, 6);
+                keys.insert(path.toLower(), SettingsFile::Entry{path, value, std::nullopt, std::nullopt});
+                set.insert(path.toLower(), value);
+            }
+            QStringList expected;
+            for (auto it = set.constBegin(); it != set.constEnd(); ++it)
+                expected << it.key() + '=' + it.value();
+            const QByteArray written = SettingsFile::Compose(keys);
+            const QByteArray shown = "\n" + written.toPercentEncoding(" =[]");
+            QVERIFY2(SettingsFile::Parse(written).whole, shown.constData());
+            QVERIFY2(OurKeys(written) == expected, shown.constData());
+            QVERIFY2(QtKeys(written) == expected, shown.constData());
+        }
     }
 
     // Whether a file reads as a whole: comment lines of either kind are no damage.
@@ -115,7 +206,18 @@ private slots:
         QTest::newRow("section without bracket") << QByteArray("[P\nA=1\n") << false;
         QTest::newRow("quote over a line end") << QByteArray("[P]\nA=\"1\nB=2\"\n") << false;
         QTest::newRow("quote in a hash comment") << QByteArray("# er sagt \"ja\n[P]\nA=1\n") << false;
-        QTest::newRow("unterminated quote") << QByteArray("[P]\nA=\"1") << false;
+        // A quote left open swallows nothing when only line ends and blanks follow it.
+        QTest::newRow("quote open at the very end") << QByteArray("[P]\nA=\"1") << true;
+        QTest::newRow("quote open before the last line end") << QByteArray("[P]\nA=\"1\n \n") << true;
+        QTest::newRow("quote open before a line") << QByteArray("[P]\nA=\"1\n\nB=2") << false;
+        // Lines Qt reads past and a new file can do without.
+        QTest::newRow("byte order mark on a line of its own") << QByteArray("\xef\xbb\xbf\n[P]\nA=1\n") << true;
+        QTest::newRow("byte order mark before a comment") << QByteArray("\xef\xbb\xbf# x\n[P]\nA=1\n") << true;
+        QTest::newRow("form feed and vertical tab") << QByteArray("[P]\n\f\n \v \nA=1\n\v;x\n") << true;
+        // Qt reads both keys; the store reads one, and a new file would lose the other.
+        QTest::newRow("keys differing only in case") << QByteArray("[P]\nA=1\na=2\n") << false;
+        QTest::newRow("sections differing only in case") << QByteArray("[P]\nA=1\n[p]\na=2\n") << false;
+        QTest::newRow("the same key twice") << QByteArray("[P]\nA=1\nA=2\n") << true;
         QTest::newRow("Windows-1252") << QByteArray("[P]\nA=\xf6\n") << false;
         QTest::newRow("NUL byte") << QByteArray("[P]\nA=1\0\n", 10) << false;
     }
@@ -151,6 +253,10 @@ private slots:
         row("comment behind", "K=@Size(5 6) ; Notiz", "K=@Size(5 6)");
         // A value whose text would join the next line is written in Qt's form.
         row("backslash at the very end", "Z=a\\", "Z=a");
+        row("line end escaped at the very end", "Z=a\\\r", "Z=a");
+        // Qt keeps the blanks behind a quote: so does the text.
+        row("form feed and tab behind a quote", "F=\"x\"\f\t", "F=\"x\"\f\t");
+        row("blanks behind a quoted item", "L=a, \"b\" \t", "L=a, \"b\" \t");
     }
     void unchangedKeysKeepTheirText()
     {
@@ -195,6 +301,18 @@ private slots:
             << QByteArray("[General]\nFrei/Name=1\n\n[Parameter]\nAnderes=1\nX=1\n");
         QTest::newRow("section in lower case")
             << QByteArray("[parameter]\nX=1\n") << QByteArray("[parameter]\nAnderes=1\nX=1\n");
+        // A name whose text would not read the same on a line of its own is written in Qt's
+        // form, so that it still reads as the same key.
+        QTest::newRow("name ending in an escaped blank")
+            << QByteArray("[Parameter]\nEnde\\ =wert\n") << QByteArray("[Parameter]\nAnderes=1\nEnde\\ =wert\n");
+        QTest::newRow("name beginning with a slash")
+            << QByteArray("\\x\\ =1\n") << QByteArray("[General]\n\\x\\ =1\n\n[Parameter]\nAnderes=1\n");
+        QTest::newRow("name of a slash only")
+            << QByteArray("=1\n\\\n=2\n") << QByteArray("[General]\n=1\n\\ =2\n\n[Parameter]\nAnderes=1\n");
+        QTest::newRow("name beginning with a bracket")
+            << QByteArray("[Parameter]\n\f[x=1\n") << QByteArray("[Parameter]\nAnderes=1\n%5Bx=1\n");
+        QTest::newRow("name with an equals sign and a backslash")
+            << QByteArray("[Parameter]\n\"a=b\"\\c\\ =1\n") << QByteArray("[Parameter]\n%22a%3Db%22\\c\\ =1\nAnderes=1\n");
         QTest::newRow("section twice, two spellings")
             << QByteArray("[Engines\\Jet]\nA=1\n[Engines/Jet]\nB=2\n")
             << QByteArray("[Engines/Jet]\nB=2\n\n[Engines\\Jet]\nA=1\n\n[Parameter]\nAnderes=1\n");
@@ -239,7 +357,7 @@ private slots:
         const Umask mask(022);
         QTemporaryDir dir;
         const QString path = dir.filePath("Murvex.ini");
-        Put(path, "[Parameter]\nA=\"kaputt\n");
+        Put(path, "[Parameter]\nA=1\nkaputt\n");
         QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
         TakeKeptSettingsCopies();
         StoreAt store(path);

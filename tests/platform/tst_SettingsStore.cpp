@@ -279,14 +279,15 @@ private slots:
     }
 
     // The store writes the bytes Qt's own INI writer writes for the same keys and values, and
-    // reads every value back as Qt's reader reads Qt's file (a lone surrogate, which UTF-8
-    // cannot hold, as Qt makes of it; every other value unchanged).
+    // every value reads back as it was, in the store and in Qt's reader. Where Qt's writer
+    // loses a character (a lone surrogate, which UTF-8 cannot hold; a byte-order mark where
+    // the value's text begins, which Qt's reader drops), the store writes it as an escape.
     void writerMatchesQtsWriter_data()
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<bool>("roundTrips");
+        QTest::addColumn<bool>("asQtWrites");
         const QChar nul(0);
         QTest::newRow("umlauts") << "Parameter" << "Name" << "Größe Ärger ß €" << true;
         QTest::newRow("emoji path") << "Parameter" << "PathDB" << "/home/u/Log 📻/Murvex.mdb" << true;
@@ -300,8 +301,11 @@ private slots:
         QTest::newRow("control characters")
             << "Parameter" << "X" << QString("\x01\x02\x1f\x7f|\t\n\r\a\b\f\v|") + QChar(0x80) << true;
         QTest::newRow("control before hex digits") << "Parameter" << "X" << "\x01" "abc" << true;
-        // Qt's reader passes over a byte-order mark at the start of a value.
+        QTest::newRow("lone surrogate before hex digits") << "Parameter" << "X" << QString(QChar(0xDCFB)) + "ab" << false;
         QTest::newRow("byte order mark first") << "Parameter" << "X" << QString(QChar(0xFEFF)) + "x" << false;
+        QTest::newRow("byte order mark after an escape") << "Parameter" << "X" << "\t" + QString(QChar(0xFEFF)) << false;
+        QTest::newRow("byte order mark after a quote") << "Parameter" << "X" << QString(QChar(0xFEFF)) + ";x" << false;
+        QTest::newRow("byte order mark after a blank") << "Parameter" << "X" << " " + QString(QChar(0xFEFF)) << true;
         QTest::newRow("byte order mark inside") << "Parameter" << "X" << "x" + QString(QChar(0xFEFF)) << true;
         QTest::newRow("NUL and umlaut") << "Parameter" << "X" << "ä" + QString(nul) + "@" << true;
         QTest::newRow("leading blank") << "Parameter" << "X" << " a" << true;
@@ -332,7 +336,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        QFETCH(bool, roundTrips);
+        QFETCH(bool, asQtWrites);
         QTemporaryDir dir;
         const QString ours = dir.filePath("ours.ini");
         const QString qts = dir.filePath("qts.ini");
@@ -342,13 +346,58 @@ private slots:
         }
         StoreAt store(ours);
         SaveSettingChecked(section, key, value);
-        QCOMPARE(Bytes(ours), Bytes(qts));
+        if (asQtWrites)
+            QCOMPARE(Bytes(ours), Bytes(qts));
+        else
+            QVERIFY(QtRead(qts, QtPath(section, key)) != value);
         SetSettingsFilePath(ours);
-        const QString read = GetSetting(section, key, "<fehlt>");
-        QCOMPARE(read, QtRead(qts, QtPath(section, key)));
-        if (roundTrips)
-            QCOMPARE(read, value);
+        QCOMPARE(GetSetting(section, key, "<fehlt>"), value);
+        QCOMPARE(QtRead(ours, QtPath(section, key)), value);
     }
+    // A key that would not read back under its name (an empty name, an empty part, a name
+    // ending in "/", whose backslash would take the "=") is refused with error 5 naming it;
+    // nothing is written, and the file keeps reading whole.
+    void keysTheFileCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("name ending in a slash") << "Parameter" << "Ende/" << "Parameter/Ende/";
+        QTest::newRow("empty name") << "Parameter" << "" << "Parameter/";
+        QTest::newRow("empty part") << "Parameter" << "a//b" << "Parameter/a//b";
+        QTest::newRow("name beginning with a slash") << "Engines\\Jet" << "/x" << "Engines/Jet//x";
+        QTest::newRow("slash only, no section") << "" << "/" << "/";
+        QTest::newRow("nothing at all") << "\\" << "" << "";
+    }
+    void keysTheFileCannotHoldAreRefused()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Murvex.ini");
+        StoreAt store(file);
+        SaveSettingChecked("Parameter", "A", "1");
+        const FileStamp before(file);
+        try {
+            SaveSettingChecked(section, key, "wert");
+            QFAIL("no error");
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.number(), 5);
+            QVERIFY2(error.description().contains('"' + path + '"'), qPrintable(error.description()));
+        }
+        SaveSetting(section, key, "wert");
+        QVERIFY(!LastSettingsWriteOk());
+        QCOMPARE(GetSetting(section, key, "<fehlt>"), QString("<fehlt>"));
+        QVERIFY(FileStamp(file) == before);
+        // The next write goes on as before, and no kept copy comes of it.
+        TakeKeptSettingsCopies();
+        SaveSettingChecked("Parameter", "B", "2");
+        QVERIFY(LastSettingsWriteOk());
+        QCOMPARE(TakeKeptSettingsCopies(), QStringList());
+        QCOMPARE(Bytes(file), QByteArray("[Parameter]\nA=1\nB=2\n"));
+    }
+
     // The whole table in one file: the same sections and keys in the same order.
     void wholeTableMatchesQtsWriter()
     {
@@ -361,7 +410,7 @@ private slots:
             {"Parameter", "PathDB", "/home/u/Log 📻/Murvex.mdb"}, {"Parameter", "Name", "Größe"},
             {"Parameter", "a/b", " x;y "}, {"Parameter", "50%", "\"q\"\\"}, {"", "Oben", "1"},
             {"General", "X", "2"}, {"Engines\\Jet", "SystemDB", "a,b"}, {"Label-Parameter", "Größe x", "1,5"},
-            {"Zeta", "b", "@x"}, {"Zeta", "C", "\x01" "a"}, {"alpha", "Z", QString(QChar(0xD83D)) + "x"},
+            {"Zeta", "b", "@x"}, {"Zeta", "C", "\x01" "a"}, {"alpha", "Z", "x" + QString(QChar(0xFEFF))},
         };
         for (const auto &[section, key, value] : rows) {
             file.setValue(QtPath(section, key), value);
@@ -510,7 +559,7 @@ private slots:
         const QString path = dir.filePath("Murvex.ini");
         TakeKeptSettingsCopies();
         StoreAt store(path);
-        const QList<QByteArray> damaged = {"[P]\nA=\"1\n", "[P]\nB=\"2\n", "[P]\nA=\"1\n"};
+        const QList<QByteArray> damaged = {"[P]\nkaputt1\n", "[P]\nkaputt2\n", "[P]\nkaputt1\n"};
         for (const QByteArray &bytes : damaged) {
             Put(path, bytes);
             SetSettingsFilePath(path);
