@@ -13,9 +13,9 @@
 //   system without a lock service) is no error: the user goes on without a lock;
 // - an interrupted call (EINTR) is tried again, a few times with a short pause; one that is
 //   interrupted every time ends with that cause;
-// - a lock someone else holds is waited for until a deadline at most, or not at all: a wait
-//   as HoldWait makes every wait for another program's hold (a lock that was waited for in
-//   vain is not waited for again in the same action).
+// - a lock someone else holds is waited for until a deadline at most, or not at all, as
+//   HoldWait waits for every hold of another program (under the hourglass, and not again in
+//   the same action once a wait ran out).
 namespace FileLocking {
 
 enum class Outcome {

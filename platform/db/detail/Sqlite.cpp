@@ -88,8 +88,8 @@ void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &c
 
 void CloseSqlite::operator()(sqlite3 *db) const
 {
-    // A statement still alive keeps the connection beyond this; it waits without the wait
-    // that goes now.
+    // A statement still alive keeps the connection beyond this, while its wait goes now:
+    // such a statement waits as SQLite itself does.
     if (busyWait)
         sqlite3_busy_timeout(db, int(busyWait->time.count()));
     sqlite3_close_v2(db);
