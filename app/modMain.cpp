@@ -5,6 +5,7 @@
 #include "platform/EndProgram.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/HoldWait.h"
 #include "platform/InstanceLock.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowFactory.h"
@@ -233,6 +234,10 @@ void RunStartUp()
 
 void Main()
 {
+    // The start runs before the program's event loop, so its boxes run the only loops until
+    // then: all it does is one action. A file another program held beyond its wait is waited
+    // for and told of once, not again at each later step.
+    const HoldWait::OneAction start;
     try {
         RunStartUp();
     } catch (const std::exception &error) {

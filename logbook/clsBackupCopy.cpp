@@ -2,6 +2,7 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/HoldWait.h"
 #include "platform/Hourglass.h"
 #include "platform/MsgBox.h"
 #include "platform/db/DbEngine.h"
@@ -53,7 +54,8 @@ QString InUseText()
                           "\"Wiederholen\" noch einmal versuchen.");
 }
 
-bool AskRetry(const MurvexError &error)
+namespace {
+bool AskedForRetry(const MurvexError &error)
 {
     const QString title = Settings().AppName();
     switch (error.number()) {
@@ -78,6 +80,15 @@ bool AskRetry(const MurvexError &error)
         ShowErrorBox(error, title);
         return false;
     }
+}
+}
+
+bool AskRetry(const MurvexError &error)
+{
+    if (!AskedForRetry(error))
+        return false;
+    HoldWait::ForgetTimeouts();
+    return true;
 }
 
 bool CopyWithRetry(const QString &source, const QString &target, Hourglass &hourglass)

@@ -27,7 +27,8 @@ QString InUseText();
 
 // Shows the box for a failed file operation: Retry/Cancel for 70, 71 and a logbook that
 // another program holds (3218), the refusal text for kTargetIsDatabase, "number,
-// description" otherwise. True when the user chose Retry.
+// description" otherwise. True when the user chose Retry: the next try waits again for a
+// logbook another program holds.
 bool AskRetry(const MurvexError &error);
 
 // Copies with the retry handling of AskRetry; the hourglass goes back to normal before a box.

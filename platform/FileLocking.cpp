@@ -1,12 +1,9 @@
 #include "platform/FileLocking.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QSet>
-#include <QThread>
-#include <QTimer>
+#include "platform/HoldWait.h"
 
-#include <algorithm>
+#include <QFile>
+
 #include <cerrno>
 #include <thread>
 #include <utility>
@@ -23,63 +20,9 @@ constexpr std::chrono::milliseconds kDefaultWait = 5s;
 // a signal that comes now and then lets one of them through, one that never stops ends it.
 constexpr int kTriesWhenInterrupted = 10;
 constexpr std::chrono::milliseconds kPauseAfterInterruption = 1ms;
-// The pauses between the tries of a wait grow from the first to the last.
-constexpr std::chrono::milliseconds kFirstPause = 1ms;
-constexpr std::chrono::milliseconds kLongestPause = 50ms;
-// How often the end of an action is looked for while a modal box of the action is open.
-constexpr std::chrono::milliseconds kActionEndCheck = 50ms;
 
 LockCall g_call;
 std::chrono::milliseconds g_wait = kDefaultWait;
-
-// The locks that timed out in the running action, and the level of the event loop that runs
-// it: the action ends when that loop (or one further out) handles events again.
-QSet<QString> g_timedOut;
-int g_actionLoopLevel = 0;
-// Each action's watch for its end has its own number; a watch of an action that is over
-// (forgotten at once) finds another number and ends.
-quint64 g_watch = 0;
-bool g_watching = false;
-
-bool InMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-void WatchForTheActionsEnd(std::chrono::milliseconds after)
-{
-    QTimer::singleShot(after, QCoreApplication::instance(), [watch = g_watch] {
-        if (!g_watching || watch != g_watch)
-            return;
-        // A timer that fires in a modal box's loop fires inside the action.
-        if (QThread::currentThread()->loopLevel() > g_actionLoopLevel) {
-            WatchForTheActionsEnd(kActionEndCheck);
-            return;
-        }
-        ForgetTimeouts();
-    });
-}
-
-void RememberTimeout(const QString &name)
-{
-    if (!InMainThread())
-        return;
-    g_timedOut.insert(name);
-    if (g_watching)
-        return;
-    g_watching = true;
-    ++g_watch;
-    // Code that runs before any event loop (the start, a test) ends its action in the first
-    // loop that handles events.
-    g_actionLoopLevel = std::max(1, QThread::currentThread()->loopLevel());
-    WatchForTheActionsEnd(0ms);
-}
-
-bool TimedOutInThisAction(const QString &name)
-{
-    return InMainThread() && g_timedOut.contains(name);
-}
 
 int CallLock(int fd)
 {
@@ -114,23 +57,15 @@ Clock::time_point Deadline() { return Clock::now() + g_wait; }
 
 Answer Wait(int fd, const QString &name, Clock::time_point deadline)
 {
-    if (TimedOutInThisAction(name)) {
-        Answer answer = Try(fd);
-        answer.toldBefore = answer.outcome == Outcome::Held;
-        return answer;
-    }
-    auto pause = kFirstPause;
+    HoldWait::Wait wait(name, deadline);
     for (;;) {
-        const Answer answer = Try(fd);
+        Answer answer = Try(fd);
         if (answer.outcome != Outcome::Held)
             return answer;
-        const auto now = Clock::now();
-        if (now >= deadline) {
-            RememberTimeout(name);
+        if (!wait.pause()) {
+            answer.toldBefore = wait.toldBefore();
             return answer;
         }
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, kLongestPause);
     }
 }
 
@@ -156,9 +91,4 @@ void SetLockCall(LockCall call) { g_call = std::move(call); }
 
 void SetWaitTime(std::chrono::milliseconds wait) { g_wait = wait < 0ms ? kDefaultWait : wait; }
 
-void ForgetTimeouts()
-{
-    g_timedOut.clear();
-    g_watching = false;
-}
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/HoldWait.h"
+
 #include <QString>
 
 #include <chrono>
@@ -11,11 +13,9 @@
 //   system without a lock service) is no error: the user goes on without a lock;
 // - an interrupted call (EINTR) is tried again, a few times with a short pause; one that is
 //   interrupted every time ends with that cause;
-// - a lock someone else holds is waited for until a deadline at most, or not at all.
-// A lock that was waited for in vain is not waited for again in the same action: the rest of
-// the action tries it once, and a failure then is one the user has been told of. An action
-// ends when control is back in the event loop that ran it (a modal box the action shows runs
-// a loop of its own inside the action); in the main thread only, other threads always wait.
+// - a lock someone else holds is waited for until a deadline at most, or not at all, as
+//   HoldWait waits for every hold of another program (under the hourglass, and not again in
+//   the same action once a wait ran out).
 namespace FileLocking {
 
 enum class Outcome {
@@ -38,7 +38,7 @@ Answer Try(int fd);
 Answer Wait(int fd, const QString &name);
 // The same, waiting until `deadline` at most: a user that tries several files in turn (one that
 // was replaced meanwhile) shares one deadline among them.
-using Clock = std::chrono::steady_clock;
+using Clock = HoldWait::Clock;
 Answer Wait(int fd, const QString &name, Clock::time_point deadline);
 // The deadline of a wait that starts now.
 Clock::time_point Deadline();
@@ -61,6 +61,4 @@ bool NoLocksHere(int code);
 using LockCall = std::function<int(int fd, int operation)>;
 void SetLockCall(LockCall call);
 void SetWaitTime(std::chrono::milliseconds wait);
-// Ends the running action's memory of timed-out locks at once (tests start each case fresh).
-void ForgetTimeouts();
 }

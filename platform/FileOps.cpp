@@ -486,7 +486,21 @@ int OpenForReading(const QString &path)
     return OpenRegularFile(QFile::encodeName(target), std::nullopt);
 }
 
-void FailWritesPastSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+namespace {
+// Nothing to do: a write past the limit fails with EFBIG once the signal is caught, as when
+// it is ignored. Unlike an ignored signal, a caught one gets its default back in every
+// program started from here (exec keeps an ignored signal ignored).
+void WritePastSizeLimit(int) {}
+}
+
+void FailWritesPastSizeLimit()
+{
+    struct sigaction action {};
+    action.sa_handler = WritePastSizeLimit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 QString ResolvedTarget(const QString &path)
 {

@@ -44,7 +44,8 @@ int OpenOwnFile(const QString &path);
 int OpenForReading(const QString &path);
 // Called once at start: a write past the file-size limit of the process (`ulimit -f`) then
 // fails as a write to a full disk does and is reported so, naming its file ("Die Datei ist
-// zu groß"), instead of the signal that would end the program without a word.
+// zu groß"), instead of the signal that would end the program without a word. Programs
+// started from the program get the signal's default answer back.
 void FailWritesPastSizeLimit();
 // The file a write of `path` replaces: a symbolic link is followed to the file it names, so
 // the link stays a link. A link is followed only where the system would follow it for this

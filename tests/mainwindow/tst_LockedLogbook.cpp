@@ -6,8 +6,11 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/modMaintenance.h"
+#include "platform/HoldWait.h"
 #include "platform/db/DbEngine.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 // A logbook that another program holds (an exclusive transaction of its own) while the main
@@ -43,17 +46,25 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<bool>("dropQueries");
+        QTest::addColumn<QList<int>>("answers"); // to the box that says the logbook is held
+        const QList<int> cancel{Vb::Cancel};
+        const QList<int> retryThenCancel{Vb::Retry, Vb::Cancel};
         QTest::newRow("komprimieren") << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
-                                      << false;
+                                      << false << cancel;
         QTest::newRow("komprimieren, Abfragen löschen")
-            << "mnu_DatenbankKomprimieren" << "frmCompressRepair" << true;
-        QTest::newRow("Datensicherung") << "mnu_Datensicherung" << "frmBackup" << false;
+            << "mnu_DatenbankKomprimieren" << "frmCompressRepair" << true << cancel;
+        QTest::newRow("komprimieren, wiederholt")
+            << "mnu_DatenbankKomprimieren" << "frmCompressRepair" << false << retryThenCancel;
+        QTest::newRow("Datensicherung") << "mnu_Datensicherung" << "frmBackup" << false << cancel;
+        QTest::newRow("Datensicherung, wiederholt")
+            << "mnu_Datensicherung" << "frmBackup" << false << retryThenCancel;
     }
     void maintenanceOnAHeldLogbook()
     {
         QFETCH(QString, command);
         QFETCH(QString, dialog);
         QFETCH(bool, dropQueries);
+        QFETCH(QList<int>, answers);
         Maintenance::RegisterWindows();
         CompanionWindows windows;
         MainWindowKit kit;
@@ -80,17 +91,42 @@ private slots:
         QWidget *window = nullptr;
         QTRY_VERIFY((window = TopLevel(dialog)));
         kit.takeTexts();
-        kit.answers.queue(Vb::Cancel);
+        // The pointer at each pause of a wait for the logbook, and the boxes with the pauses
+        // made before each.
+        QList<int> pointers;
+        HoldWait::SetPauseCall([&](std::chrono::milliseconds pause) {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            pointers << (cursor ? int(cursor->shape()) : -1);
+            QTest::qSleep(int(pause.count()));
+        });
+        QList<MsgBoxCall> boxes;
+        QList<int> pausesBefore;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call;
+            pausesBefore << int(pointers.size());
+            return answers.value(boxes.size() - 1, Vb::Cancel);
+        });
         QTest::mouseClick(window->findChild<QPushButton *>("btnSichern"), Qt::LeftButton);
         QTRY_VERIFY(frmMain::Instance());
         kit.window = frmMain::Instance();
 
-        // One box, which says that another program holds the logbook and nothing changed.
-        QCOMPARE(kit.answers.boxes().size(), 1);
-        const MsgBoxCall box = kit.answers.boxes().first();
-        QCOMPARE(box.text, clsBackupCopy::InUseText());
-        QCOMPARE(box.buttons(), int(Vb::RetryCancel));
-        QCOMPARE(box.title, Settings().AppName());
+        // A box for each try, which says that another program holds the logbook and nothing
+        // changed. Each try waited for the logbook under the hourglass: "Wiederholen" waits
+        // anew. After "Abbrechen" the main window comes back without another wait.
+        QCOMPARE(boxes.size(), answers.size());
+        for (const MsgBoxCall &box : boxes) {
+            QCOMPARE(box.text, clsBackupCopy::InUseText());
+            QCOMPARE(box.buttons(), int(Vb::RetryCancel));
+            QCOMPARE(box.title, Settings().AppName());
+        }
+        QVERIFY2(pausesBefore.first() > 1, qPrintable(QString::number(pausesBefore.first())));
+        for (int box = 1; box < boxes.size(); ++box)
+            QVERIFY2(pausesBefore[box] > pausesBefore[box - 1] + 1,
+                     qPrintable(QString::number(pausesBefore[box])));
+        QCOMPARE(pointers.size(), pausesBefore.last());
+        QCOMPARE(pointers.count(int(Qt::WaitCursor)), pointers.size());
+        HoldWait::SetPauseCall(nullptr);
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
         // The main window is back with its lists as before, while the hold lasts.
         QCOMPARE(Shown(kit), shown);
         QCOMPARE(FileKit::Bytes(copy), QByteArray("a file of the user's"));

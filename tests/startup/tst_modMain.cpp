@@ -1,6 +1,7 @@
 #include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "InMemoryCredentialStore.h"
+#include "LockSeams.h"
 #include "ModalWatch.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
@@ -12,6 +13,7 @@
 #include "platform/AppPath.h"
 #include "platform/EndProgram.h"
 #include "platform/ErrorBox.h"
+#include "platform/FileOps.h"
 #include "platform/Help.h"
 #include "platform/Errors.h"
 #include "platform/InstanceLock.h"
@@ -29,6 +31,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPointer>
@@ -37,6 +41,10 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -325,6 +333,62 @@ private slots:
         QCOMPARE(GetSetting("Parameter", "PathDB"), fallback);
         QVERIFY(!result.ended);
         QCOMPARE(m_windows, QStringList{"frmMain"});
+    }
+
+    // Two saves of the start against a settings lock another program holds, with a box
+    // between them that runs an event loop of its own, as every real box does: the start is
+    // one action, so the first save waits (under the hourglass) and tells, the second tries
+    // once and tells nothing. After the start a save waits again.
+    void heldSettingsLockIsWaitedForOnceAtTheStart()
+    {
+        SaveSetting("Parameter", "Vorlage", "Contest");
+        SaveSetting("Parameter", "SaveVorlage", "No");
+        SaveSetting("Parameter", "PathDB", "/nirgends/Murvex.mdb");
+        const QString lockFile = FileOps::ResolvedTarget(SettingsFilePath()) + ".lock";
+        const int holder = ::open(QFile::encodeName(lockFile).constData(),
+                                  O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        int tries = 0;
+        QList<int> cursors;
+        const LockSeams seams(
+            [&](int fd, int operation) {
+                if (LockKit::FileOf(fd) == lockFile) {
+                    ++tries;
+                    const QCursor *cursor = QGuiApplication::overrideCursor();
+                    cursors << (cursor ? int(cursor->shape()) : -1);
+                }
+                return ::flock(fd, operation);
+            },
+            std::chrono::milliseconds(300));
+        QStringList boxes;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call.text;
+            QEventLoop box;
+            QTimer::singleShot(100, &box, &QEventLoop::quit);
+            box.exec();
+            return int(Vb::OK);
+        });
+        const RunResult result = RunMain();
+        QVERIFY(!result.ended);
+        const int triesAtTheStart = tries;
+        QTest::qWait(100);
+        SaveSetting("Parameter", "Nachher", "1");
+        ::close(holder);
+
+        const QString held = "70, Zugriff verweigert: die Sperrdatei \"" + lockFile
+                             + "\" wird von einem anderen Programm gehalten; die Einstellungen "
+                               "wurden nicht gespeichert";
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.first(), held);
+        QVERIFY(boxes[1].startsWith("Der Pfad zur Murvex-Datenbank stimmt nicht mehr"));
+        // The first save waited and the second tried once; the save after the start waited.
+        QVERIFY2(triesAtTheStart > 3, qPrintable(QString::number(triesAtTheStart)));
+        QCOMPARE(cursors.count(int(Qt::WaitCursor)), cursors.size() - 3);
+        QCOMPARE(cursors.first(), -1);
+        QCOMPARE(cursors.at(triesAtTheStart - 1), -1);
+        QVERIFY2(tries - triesAtTheStart > 1, qPrintable(QString::number(tries)));
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void secondInstanceIsRefused()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/FileLocking.h"
+#include "platform/HoldWait.h"
 
 #include <QFile>
 #include <QList>
@@ -28,7 +29,7 @@ struct LockSeams {
     {
         FileLocking::SetLockCall(nullptr);
         FileLocking::SetWaitTime(std::chrono::milliseconds(-1));
-        FileLocking::ForgetTimeouts();
+        HoldWait::ForgetTimeouts();
     }
     LockSeams(const LockSeams &) = delete;
     LockSeams &operator=(const LockSeams &) = delete;

@@ -7,6 +7,7 @@
 #include "platform/FileLocking.h"
 #include "platform/FileOps.h"
 #include "platform/Help.h"
+#include "platform/HoldWait.h"
 #include "TestAccess.h"
 #include "platform/ErrorBox.h"
 #include "platform/InstanceLock.h"
@@ -116,7 +117,8 @@ void TestEnvironment::ResetSeams()
     FileOps::SetFaultHook(nullptr);
     FileLocking::SetLockCall(nullptr);
     FileLocking::SetWaitTime(std::chrono::milliseconds(-1));
-    FileLocking::ForgetTimeouts();
+    HoldWait::ForgetTimeouts();
+    HoldWait::SetPauseCall(nullptr);
     SetHelpHandler(nullptr);
     SetSettingsWriteObserver(nullptr);
 }

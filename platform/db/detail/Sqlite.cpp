@@ -2,10 +2,13 @@
 
 #include "platform/Errors.h"
 #include "platform/OsError.h"
+#include "platform/HoldWait.h"
 #include "platform/db/DbErrors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 #include <sqlite3.h>
 #include <utility>
 
@@ -33,6 +36,21 @@ int SystemErrorOf(sqlite3 *db)
     return code;
 }
 }
+// SQLite asks this after each try that found the file held, until it answers 0; a new hold
+// starts with count 0.
+struct BusyWait {
+    QString name;
+    std::chrono::milliseconds time{0};
+    std::optional<HoldWait::Wait> wait;
+
+    static int Pause(void *self, int count)
+    {
+        auto *busy = static_cast<BusyWait *>(self);
+        if (count == 0 || !busy->wait)
+            busy->wait.emplace(busy->name, HoldWait::Clock::now() + busy->time);
+        return busy->wait->pause() ? 1 : 0;
+    }
+};
 
 void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &context)
 {
@@ -96,6 +114,10 @@ void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &c
 
 void CloseSqlite::operator()(sqlite3 *db) const
 {
+    // A statement still alive keeps the connection beyond this, while its wait goes now:
+    // such a statement waits as SQLite itself does.
+    if (busyWait)
+        sqlite3_busy_timeout(db, int(busyWait->time.count()));
     sqlite3_close_v2(db);
 }
 
@@ -112,7 +134,11 @@ SqliteHandle OpenSqlite(const QString &path, int flags, int busyTimeoutMs)
         RaiseSqliteError(raw, rc, path, path);
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    auto &busy = db.get_deleter().busyWait;
+    busy = std::make_shared<BusyWait>();
+    busy->name = QFileInfo(path).absoluteFilePath();
+    busy->time = std::chrono::milliseconds(busyTimeoutMs);
+    sqlite3_busy_handler(raw, &BusyWait::Pause, busy.get());
     return db;
 }
 

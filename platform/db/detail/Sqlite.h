@@ -19,15 +19,20 @@ namespace dbdetail {
 [[noreturn]] void RaiseSqliteError(sqlite3 *db, int rc, const QString &path,
                                    const QString &context = QString());
 
+struct BusyWait;
 struct CloseSqlite {
+    // The wait of the connection for a file another program holds (set by OpenSqlite).
+    std::shared_ptr<BusyWait> busyWait;
     void operator()(sqlite3 *db) const;
 };
 // An open SQLite connection, closed when the last owner lets go of it. Statements still
 // alive keep the connection until they are finalized (sqlite3_close_v2).
 using SqliteHandle = std::unique_ptr<sqlite3, CloseSqlite>;
 
-// Opens a file with sqlite3_open_v2 and the given flags (extended result codes on, busy
-// timeout set). A failed open closes what SQLite handed out and raises the engine error.
+// Opens a file with sqlite3_open_v2 and the given flags (extended result codes on). A file
+// another program holds is waited for up to `busyTimeoutMs` as HoldWait waits (the hourglass
+// shows; a hold that outlasted a wait in the running action is not waited for again).
+// A failed open closes what SQLite handed out and raises the engine error.
 SqliteHandle OpenSqlite(const QString &path, int flags, int busyTimeoutMs);
 
 // One prepared statement, finalized when the object goes away.

@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+// The one way the program waits for a file that another program holds: a lock of its own
+// (FileLocking) or a database file the engine reads or writes. A wait pauses, a little longer
+// each time, until its deadline, and the hourglass pointer shows from its first pause until
+// the program handles events again.
+// A hold that outlasted its wait is not waited for again in the same action: the rest of the
+// action tries it once, and a failure then is one the user has been told of. An action ends
+// when control is back in the event loop that ran it (a modal box the action shows runs a loop
+// of its own inside the action); in the main thread only, other threads always wait.
+namespace HoldWait {
+
+using Clock = std::chrono::steady_clock;
+
+class Wait {
+public:
+    // A wait for the file `name` until `deadline` at most.
+    Wait(const QString &name, Clock::time_point deadline);
+    // After a try that found the file held: pauses and returns true, or returns false when
+    // the wait is over. A wait that runs out is remembered for the rest of the action; a
+    // file that ran out earlier in the action is not waited for at all.
+    bool pause();
+    // Whether the file ran out of its wait earlier in the action, so this one did not wait.
+    bool toldBefore() const { return m_toldBefore; }
+
+private:
+    QString m_name;
+    Clock::time_point m_deadline;
+    std::chrono::milliseconds m_pause;
+    bool m_toldBefore = false;
+};
+
+// Everything the program does while the object lives is one action, whatever event loops run
+// inside it: the start, which runs before the program's event loop does. Its memory of the
+// files that ran out of their waits ends with the object.
+class OneAction {
+public:
+    OneAction();
+    ~OneAction();
+    OneAction(const OneAction &) = delete;
+    OneAction &operator=(const OneAction &) = delete;
+};
+
+// Ends the running action's memory of the files that ran out of their waits: the user's
+// "Wiederholen" asks for a new wait; tests start each case fresh.
+void ForgetTimeouts();
+
+// Seam: the one call that pauses a wait (a sleep unless a test sets another; an empty call
+// restores it). It runs while the wait runs, so a test sees what the user sees then.
+using PauseCall = std::function<void(std::chrono::milliseconds)>;
+void SetPauseCall(PauseCall call);
+}
