@@ -46,12 +46,18 @@ void CopyDatabase(const QString &source, const QString &target)
     DBEngine::CopyDatabase(source, target);
 }
 
-QString InUseText()
+QString InUseSentence()
 {
     return QStringLiteral("Die Murvex-Datenbank wird gerade von einem anderen Programm "
-                          "verwendet !!!\r\nIhre Logbuch-Daten wurden nicht verändert. Sobald das "
-                          "andere Programm die Datenbank freigibt, können Sie es mit "
-                          "\"Wiederholen\" noch einmal versuchen.");
+                          "verwendet !!!");
+}
+
+QString InUseText()
+{
+    return InUseSentence()
+           + QStringLiteral("\r\nIhre Logbuch-Daten wurden nicht verändert. Sobald das "
+                            "andere Programm die Datenbank freigibt, können Sie es mit "
+                            "\"Wiederholen\" noch einmal versuchen.");
 }
 
 namespace {

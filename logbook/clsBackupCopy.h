@@ -22,7 +22,10 @@ bool SameFile(const QString &a, const QString &b);
 // not found, kTargetIsDatabase, ...).
 void CopyDatabase(const QString &source, const QString &target);
 
-// The box text for a logbook that another program holds (3218).
+// The sentence that tells that another program holds the logbook, which every box about such
+// a hold begins with.
+QString InUseSentence();
+// The box text for a logbook that another program holds (3218) during a copy or a compact.
 QString InUseText();
 
 // Shows the box for a failed file operation: Retry/Cancel for 70, 71 and a logbook that

@@ -2,6 +2,7 @@
 
 #include "logbook/DokPlaceLookup.h"
 #include "logbook/LogbookFieldSizes.h"
+#include "logbook/clsBackupCopy.h"
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
@@ -494,8 +495,8 @@ void frmMain::ShowKeptLists()
         pnlInfo->setText(status);
         return;
     }
-    MsgBox(QStringLiteral("Die Murvex-Datenbank wird gerade von einem anderen Programm "
-                          "verwendet !!!\r\nDie Auswahllisten konnten nicht geladen werden."),
+    MsgBox(clsBackupCopy::InUseSentence()
+               + QStringLiteral("\r\nDie Auswahllisten konnten nicht geladen werden."),
            Vb::Critical | Vb::OKOnly, Settings().AppName());
 }
 

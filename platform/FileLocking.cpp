@@ -77,8 +77,6 @@ bool StillNamed(int fd, const QString &path)
            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-std::chrono::milliseconds WaitTime() { return g_wait; }
-
 QString WaitTimeInWords()
 {
     const qint64 ms = g_wait.count();

@@ -33,7 +33,7 @@ struct Answer {
 
 // Tries to lock `fd` once, without waiting for another holder.
 Answer Try(int fd);
-// Takes the lock on `fd`, waiting for another holder at most WaitTime(). `name` (the locked
+// Takes the lock on `fd`, waiting for another holder at most the wait time. `name` (the locked
 // file) tells the lock apart from others for the memory of the running action.
 Answer Wait(int fd, const QString &name);
 // The same, waiting until `deadline` at most: a user that tries several files in turn (one that
@@ -43,9 +43,8 @@ Answer Wait(int fd, const QString &name, Clock::time_point deadline);
 // The deadline of a wait that starts now.
 Clock::time_point Deadline();
 
-// How long Wait waits: five seconds unless a test sets another time; in words for a message
+// How long Wait waits (five seconds unless a test sets another time), in words for a message
 // ("5 Sekunden").
-std::chrono::milliseconds WaitTime();
 QString WaitTimeInWords();
 
 // Whether `fd` is still the file named `path` (not followed if a link): a lock on a file that

@@ -1,8 +1,8 @@
 #include "platform/HoldWait.h"
 
-#include "platform/Hourglass.h"
-
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -82,6 +82,27 @@ Wait::Wait(const QString &name, Clock::time_point deadline)
 {
 }
 
+namespace {
+bool g_hourglassShown = false;
+
+// Shows the hourglass until the program handles events again: the engine waits inside the
+// database library, which never says when a wait that succeeded ends. In the main thread only;
+// shown once however often it is asked for meanwhile.
+void ShowHourglassUntilIdle()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (g_hourglassShown || !qobject_cast<QGuiApplication *>(app)
+        || QThread::currentThread() != app->thread())
+        return;
+    g_hourglassShown = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, app, [] {
+        g_hourglassShown = false;
+        QGuiApplication::restoreOverrideCursor();
+    });
+}
+}
+
 bool Wait::pause()
 {
     if (m_toldBefore)
@@ -92,7 +113,7 @@ bool Wait::pause()
         return false;
     }
     // The windows stop while the wait runs: the pointer says so.
-    Hourglass::UntilIdle();
+    ShowHourglassUntilIdle();
     const auto pause = std::min<Clock::duration>(m_pause, m_deadline - now);
     const auto milliseconds =
         std::max(1ms, std::chrono::ceil<std::chrono::milliseconds>(pause));

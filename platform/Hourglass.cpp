@@ -2,13 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QThread>
-#include <QTimer>
 #include <QWidget>
-
-namespace {
-bool g_untilIdle = false;
-}
 
 Hourglass::Hourglass()
 {
@@ -32,17 +26,4 @@ void Hourglass::restore()
         QGuiApplication::restoreOverrideCursor();
         m_active = false;
     }
-}
-
-void Hourglass::UntilIdle()
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (g_untilIdle || !qobject_cast<QGuiApplication *>(app) || QThread::currentThread() != app->thread())
-        return;
-    g_untilIdle = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QTimer::singleShot(0, app, [] {
-        g_untilIdle = false;
-        QGuiApplication::restoreOverrideCursor();
-    });
 }

@@ -15,11 +15,6 @@ public:
     Hourglass &operator=(const Hourglass &) = delete;
     void restore();
 
-    // Shows the hourglass until the program handles events again: for a wait whose end its
-    // caller does not see (the engine waits inside the database library). In the main
-    // thread only; shown once however often it is asked for meanwhile.
-    static void UntilIdle();
-
 private:
     bool m_active = false;
 };

@@ -1,8 +1,8 @@
 #include "platform/db/detail/Sqlite.h"
 
 #include "platform/Errors.h"
-#include "platform/OsError.h"
 #include "platform/HoldWait.h"
+#include "platform/OsError.h"
 #include "platform/db/DbErrors.h"
 
 #include <QFile>
