@@ -8,7 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "options/OptionsWindows.h"
 #include "output/OutputWindows.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/WindowFactory.h"
 #include "startup/frmAccount.h"
 #include "statistics/StatistikWindows.h"
 

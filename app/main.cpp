@@ -1,7 +1,7 @@
-#include "platform/FileOps.h"
-#include "platform/LargePages.h"
-#include "platform/ProgramLocale.h"
-#include "platform/QtTranslations.h"
+#include "platform/files/FileOps.h"
+#include "platform/core/LargePages.h"
+#include "platform/desktop/ProgramLocale.h"
+#include "platform/desktop/QtTranslations.h"
 #include "app/RegisterWindows.h"
 #include "app/modMain.h"
 

@@ -1,9 +1,9 @@
 #include "awards/AwardFilterRow.h"
 
 #include "logbook/clsQsoListen.h"
-#include "platform/FilterBox.h"
-#include "platform/FormBuilder.h"
-#include "platform/VbColor.h"
+#include "platform/widgets/FilterBox.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/VbColor.h"
 #include "platform/db/SqlText.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"

@@ -2,7 +2,7 @@
 
 #include "awards/frmGSQA.h"
 #include "awards/frmZonen.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/WindowFactory.h"
 
 namespace Awards {
 void RegisterWindows()

@@ -1,7 +1,7 @@
 #include "awards/SquaresEvaluation.h"
 
 #include "awards/QsoKey.h"
-#include "platform/KeySet.h"
+#include "platform/core/KeySet.h"
 #include "platform/db/Db.h"
 
 #include <QRegularExpression>

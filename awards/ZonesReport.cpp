@@ -5,7 +5,7 @@
 #include "awards/ReportRowOrder.h"
 #include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/db/Database.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"

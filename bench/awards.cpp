@@ -7,11 +7,11 @@
 #include "LogbookGenerator.h"
 #include "awards/SquaresEvaluation.h"
 #include "awards/ZonesEvaluation.h"
-#include "platform/KeySet.h"
+#include "platform/core/KeySet.h"
 #include "logbook/clsQsoListen.h"
-#include "platform/ListRows.h"
-#include "platform/ListView.h"
-#include "platform/MsgBox.h"
+#include "platform/pages/ListRows.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -10,8 +10,8 @@
 #include "awards/AwardFilterRow.h"
 #include "awards/ZonesEvaluation.h"
 #include "awards/ZonesReport.h"
-#include "platform/MsgBox.h"
-#include "platform/SettingsStore.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,8 +6,8 @@
 // district, as the real catalogue has about, so the grid gets its hundred rows.
 #include "LogbookGenerator.h"
 #include "dok/frmDokStand.h"
-#include "platform/FlexGrid.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

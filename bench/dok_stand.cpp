@@ -4,7 +4,7 @@
 #include "LogbookGenerator.h"
 #include "dok/DokSingleOverview.h"
 #include "dok/frmDokStand.h"
-#include "platform/ListView.h"
+#include "platform/widgets/ListView.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

@@ -4,8 +4,8 @@
 #include "LogbookGenerator.h"
 #include "frequencylist/FrequenzlisteReport.h"
 #include "frequencylist/clsFrequenzliste.h"
-#include "platform/ListView.h"
-#include "platform/SettingsStore.h"
+#include "platform/widgets/ListView.h"
+#include "platform/files/SettingsStore.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -6,7 +6,7 @@
 // whole sheet.
 #include "LogbookGenerator.h"
 #include "output/QslLabelSheet.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QFile>

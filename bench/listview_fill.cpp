@@ -1,7 +1,7 @@
 // Filling the list of a whole logbook: the model side alone, with rows shaped like the
 // call list (eight cells per row), handed over as text rows and in the compact form the QSO
 // lists build.
-#include "platform/ListView.h"
+#include "platform/widgets/ListView.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

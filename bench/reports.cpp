@@ -18,9 +18,9 @@
 #include "dok/DokSingleReport.h"
 #include "frequencylist/FrequenzlisteReport.h"
 #include "output/ReportRun.h"
-#include "platform/KeySet.h"
-#include "platform/MsgBox.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/KeySet.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/files/SettingsStore.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

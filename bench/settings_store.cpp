@@ -3,9 +3,9 @@
 // time of one changed key. The counters give the whole-file writes per round, counted at
 // the file layer.
 #include "BenchMain.h"
-#include "platform/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/SettingsStore.h"
 #include "startup/clsFensterposition.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 // 100,000).
 // Targets: 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
 #include "LogbookGenerator.h"
-#include "platform/ChartControl.h"
-#include "platform/SettingsStore.h"
+#include "platform/widgets/ChartControl.h"
+#include "platform/files/SettingsStore.h"
 #include "platform/db/Db.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"

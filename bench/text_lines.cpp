@@ -4,7 +4,7 @@
 // the DOK import keeps it), and a file of 100 MB of ordinary record lines. The files are
 // made in a temporary folder before the first run.
 #include "BenchMain.h"
-#include "platform/TextDecoding.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "dok/frmDokStand.h"
 #include "dok/frmDokUpdate.h"
 #include "dok/frmDokVerwaltung.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/WindowFactory.h"
 
 namespace Dok {
 void RegisterWindows()

@@ -1,8 +1,8 @@
 #include "dok/clsDokDistrikt.h"
 
-#include "platform/ErrorBox.h"
-#include "platform/ListView.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/db/Db.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "dok/clsDokImport.h"
 
-#include "platform/Errors.h"
-#include "platform/TextDecoding.h"
+#include "platform/core/Errors.h"
+#include "platform/files/TextDecoding.h"
 #include "platform/db/Db.h"
 
 #include <algorithm>

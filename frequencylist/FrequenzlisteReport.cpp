@@ -2,7 +2,7 @@
 
 #include "frequencylist/FrequenzText.h"
 #include "output/ReportRun.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

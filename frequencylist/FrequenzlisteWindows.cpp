@@ -1,7 +1,7 @@
 #include "frequencylist/FrequenzlisteWindows.h"
 
 #include "frequencylist/frmFrequenzliste.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/WindowFactory.h"
 
 namespace Frequenzliste {
 

@@ -1,10 +1,10 @@
 #include "frequencylist/clsFrequenzliste.h"
 
 #include "frequencylist/FrequenzText.h"
-#include "platform/ErrorBox.h"
-#include "platform/Hourglass.h"
-#include "platform/ListView.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/Hourglass.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/db/Db.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ListRows.h"
-#include "platform/ReportRows.h"
+#include "platform/pages/ListRows.h"
+#include "platform/pages/ReportRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
 

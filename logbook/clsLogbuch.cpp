@@ -1,9 +1,9 @@
 #include "logbook/clsLogbuch.h"
 
 #include "logbook/clsVorgaben.h"
-#include "platform/ErrorBox.h"
-#include "platform/Hourglass.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/Hourglass.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modEingabe.h"

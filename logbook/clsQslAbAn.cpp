@@ -1,7 +1,7 @@
 #include "logbook/clsQslAbAn.h"
 
-#include "platform/ComboBoxFill.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ComboBoxFill.h"
+#include "platform/widgets/ErrorBox.h"
 #include "startup/modGlobals.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/modMaintenance.h"
-#include "platform/Handler.h"
-#include "platform/FormBuilder.h"
-#include "platform/Hourglass.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/Hourglass.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

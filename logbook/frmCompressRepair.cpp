@@ -2,8 +2,8 @@
 
 #include "logbook/clsCompressRepair.h"
 #include "logbook/modMaintenance.h"
-#include "platform/Handler.h"
-#include "platform/FormBuilder.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

@@ -1,7 +1,7 @@
 #include "logbooklist/LogbookList.h"
 
 #include "logbooklist/frmLogbuch.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/WindowFactory.h"
 
 namespace LogbookList {
 void RegisterWindows()

@@ -1,6 +1,6 @@
 #include "logbooklist/SelectionProfile.h"
 
-#include "platform/TextDecoding.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QStringList>
 

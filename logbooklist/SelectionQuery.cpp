@@ -1,6 +1,6 @@
 #include "logbooklist/SelectionQuery.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/SqlText.h"
 #include "startup/modSQLDateTime.h"
 

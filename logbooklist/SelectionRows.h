@@ -1,8 +1,8 @@
 #pragma once
 #include "logbook/QsoCellTexts.h"
 #include "logbooklist/OutputFields.h"
-#include "platform/ListRows.h"
-#include "platform/ReportRows.h"
+#include "platform/pages/ListRows.h"
+#include "platform/pages/ReportRows.h"
 #include "platform/db/Database.h"
 
 #include <QByteArray>

@@ -7,8 +7,8 @@
 #include "mainwindow/LeaveRules.h"
 #include "output/ExportCommand.h"
 #include "output/ReportRun.h"
-#include "platform/ErrorBox.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindow/KeptLists.h"
 
-#include "platform/ComboBoxFill.h"
+#include "platform/widgets/ComboBoxFill.h"
 
 #include <QComboBox>
 

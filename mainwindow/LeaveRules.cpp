@@ -1,6 +1,6 @@
 #include "mainwindow/LeaveRules.h"
 
-#include "platform/MsgBox.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/modEingabe.h"
 
 #include <QEvent>

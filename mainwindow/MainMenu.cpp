@@ -1,6 +1,6 @@
 #include "mainwindow/MainMenu.h"
 
-#include "platform/MenuIcons.h"
+#include "platform/widgets/MenuIcons.h"
 
 #include <QAction>
 #include <QApplication>

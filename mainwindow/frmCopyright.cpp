@@ -2,7 +2,7 @@
 
 #include "mainwindow/MainWindowResources.h"
 #include "mainwindow/frmMain.h"
-#include "platform/FormBuilder.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/clsFensterposition.h"
 #include "startup/modGlobals.h"
 #include "startup/clsOptionen.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/frmEarthTime.h"
 
-#include "platform/FormBuilder.h"
-#include "platform/WorldTimeMap.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/WorldTimeMap.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/modGlobals.h"

@@ -3,8 +3,8 @@
 #include "mainwindow/frmMain.h"
 
 #include "logbook/clsQsoListen.h"
-#include "platform/Handler.h"
-#include "platform/ListView.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/ListView.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -1,10 +1,10 @@
 #include "mainwindow/frmMerkzettel.h"
 
 #include "mainwindow/MainWindowResources.h"
-#include "platform/ModalWindow.h"
+#include "platform/widgets/ModalWindow.h"
 #include "mainwindow/frmMain.h"
-#include "platform/FormBuilder.h"
-#include "platform/VbColor.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/VbColor.h"
 #include "platform/db/DbEngine.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/frmSchedule.h"
 
-#include "platform/FormBuilder.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/modGlobals.h"

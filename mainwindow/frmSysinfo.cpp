@@ -1,9 +1,9 @@
 #include "mainwindow/frmSysinfo.h"
 
-#include "platform/FormBuilder.h"
-#include "platform/MemoryStatus.h"
-#include "platform/MsgBox.h"
-#include "platform/Shell.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/desktop/MemoryStatus.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/desktop/Shell.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/modGlobals.h"

@@ -1,9 +1,9 @@
 #include "mainwindow/frmTipOfTheDay.h"
 
 #include "mainwindow/MainWindowResources.h"
-#include "platform/ErrorBox.h"
-#include "platform/FormBuilder.h"
-#include "platform/VbColor.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/VbColor.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/modGlobals.h"

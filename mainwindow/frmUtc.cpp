@@ -1,9 +1,9 @@
 #include "mainwindow/frmUtc.h"
 
 #include "mainwindow/frmMain.h"
-#include "platform/Handler.h"
-#include "platform/FormBuilder.h"
-#include "platform/WindowFrame.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/WindowFrame.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

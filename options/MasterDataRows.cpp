@@ -1,6 +1,6 @@
 #include "options/MasterDataRows.h"
 
-#include "platform/MsgBox.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

@@ -4,7 +4,7 @@
 #include "options/frmOption.h"
 #include "options/frmOrganisationValue.h"
 #include "options/frmOrganisationen.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/WindowFactory.h"
 
 namespace Options {
 void RegisterWindows()

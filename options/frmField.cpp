@@ -1,9 +1,9 @@
 #include "options/frmField.h"
 
 #include "options/MasterDataRows.h"
-#include "platform/ErrorBox.h"
-#include "platform/FormBuilder.h"
-#include "platform/VbColor.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/VbColor.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modEingabe.h"

@@ -3,11 +3,11 @@
 // field dialog; "X" refuses an entry that a QSO still uses.
 #include "options/frmOption.h"
 
-#include "platform/ModalWindow.h"
+#include "platform/widgets/ModalWindow.h"
 #include "options/MasterDataRows.h"
-#include "platform/ErrorBox.h"
-#include "platform/FormBuilder.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGetData.h"

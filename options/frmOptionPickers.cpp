@@ -3,8 +3,8 @@
 // settings object at once; and the painting of the dialog's entry fields.
 #include "options/frmOption.h"
 
-#include "platform/CommonDialog.h"
-#include "platform/VbColor.h"
+#include "platform/widgets/CommonDialog.h"
+#include "platform/widgets/VbColor.h"
 #include "startup/clsOptionen.h"
 #include "startup/modBrowseForFolder.h"
 #include "startup/modGetData.h"

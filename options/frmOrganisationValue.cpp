@@ -1,9 +1,9 @@
 #include "options/frmOrganisationValue.h"
 
-#include "platform/ErrorBox.h"
-#include "platform/FormBuilder.h"
-#include "platform/MsgBox.h"
-#include "platform/VbColor.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/widgets/VbColor.h"
 #include "platform/db/Db.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"

@@ -1,9 +1,9 @@
 #include "options/frmOrganisationen.h"
 
 #include "options/clsAfuOrganisationen.h"
-#include "platform/FormBuilder.h"
-#include "platform/ListView.h"
-#include "platform/VbColor.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/VbColor.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"

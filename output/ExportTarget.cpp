@@ -1,6 +1,6 @@
 #include "output/ExportTarget.h"
 
-#include "platform/MsgBox.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

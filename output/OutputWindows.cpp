@@ -1,7 +1,7 @@
 #include "output/OutputWindows.h"
 
 #include "output/frmLabelWizard.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/WindowFactory.h"
 
 namespace Output {
 void RegisterWindows()

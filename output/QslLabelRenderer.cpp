@@ -1,6 +1,6 @@
 #include "output/QslLabelRenderer.h"
 
-#include "platform/PageSurface.h"
+#include "platform/pages/PageSurface.h"
 
 #include <QStringList>
 

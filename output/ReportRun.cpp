@@ -1,6 +1,6 @@
 #include "output/ReportRun.h"
 
-#include "platform/PageSurface.h"
+#include "platform/pages/PageSurface.h"
 
 #include <QFontMetricsF>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/ProgressBar.h"
+#include "platform/widgets/ProgressBar.h"
 #include "output/clsOutput.h"
-#include "platform/Hourglass.h"
+#include "platform/widgets/Hourglass.h"
 
 #include <QList>
 #include <QString>

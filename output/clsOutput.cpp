@@ -2,13 +2,13 @@
 
 #include "output/ExportTarget.h"
 #include "output/frmPreview.h"
-#include "platform/Clock.h"
-#include "platform/ErrorBox.h"
-#include "platform/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/OsError.h"
-#include "platform/PageSurface.h"
-#include "platform/TextDecoding.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/OsError.h"
+#include "platform/pages/PageSurface.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QApplication>
 #include <QFileInfo>

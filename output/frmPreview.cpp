@@ -1,8 +1,8 @@
 #include "output/frmPreview.h"
 
-#include "platform/FormBuilder.h"
-#include "platform/Handler.h"
-#include "platform/WindowFrame.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QEvent>
 #include <QGuiApplication>

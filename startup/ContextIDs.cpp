@@ -1,8 +1,8 @@
 #include "startup/ContextIDs.h"
 
-#include "platform/AppPath.h"
-#include "platform/Handler.h"
-#include "platform/Help.h"
+#include "platform/files/AppPath.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/Help.h"
 
 #include <QApplication>
 #include <QHash>

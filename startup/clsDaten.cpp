@@ -1,9 +1,9 @@
 #include "startup/clsDaten.h"
 
-#include "platform/ComboBoxFill.h"
-#include "platform/Clock.h"
-#include "platform/ErrorBox.h"
-#include "platform/MsgBox.h"
+#include "platform/widgets/ComboBoxFill.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MsgBox.h"
 #include "platform/db/Db.h"
 #include "startup/modGlobals.h"
 

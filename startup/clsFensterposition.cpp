@@ -1,10 +1,10 @@
 #include "startup/clsFensterposition.h"
 
-#include "platform/ErrorBox.h"
-#include "platform/Errors.h"
-#include "platform/FormBuilder.h"
-#include "platform/SettingsStore.h"
-#include "platform/WindowFrame.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/core/Errors.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QVariant>
 #include <functional>

@@ -1,12 +1,12 @@
 #include "startup/clsOptionen.h"
 
-#include "platform/AppPath.h"
-#include "platform/CredentialStore.h"
-#include "platform/ErrorBox.h"
-#include "platform/Errors.h"
-#include "platform/MsgBox.h"
-#include "platform/SettingsLocation.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/AppPath.h"
+#include "platform/desktop/CredentialStore.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/core/Errors.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/files/SettingsLocation.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -91,7 +91,7 @@ public:
     bool QslCounter() const { return m_qslCounter; }
     void setQslCounter(bool value) { m_qslCounter = value; }
     // A Windows colour value: 0x00BBGGRR, or the high bit plus a system colour index
-    // (see platform/VbColor.h to paint with it).
+    // (see platform/widgets/VbColor.h to paint with it).
     qint32 Feldfarbe() const { return m_feldfarbe; }
     void setFeldfarbe(qint32 value) { m_feldfarbe = value; }
     QString SommerWinter() const { return m_sommerWinter; }

@@ -1,9 +1,9 @@
 #include "startup/frmAccount.h"
 
-#include "platform/Handler.h"
-#include "platform/FormBuilder.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/db/Workgroup.h"
-#include "platform/VbColor.h"
+#include "platform/widgets/VbColor.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"

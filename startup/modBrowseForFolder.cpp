@@ -1,6 +1,6 @@
 #include "startup/modBrowseForFolder.h"
 
-#include "platform/CommonDialog.h"
+#include "platform/widgets/CommonDialog.h"
 
 QString BrowseForFolder(QWidget *owner, const QString &title, const QString &initialFolder)
 {

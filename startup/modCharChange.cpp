@@ -1,6 +1,6 @@
 #include "startup/modCharChange.h"
 
-#include "platform/MsgBox.h"
+#include "platform/widgets/MsgBox.h"
 
 QString CharChange(const QVariant &text, const QVariant &search, const QVariant &replacement)
 {

@@ -1,10 +1,10 @@
 #include "startup/modEingabe.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
-#include "platform/Clock.h"
-#include "platform/ErrorBox.h"
-#include "platform/MsgBox.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

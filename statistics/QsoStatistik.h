@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ListViewModel.h"
+#include "platform/widgets/ListViewModel.h"
 #include "platform/db/DbValue.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "statistics/StatistikWindows.h"
 
-#include "platform/FormBuilder.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/WindowFactory.h"
 #include "statistics/frmStatistikQso.h"
 #include "statistics/frmStatistikQsoAllgemein.h"
 #include "statistics/frmStatistikZeiten.h"

@@ -1,7 +1,7 @@
 #include "statistics/StundenStatistikReport.h"
 
 #include "output/ReportRun.h"
-#include "platform/ErrorBox.h"
+#include "platform/widgets/ErrorBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

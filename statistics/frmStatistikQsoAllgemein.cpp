@@ -1,9 +1,9 @@
 #include "statistics/frmStatistikQsoAllgemein.h"
 
-#include "platform/Clock.h"
-#include "platform/ErrorBox.h"
-#include "platform/FormBuilder.h"
-#include "platform/Hourglass.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/Hourglass.h"
 #include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"

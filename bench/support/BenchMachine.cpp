@@ -1,5 +1,5 @@
 #include "BenchMachine.h"
-#include "platform/LargePages.h"
+#include "platform/core/LargePages.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "BenchMain.h"
 
 #include "BenchMachine.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 
 STARTUPLOGO.png (624 x 450): a night-blue world map with a receiving antenna and its waves,
 dark enough for the pale yellow texts that the splash window writes over it. The land comes
-from platform/worldmap/land-110m.txt (Natural Earth, public domain).
+from platform/widgets/worldmap/land-110m.txt (Natural Earth, public domain).
 imgLight0.png, imgLight1.png (32 x 32): an unlit light bulb and a lit one with rays, in the
-style of the tool-bar pictures (platform/icons/draw_icons.py, whose canvas is reused).
+style of the tool-bar pictures (platform/widgets/icons/draw_icons.py, whose canvas is reused).
 btnClose.png, btnMerkerNew.png, btnMerkerEdit.png, btnMerkerDelete.png (32 x 32): the tool bar
 of the notes pad: close the pad, new, edit and delete a note.
 

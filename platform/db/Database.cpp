@@ -1,6 +1,6 @@
 #include "platform/db/Database.h"
 
-#include "platform/TextDecoding.h"
+#include "platform/files/TextDecoding.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/RecordsetImpl.h"

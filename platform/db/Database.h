@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/LargePages.h"
+#include "platform/core/LargePages.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TableDef.h"
 

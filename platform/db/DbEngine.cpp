@@ -1,7 +1,7 @@
 #include "platform/db/DbEngine.h"
 
-#include "platform/FileOps.h"
-#include "platform/OsError.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/OsError.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/Sqlite.h"

@@ -1,6 +1,6 @@
 #include "platform/db/Workgroup.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/DbEngine.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Sqlite.h"

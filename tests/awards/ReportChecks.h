@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/RecordingPageSurface.h"
+#include "platform/pages/RecordingPageSurface.h"
 
 #include <QFile>
 #include <QList>

@@ -7,9 +7,9 @@
 #include "ReportChecks.h"
 #include "awards/SquaresReport.h"
 #include "awards/frmGSQA.h"
-#include "platform/ProgressBar.h"
+#include "platform/widgets/ProgressBar.h"
 #include "output/modOutput.h"
-#include "platform/Shell.h"
+#include "platform/desktop/Shell.h"
 
 #include <QProgressBar>
 #include <QPushButton>

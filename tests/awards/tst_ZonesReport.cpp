@@ -6,9 +6,9 @@
 #include "ReportChecks.h"
 #include "awards/ZonesReport.h"
 #include "awards/frmZonen.h"
-#include "platform/ProgressBar.h"
+#include "platform/widgets/ProgressBar.h"
 #include "output/modOutput.h"
-#include "platform/Shell.h"
+#include "platform/desktop/Shell.h"
 
 #include <QProgressBar>
 #include <QPushButton>

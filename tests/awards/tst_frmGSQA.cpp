@@ -6,9 +6,9 @@
 #include "awards/AwardsWindows.h"
 #include "awards/SquaresEvaluation.h"
 #include "awards/frmGSQA.h"
-#include "platform/FormBuilder.h"
-#include "platform/ListView.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/WindowFactory.h"
 #include "platform/db/Db.h"
 #include "startup/ContextIDs.h"
 

@@ -5,8 +5,8 @@
 #include "awards/AwardFilterRow.h"
 #include "awards/ZoneNumber.h"
 #include "awards/frmZonen.h"
-#include "platform/FormBuilder.h"
-#include "platform/ListView.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/ListView.h"
 #include "platform/db/Db.h"
 
 #include <QApplication>

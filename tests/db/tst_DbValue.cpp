@@ -2,7 +2,7 @@
 #include "TestRunner.h"
 
 #include "platform/db/DbValue.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QTest>
 

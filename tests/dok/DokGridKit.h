@@ -1,8 +1,8 @@
 #pragma once
 #include "DokStandKit.h"
 
-#include "platform/Clock.h"
-#include "platform/FlexGrid.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/FlexGrid.h"
 
 // District B holds B-01, B-02 and B-03 (no name); A-01 and the special Z-01 lie outside.
 // Frequencies in sort order "3,5 MHz", "7 MHz", "14 MHz", "10m"; modes CW, FM, SSB.

@@ -2,7 +2,7 @@
 #include "FixtureDb.h"
 #include "ScriptedResponder.h"
 
-#include "platform/MsgBox.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

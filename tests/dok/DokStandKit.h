@@ -2,7 +2,7 @@
 #include "DokKit.h"
 
 #include "dok/frmDokStand.h"
-#include "platform/ListView.h"
+#include "platform/widgets/ListView.h"
 
 #include <QComboBox>
 #include <QLabel>

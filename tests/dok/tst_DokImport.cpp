@@ -7,8 +7,8 @@
 
 #include "dok/clsDokImport.h"
 #include "dok/frmDokUpdate.h"
-#include "platform/FormBuilder.h"
-#include "platform/TextDecoding.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/files/TextDecoding.h"
 #include "platform/db/Db.h"
 #include "startup/ContextIDs.h"
 

@@ -5,10 +5,10 @@
 
 #include "dok/DokSingleReport.h"
 #include "output/modOutput.h"
-#include "platform/Clock.h"
-#include "platform/PageSurface.h"
-#include "platform/RecordingPageSurface.h"
-#include "platform/Shell.h"
+#include "platform/core/Clock.h"
+#include "platform/pages/PageSurface.h"
+#include "platform/pages/RecordingPageSurface.h"
+#include "platform/desktop/Shell.h"
 #include "../support/ExportDialogAnswer.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "TestRunner.h"
 
 #include "dok/clsDokDistrikt.h"
-#include "platform/ListView.h"
+#include "platform/widgets/ListView.h"
 
 #include <QComboBox>
 

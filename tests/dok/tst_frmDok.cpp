@@ -3,7 +3,7 @@
 #include "TestRunner.h"
 
 #include "dok/frmDok.h"
-#include "platform/FormBuilder.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/db/SqlText.h"
 #include "startup/ContextIDs.h"
 

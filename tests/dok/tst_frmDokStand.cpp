@@ -4,7 +4,7 @@
 
 #include "logbook/DokNumber.h"
 #include "dok/DokSingleOverview.h"
-#include "platform/FormBuilder.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/db/Db.h"
 #include "startup/ContextIDs.h"
 

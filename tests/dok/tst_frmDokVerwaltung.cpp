@@ -3,8 +3,8 @@
 #include "TestRunner.h"
 
 #include "dok/frmDokVerwaltung.h"
-#include "platform/FormBuilder.h"
-#include "platform/ListView.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/ListView.h"
 #include "startup/ContextIDs.h"
 
 #include <QComboBox>

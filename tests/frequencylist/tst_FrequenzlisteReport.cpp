@@ -6,9 +6,9 @@
 
 #include "frequencylist/FrequenzlisteReport.h"
 #include "frequencylist/frmFrequenzliste.h"
-#include "platform/Clock.h"
-#include "platform/RecordingPageSurface.h"
-#include "platform/Shell.h"
+#include "platform/core/Clock.h"
+#include "platform/pages/RecordingPageSurface.h"
+#include "platform/desktop/Shell.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 #include "output/modOutput.h"

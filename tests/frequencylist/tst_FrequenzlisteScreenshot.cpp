@@ -4,8 +4,8 @@
 
 #include "frequencylist/FrequenzlisteWindows.h"
 #include "frequencylist/frmFrequenzliste.h"
-#include "platform/ListView.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/WindowFactory.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -4,7 +4,7 @@
 
 #include "frequencylist/FrequenzText.h"
 #include "frequencylist/clsFrequenzliste.h"
-#include "platform/ListView.h"
+#include "platform/widgets/ListView.h"
 
 #include <QFile>
 #include <QTest>

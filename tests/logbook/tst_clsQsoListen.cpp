@@ -3,7 +3,7 @@
 #include "FixtureDb.h"
 #include "ScriptedResponder.h"
 #include "logbook/clsQsoListen.h"
-#include "platform/ListView.h"
+#include "platform/widgets/ListView.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "TestRunner.h"
 
 #include "logbook/clsQsoListen.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "SettingsFixture.h"
 #include "logbook/clsVorgaben.h"
 #include "startup/modGlobals.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>

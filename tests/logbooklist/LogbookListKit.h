@@ -3,8 +3,8 @@
 #include "ScriptedResponder.h"
 
 #include "logbooklist/frmLogbuch.h"
-#include "platform/Clock.h"
-#include "platform/ListView.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/ListView.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -7,7 +7,7 @@
 #include "logbooklist/LogbookList.h"
 #include "logbooklist/SelectionQuery.h"
 #include "logbooklist/SelectionRows.h"
-#include "platform/ProgressBar.h"
+#include "platform/widgets/ProgressBar.h"
 
 #include <QProgressBar>
 #include <QPushButton>

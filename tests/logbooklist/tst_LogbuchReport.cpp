@@ -5,9 +5,9 @@
 #include "../output/SampleReport.h"
 #include "logbooklist/OutputFields.h"
 #include "output/modOutput.h"
-#include "platform/PrinterPageSurface.h"
-#include "platform/RecordingPageSurface.h"
-#include "platform/Shell.h"
+#include "platform/pages/PrinterPageSurface.h"
+#include "platform/pages/RecordingPageSurface.h"
+#include "platform/desktop/Shell.h"
 #include "platform/db/SqlText.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "TestRunner.h"
 
 #include "../output/SampleReport.h"
-#include "platform/PrinterPageSurface.h"
+#include "platform/pages/PrinterPageSurface.h"
 
 #include <QLabel>
 #include <QPrinter>

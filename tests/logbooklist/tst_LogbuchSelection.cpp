@@ -2,7 +2,7 @@
 #include "TestRunner.h"
 
 #include "logbooklist/SelectionQuery.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QPushButton>
 

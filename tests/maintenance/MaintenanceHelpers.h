@@ -1,10 +1,10 @@
 #pragma once
 #include "OldSchemaFixture.h"
 
-#include "platform/EndProgram.h"
-#include "platform/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/WindowFactory.h"
+#include "platform/desktop/EndProgram.h"
+#include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
+#include "platform/widgets/WindowFactory.h"
 
 #include <QFile>
 #include <QWidget>

@@ -4,8 +4,8 @@
 
 #include "logbook/clsCompressRepair.h"
 #include "logbook/frmDbUpdate.h"
-#include "platform/AppPath.h"
-#include "platform/FileOps.h"
+#include "platform/files/AppPath.h"
+#include "platform/files/FileOps.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

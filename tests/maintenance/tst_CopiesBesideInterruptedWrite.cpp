@@ -8,7 +8,7 @@
 #include "logbook/frmBackup.h"
 #include "logbook/frmCompressRepair.h"
 #include "logbook/frmDbUpdate.h"
-#include "platform/AppPath.h"
+#include "platform/files/AppPath.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -5,8 +5,8 @@
 #include "TestRunner.h"
 
 #include "logbook/clsDbUpdate.h"
-#include "platform/AppPath.h"
-#include "platform/Clock.h"
+#include "platform/files/AppPath.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

@@ -6,7 +6,7 @@
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsCompressRepair.h"
 #include "output/clsOutput.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

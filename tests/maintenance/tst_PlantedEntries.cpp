@@ -6,9 +6,9 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "output/clsOutput.h"
-#include "platform/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

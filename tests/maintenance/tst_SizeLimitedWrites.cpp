@@ -7,10 +7,10 @@
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsLogbuch.h"
 #include "output/clsOutput.h"
-#include "platform/Errors.h"
-#include "platform/Hourglass.h"
-#include "platform/MsgBox.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Errors.h"
+#include "platform/widgets/Hourglass.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsCompressRepair.h"
 #include "output/clsOutput.h"
-#include "platform/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/Hourglass.h"
+#include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
+#include "platform/widgets/Hourglass.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -9,7 +9,7 @@
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsCompressRepair.h"
 #include "logbook/frmCompressRepair.h"
-#include "platform/FormBuilder.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/db/DbEngine.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

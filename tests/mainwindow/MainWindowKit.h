@@ -4,9 +4,9 @@
 
 #include "logbook/clsVorgaben.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Clock.h"
-#include "platform/ListView.h"
-#include "platform/WindowFactory.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/WindowFactory.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

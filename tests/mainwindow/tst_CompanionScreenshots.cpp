@@ -10,7 +10,7 @@
 #include "mainwindow/frmSearchQso.h"
 #include "mainwindow/frmSysinfo.h"
 #include "mainwindow/frmTipOfTheDay.h"
-#include "platform/MemoryStatus.h"
+#include "platform/desktop/MemoryStatus.h"
 
 #include <QDir>
 #include <QStyle>

@@ -2,7 +2,7 @@
 #include "TestRunner.h"
 
 #include "mainwindow/LeaveRules.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "startup/modGlobals.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/modMaintenance.h"
-#include "platform/HoldWait.h"
+#include "platform/files/HoldWait.h"
 #include "platform/db/DbEngine.h"
 
 #include <QCursor>

@@ -1,8 +1,8 @@
 #include "MainWindowKit.h"
 #include "TestRunner.h"
 
-#include "platform/FormBuilder.h"
-#include "platform/ProgressBar.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/ProgressBar.h"
 
 #include <QProgressBar>
 #include <QSignalSpy>

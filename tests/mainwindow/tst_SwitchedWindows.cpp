@@ -3,7 +3,7 @@
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QCloseEvent>
 #include <QWindow>

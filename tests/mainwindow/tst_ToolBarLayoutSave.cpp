@@ -2,7 +2,7 @@
 #include "TestRunner.h"
 #include "WholeWriteWatch.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QToolBar>
 

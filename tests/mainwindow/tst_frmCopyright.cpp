@@ -3,7 +3,7 @@
 #include "TestRunner.h"
 
 #include "mainwindow/frmCopyright.h"
-#include "platform/FormBuilder.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/ContextIDs.h"
 
 #include <QScreen>

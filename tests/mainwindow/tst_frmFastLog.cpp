@@ -3,7 +3,7 @@
 #include "TestRunner.h"
 
 #include "mainwindow/frmFastLog.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 
 // The quick entry window: logging in a row, the completeness messages, Enter straight from a
 // field, and a failed save.

@@ -7,9 +7,9 @@
 #include "options/frmOption.h"
 #include "options/frmOrganisationValue.h"
 #include "options/frmOrganisationen.h"
-#include "platform/CommonDialog.h"
-#include "platform/EndProgram.h"
-#include "platform/SettingsStore.h"
+#include "platform/widgets/CommonDialog.h"
+#include "platform/desktop/EndProgram.h"
+#include "platform/files/SettingsStore.h"
 #include "platform/db/Db.h"
 
 #include <QCheckBox>

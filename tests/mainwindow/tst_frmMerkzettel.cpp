@@ -5,9 +5,9 @@
 
 #include "mainwindow/frmMerkzettel.h"
 #include "options/OptionsWindows.h"
-#include "platform/FormBuilder.h"
-#include "platform/SettingsStore.h"
-#include "platform/WindowFrame.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/WindowFrame.h"
 #include "startup/ContextIDs.h"
 
 #include <QListWidget>

@@ -4,7 +4,7 @@
 
 #include "logbook/clsQsoListen.h"
 #include "mainwindow/frmSearchQso.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 #include "startup/ContextIDs.h"
 
 #include <QCheckBox>

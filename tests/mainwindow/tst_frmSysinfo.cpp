@@ -5,11 +5,11 @@
 #include "mainwindow/frmEarthTime.h"
 #include "mainwindow/frmSchedule.h"
 #include "mainwindow/frmSysinfo.h"
-#include "platform/FormBuilder.h"
-#include "platform/MemoryStatus.h"
-#include "platform/SettingsStore.h"
-#include "platform/Shell.h"
-#include "platform/WorldTimeMap.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/desktop/MemoryStatus.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/desktop/Shell.h"
+#include "platform/widgets/WorldTimeMap.h"
 #include "startup/ContextIDs.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "TestRunner.h"
 
 #include "mainwindow/frmTipOfTheDay.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 #include "startup/ContextIDs.h"
 
 #include <QCheckBox>

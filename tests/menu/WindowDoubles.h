@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/WindowFactory.h"
+#include "platform/widgets/WindowFactory.h"
 #include "startup/modGlobals.h"
 
 #include <QDialog>

@@ -3,11 +3,11 @@
 #include "WindowDoubles.h"
 
 #include "mainwindow/MainMenu.h"
-#include "platform/Errors.h"
-#include "platform/FormBuilder.h"
-#include "platform/Help.h"
-#include "platform/SettingsStore.h"
-#include "platform/Shell.h"
+#include "platform/core/Errors.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/Help.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/desktop/Shell.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "TestRunner.h"
 
-#include "platform/MenuIcons.h"
+#include "platform/widgets/MenuIcons.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "../mainwindow/MainWindowKit.h"
 #include "TestRunner.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QProgressBar>
 

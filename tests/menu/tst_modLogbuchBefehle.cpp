@@ -4,7 +4,7 @@
 #include "TestRunner.h"
 
 #include "mainwindow/modLogbuchBefehle.h"
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "platform/db/SqlText.h"
 
 #include <QProgressBar>

@@ -5,7 +5,7 @@
 
 #include "options/MasterDataRows.h"
 #include "options/frmField.h"
-#include "platform/FormBuilder.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/db/SqlText.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

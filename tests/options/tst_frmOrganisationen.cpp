@@ -2,13 +2,13 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
-#include "platform/MsgBox.h"
+#include "platform/widgets/MsgBox.h"
 
 #include "options/frmOrganisationValue.h"
 #include "options/frmOrganisationen.h"
-#include "platform/FormBuilder.h"
-#include "platform/Help.h"
-#include "platform/ListView.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/Help.h"
+#include "platform/widgets/ListView.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -2,7 +2,7 @@
 #include "FixtureDb.h"
 #include "ScriptedResponder.h"
 
-#include "platform/RecordingPageSurface.h"
+#include "platform/pages/RecordingPageSurface.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "LabelFixture.h"
 #include "output/QslLabelRenderer.h"
 #include "output/QslLabelSheet.h"
-#include "platform/PrinterPageSurface.h"
+#include "platform/pages/PrinterPageSurface.h"
 #include "platform/db/SqlText.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

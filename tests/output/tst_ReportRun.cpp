@@ -6,8 +6,8 @@
 #include "output/ExportCommand.h"
 #include "output/ReportRun.h"
 #include "output/modOutput.h"
-#include "platform/RecordingPageSurface.h"
-#include "platform/Shell.h"
+#include "platform/pages/RecordingPageSurface.h"
+#include "platform/desktop/Shell.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -5,8 +5,8 @@
 #include "ScriptedResponder.h"
 #include "output/clsOutput.h"
 #include "output/frmPreview.h"
-#include "platform/Clock.h"
-#include "platform/RecordingPageSurface.h"
+#include "platform/core/Clock.h"
+#include "platform/pages/RecordingPageSurface.h"
 
 #include <QPrinterInfo>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "ScriptedResponder.h"
 #include "output/frmOutput.h"
 #include "output/modOutput.h"
-#include "platform/CommonDialog.h"
+#include "platform/widgets/CommonDialog.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

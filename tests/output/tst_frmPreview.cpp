@@ -4,10 +4,10 @@
 #include "SampleReport.h"
 #include "output/clsOutput.h"
 #include "output/frmPreview.h"
-#include "platform/WindowFrame.h"
-#include "platform/Clock.h"
-#include "platform/FormBuilder.h"
-#include "platform/PrinterPageSurface.h"
+#include "platform/widgets/WindowFrame.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/pages/PrinterPageSurface.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,15 +3,15 @@
 #include "TestAccess.h"
 #include "TestRunner.h"
 
-#include "platform/AppPath.h"
-#include "platform/CredentialStore.h"
-#include "platform/EndProgram.h"
-#include "platform/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/Hourglass.h"
-#include "platform/InstanceLock.h"
-#include "platform/SettingsStore.h"
-#include "platform/VbColor.h"
+#include "platform/files/AppPath.h"
+#include "platform/desktop/CredentialStore.h"
+#include "platform/desktop/EndProgram.h"
+#include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
+#include "platform/widgets/Hourglass.h"
+#include "platform/files/InstanceLock.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/VbColor.h"
 
 #include <QApplication>
 #include <QCursor>

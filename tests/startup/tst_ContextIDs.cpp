@@ -1,8 +1,8 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
-#include "platform/AppPath.h"
-#include "platform/Help.h"
+#include "platform/files/AppPath.h"
+#include "platform/widgets/Help.h"
 #include "startup/ContextIDs.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
-#include "platform/AppPath.h"
-#include "platform/CommonDialog.h"
-#include "platform/Shell.h"
+#include "platform/files/AppPath.h"
+#include "platform/widgets/CommonDialog.h"
+#include "platform/desktop/Shell.h"
 #include "startup/clsOptionen.h"
 #include "startup/modBrowseForFolder.h"
 #include "startup/modCharChange.h"

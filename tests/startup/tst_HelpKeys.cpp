@@ -1,8 +1,8 @@
 #include "../mainwindow/MainWindowKit.h"
 #include "TestRunner.h"
 
-#include "platform/Help.h"
-#include "platform/WindowFactory.h"
+#include "platform/widgets/Help.h"
+#include "platform/widgets/WindowFactory.h"
 #include "startup/ContextIDs.h"
 #include "app/RegisterWindows.h"
 #include "startup/clsOptionen.h"

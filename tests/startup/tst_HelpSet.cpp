@@ -1,6 +1,6 @@
 #include "TestRunner.h"
 
-#include "platform/Help.h"
+#include "platform/widgets/Help.h"
 #include "startup/ContextIDs.h"
 
 #include <QDir>

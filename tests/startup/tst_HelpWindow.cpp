@@ -1,7 +1,7 @@
 #include "TestRunner.h"
 
-#include "platform/AppPath.h"
-#include "platform/Help.h"
+#include "platform/files/AppPath.h"
+#include "platform/widgets/Help.h"
 #include "startup/ContextIDs.h"
 
 #include <QApplication>

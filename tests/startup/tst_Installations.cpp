@@ -8,11 +8,11 @@
 #include "app/modMain.h"
 #include "logbook/frmBackup.h"
 #include "mainwindow/frmMain.h"
-#include "platform/AppPath.h"
-#include "platform/EndProgram.h"
-#include "platform/InstanceLock.h"
-#include "platform/MsgBox.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/AppPath.h"
+#include "platform/desktop/EndProgram.h"
+#include "platform/files/InstanceLock.h"
+#include "platform/widgets/MsgBox.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -2,7 +2,7 @@
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Db.h"
 #include "platform/db/Workgroup.h"
 

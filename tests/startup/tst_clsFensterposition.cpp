@@ -3,8 +3,8 @@
 #include "TestRunner.h"
 #include "WholeWriteWatch.h"
 
-#include "platform/SettingsStore.h"
-#include "platform/WindowFrame.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/WindowFrame.h"
 #include "startup/clsFensterposition.h"
 
 #include <QFile>

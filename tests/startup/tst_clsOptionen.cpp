@@ -4,10 +4,10 @@
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
-#include "platform/AppPath.h"
-#include "platform/Errors.h"
-#include "platform/SettingsLocation.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/AppPath.h"
+#include "platform/core/Errors.h"
+#include "platform/files/SettingsLocation.h"
+#include "platform/files/SettingsStore.h"
 #include "startup/clsOptionen.h"
 
 #include <QCryptographicHash>

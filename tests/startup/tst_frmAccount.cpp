@@ -1,8 +1,8 @@
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
-#include "platform/SettingsStore.h"
-#include "platform/VbColor.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/VbColor.h"
 #include "startup/clsOptionen.h"
 #include "startup/frmAccount.h"
 #include "startup/modGlobals.h"

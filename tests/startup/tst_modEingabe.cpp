@@ -1,7 +1,7 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "startup/modEingabe.h"
 #include "startup/modGlobals.h"
 

@@ -3,8 +3,8 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
-#include "platform/Clock.h"
-#include "platform/RecordingPageSurface.h"
+#include "platform/core/Clock.h"
+#include "platform/pages/RecordingPageSurface.h"
 #include "platform/db/Db.h"
 #include "statistics/StundenStatistik.h"
 #include "statistics/StundenStatistikReport.h"

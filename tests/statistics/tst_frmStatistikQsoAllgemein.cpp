@@ -3,7 +3,7 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 #include "statistics/LogbuchStatistik.h"

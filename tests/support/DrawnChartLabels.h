@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ChartControl.h"
+#include "platform/widgets/ChartControl.h"
 
 #include <QAbstractSeries>
 #include <QChart>

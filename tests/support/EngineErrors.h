@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/DbErrors.h"
 
 #include <QString>

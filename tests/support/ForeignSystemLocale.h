@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ProgramLocale.h"
+#include "platform/desktop/ProgramLocale.h"
 
 #include <QLocale>
 #include <QTest>

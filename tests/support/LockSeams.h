@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/FileLocking.h"
-#include "platform/HoldWait.h"
+#include "platform/files/FileLocking.h"
+#include "platform/files/HoldWait.h"
 
 #include <QFile>
 #include <QList>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/KeychainLibrary.h"
+#include "platform/desktop/KeychainLibrary.h"
 
 // What QtKeychain (Debian's qtkeychain-qt6) answered on a desktop with GNOME's keyring
 // (gnome-keyring-daemon in a D-Bus session of its own, its prompter gcr-prompter under a

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/MsgBox.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>

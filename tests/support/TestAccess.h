@@ -1,6 +1,6 @@
 #pragma once
 #include "output/clsOutput.h"
-#include "platform/InstanceLock.h"
+#include "platform/files/InstanceLock.h"
 
 // What only tests look at or do: inner state of program objects, and releasing held locks.
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/OsError.h"
+#include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/OsError.h"
 
 #include <QStringList>
 #include <cerrno>

@@ -3,7 +3,7 @@
 // command line (other users could read them in the process list): they are typed at the
 // terminal without echo, or read as one line from standard input when that is no terminal.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Workgroup.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@ The outlines come as land-110m.json of the npm package world-atlas (a TopoJSON f
 quantized, delta-encoded arcs in degrees). Run once, by hand, after fetching that package:
 
     npm pack world-atlas && tar xzf world-atlas-*.tgz
-    python3 tools/worldmap/convert_land.py package/land-110m.json platform/worldmap/land-110m.txt
+    python3 tools/worldmap/convert_land.py package/land-110m.json platform/widgets/worldmap/land-110m.txt
 
 The output is committed; nothing is fetched or converted at build or run time. Each line of
 the output that does not start with "#" is one closed ring of a land polygon: longitude and

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/LargePages.h"
+#include "platform/core/LargePages.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/JetSql.h"

@@ -1,8 +1,8 @@
 #include "platform/db/detail/Sqlite.h"
 
-#include "platform/Errors.h"
-#include "platform/HoldWait.h"
-#include "platform/OsError.h"
+#include "platform/core/Errors.h"
+#include "platform/files/HoldWait.h"
+#include "platform/files/OsError.h"
 #include "platform/db/DbErrors.h"
 
 #include <QFile>

@@ -1,8 +1,0 @@
-#include "platform/ProgramLocale.h"
-
-#include <QLocale>
-
-void UseProgramLocale()
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-}

@@ -1,0 +1,8 @@
+#include "platform/desktop/ProgramLocale.h"
+
+#include <QLocale>
+
+void UseProgramLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}

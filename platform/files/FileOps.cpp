@@ -1,0 +1,613 @@
+#include "platform/files/FileOps.h"
+
+#include "platform/core/Errors.h"
+#include "platform/files/FileLocking.h"
+#include "platform/files/OsError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+FileOps::FaultHook g_hook;
+FileOps::BesideSeams g_beside;
+
+void AskHook(const FileOps::Call &call)
+{
+    if (g_hook)
+        if (std::optional<MurvexError> error = g_hook(call))
+            throw *error;
+}
+
+[[noreturn]] void ThrowNotFound(const QString &path)
+{
+    throw MurvexError(53, QStringLiteral("Datei nicht gefunden: %1").arg(path));
+}
+
+[[noreturn]] void ThrowTargetFailure(const QString &target, const QFileDevice &file)
+{
+    throw OsError::WriteError(target, file);
+}
+
+[[noreturn]] void ThrowTargetFailure(const QString &target, int code)
+{
+    throw OsError::WriteError(target, code);
+}
+
+[[noreturn]] void ThrowSourceFailure(const QString &source, const QFileDevice &file)
+{
+    throw MurvexError(70, QStringLiteral("Zugriff verweigert: \"%1\" (%2)")
+                              .arg(source, OsError::TextOf(file)));
+}
+
+// The file a whole write of `target` fills before it takes the target's name. Its name has a
+// prefix and a suffix of the program's own, "<folder>/.murvex-<name>.XXXXXX.tmp", so that a
+// cleanup that goes by the name never meets a file of the user's.
+const QString kBesidePrefix = QStringLiteral(".murvex-");
+const QString kBesideSuffix = QStringLiteral(".tmp");
+
+QString BesideName(const QString &target, const QString &tag)
+{
+    const QFileInfo file(target);
+    return file.absolutePath() + '/' + kBesidePrefix + file.fileName() + '.' + tag + kBesideSuffix;
+}
+
+// The random part of a name beside a target: so many letters or digits.
+constexpr int kTagLength = 6;
+
+QString RandomTag()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < kTagLength; ++i)
+        tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return tag;
+}
+
+// The umask of this process.
+mode_t Umask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask) & 0777;
+        }
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask & 0777;
+}
+
+// Whether lstat's `info` is a regular file of this user's: a link, pipe, socket, device or
+// folder, and another user's file, are none.
+bool IsOwnRegularFile(const struct stat &info)
+{
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// Whether `name` is a regular file of this user's (a link is not followed).
+bool IsOwnRegularFile(const QByteArray &name)
+{
+    struct stat info {};
+    return ::lstat(name.constData(), &info) == 0 && IsOwnRegularFile(info);
+}
+
+// Whether a folder is one whose entries others may add, while they may not remove or rename
+// each other's there (the sticky bit, as /tmp has it).
+bool IsSticky(const struct stat &folder) { return (folder.st_mode & S_ISVTX) != 0; }
+bool IsSharedSticky(const struct stat &folder)
+{
+    return IsSticky(folder) && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The folder the entry `path` lies in, as the system finds it; false when it cannot be
+// looked at.
+bool FolderOf(const QString &path, struct stat &folder)
+{
+    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0;
+}
+
+// Whether the system follows the link `link` (lstat's `info`) for this user where links in
+// shared folders are protected: a link of this user's, one in a folder that is no shared
+// sticky one, or one of the folder's owner. The program asks it itself, so that root, and a
+// system that does not protect such links, follow no other link either.
+bool MayFollow(const QString &link, const struct stat &info)
+{
+    if (info.st_uid == ::geteuid())
+        return true;
+    struct stat folder {};
+    return FolderOf(link, folder) && (!IsSharedSticky(folder) || info.st_uid == folder.st_uid);
+}
+
+// How the messages call an entry that is no regular file.
+QString KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("ein Ordner");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("eine Pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ein Socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("ein Gerät");
+    if (S_ISLNK(mode))
+        return QStringLiteral("eine Verknüpfung");
+    return QStringLiteral("etwas anderes");
+}
+
+// Throws unless what stands at `target` (the file a write of `path` replaces) may be
+// replaced: nothing, or a regular file, in a sticky folder one of this user's (the system lets
+// nobody else rename over it, and root keeps to the same rule). Nothing is opened, so a pipe
+// there holds nothing up. A name that cannot be looked at is left to the write to report.
+void CheckReplaceable(const QString &path, const QString &target)
+{
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(target).constData(), &entry) != 0)
+        return;
+    if (!S_ISREG(entry.st_mode))
+        throw OsError::WriteError(path, 0,
+                                  QStringLiteral("Dort steht keine gewöhnliche Datei, sondern %1")
+                                      .arg(KindOf(entry.st_mode)));
+    struct stat folder {};
+    if (entry.st_uid != ::geteuid() && FolderOf(target, folder) && IsSticky(folder))
+        throw OsError::WriteError(path, EPERM,
+                                  QStringLiteral("Die Datei gehört einem anderen Benutzer und "
+                                                 "liegt in einem gemeinsamen Ordner, in dem nur "
+                                                 "ihr Eigentümer sie ersetzen darf"));
+}
+
+// The permission bits the file that replaces `target` gets: those of the target when it is
+// a regular file of this user's, else `newMode`.
+mode_t ModeReplacing(const QString &target, mode_t newMode)
+{
+    struct stat existing {};
+    if (::lstat(QFile::encodeName(target).constData(), &existing) == 0 && IsOwnRegularFile(existing))
+        return existing.st_mode & 07777;
+    return newMode;
+}
+
+// Opens `name` for reading when it is a regular file (of the user `owner`, when given), and
+// never waits while it does: the descriptor, or -1 with errno set (EISDIR or EINVAL for no
+// regular file, or another user's). A look at the entry comes first, so that no device is
+// ever opened; the open itself never waits (a pipe planted there after the look) nor follows
+// a link, and what it opened is checked again.
+int OpenRegularFile(const QByteArray &name, std::optional<uid_t> owner)
+{
+    const auto fits = [&](const struct stat &info) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return S_ISREG(info.st_mode) && (!owner || info.st_uid == *owner);
+    };
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0 || !fits(named))
+        return -1;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !fits(opened) || opened.st_dev != named.st_dev
+        || opened.st_ino != named.st_ino) {
+        const int code = errno;
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
+// A new, empty file beside `target`, open for writing and locked (flock) for as long as it is
+// open: the lock tells a cleanup that a running write still fills it. It is the owner's alone
+// until it is complete.
+struct BesideFile {
+    QString path;
+    int fd = -1;
+    ~BesideFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Names tried before a write gives up: each try takes a new random name, so only a fault
+// (another program locking or taking every new name) uses them up.
+constexpr int kBesideTries = 100;
+
+void CreateBeside(const QString &target, BesideFile &beside)
+{
+    for (int attempt = 0; attempt < kBesideTries; ++attempt) {
+        const QString path = BesideName(target, RandomTag());
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            ThrowTargetFailure(target, errno);
+        }
+        if (g_beside.created)
+            g_beside.created(path);
+        // On a file system that keeps no locks the file goes unlocked (NoLocks).
+        const FileLocking::Answer lock = FileLocking::Try(fd);
+        if (lock.outcome == FileLocking::Outcome::Held || lock.outcome == FileLocking::Outcome::Failed) {
+            // Someone holds the new file (a cleanup that is about to remove it): it goes, and
+            // another name is tried. A lock that cannot be taken at all (interrupted at every
+            // try) ends the write with its cause, as every lock of the program does.
+            if (FileLocking::StillNamed(fd, path))
+                ::unlink(name.constData());
+            ::close(fd);
+            if (lock.outcome == FileLocking::Outcome::Failed)
+                ThrowTargetFailure(target, lock.code);
+            continue;
+        }
+        // A cleanup that came between the creation and the lock took the name: make another.
+        if (!FileLocking::StillNamed(fd, path)) {
+            ::close(fd);
+            continue;
+        }
+        beside.path = path;
+        beside.fd = fd;
+        return;
+    }
+    throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Die neue "
+                                         "Datei daneben lässt sich nicht anlegen und sperren)")
+                              .arg(target));
+}
+
+// Whether `name` is a name the program gives its files beside a target: `prefix`
+// (".murvex-<name>."), a random tag of letters and digits, ".tmp". Only bytes are compared.
+bool IsBesideName(std::string_view name, std::string_view prefix)
+{
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() != prefix.size() + kTagLength + suffix.size() || !name.starts_with(prefix)
+        || !name.ends_with(suffix))
+        return false;
+    for (const char c : name.substr(prefix.size(), kTagLength))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// The names in the folder of `target` that a write of it gives its files beside it. One pass
+// over the folder: no sort, and no look at any other name, so a crowded folder costs no more
+// than the listing itself. An entry that says it is no regular file is passed over here.
+std::vector<QByteArray> BesideNames(const QString &target)
+{
+    const QFileInfo file(target);
+    const QByteArray prefix = QFile::encodeName(kBesidePrefix + file.fileName() + '.');
+    std::vector<QByteArray> names;
+    DIR *folder = ::opendir(QFile::encodeName(file.absolutePath()).constData());
+    if (!folder)
+        return names;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        if (IsBesideName(entry->d_name, std::string_view(prefix.constData(), size_t(prefix.size()))))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    return names;
+}
+
+// Removes what writes of `target` that were cut off (the program killed) left beside it: only
+// regular files of this user's under the program's own name for such files, with the journal
+// the database engine may have left beside such a file, and none that a running write still
+// holds locked. Anything else there (a pipe, socket, device or folder, another user's file) is
+// left alone and never opened in a way that waits. A file whose lock cannot be tried (a file
+// system without locks) stays.
+void RemoveLeftovers(const QString &target)
+{
+    const QString folder = QFileInfo(target).absolutePath() + '/';
+    for (const QByteArray &name : BesideNames(target)) {
+        const QString path = folder + QFile::decodeName(name);
+        const int fd = FileOps::OpenOwnFile(path);
+        if (fd < 0)
+            continue;
+        if (FileLocking::Try(fd).outcome == FileLocking::Outcome::Locked
+            && FileLocking::StillNamed(fd, path)) {
+            const QByteArray encoded = QFile::encodeName(path);
+            ::unlink(encoded.constData());
+            const QByteArray journal = encoded + "-journal";
+            if (IsOwnRegularFile(journal))
+                ::unlink(journal.constData());
+        }
+        ::close(fd);
+    }
+}
+
+// Forces a folder's entries to disk; a failure there is not reported (the data is safe).
+void SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Forces the data of `file` to disk before it takes the name `to`: a rename that reaches the
+// disk before the data would leave an empty or partial file under the new name after a crash.
+void SyncBeforeRename(const QString &file, const QString &to)
+{
+    AskHook({FileOps::Call::Sync, file, to});
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int code = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok)
+        ThrowTargetFailure(to, code);
+}
+
+// Copies the bytes of a file into an existing, empty file, the new file beside `to`. It is
+// written through the system's calls, so a failure names its cause (a full disk).
+void CopyBytes(const QString &from, const QString &partial, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        ThrowSourceFailure(from, source);
+    const int fd = ::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        ThrowTargetFailure(to, errno);
+    const auto fail = [&](int code) {
+        ::close(fd);
+        ThrowTargetFailure(to, code);
+    };
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            ::close(fd);
+            ThrowSourceFailure(from, source);
+        }
+        if (n == 0)
+            break;
+        for (qint64 done = 0; done < n;) {
+            const ssize_t written = ::write(fd, buffer.constData() + done, size_t(n - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                fail(written < 0 ? errno : ENOSPC);
+            done += written;
+        }
+    }
+    if (::close(fd) != 0)
+        ThrowTargetFailure(to, errno);
+}
+}
+
+namespace FileOps {
+
+void Copy(const QString &from, const QString &to)
+{
+    CopyThrough(from, to, [&](const QString &partial) { CopyBytes(from, partial, to); });
+}
+
+void CopyThrough(const QString &from, const QString &to,
+                 const std::function<void(const QString &partial)> &write)
+{
+    AskHook({Call::Copy, from, to});
+    if (!QFileInfo(from).isFile())
+        ThrowNotFound(from);
+    // Copy beside the target first, so a failed copy never costs the old target.
+    Replacement copy(to);
+    copy.NewTargetLike(from);
+    try {
+        write(copy.file());
+    } catch (const MurvexError &error) {
+        // The user chose the target; the file beside it is gone with the failed copy.
+        QString description = error.description();
+        throw MurvexError(error.number(), description.replace(copy.file(), to));
+    }
+    copy.Commit();
+}
+
+void Rename(const QString &from, const QString &to)
+{
+    AskHook({Call::Rename, from, to});
+    if (!QFileInfo::exists(from))
+        ThrowNotFound(from);
+    if (QFileInfo::exists(to))
+        throw MurvexError(58, QStringLiteral("Datei existiert bereits: %1").arg(to));
+    SyncBeforeRename(from, to);
+    QFile file(from);
+    if (!file.rename(to))
+        ThrowTargetFailure(to, file);
+    SyncFolder(QFileInfo(to).absolutePath());
+    if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath())
+        SyncFolder(QFileInfo(from).absolutePath());
+}
+
+void Remove(const QString &path)
+{
+    AskHook({Call::Remove, path, QString()});
+    if (!QFileInfo::exists(path))
+        ThrowNotFound(path);
+    QFile file(path);
+    if (!file.remove())
+        ThrowSourceFailure(path, file);
+}
+
+void WriteWhole(const QString &path, const QByteArray &bytes)
+{
+    Replacement whole(path);
+    const auto writeAll = [&](const char *data, qsizetype size) {
+        while (size > 0) {
+            const ssize_t n = ::write(whole.handle(), data, size_t(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int code = n < 0 ? errno : ENOSPC;
+                whole.Discard();
+                ThrowTargetFailure(path, code);
+            }
+            data += n;
+            size -= n;
+        }
+    };
+    const qsizetype half = bytes.size() / 2;
+    writeAll(bytes.constData(), half);
+    AskHook({Call::Write, path, QString()});
+    writeAll(bytes.constData() + half, bytes.size() - half);
+    whole.Commit();
+}
+
+bool Exists(const QString &path) { return QFileInfo(path).isFile(); }
+
+int OpenOwnFile(const QString &path)
+{
+    return OpenRegularFile(QFile::encodeName(path), ::geteuid());
+}
+
+int OpenForReading(const QString &path)
+{
+    QString target;
+    try {
+        target = ResolvedTarget(path);
+    } catch (const MurvexError &) {
+        errno = EACCES;
+        return -1;
+    }
+    return OpenRegularFile(QFile::encodeName(target), std::nullopt);
+}
+
+namespace {
+// Nothing to do: a write past the limit fails with EFBIG once the signal is caught, as when
+// it is ignored. Unlike an ignored signal, a caught one gets its default back in every
+// program started from here (exec keeps an ignored signal ignored).
+void WritePastSizeLimit(int) {}
+}
+
+void FailWritesPastSizeLimit()
+{
+    struct sigaction action {};
+    action.sa_handler = WritePastSizeLimit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
+QString ResolvedTarget(const QString &path)
+{
+    QString target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat entry {};
+        if (::lstat(QFile::encodeName(target).constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+            break;
+        if (!MayFollow(target, entry)) {
+            const QString link = target == path ? QStringLiteral("Die Verknüpfung")
+                                                : QStringLiteral("Die Verknüpfung \"%1\"").arg(target);
+            throw OsError::WriteError(path, EACCES,
+                                      QStringLiteral("%1 gehört einem anderen Benutzer und liegt "
+                                                     "in einem gemeinsamen Ordner, in den auch "
+                                                     "andere schreiben dürfen; Murvex folgt ihr "
+                                                     "nicht")
+                                          .arg(link));
+        }
+        target = QFileInfo(target).symLinkTarget();
+    }
+    return target;
+}
+
+QString WritableTarget(const QString &path)
+{
+    const QString target = ResolvedTarget(path);
+    CheckReplaceable(path, target);
+    return target;
+}
+
+void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
+
+void SetBesideSeams(BesideSeams seams) { g_beside = std::move(seams); }
+
+// A file written piece by piece beside its target, which it replaces when complete.
+Replacement::Replacement(const QString &path) : m_path(path), m_target(WritableTarget(path))
+{
+    m_replacesAFile = QFileInfo::exists(m_target);
+    // Every kind of write cleans up after the cut-off writes of its target before it adds a
+    // file of its own.
+    RemoveLeftovers(m_target);
+    BesideFile beside;
+    try {
+        CreateBeside(m_target, beside);
+    } catch (const MurvexError &error) {
+        // The messages name the path the user gave, also when a link led elsewhere.
+        if (m_target == m_path)
+            throw;
+        QString description = error.description();
+        throw MurvexError(error.number(), description.replace(m_target, m_path));
+    }
+    m_file = beside.path;
+    m_fd = std::exchange(beside.fd, -1);
+}
+
+Replacement::~Replacement() { Discard(); }
+
+void Replacement::NewTargetLike(const QString &source)
+{
+    struct stat info {};
+    // A source that cannot be looked at gives a copy for the owner alone.
+    m_newTargetMode = ::stat(QFile::encodeName(source).constData(), &info) == 0
+                          ? int(info.st_mode & 0777)
+                          : 0600;
+}
+
+void Replacement::Discard()
+{
+    if (m_fd < 0)
+        return;
+    ::unlink(QFile::encodeName(m_file).constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void Replacement::Commit()
+{
+    const auto fail = [&](int code) {
+        Discard();
+        ThrowTargetFailure(m_path, code);
+    };
+    if (m_fd < 0)
+        ThrowTargetFailure(m_path, EBADF);
+    // The data is on disk before the file takes the name, the name after the rename. What
+    // stands at the name now must still be something this write may replace: another user may
+    // have put something there meanwhile.
+    try {
+        AskHook({Call::Sync, m_file, m_target});
+        CheckReplaceable(m_path, m_target);
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    // Until now the file was the owner's alone. It takes the permissions of the target it
+    // replaces, or those any new file of this process would have, or those of the file it
+    // copies, less the umask.
+    const mode_t newMode = (m_newTargetMode >= 0 ? mode_t(m_newTargetMode) : mode_t(0666)) & ~Umask();
+    if (::fchmod(m_fd, ModeReplacing(m_target, newMode)) != 0)
+        fail(errno);
+    if (::fsync(m_fd) != 0)
+        fail(errno);
+    if (::rename(QFile::encodeName(m_file).constData(), QFile::encodeName(m_target).constData())
+        != 0)
+        fail(errno);
+    ::close(m_fd);
+    m_fd = -1;
+    SyncFolder(QFileInfo(m_target).absolutePath());
+}
+
+}

@@ -1,0 +1,143 @@
+#include "platform/files/HoldWait.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+namespace HoldWait {
+namespace {
+using namespace std::chrono_literals;
+
+// The pauses between the tries of a wait grow from the first to the last.
+constexpr std::chrono::milliseconds kFirstPause = 1ms;
+constexpr std::chrono::milliseconds kLongestPause = 50ms;
+// How often the end of an action is looked for while a modal box of the action is open.
+constexpr std::chrono::milliseconds kActionEndCheck = 50ms;
+
+PauseCall g_pause;
+
+// The files that ran out of their waits in the running action, and the level of the event
+// loop that runs it: the action ends when that loop (or one further out) handles events
+// again, or when the action that the program marked as one ends.
+QSet<QString> g_timedOut;
+int g_actionLoopLevel = 0;
+int g_oneActions = 0;
+// Each action's watch for its end has its own number; a watch of an action that is over
+// (forgotten at once) finds another number and ends.
+quint64 g_watch = 0;
+bool g_watching = false;
+
+bool InMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void WatchForTheActionsEnd(std::chrono::milliseconds after)
+{
+    QTimer::singleShot(after, QCoreApplication::instance(), [watch = g_watch] {
+        if (!g_watching || watch != g_watch)
+            return;
+        // A timer that fires in a modal box's loop fires inside the action, and so does
+        // every timer of an action marked as one.
+        if (g_oneActions > 0 || QThread::currentThread()->loopLevel() > g_actionLoopLevel) {
+            WatchForTheActionsEnd(kActionEndCheck);
+            return;
+        }
+        ForgetTimeouts();
+    });
+}
+
+void RememberTimeout(const QString &name)
+{
+    if (!InMainThread())
+        return;
+    g_timedOut.insert(name);
+    if (g_watching)
+        return;
+    g_watching = true;
+    ++g_watch;
+    // Code that runs before any event loop (a test) ends its action in the first loop that
+    // handles events.
+    g_actionLoopLevel = std::max(1, QThread::currentThread()->loopLevel());
+    WatchForTheActionsEnd(0ms);
+}
+
+bool TimedOutInThisAction(const QString &name)
+{
+    return InMainThread() && g_timedOut.contains(name);
+}
+}
+
+Wait::Wait(const QString &name, Clock::time_point deadline)
+    : m_name(name), m_deadline(deadline), m_pause(kFirstPause),
+      m_toldBefore(TimedOutInThisAction(name))
+{
+}
+
+namespace {
+bool g_hourglassShown = false;
+
+// Shows the hourglass until the program handles events again: the engine waits inside the
+// database library, which never says when a wait that succeeded ends. In the main thread only;
+// shown once however often it is asked for meanwhile.
+void ShowHourglassUntilIdle()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (g_hourglassShown || !qobject_cast<QGuiApplication *>(app)
+        || QThread::currentThread() != app->thread())
+        return;
+    g_hourglassShown = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, app, [] {
+        g_hourglassShown = false;
+        QGuiApplication::restoreOverrideCursor();
+    });
+}
+}
+
+bool Wait::pause()
+{
+    if (m_toldBefore)
+        return false;
+    const auto now = Clock::now();
+    if (now >= m_deadline) {
+        RememberTimeout(m_name);
+        return false;
+    }
+    // The windows stop while the wait runs: the pointer says so.
+    ShowHourglassUntilIdle();
+    const auto pause = std::min<Clock::duration>(m_pause, m_deadline - now);
+    const auto milliseconds =
+        std::max(1ms, std::chrono::ceil<std::chrono::milliseconds>(pause));
+    if (g_pause)
+        g_pause(milliseconds);
+    else
+        std::this_thread::sleep_for(pause);
+    m_pause = std::min(m_pause * 2, kLongestPause);
+    return true;
+}
+
+OneAction::OneAction() { ++g_oneActions; }
+
+OneAction::~OneAction()
+{
+    if (--g_oneActions == 0)
+        ForgetTimeouts();
+}
+
+void ForgetTimeouts()
+{
+    g_timedOut.clear();
+    g_watching = false;
+}
+
+void SetPauseCall(PauseCall call) { g_pause = std::move(call); }
+}

@@ -1,0 +1,394 @@
+#include "platform/files/SettingsStore.h"
+
+#include "platform/core/Errors.h"
+#include "platform/files/FileLocking.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/OsError.h"
+#include "platform/files/SettingsFile.h"
+#include "platform/files/SettingsLocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+using SettingsFile::Entry;
+using SettingsFile::Keys;
+using Snapshot = QList<QPair<QString, QString>>;
+
+// One change to the store, as the caller named it.
+struct Change {
+    enum Kind { Set, Remove, RemoveSection } kind;
+    QString section;
+    QString key;
+    QString value;
+};
+
+QString g_overridePath;
+QString g_path;
+bool g_loaded = false;
+Keys g_keys;                      // what this process holds
+Keys g_read;                      // what the file held when this process last read it
+SettingsWriteObserver g_writeObserver;
+bool g_lastWriteOk = true;
+int g_batchDepth = 0;
+QByteArray g_keptBytes;           // the damaged contents kept last (kept once)
+QStringList g_keptCopies;         // kept copies the user has not been told of yet
+
+QStringList sectionParts(const QString &section)
+{
+    return QString(section).replace('\\', '/').split('/', Qt::SkipEmptyParts);
+}
+
+// The full path of a key; a section or key that exists already keeps its spelling, so one
+// key never exists twice in different cases.
+QString pathOf(const Keys &keys, const QString &section, const QString &key)
+{
+    const QStringList parts = sectionParts(section);
+    const QString wanted = parts.isEmpty() ? key : parts.join('/') + '/' + key;
+    if (const auto it = keys.constFind(wanted.toLower()); it != keys.constEnd())
+        return it->spelling;
+    const QString group = wanted.left(wanted.lastIndexOf('/') + 1).toLower();
+    for (const Entry &entry : keys)
+        if (entry.spelling.toLower().startsWith(group))
+            return entry.spelling.left(group.size()) + key;
+    return wanted;
+}
+
+void apply(Keys &keys, const Change &change)
+{
+    switch (change.kind) {
+    case Change::Set: {
+        const QString path = pathOf(keys, change.section, change.key);
+        // A name the file cannot hold would read back as another key, or as none.
+        if (!SettingsFile::CanHold(path))
+            throw MurvexError(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument: "
+                                                "der Einstellungsname \"%1\" ist leer oder hat einen "
+                                                "leeren Teil; die Einstellung wurde nicht gespeichert")
+                                     .arg(path));
+        // A key set to the value it has keeps the text it has in the file.
+        if (const auto it = keys.constFind(path.toLower()); it != keys.constEnd() && it->value == change.value)
+            break;
+        keys.insert(path.toLower(), Entry{path, change.value, std::nullopt, std::nullopt});
+        break;
+    }
+    case Change::Remove:
+        keys.remove(pathOf(keys, change.section, change.key).toLower());
+        break;
+    case Change::RemoveSection: {
+        const QString group = sectionParts(change.section).join('/').toLower() + '/';
+        for (auto it = keys.begin(); it != keys.end();)
+            it = it.key().startsWith(group) ? keys.erase(it) : std::next(it);
+        break;
+    }
+    }
+}
+
+// Keeps a file that cannot be read as a whole before anything replaces it (once for the same
+// bytes); the copy is told to the user later.
+void keepIfDamaged(const SettingsFile::Contents &contents)
+{
+    if (contents.readError != 0)
+        throw OsError::WriteError(g_path, contents.readError);
+    if (contents.whole || contents.bytes == g_keptBytes)
+        return;
+    bool isNew = false;
+    const QString copy = SettingsFile::KeepDamaged(g_path, contents.bytes, isNew);
+    g_keptBytes = contents.bytes;
+    if (isNew)
+        g_keptCopies << copy;
+}
+
+// The file read when the store is first used.
+void load()
+{
+    if (g_loaded)
+        return;
+    g_loaded = true;
+    g_path = g_overridePath.isEmpty() ? DefaultSettingsFilePath() : g_overridePath;
+    g_keptBytes.clear();
+    const SettingsFile::Contents contents = SettingsFile::Read(g_path);
+    g_keys = g_read = contents.keys;
+    try {
+        keepIfDamaged(contents);
+    } catch (const MurvexError &) {
+        // Tried again before a write replaces the file; the write fails while it cannot be kept.
+    }
+}
+
+
+// Other processes (another installation of the program, also one that reaches the same file
+// through a link) write the same file; a write holds this lock while it reads the file and
+// replaces it. The lock file lies beside the file that is written, so every name of that
+// file shares one lock; a settings file the write may not replace (a link or file another
+// user planted, a pipe) is refused before the lock is made. It is the owner's alone and never opened through a link, and it is
+// checked to still bear its name once it is locked (a lock on a file that lost its name
+// guards nothing). A lock another process holds longer than the wait ends the write with an
+// error naming the lock file; the action's later writes then do not wait again. A file
+// system without locks is written without one: the write still replaces the file in one
+// piece, only two writes at the same moment may then miss each other's keys.
+class FileLock {
+public:
+    explicit FileLock(const QString &settingsPath)
+        : m_settingsPath(settingsPath),
+          m_path(FileOps::WritableTarget(settingsPath) + QStringLiteral(".lock"))
+    {
+        // A lock file replaced under this process is tried again, within one wait in all.
+        const auto deadline = FileLocking::Deadline();
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            open();
+            const FileLocking::Answer answer = FileLocking::Wait(m_fd, m_path, deadline);
+            switch (answer.outcome) {
+            case FileLocking::Outcome::NoLocks:
+                return;
+            case FileLocking::Outcome::Locked:
+                if (stillNamed())
+                    return;
+                break;
+            case FileLocking::Outcome::Held:
+                throw MurvexError(70, QStringLiteral("Zugriff verweigert: die Sperrdatei \"%1\" wird "
+                                                     "von einem anderen Programm gehalten; die "
+                                                     "Einstellungen wurden nicht gespeichert")
+                                          .arg(m_path))
+                    .setToldBefore(answer.toldBefore);
+            case FileLocking::Outcome::Failed:
+                throw OsError::WriteError(m_path, answer.code);
+            }
+            ::close(std::exchange(m_fd, -1));
+        }
+        throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (die "
+                                             "Sperrdatei wird ständig ersetzt)")
+                                  .arg(m_path));
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+private:
+    static constexpr int kAttempts = 5;
+
+    void open()
+    {
+        const QByteArray native = QFile::encodeName(m_path);
+        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0) {
+            const int code = errno;
+            // A link is refused with ELOOP, in a folder others may write to (sticky) also with
+            // EACCES: what stands there tells.
+            struct stat entry {};
+            if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode))
+                throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" "
+                                                     "(die Sperrdatei ist eine Verknüpfung)")
+                                          .arg(m_path));
+            // A folder that cannot be written (or is missing) is the settings file's failure.
+            throw OsError::WriteError(m_settingsPath, code);
+        }
+        // A lock file made by an earlier version for everyone to read becomes the owner's.
+        struct stat info {};
+        if (::fstat(m_fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0600)
+            ::fchmod(m_fd, 0600);
+    }
+
+    bool stillNamed() const { return FileLocking::StillNamed(m_fd, m_path); }
+
+    QString m_settingsPath;
+    QString m_path;
+    int m_fd = -1;
+};
+
+// Whether this process changed a key since it read the file: set one to another value or
+// removed one.
+bool hasChanges()
+{
+    for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
+        if (!g_keys.contains(it.key()))
+            return true;
+    for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
+        if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->value != it->value)
+            return true;
+    return false;
+}
+
+// The keys this process changed since it read the file, applied to `keys`: a key whose value
+// differs from the one read is set, a key read and no longer held is removed. A key written
+// with the value it had is no change (a dialog that writes all its keys changes only those
+// the user changed).
+void applyChanges(Keys &keys)
+{
+    for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
+        if (!g_keys.contains(it.key()))
+            keys.remove(it.key());
+    for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
+        if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->value != it->value)
+            keys.insert(it.key(), *it);
+}
+
+bool sameValues(const Keys &a, const Keys &b)
+{
+    return std::equal(a.constBegin(), a.constEnd(), b.constBegin(), b.constEnd(),
+                      [](const Entry &x, const Entry &y) {
+                          return x.spelling.compare(y.spelling, Qt::CaseInsensitive) == 0
+                                 && x.value == y.value;
+                      });
+}
+
+// Under the lock: reads the file as it is now, applies the changes of this process to it and
+// writes the whole file, unless that changes no value. Afterwards the store holds what the
+// file holds, also after a failure (then without the changes, and the error is thrown).
+void writeFile()
+{
+    if (!hasChanges()) {
+        g_lastWriteOk = true;
+        return;
+    }
+    try {
+        QDir().mkpath(QFileInfo(g_path).absolutePath());
+        const FileLock lock(g_path);
+        const SettingsFile::Contents now = SettingsFile::Read(g_path);
+        Keys keys = now.keys;
+        applyChanges(keys);
+        if (now.readError != 0 || !sameValues(keys, now.keys)) {
+            keepIfDamaged(now);
+            FileOps::WriteWhole(g_path, SettingsFile::Compose(keys));
+        }
+        g_keys = g_read = keys;
+        g_lastWriteOk = true;
+    } catch (const MurvexError &) {
+        g_lastWriteOk = false;
+        g_keys = g_read = SettingsFile::Read(g_path).keys;
+        throw;
+    }
+}
+
+Snapshot everyKey()
+{
+    Snapshot keys;
+    for (const Entry &entry : std::as_const(g_keys))
+        keys.append({entry.spelling, entry.value});
+    return keys;
+}
+
+void restore(const Snapshot &keys)
+{
+    g_keys.clear();
+    for (const auto &[spelling, value] : keys)
+        g_keys.insert(spelling.toLower(), Entry{spelling, value, std::nullopt, std::nullopt});
+}
+
+// Makes a change in memory; outside a batch it reaches the file at once.
+void change(const Change &change)
+{
+    load();
+    try {
+        apply(g_keys, change);
+    } catch (const MurvexError &) {
+        g_lastWriteOk = false;
+        throw;
+    }
+    if (g_batchDepth == 0)
+        writeFile();
+}
+}
+
+QString GetSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    load();
+    const auto it = g_keys.constFind(pathOf(g_keys, section, key).toLower());
+    return it == g_keys.constEnd() ? defaultValue : it->value;
+}
+
+void SaveSetting(const QString &section, const QString &key, const QString &value)
+{
+    // A single write that fails has changed nothing; SaveSettingChecked reports it.
+    try {
+        change({Change::Set, section, key, value});
+    } catch (const MurvexError &) {
+    }
+    if (g_writeObserver)
+        g_writeObserver(section, key, value);
+}
+
+void SaveSettingChecked(const QString &section, const QString &key, const QString &value)
+{
+    load();
+    if (g_writeObserver)
+        g_writeObserver(section, key, value);
+    change({Change::Set, section, key, value});
+}
+
+void DeleteSetting(const QString &section, const QString &key)
+{
+    if (sectionParts(section).isEmpty())
+        throw MurvexError(5, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+    try {
+        change({key.isEmpty() ? Change::RemoveSection : Change::Remove, section, key, QString()});
+    } catch (const MurvexError &) {
+    }
+}
+
+// Every write that changes a value reaches the file at once; nothing waits to be written.
+void FlushSettings() {}
+
+void ReloadSettings()
+{
+    g_loaded = false;
+    load();
+}
+
+void SetSettingsFilePath(const QString &path)
+{
+    g_overridePath = path;
+    g_loaded = false;
+}
+
+QString SettingsFilePath()
+{
+    load();
+    return g_path;
+}
+
+QStringList TakeKeptSettingsCopies()
+{
+    load();
+    return std::exchange(g_keptCopies, QStringList());
+}
+
+void SetSettingsWriteObserver(SettingsWriteObserver observer) { g_writeObserver = std::move(observer); }
+
+bool LastSettingsWriteOk() { return g_lastWriteOk; }
+
+SettingsBatch::SettingsBatch()
+{
+    load();
+    m_before = everyKey();
+    ++g_batchDepth;
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    --g_batchDepth;
+    if (!m_done)
+        restore(m_before);
+}
+
+void SettingsBatch::Commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (g_batchDepth > 1)
+        return;
+    writeFile();
+}

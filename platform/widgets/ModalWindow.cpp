@@ -1,0 +1,29 @@
+#include "platform/widgets/ModalWindow.h"
+
+#include "platform/widgets/WindowFactory.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+
+bool ShowModalWindow(const QString &name, QWidget *owner, int *result)
+{
+    QPointer<QWidget> window = WindowFactory::Create(name, owner);
+    if (!window)
+        return false;
+    if (auto *dialog = qobject_cast<QDialog *>(window.data())) {
+        const int answer = dialog->exec();
+        if (result)
+            *result = answer;
+    } else {
+        // A plain window: modal to the application until it is closed or destroyed.
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        QObject::connect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        window->show();
+        loop.exec();
+    }
+    delete window.data();
+    return true;
+}

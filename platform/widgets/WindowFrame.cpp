@@ -1,0 +1,192 @@
+#include "platform/widgets/WindowFrame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+namespace {
+
+FrameMarginsProvider g_provider;
+
+QSize InsideSize(const QSize &outer, const QMargins &frame)
+{
+    return outer - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+// How long a newly shown window waits for its frame; a window manager that draws none
+// leaves the window where it stands.
+constexpr int kFrameWaitMs = 3000;
+constexpr int kPollMs = 40;
+
+// Waits, from the moment the window is shown, until the window manager has framed it, and
+// then puts the frame at the place and gives it the outer size asked for. Ends itself once
+// done, or after kFrameWaitMs. One keeper per window holds what is still to be applied.
+class FrameKeeper : public QObject {
+public:
+    // The keeper of the window, made when it has none.
+    static FrameKeeper *Of(QWidget *window)
+    {
+        if (FrameKeeper *keeper = Existing(window))
+            return keeper;
+        return new FrameKeeper(window);
+    }
+    static FrameKeeper *Existing(QWidget *window)
+    {
+        return window->findChild<FrameKeeper *>(QStringLiteral("FrameKeeper"),
+                                                Qt::FindDirectChildrenOnly);
+    }
+    void setPlace(const QPoint &framePos) { m_framePos = framePos; }
+    void setOuterSize(const QSize &outer) { m_outer = outer; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show)
+            start();
+        return false;
+    }
+
+private:
+    explicit FrameKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("FrameKeeper"));
+        window->installEventFilter(this);
+        m_poll.setInterval(kPollMs);
+        connect(&m_poll, &QTimer::timeout, this, &FrameKeeper::check);
+        if (window->isVisible())
+            start();
+    }
+    void start()
+    {
+        if (m_poll.isActive())
+            return;
+        m_poll.start();
+        QTimer::singleShot(kFrameWaitMs, this, &FrameKeeper::finish);
+        check();
+    }
+    void check()
+    {
+        if (!m_window)
+            return;
+        const QMargins frame = FrameMargins(m_window);
+        // The window manager reports the frame and the new place of the inside one after
+        // the other: act only once both have settled.
+        const QRect inside = m_window->geometry();
+        const bool settled = frame == m_lastFrame && inside == m_lastInside;
+        m_lastFrame = frame;
+        m_lastInside = inside;
+        if (frame.isNull() || !settled)
+            return;
+        m_poll.stop();
+        QRect wanted = inside;
+        if (m_outer)
+            wanted.setSize(InsideSize(*m_outer, frame));
+        if (m_framePos)
+            wanted.moveTopLeft(*m_framePos + QPoint(frame.left(), frame.top()));
+        finish();
+        if (wanted != inside)
+            m_window->setGeometry(wanted);
+    }
+
+    // Done: a place or size given from now on is applied without waiting.
+    void finish()
+    {
+        setObjectName(QString());
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    std::optional<QPoint> m_framePos;
+    std::optional<QSize> m_outer;
+    QMargins m_lastFrame;
+    QRect m_lastInside;
+    QTimer m_poll;
+};
+
+} // namespace
+
+QMargins FrameMargins(const QWidget *window)
+{
+    if (g_provider)
+        return g_provider(window);
+    if (!window || !window->isVisible())
+        return QMargins();
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                    frame.right() - inside.right(), frame.bottom() - inside.bottom());
+}
+
+QMargins ExpectedFrameMargins(const QWidget *window)
+{
+    const QMargins own = FrameMargins(window);
+    if (!own.isNull())
+        return own;
+    QList<QWidget *> candidates{QApplication::activeWindow()};
+    candidates << QApplication::topLevelWidgets();
+    for (const QWidget *other : candidates)
+        if (other && other != window && other->isVisible() && !other->isMinimized())
+            if (const QMargins frame = FrameMargins(other); !frame.isNull())
+                return frame;
+    return QMargins();
+}
+
+QPoint FramePosition(const QWidget *window)
+{
+    const QMargins frame = FrameMargins(window);
+    return window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
+QSize FrameSize(const QWidget *window)
+{
+    const QMargins frame = FrameMargins(window);
+    return window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+void PlaceFrame(QWidget *window, const QPoint &framePos)
+{
+    const QMargins frame = FrameMargins(window);
+    window->setGeometry(QRect(framePos + QPoint(frame.left(), frame.top()), window->size()));
+    // A place given anew replaces one still waiting for the frame.
+    if (frame.isNull() || FrameKeeper::Existing(window))
+        FrameKeeper::Of(window)->setPlace(framePos);
+}
+
+void SizeFrame(QWidget *window, const QSize &outer)
+{
+    const QMargins frame = FrameMargins(window);
+    if (!frame.isNull()) {
+        window->resize(InsideSize(outer, frame));
+        if (FrameKeeper *keeper = FrameKeeper::Existing(window))
+            keeper->setOuterSize(outer);
+        return;
+    }
+    // Until the window manager has framed the window, its frame is taken to be the one the
+    // other windows have; the window manager may frame this one otherwise (a sizable window
+    // has a grip at the bottom, a fixed one none), so the size is set again once it has.
+    window->resize(InsideSize(outer, ExpectedFrameMargins(window)));
+    FrameKeeper::Of(window)->setOuterSize(outer);
+}
+
+void PlaceOnScreen(QWidget *window, const QWidget *over)
+{
+    QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = ExpectedFrameMargins(window);
+    const QSize outer =
+        window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect around = over ? QRect(FramePosition(over), FrameSize(over)) : available;
+    QPoint place = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    place.setX(qMax(available.left(), qMin(place.x(), available.right() + 1 - outer.width())));
+    place.setY(qMax(available.top(), qMin(place.y(), available.bottom() + 1 - outer.height())));
+    PlaceFrame(window, place);
+}
+
+void SetFrameMarginsProvider(FrameMarginsProvider provider) { g_provider = std::move(provider); }
