@@ -3,6 +3,7 @@
 #include "logbook/clsBackupCopy.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/db/DbEngine.h"
@@ -114,6 +115,9 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
             // the file stays as it was.
             AtMoment(Moment::Compacting);
             DBEngine::CompactInPlace(pathDB);
+            // An earlier compact wrote the compacted file beside the logbook; what such a
+            // compact left when it was cut off goes now, as it would at its next write.
+            FileOps::RemoveLeftoversOf(pathDB);
         } catch (const std::exception &failure) {
             if (retry(failure))
                 continue;

@@ -393,6 +393,15 @@ void CopyBytes(const QString &from, const QString &partial, const QString &to)
 
 namespace FileOps {
 
+void RemoveLeftoversOf(const QString &path)
+{
+    try {
+        RemoveLeftovers(ResolvedTarget(path));
+    } catch (const MurvexError &) {
+        // A link another user planted: nothing beside it is looked at.
+    }
+}
+
 void Copy(const QString &from, const QString &to)
 {
     CopyThrough(from, to, [&](const QString &partial) { CopyBytes(from, partial, to); });

@@ -53,6 +53,11 @@ void FailWritesPastSizeLimit();
 // this user's or of the folder's owner; another one is refused (70, naming `path` and the
 // link), for root too, so that a link another user plants never leads a write elsewhere.
 QString ResolvedTarget(const QString &path);
+// Removes what writes of `path` that were cut off (the program killed) left beside the file
+// it names, as a Replacement of it does before it begins; for a file the program changes in
+// place, whose earlier writes went through a file beside it. A link that a write would not
+// follow leaves everything as it is.
+void RemoveLeftoversOf(const QString &path);
 // The same, and what stands there must be something a write may replace: nothing yet, or a
 // regular file; in a sticky folder only one of this user's (another user's file there is
 // refused with 70, for root too). A folder, pipe, socket or device is refused at once (75),

@@ -168,6 +168,30 @@ private slots:
         QCOMPARE(ReadLogbook(Logbook(folder)), QString("Logbuch"));
         QCOMPARE(ReadFile(Logbook(folder) + ".tmp"), QByteArray("des Nutzers"));
     }
+
+    // An earlier compact wrote its compacted file beside the logbook; one that was killed left
+    // it there. The compact, which now works in place, takes it away as the next write of the
+    // logbook; a file of the user's beside it stays.
+    void compactTakesAnEarlierCompactsLeftoverAway()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        QVERIFY(WriteLogbook(Logbook(folder), "Logbuch"));
+        const QString leftover = folder + "/.murvex-Murvex.mdb.Ab12Cd.tmp";
+        WriteFile(leftover, "abgebrochen");
+        WriteFile(leftover + "-journal", "abgebrochen");
+        WriteFile(folder + "/.murvex-Murvex.mdb.tmp", "des Nutzers");
+
+        ScriptedResponder boxes;
+        Settings().setRunPathDB(Logbook(folder));
+        QCOMPARE(clsCompressRepair().Start(false, SafetyCopy(folder)),
+                 clsCompressRepair::Outcome::Done);
+        QVERIFY(boxes.boxes().isEmpty());
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(!QFileInfo::exists(leftover + "-journal"));
+        QCOMPARE(ReadFile(folder + "/.murvex-Murvex.mdb.tmp"), QByteArray("des Nutzers"));
+        QCOMPARE(ReadLogbook(Logbook(folder)), QString("Logbuch"));
+    }
 };
 MURVEX_TEST(tst_KilledWrites)
 #include "tst_KilledWrites.moc"
