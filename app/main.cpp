@@ -1,9 +1,9 @@
-#include "platform/files/FileOps.h"
+#include "app/modMain.h"
+#include "app/RegisterWindows.h"
 #include "platform/core/LargePages.h"
 #include "platform/desktop/ProgramLocale.h"
 #include "platform/desktop/QtTranslations.h"
-#include "app/RegisterWindows.h"
-#include "app/modMain.h"
+#include "platform/files/FileOps.h"
 
 #include <QApplication>
 #include <QFont>

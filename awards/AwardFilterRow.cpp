@@ -1,10 +1,10 @@
 #include "awards/AwardFilterRow.h"
 
 #include "logbook/clsQsoListen.h"
+#include "platform/db/SqlText.h"
 #include "platform/widgets/FilterBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/VbColor.h"
-#include "platform/db/SqlText.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

@@ -5,9 +5,9 @@
 #include "awards/ReportRowOrder.h"
 #include "output/QsoReportColumns.h"
 #include "output/ReportRun.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/KeySet.h"
 #include "platform/db/Db.h"
+#include "platform/widgets/ErrorBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

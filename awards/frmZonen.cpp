@@ -9,9 +9,9 @@
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/VbColor.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 #include <QGroupBox>

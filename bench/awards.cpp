@@ -3,12 +3,12 @@
 // once ran) and the QSO list of one square, the zones evaluation and the QSO list of one zone
 // (query and list filled, the raw side filling the same rows from its own query).
 // The award reports are measured in reports.cpp.
-#include "NoBoxes.h"
-#include "LogbookGenerator.h"
 #include "awards/SquaresEvaluation.h"
 #include "awards/ZonesEvaluation.h"
-#include "platform/core/KeySet.h"
 #include "logbook/clsQsoListen.h"
+#include "LogbookGenerator.h"
+#include "NoBoxes.h"
+#include "platform/core/KeySet.h"
 #include "platform/pages/ListRows.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MsgBox.h"

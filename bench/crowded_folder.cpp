@@ -4,14 +4,14 @@
 // button writes it) into an empty folder and into one of 100,000 unrelated files; a settings
 // save (one changed key) beside 0 and 10,000 files; and beside them a bare readdir pass over
 // the same folders. Goal: what the crowd adds to a write is at most 1.5 times one bare pass.
-#include "NoBoxes.h"
-#include "BenchMachine.h"
-#include "LogbookGenerator.h"
 #include "awards/AwardFilterRow.h"
 #include "awards/ZonesEvaluation.h"
 #include "awards/ZonesReport.h"
-#include "platform/widgets/MsgBox.h"
+#include "BenchMachine.h"
+#include "LogbookGenerator.h"
+#include "NoBoxes.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QFile>

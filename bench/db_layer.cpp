@@ -4,12 +4,12 @@
 // call search, a full walk ordered by call and the DOK cross-tab over all districts at 100,000.
 // Prints the layer/raw ratios.
 #include "BenchMachine.h"
-#include "LogbookGenerator.h"
-#include "RawReport.h"
-#include "platform/db/Db.h"
 #include "logbook/clsQslAbAn.h"
+#include "LogbookGenerator.h"
 #include "logbooklist/SelectionQuery.h"
 #include "logbooklist/SelectionRows.h"
+#include "platform/db/Db.h"
+#include "RawReport.h"
 #include "statistics/QsoStatistik.h"
 
 #include <QCoreApplication>

@@ -4,11 +4,11 @@
 // dialog (safety copy, check, compact, check of the copy, copy in place) as the user waits
 // for it. Every run works on a fresh copy of the logbook, made outside the timing.
 #include "BenchMain.h"
-#include "LogbookGenerator.h"
 #include "logbook/clsCompressRepair.h"
-#include "platform/widgets/MsgBox.h"
-#include "platform/files/SettingsStore.h"
+#include "LogbookGenerator.h"
 #include "platform/db/DbEngine.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

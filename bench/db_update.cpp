@@ -6,8 +6,8 @@
 // list's order). Every run works on a fresh copy.
 // Target: under 30 s at 1,000,000 QSOs.
 #include "BenchMain.h"
-#include "LogbookGenerator.h"
 #include "logbook/clsDbUpdate.h"
+#include "LogbookGenerator.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/SettingsStore.h"
 #include "startup/clsOptionen.h"

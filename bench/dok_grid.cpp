@@ -4,8 +4,8 @@
 // The generated logbook's catalogue holds only a few DOKs per district while its QSOs carry
 // many more; each run works on a copy whose catalogue has the codes 00 to 99 of every
 // district, as the real catalogue has about, so the grid gets its hundred rows.
-#include "LogbookGenerator.h"
 #include "dok/frmDokStand.h"
+#include "LogbookGenerator.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
 #include "startup/clsDaten.h"

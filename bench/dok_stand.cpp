@@ -1,9 +1,9 @@
 // The DOK award status window on 100,000 and 1,000,000 QSOs: the count of its caption
 // (CountConfirmedDoks, run at load), the single-district page (ShowSingleOverview) and the
 // QSO list of one DOK (ShowDokQsos). The window is not shown.
-#include "LogbookGenerator.h"
 #include "dok/DokSingleOverview.h"
 #include "dok/frmDokStand.h"
+#include "LogbookGenerator.h"
 #include "platform/widgets/ListView.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"

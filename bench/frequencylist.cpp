@@ -1,11 +1,11 @@
 // The frequency list with 10,000 stations (the table does not grow with the logbook): filling
 // the list view through the station record, and the text-file report. Orientation: under
 // 0.2 s each.
-#include "LogbookGenerator.h"
-#include "frequencylist/FrequenzlisteReport.h"
 #include "frequencylist/clsFrequenzliste.h"
-#include "platform/widgets/ListView.h"
+#include "frequencylist/FrequenzlisteReport.h"
+#include "LogbookGenerator.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/ListView.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -11,13 +11,13 @@
 //   bench_listview_callquery --benchmark_filter='BM_CallListPeakMemoryInMainWindow/1000000'
 
 #include "BenchMain.h"
-#include "LogbookGenerator.h"
-#include "PeakMemory.h"
 #include "logbook/clsQsoListen.h"
+#include "LogbookGenerator.h"
 #include "mainwindow/frmMain.h"
-#include "platform/widgets/ListView.h"
-#include "platform/files/SettingsStore.h"
+#include "PeakMemory.h"
 #include "platform/db/Db.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/ListView.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

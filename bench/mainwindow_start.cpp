@@ -4,14 +4,14 @@
 // without (a logbook of an older version before its update). Beside it the label count alone
 // through the layer and through the raw SQLite C API; and the program started as a process up to
 // the first paint of its main window. Target: under 0.5 s at 1,000,000 QSOs.
-#include "LogbookGenerator.h"
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsVorgaben.h"
+#include "LogbookGenerator.h"
 #include "mainwindow/frmMain.h"
 #include "platform/files/AppPath.h"
-#include "platform/widgets/FirstPaintMarker.h"
 #include "platform/files/SettingsLocation.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/FirstPaintMarker.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

@@ -6,21 +6,21 @@
 // preview of the zones report up to its first page on the screen (run it alone with
 // --benchmark_filter for its peak memory). Targets: under 4 s at 1,000,000 for a file, under
 // 2 s at 100,000 for the preview.
-#include "NoBoxes.h"
-#include "BenchMachine.h"
-#include "LogbookGenerator.h"
-#include "RawReport.h"
 #include "awards/AwardFilterRow.h"
 #include "awards/SquaresReport.h"
 #include "awards/ZonesEvaluation.h"
 #include "awards/ZonesReport.h"
+#include "BenchMachine.h"
 #include "dok/DokSingleOverview.h"
 #include "dok/DokSingleReport.h"
 #include "frequencylist/FrequenzlisteReport.h"
+#include "LogbookGenerator.h"
+#include "NoBoxes.h"
 #include "output/ReportRun.h"
 #include "platform/core/KeySet.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/MsgBox.h"
+#include "RawReport.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

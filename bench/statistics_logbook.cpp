@@ -4,8 +4,8 @@
 // QSO of " Alle Daten", without and with both filters, counted by weekday and hour. Targets:
 // 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
 #include "LogbookGenerator.h"
-#include "statistics/LogbuchStatistik.h"
 #include "platform/db/StoredDateTime.h"
+#include "statistics/LogbuchStatistik.h"
 #include "statistics/StundenStatistik.h"
 
 #include <QCoreApplication>

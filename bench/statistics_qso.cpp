@@ -7,14 +7,14 @@
 // 100,000).
 // Targets: 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
 #include "LogbookGenerator.h"
-#include "platform/widgets/ChartControl.h"
-#include "platform/files/SettingsStore.h"
 #include "platform/db/Db.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/ChartControl.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "statistics/QsoStatistik.h"
 #include "statistics/frmStatistikQso.h"
+#include "statistics/QsoStatistik.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "dok/clsDokDistrikt.h"
 
+#include "platform/db/Db.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/db/Db.h"
 
 #include <QComboBox>
 #include <QRegularExpression>

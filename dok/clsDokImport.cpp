@@ -1,8 +1,8 @@
 #include "dok/clsDokImport.h"
 
 #include "platform/core/Errors.h"
-#include "platform/files/TextDecoding.h"
 #include "platform/db/Db.h"
+#include "platform/files/TextDecoding.h"
 
 #include <algorithm>
 

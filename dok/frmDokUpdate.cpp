@@ -1,15 +1,15 @@
 #include "dok/frmDokUpdate.h"
 
 #include "dok/clsDokImport.h"
+#include "platform/db/Db.h"
+#include "platform/files/TextDecoding.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/files/TextDecoding.h"
-#include "platform/db/Db.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 #include <QFile>

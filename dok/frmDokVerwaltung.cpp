@@ -2,15 +2,15 @@
 
 #include "dok/clsDokDistrikt.h"
 #include "dok/frmDok.h"
+#include "platform/db/Db.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbColor.h"
-#include "platform/db/Db.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 #include <QPushButton>

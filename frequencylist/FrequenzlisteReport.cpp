@@ -2,8 +2,8 @@
 
 #include "frequencylist/FrequenzText.h"
 #include "output/ReportRun.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/db/Db.h"
+#include "platform/widgets/ErrorBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -1,11 +1,11 @@
 #include "frequencylist/clsFrequenzliste.h"
 
 #include "frequencylist/FrequenzText.h"
+#include "platform/db/Db.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/db/Db.h"
 
 namespace {
 const QString kClass = QStringLiteral("clsFrequenzliste - ");

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/pages/ListRows.h"
-#include "platform/pages/ReportRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbValue.h"
+#include "platform/pages/ListRows.h"
+#include "platform/pages/ReportRows.h"
 
 #include <QHash>
 #include <QList>

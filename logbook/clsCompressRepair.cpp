@@ -1,13 +1,13 @@
 #include "logbook/clsCompressRepair.h"
 
 #include "logbook/clsBackupCopy.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
-#include "platform/files/FileOps.h"
-#include "platform/widgets/Hourglass.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/db/DbEngine.h"
 #include "platform/db/DbErrors.h"
+#include "platform/files/FileOps.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/Hourglass.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

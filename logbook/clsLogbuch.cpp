@@ -1,10 +1,10 @@
 #include "logbook/clsLogbuch.h"
 
 #include "logbook/clsVorgaben.h"
+#include "platform/db/Db.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modEingabe.h"
 #include "startup/modGlobals.h"

@@ -1,13 +1,13 @@
 #include "logbook/clsQsoListen.h"
 
+#include "logbook/clsQslAbAn.h"
 #include "logbook/DokNumber.h"
 #include "logbook/QsoCellTexts.h"
-#include "logbook/clsQslAbAn.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
-#include "platform/widgets/ListView.h"
 #include "platform/db/Db.h"
 #include "platform/db/DbErrors.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/ListView.h"
 #include "startup/modEingabe.h"
 #include "startup/modGlobals.h"
 

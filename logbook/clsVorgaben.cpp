@@ -1,8 +1,8 @@
 #include "logbook/clsVorgaben.h"
 
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/ErrorBox.h"
 #include "startup/modGlobals.h"
 
 #include <QRegularExpression>

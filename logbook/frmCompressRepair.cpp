@@ -2,10 +2,10 @@
 
 #include "logbook/clsCompressRepair.h"
 #include "logbook/modMaintenance.h"
-#include "platform/widgets/Handler.h"
 #include "platform/widgets/FormBuilder.h"
-#include "startup/ContextIDs.h"
+#include "platform/widgets/Handler.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/modMaintenance.h"
-#include "platform/widgets/Handler.h"
-#include "platform/widgets/FormBuilder.h"
-#include "platform/widgets/Hourglass.h"
 #include "platform/desktop/Shell.h"
-#include "startup/ContextIDs.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/Handler.h"
+#include "platform/widgets/Hourglass.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 #include "startup/modSelData.h"
 

@@ -8,8 +8,8 @@
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/VbColor.h"
 #include "platform/widgets/WindowFactory.h"
-#include "startup/clsOptionen.h"
 #include "startup/clsFensterposition.h"
+#include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 #include "startup/modSelData.h"
 

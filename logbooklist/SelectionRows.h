@@ -1,9 +1,9 @@
 #pragma once
 #include "logbook/QsoCellTexts.h"
 #include "logbooklist/OutputFields.h"
+#include "platform/db/Database.h"
 #include "platform/pages/ListRows.h"
 #include "platform/pages/ReportRows.h"
-#include "platform/db/Database.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,15 +3,15 @@
 #include "logbooklist/frmLogbuch.h"
 
 #include "mainwindow/LeaveRules.h"
-#include "platform/widgets/MenuIcons.h"
 #include "platform/widgets/FilterBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/MenuIcons.h"
 #include "platform/widgets/VbColor.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsDaten.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 #include <QButtonGroup>

@@ -4,11 +4,11 @@
 
 #include "logbooklist/SelectionQuery.h"
 #include "logbooklist/SelectionRows.h"
-#include "platform/widgets/ProgressBar.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MsgBox.h"
+#include "platform/widgets/ProgressBar.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

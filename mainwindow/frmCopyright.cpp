@@ -1,11 +1,11 @@
 #include "mainwindow/frmCopyright.h"
 
-#include "mainwindow/MainWindowResources.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/MainWindowResources.h"
 #include "platform/widgets/FormBuilder.h"
 #include "startup/clsFensterposition.h"
-#include "startup/modGlobals.h"
 #include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

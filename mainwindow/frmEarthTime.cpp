@@ -2,8 +2,8 @@
 
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/WorldTimeMap.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 frmEarthTime::frmEarthTime(QWidget *parent) : QDialog(parent)

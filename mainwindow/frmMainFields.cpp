@@ -2,14 +2,14 @@
 // two QSL status rules, the DOK place label, the completeness check and the field colour.
 #include "mainwindow/frmMain.h"
 
-#include "logbook/DokPlaceLookup.h"
 #include "logbook/clsQslAbAn.h"
 #include "logbook/clsQsoListen.h"
-#include "platform/desktop/KeyStates.h"
+#include "logbook/DokPlaceLookup.h"
 #include "mainwindow/LeaveRules.h"
 #include "platform/core/Clock.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
+#include "platform/desktop/KeyStates.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbColor.h"

@@ -5,19 +5,19 @@
 
 #include "logbook/clsLogbuch.h"
 #include "mainwindow/MainMenu.h"
-#include "platform/widgets/ModalWindow.h"
 #include "mainwindow/modLogbuchBefehle.h"
+#include "platform/desktop/Shell.h"
 #include "platform/files/AppPath.h"
+#include "platform/files/SettingsStore.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/Handler.h"
+#include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/files/SettingsStore.h"
-#include "platform/desktop/Shell.h"
 #include "platform/widgets/WindowFactory.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsOptionen.h"
-#include "startup/modGlobals.h"
+#include "startup/ContextIDs.h"
 #include "startup/modFiles.h"
+#include "startup/modGlobals.h"
 
 #include <QAction>
 #include <QLabel>

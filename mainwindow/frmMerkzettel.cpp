@@ -1,14 +1,14 @@
 #include "mainwindow/frmMerkzettel.h"
 
-#include "mainwindow/MainWindowResources.h"
-#include "platform/widgets/ModalWindow.h"
 #include "mainwindow/frmMain.h"
-#include "platform/widgets/FormBuilder.h"
-#include "platform/widgets/VbColor.h"
+#include "mainwindow/MainWindowResources.h"
 #include "platform/db/DbEngine.h"
-#include "startup/ContextIDs.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/ModalWindow.h"
+#include "platform/widgets/VbColor.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 #include <QAction>

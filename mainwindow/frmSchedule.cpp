@@ -1,8 +1,8 @@
 #include "mainwindow/frmSchedule.h"
 
 #include "platform/widgets/FormBuilder.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 #include <QMouseEvent>

@@ -1,13 +1,13 @@
 #include "mainwindow/frmSysinfo.h"
 
-#include "platform/widgets/FormBuilder.h"
 #include "platform/desktop/MemoryStatus.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/desktop/Shell.h"
-#include "startup/ContextIDs.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsFensterposition.h"
-#include "startup/modGlobals.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
+#include "startup/modGlobals.h"
 
 #include <QLabel>
 #include <QLocale>

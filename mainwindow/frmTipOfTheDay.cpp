@@ -4,10 +4,10 @@
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/VbColor.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
-#include "startup/modGlobals.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
+#include "startup/modGlobals.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "mainwindow/frmUtc.h"
 
 #include "mainwindow/frmMain.h"
-#include "platform/widgets/Handler.h"
 #include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/WindowFrame.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"

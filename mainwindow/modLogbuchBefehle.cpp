@@ -1,11 +1,11 @@
 #include "mainwindow/modLogbuchBefehle.h"
 
 #include "platform/core/Clock.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
+#include "platform/db/Db.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modCharChange.h"
 #include "startup/modGlobals.h"

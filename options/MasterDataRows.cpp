@@ -1,7 +1,7 @@
 #include "options/MasterDataRows.h"
 
-#include "platform/widgets/MsgBox.h"
 #include "platform/db/Db.h"
+#include "platform/widgets/MsgBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

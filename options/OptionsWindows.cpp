@@ -2,8 +2,8 @@
 
 #include "options/frmField.h"
 #include "options/frmOption.h"
-#include "options/frmOrganisationValue.h"
 #include "options/frmOrganisationen.h"
+#include "options/frmOrganisationValue.h"
 #include "platform/widgets/WindowFactory.h"
 
 namespace Options {

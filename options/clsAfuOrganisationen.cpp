@@ -1,12 +1,12 @@
 #include "options/clsAfuOrganisationen.h"
 
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
+#include "platform/db/Db.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -3,10 +3,10 @@
 // field dialog; "X" refuses an entry that a QSO still uses.
 #include "options/frmOption.h"
 
-#include "platform/widgets/ModalWindow.h"
 #include "options/MasterDataRows.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/MsgBox.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"

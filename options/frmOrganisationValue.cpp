@@ -1,10 +1,10 @@
 #include "options/frmOrganisationValue.h"
 
+#include "platform/db/Db.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbColor.h"
-#include "platform/db/Db.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

@@ -1,10 +1,10 @@
 #include "output/QslLabelSheet.h"
 
 #include "output/QslLabelRenderer.h"
+#include "platform/db/Db.h"
+#include "platform/pages/PageSurface.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/pages/PageSurface.h"
-#include "platform/db/Db.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/widgets/ProgressBar.h"
 #include "output/clsOutput.h"
 #include "platform/widgets/Hourglass.h"
+#include "platform/widgets/ProgressBar.h"
 
 #include <QList>
 #include <QString>

@@ -3,12 +3,12 @@
 #include "output/ExportTarget.h"
 #include "output/frmPreview.h"
 #include "platform/core/Clock.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/OsError.h"
-#include "platform/pages/PageSurface.h"
 #include "platform/files/TextDecoding.h"
+#include "platform/pages/PageSurface.h"
+#include "platform/widgets/ErrorBox.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
 #include "output/frmLabelWizard.h"
 
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/files/SettingsStore.h"
 #include "platform/widgets/UpDown.h"
 #include "platform/widgets/VbColor.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsFensterposition.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 #include "startup/modSelData.h"
 

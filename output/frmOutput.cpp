@@ -2,9 +2,9 @@
 
 #include "output/ExportTarget.h"
 #include "output/modOutput.h"
-#include "platform/widgets/Handler.h"
 #include "platform/widgets/CommonDialog.h"
 #include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/Handler.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbColor.h"
 #include "startup/clsFensterposition.h"

@@ -1,10 +1,10 @@
 #include "startup/clsDaten.h"
 
-#include "platform/widgets/ComboBoxFill.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "platform/widgets/ComboBoxFill.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/db/Db.h"
 #include "startup/modGlobals.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "startup/clsFensterposition.h"
 
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
-#include "platform/widgets/FormBuilder.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/WindowFrame.h"
 
 #include <QVariant>

@@ -1,12 +1,12 @@
 #include "startup/clsOptionen.h"
 
-#include "platform/files/AppPath.h"
-#include "platform/desktop/CredentialStore.h"
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
-#include "platform/widgets/MsgBox.h"
+#include "platform/desktop/CredentialStore.h"
+#include "platform/files/AppPath.h"
 #include "platform/files/SettingsLocation.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QDir>
 #include <QRegularExpression>

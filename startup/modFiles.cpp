@@ -1,9 +1,9 @@
 // The file and outside-program routines that windows of every folder use.
 #include "startup/modFiles.h"
 
+#include "platform/desktop/Shell.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/desktop/Shell.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/widgets/ListViewModel.h"
 #include "platform/db/DbValue.h"
+#include "platform/widgets/ListViewModel.h"
 
 #include <QString>
 #include <QStringList>

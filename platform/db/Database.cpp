@@ -1,9 +1,9 @@
 #include "platform/db/Database.h"
 
-#include "platform/files/TextDecoding.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/RecordsetImpl.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QRegularExpression>
 #include <algorithm>

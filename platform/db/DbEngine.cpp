@@ -1,10 +1,10 @@
 #include "platform/db/DbEngine.h"
 
-#include "platform/files/FileOps.h"
-#include "platform/files/OsError.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/Sqlite.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/OsError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/files/InstanceLock.h"
 
-#include "platform/files/AppPath.h"
 #include "platform/core/Errors.h"
+#include "platform/files/AppPath.h"
 #include "platform/files/FileLocking.h"
 #include "platform/files/OsError.h"
 

@@ -1,12 +1,12 @@
 #include "TestRunner.h"
 
-#include "AwardsFixture.h"
-#include "ReportChecks.h"
 #include "awards/QsoKey.h"
 #include "awards/ReportRowOrder.h"
 #include "awards/SquaresReport.h"
 #include "awards/ZonesReport.h"
+#include "AwardsFixture.h"
 #include "platform/db/Db.h"
+#include "ReportChecks.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

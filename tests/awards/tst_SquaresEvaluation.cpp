@@ -1,7 +1,7 @@
 #include "TestRunner.h"
 
-#include "FixtureDb.h"
 #include "awards/SquaresEvaluation.h"
+#include "FixtureDb.h"
 #include "platform/db/Db.h"
 
 #include <QTest>

@@ -2,14 +2,14 @@
 #include "TestRunner.h"
 
 #include "../mainwindow/MainWindowKit.h"
+#include "awards/frmGSQA.h"
+#include "awards/SquaresReport.h"
 #include "AwardsFixture.h"
 #include "ExportDialogAnswer.h"
-#include "ReportChecks.h"
-#include "awards/SquaresReport.h"
-#include "awards/frmGSQA.h"
-#include "platform/widgets/ProgressBar.h"
 #include "output/modOutput.h"
 #include "platform/desktop/Shell.h"
+#include "platform/widgets/ProgressBar.h"
+#include "ReportChecks.h"
 
 #include <QProgressBar>
 #include <QPushButton>

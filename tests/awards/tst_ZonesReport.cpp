@@ -1,14 +1,14 @@
 #include "TestRunner.h"
 
 #include "../mainwindow/MainWindowKit.h"
+#include "awards/frmZonen.h"
+#include "awards/ZonesReport.h"
 #include "AwardsFixture.h"
 #include "ExportDialogAnswer.h"
-#include "ReportChecks.h"
-#include "awards/ZonesReport.h"
-#include "awards/frmZonen.h"
-#include "platform/widgets/ProgressBar.h"
 #include "output/modOutput.h"
 #include "platform/desktop/Shell.h"
+#include "platform/widgets/ProgressBar.h"
+#include "ReportChecks.h"
 
 #include <QProgressBar>
 #include <QPushButton>

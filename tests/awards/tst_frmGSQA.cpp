@@ -1,15 +1,15 @@
 #include "EngineErrors.h"
 #include "TestRunner.h"
 
-#include "AwardsFixture.h"
 #include "awards/AwardFilterRow.h"
 #include "awards/AwardsWindows.h"
-#include "awards/SquaresEvaluation.h"
 #include "awards/frmGSQA.h"
+#include "awards/SquaresEvaluation.h"
+#include "AwardsFixture.h"
+#include "platform/db/Db.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/WindowFactory.h"
-#include "platform/db/Db.h"
 #include "startup/ContextIDs.h"
 
 #include <QApplication>

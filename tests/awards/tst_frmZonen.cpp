@@ -1,13 +1,13 @@
 #include "CaptionsFit.h"
 #include "TestRunner.h"
 
-#include "AwardsFixture.h"
 #include "awards/AwardFilterRow.h"
-#include "awards/ZoneNumber.h"
 #include "awards/frmZonen.h"
+#include "awards/ZoneNumber.h"
+#include "AwardsFixture.h"
+#include "platform/db/Db.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/ListView.h"
-#include "platform/db/Db.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "EngineErrors.h"
 #include "TestRunner.h"
 
-#include "platform/db/DbValue.h"
 #include "platform/core/Errors.h"
+#include "platform/db/DbValue.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "KeptRecorder.h"
 #include "platform/core/Clock.h"
+#include "platform/desktop/Shell.h"
 #include "platform/pages/PageSurface.h"
 #include "platform/pages/RecordingPageSurface.h"
-#include "platform/desktop/Shell.h"
 
 #include <QFile>
 #include <QList>

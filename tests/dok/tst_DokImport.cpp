@@ -7,9 +7,9 @@
 
 #include "dok/clsDokImport.h"
 #include "dok/frmDokUpdate.h"
-#include "platform/widgets/FormBuilder.h"
-#include "platform/files/TextDecoding.h"
 #include "platform/db/Db.h"
+#include "platform/files/TextDecoding.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/ContextIDs.h"
 
 #include <QFile>

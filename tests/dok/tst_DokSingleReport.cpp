@@ -3,13 +3,13 @@
 #include "KeptRecorder.h"
 #include "TestRunner.h"
 
+#include "../support/ExportDialogAnswer.h"
 #include "dok/DokSingleReport.h"
 #include "output/modOutput.h"
 #include "platform/core/Clock.h"
+#include "platform/desktop/Shell.h"
 #include "platform/pages/PageSurface.h"
 #include "platform/pages/RecordingPageSurface.h"
-#include "platform/desktop/Shell.h"
-#include "../support/ExportDialogAnswer.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "TestRunner.h"
 
 #include "dok/frmDok.h"
-#include "platform/widgets/FormBuilder.h"
 #include "platform/db/SqlText.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/ContextIDs.h"
 
 #include <QComboBox>

@@ -2,10 +2,10 @@
 #include "DokStandKit.h"
 #include "TestRunner.h"
 
-#include "logbook/DokNumber.h"
 #include "dok/DokSingleOverview.h"
-#include "platform/widgets/FormBuilder.h"
+#include "logbook/DokNumber.h"
 #include "platform/db/Db.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/ContextIDs.h"
 
 #include <QHeaderView>

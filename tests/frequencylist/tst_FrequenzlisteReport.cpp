@@ -6,12 +6,12 @@
 
 #include "frequencylist/FrequenzlisteReport.h"
 #include "frequencylist/frmFrequenzliste.h"
+#include "output/modOutput.h"
 #include "platform/core/Clock.h"
-#include "platform/pages/RecordingPageSurface.h"
 #include "platform/desktop/Shell.h"
+#include "platform/pages/RecordingPageSurface.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "output/modOutput.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
-#include "frequencylist/FrequenzText.h"
 #include "frequencylist/clsFrequenzliste.h"
+#include "frequencylist/FrequenzText.h"
 #include "platform/widgets/ListView.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "TestRunner.h"
 
 #include "FixtureDb.h"
-#include "ScriptedResponder.h"
 #include "logbook/clsQsoListen.h"
 #include "platform/widgets/ListView.h"
+#include "ScriptedResponder.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "TestRunner.h"
 
+#include "logbook/clsVorgaben.h"
+#include "platform/files/SettingsStore.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
-#include "logbook/clsVorgaben.h"
 #include "startup/modGlobals.h"
-#include "platform/files/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>

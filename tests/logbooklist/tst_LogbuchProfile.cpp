@@ -3,10 +3,10 @@
 
 #include "logbooklist/SelectionProfile.h"
 #include "output/frmOutput.h"
-#include "platform/widgets/CommonDialog.h"
 #include "platform/core/Errors.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/TextDecoding.h"
+#include "platform/widgets/CommonDialog.h"
 
 #include <QDir>
 #include <QRegularExpression>

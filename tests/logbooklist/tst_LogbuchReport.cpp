@@ -5,10 +5,10 @@
 #include "../output/SampleReport.h"
 #include "logbooklist/OutputFields.h"
 #include "output/modOutput.h"
+#include "platform/db/SqlText.h"
+#include "platform/desktop/Shell.h"
 #include "platform/pages/PrinterPageSurface.h"
 #include "platform/pages/RecordingPageSurface.h"
-#include "platform/desktop/Shell.h"
-#include "platform/db/SqlText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 #include "OldSchemaFixture.h"
 
-#include "platform/desktop/EndProgram.h"
 #include "platform/core/Errors.h"
+#include "platform/desktop/EndProgram.h"
 #include "platform/files/FileOps.h"
 #include "platform/widgets/WindowFactory.h"
 

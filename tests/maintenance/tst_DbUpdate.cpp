@@ -5,9 +5,9 @@
 #include "TestRunner.h"
 
 #include "logbook/clsDbUpdate.h"
-#include "platform/files/AppPath.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
+#include "platform/files/AppPath.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

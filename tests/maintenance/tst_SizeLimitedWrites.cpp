@@ -8,9 +8,9 @@
 #include "logbook/clsLogbuch.h"
 #include "output/clsOutput.h"
 #include "platform/core/Errors.h"
+#include "platform/files/SettingsStore.h"
 #include "platform/widgets/Hourglass.h"
 #include "platform/widgets/MsgBox.h"
-#include "platform/files/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

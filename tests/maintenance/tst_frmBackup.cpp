@@ -5,8 +5,8 @@
 
 #include "logbook/frmBackup.h"
 #include "logbook/modMaintenance.h"
-#include "platform/widgets/FormBuilder.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -9,8 +9,8 @@
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsCompressRepair.h"
 #include "logbook/frmCompressRepair.h"
-#include "platform/widgets/FormBuilder.h"
 #include "platform/db/DbEngine.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -5,9 +5,9 @@
 #include "TestRunner.h"
 
 #include "logbook/frmDbUpdate.h"
+#include "platform/desktop/Shell.h"
 #include "platform/files/AppPath.h"
 #include "platform/widgets/Help.h"
-#include "platform/desktop/Shell.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

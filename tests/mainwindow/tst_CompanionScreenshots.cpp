@@ -1,8 +1,8 @@
 #include "MainWindowKit.h"
 #include "TestRunner.h"
 
-#include "mainwindow/frmCopyright.h"
 #include "mainwindow/frmCallbook.h"
+#include "mainwindow/frmCopyright.h"
 #include "mainwindow/frmEarthTime.h"
 #include "mainwindow/frmFastLog.h"
 #include "mainwindow/frmMerkzettel.h"

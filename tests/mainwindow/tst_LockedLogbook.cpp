@@ -6,8 +6,8 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/modMaintenance.h"
-#include "platform/files/HoldWait.h"
 #include "platform/db/DbEngine.h"
+#include "platform/files/HoldWait.h"
 
 #include <QCursor>
 #include <QGuiApplication>

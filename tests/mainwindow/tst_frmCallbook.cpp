@@ -4,8 +4,8 @@
 
 #include "mainwindow/frmCallbook.h"
 #include "platform/db/DbEngine.h"
-#include "startup/ContextIDs.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
 #include <QApplication>

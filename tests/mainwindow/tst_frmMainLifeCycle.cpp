@@ -4,11 +4,11 @@
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
-#include "platform/widgets/FormBuilder.h"
-#include "platform/desktop/KeyStates.h"
-#include "platform/widgets/WindowFrame.h"
 #include "logbook/modMaintenance.h"
+#include "platform/desktop/KeyStates.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/WindowFrame.h"
 
 #include <QMenuBar>
 #include <QRegularExpression>

@@ -2,15 +2,15 @@
 #include "TestRunner.h"
 
 #include "logbook/frmBackup.h"
-#include "options/OptionsWindows.h"
 #include "options/frmField.h"
 #include "options/frmOption.h"
-#include "options/frmOrganisationValue.h"
 #include "options/frmOrganisationen.h"
-#include "platform/widgets/CommonDialog.h"
+#include "options/frmOrganisationValue.h"
+#include "options/OptionsWindows.h"
+#include "platform/db/Db.h"
 #include "platform/desktop/EndProgram.h"
 #include "platform/files/SettingsStore.h"
-#include "platform/db/Db.h"
+#include "platform/widgets/CommonDialog.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -5,8 +5,8 @@
 
 #include "mainwindow/frmMerkzettel.h"
 #include "options/OptionsWindows.h"
-#include "platform/widgets/FormBuilder.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/WindowFrame.h"
 #include "startup/ContextIDs.h"
 

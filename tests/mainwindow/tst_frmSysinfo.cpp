@@ -5,10 +5,10 @@
 #include "mainwindow/frmEarthTime.h"
 #include "mainwindow/frmSchedule.h"
 #include "mainwindow/frmSysinfo.h"
-#include "platform/widgets/FormBuilder.h"
 #include "platform/desktop/MemoryStatus.h"
-#include "platform/files/SettingsStore.h"
 #include "platform/desktop/Shell.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/WorldTimeMap.h"
 #include "startup/ContextIDs.h"
 

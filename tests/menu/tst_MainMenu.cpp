@@ -4,10 +4,10 @@
 
 #include "mainwindow/MainMenu.h"
 #include "platform/core/Errors.h"
+#include "platform/desktop/Shell.h"
+#include "platform/files/SettingsStore.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/Help.h"
-#include "platform/files/SettingsStore.h"
-#include "platform/desktop/Shell.h"
 
 #include <QMainWindow>
 #include <QMenu>

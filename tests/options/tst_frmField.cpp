@@ -3,10 +3,10 @@
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
-#include "options/MasterDataRows.h"
 #include "options/frmField.h"
-#include "platform/widgets/FormBuilder.h"
+#include "options/MasterDataRows.h"
 #include "platform/db/SqlText.h"
+#include "platform/widgets/FormBuilder.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

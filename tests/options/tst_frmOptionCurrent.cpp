@@ -6,8 +6,8 @@
 
 #include "logbook/clsVorgaben.h"
 #include "options/frmOption.h"
-#include "platform/widgets/CommonDialog.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/CommonDialog.h"
 #include "startup/clsDaten.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"

@@ -4,8 +4,8 @@
 
 #include "platform/widgets/MsgBox.h"
 
-#include "options/frmOrganisationValue.h"
 #include "options/frmOrganisationen.h"
+#include "options/frmOrganisationValue.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/Help.h"
 #include "platform/widgets/ListView.h"

@@ -4,8 +4,8 @@
 #include "LabelFixture.h"
 #include "output/QslLabelRenderer.h"
 #include "output/QslLabelSheet.h"
-#include "platform/pages/PrinterPageSurface.h"
 #include "platform/db/SqlText.h"
+#include "platform/pages/PrinterPageSurface.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -1,13 +1,13 @@
 #include "TestRunner.h"
 
 #include "ExportDialogAnswer.h"
+#include "output/ExportCommand.h"
+#include "output/modOutput.h"
+#include "output/ReportRun.h"
+#include "platform/desktop/Shell.h"
+#include "platform/pages/RecordingPageSurface.h"
 #include "SampleReport.h"
 #include "ScriptedResponder.h"
-#include "output/ExportCommand.h"
-#include "output/ReportRun.h"
-#include "output/modOutput.h"
-#include "platform/pages/RecordingPageSurface.h"
-#include "platform/desktop/Shell.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

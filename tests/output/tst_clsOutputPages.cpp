@@ -1,12 +1,12 @@
 #include "TestAccess.h"
 #include "TestRunner.h"
 
-#include "SampleReport.h"
-#include "ScriptedResponder.h"
 #include "output/clsOutput.h"
 #include "output/frmPreview.h"
 #include "platform/core/Clock.h"
 #include "platform/pages/RecordingPageSurface.h"
+#include "SampleReport.h"
+#include "ScriptedResponder.h"
 
 #include <QPrinterInfo>
 #include <QRegularExpression>

@@ -2,18 +2,18 @@
 
 #include "CaptionsFit.h"
 #include "LabelFixture.h"
-#include "ScriptedResponder.h"
-#include "SettingsFixture.h"
-#include "WholeWriteWatch.h"
-#include "output/OutputWindows.h"
 #include "output/frmLabelWizard.h"
+#include "output/OutputWindows.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/UpDown.h"
 #include "platform/widgets/WindowFactory.h"
-#include "startup/ContextIDs.h"
-#include "platform/widgets/FormBuilder.h"
+#include "ScriptedResponder.h"
+#include "SettingsFixture.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
+#include "WholeWriteWatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "TestRunner.h"
 
 #include "FileDialogWatch.h"
-#include "ScriptedResponder.h"
 #include "output/frmOutput.h"
 #include "output/modOutput.h"
 #include "platform/widgets/CommonDialog.h"
+#include "ScriptedResponder.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -1,13 +1,13 @@
 #include "TestAccess.h"
 #include "TestRunner.h"
 
-#include "SampleReport.h"
 #include "output/clsOutput.h"
 #include "output/frmPreview.h"
-#include "platform/widgets/WindowFrame.h"
 #include "platform/core/Clock.h"
-#include "platform/widgets/FormBuilder.h"
 #include "platform/pages/PrinterPageSurface.h"
+#include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/WindowFrame.h"
+#include "SampleReport.h"
 
 #include <QDir>
 #include <QImage>

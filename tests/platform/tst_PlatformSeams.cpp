@@ -3,14 +3,14 @@
 #include "TestAccess.h"
 #include "TestRunner.h"
 
-#include "platform/files/AppPath.h"
+#include "platform/core/Errors.h"
 #include "platform/desktop/CredentialStore.h"
 #include "platform/desktop/EndProgram.h"
-#include "platform/core/Errors.h"
+#include "platform/files/AppPath.h"
 #include "platform/files/FileOps.h"
-#include "platform/widgets/Hourglass.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/Hourglass.h"
 #include "platform/widgets/VbColor.h"
 
 #include <QApplication>

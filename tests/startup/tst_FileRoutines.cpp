@@ -1,17 +1,17 @@
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
+#include "platform/desktop/Shell.h"
 #include "platform/files/AppPath.h"
 #include "platform/widgets/CommonDialog.h"
-#include "platform/desktop/Shell.h"
 #include "startup/clsOptionen.h"
 #include "startup/modBrowseForFolder.h"
 #include "startup/modCharChange.h"
+#include "startup/modFiles.h"
 #include "startup/modGetData.h"
 #include "startup/modGlobals.h"
-#include "startup/modFiles.h"
-#include "startup/modSQLDateTime.h"
 #include "startup/modSelData.h"
+#include "startup/modSQLDateTime.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "../mainwindow/MainWindowKit.h"
 #include "TestRunner.h"
 
+#include "app/RegisterWindows.h"
 #include "platform/widgets/Help.h"
 #include "platform/widgets/WindowFactory.h"
-#include "startup/ContextIDs.h"
-#include "app/RegisterWindows.h"
 #include "startup/clsOptionen.h"
+#include "startup/ContextIDs.h"
 
 #include <QApplication>
 #include <QTest>

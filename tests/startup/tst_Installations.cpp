@@ -4,15 +4,15 @@
 #include "TestEnvironment.h"
 #include "TestRunner.h"
 
-#include "app/RegisterWindows.h"
 #include "app/modMain.h"
+#include "app/RegisterWindows.h"
 #include "logbook/frmBackup.h"
 #include "mainwindow/frmMain.h"
-#include "platform/files/AppPath.h"
 #include "platform/desktop/EndProgram.h"
+#include "platform/files/AppPath.h"
 #include "platform/files/InstanceLock.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -4,12 +4,12 @@
 #include "TestEnvironment.h"
 #include "TestRunner.h"
 
+#include "platform/desktop/Shell.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/FileOps.h"
-#include "platform/widgets/FirstPaintMarker.h"
 #include "platform/files/SettingsLocation.h"
 #include "platform/files/SettingsStore.h"
-#include "platform/desktop/Shell.h"
+#include "platform/widgets/FirstPaintMarker.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 

@@ -4,8 +4,8 @@
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
-#include "platform/files/AppPath.h"
 #include "platform/core/Errors.h"
+#include "platform/files/AppPath.h"
 #include "platform/files/SettingsLocation.h"
 #include "platform/files/SettingsStore.h"
 #include "startup/clsOptionen.h"

@@ -2,17 +2,17 @@
 #include "FixtureDb.h"
 #include "TestRunner.h"
 
+#include "platform/pages/PrinterPageSurface.h"
 #include "platform/widgets/ChartControl.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/FormBuilder.h"
-#include "platform/pages/PrinterPageSurface.h"
 #include "platform/widgets/WindowFactory.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "statistics/StatistikWindows.h"
 #include "statistics/frmStatistikQso.h"
 #include "statistics/frmStatistikQsoAllgemein.h"
 #include "statistics/frmStatistikZeiten.h"
+#include "statistics/StatistikWindows.h"
 
 #include <QComboBox>
 #include <QPrinter>

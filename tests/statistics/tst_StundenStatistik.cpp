@@ -4,8 +4,8 @@
 #include "TestRunner.h"
 
 #include "platform/core/Clock.h"
-#include "platform/pages/RecordingPageSurface.h"
 #include "platform/db/Db.h"
+#include "platform/pages/RecordingPageSurface.h"
 #include "statistics/StundenStatistik.h"
 #include "statistics/StundenStatistikReport.h"
 

@@ -5,9 +5,9 @@
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
+#include "platform/files/SettingsStore.h"
 #include "platform/widgets/ChartControl.h"
 #include "platform/widgets/ListView.h"
-#include "platform/files/SettingsStore.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 #include "statistics/frmStatistikQso.h"

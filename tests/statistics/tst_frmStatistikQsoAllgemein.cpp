@@ -6,8 +6,8 @@
 #include "platform/core/Clock.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
-#include "statistics/LogbuchStatistik.h"
 #include "statistics/frmStatistikQsoAllgemein.h"
+#include "statistics/LogbuchStatistik.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/desktop/CredentialStore.h"
 #include "platform/core/Errors.h"
+#include "platform/desktop/CredentialStore.h"
 #include "startup/clsOptionen.h"
 
 #include <QHash>

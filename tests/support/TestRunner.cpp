@@ -2,9 +2,9 @@
 
 #include "TestEnvironment.h"
 
-#include "platform/files/FileOps.h"
 #include "platform/desktop/ProgramLocale.h"
 #include "platform/desktop/QtTranslations.h"
+#include "platform/files/FileOps.h"
 
 #include <QApplication>
 #include <QFont>

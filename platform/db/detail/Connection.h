@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/db/DbValue.h"
-#include "platform/db/TableDef.h"
 #include "platform/db/detail/JetSql.h"
 #include "platform/db/detail/Sqlite.h"
+#include "platform/db/TableDef.h"
 
 #include <QHash>
 #include <QString>

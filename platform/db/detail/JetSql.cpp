@@ -1,8 +1,8 @@
 #include "platform/db/detail/JetSql.h"
 
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqlText.h"
 #include "platform/db/detail/JetLike.h"
+#include "platform/db/SqlText.h"
 
 #include <QDate>
 #include <QHash>

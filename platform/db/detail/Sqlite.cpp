@@ -1,9 +1,9 @@
 #include "platform/db/detail/Sqlite.h"
 
 #include "platform/core/Errors.h"
+#include "platform/db/DbErrors.h"
 #include "platform/files/HoldWait.h"
 #include "platform/files/OsError.h"
-#include "platform/db/DbErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

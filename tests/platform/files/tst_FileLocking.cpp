@@ -4,12 +4,12 @@
 #include "TestEnvironment.h"
 #include "TestRunner.h"
 
-#include "platform/widgets/ErrorBox.h"
 #include "platform/core/Errors.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/InstanceLock.h"
-#include "platform/widgets/MsgBox.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QDir>
 #include <QEventLoop>

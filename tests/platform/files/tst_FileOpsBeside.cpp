@@ -3,8 +3,8 @@
 #include "TestRunner.h"
 
 #include "platform/core/Errors.h"
-#include "platform/files/FileOps.h"
 #include "platform/db/DbEngine.h"
+#include "platform/files/FileOps.h"
 
 #include <QDir>
 #include <QFile>

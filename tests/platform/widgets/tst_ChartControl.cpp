@@ -1,8 +1,8 @@
 #include "DrawnChartLabels.h"
 #include "TestRunner.h"
 
-#include "platform/widgets/ChartControl.h"
 #include "platform/core/Errors.h"
+#include "platform/widgets/ChartControl.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>
