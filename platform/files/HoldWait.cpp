@@ -74,15 +74,7 @@ bool TimedOutInThisAction(const QString &name)
 {
     return InMainThread() && g_timedOut.contains(name);
 }
-}
 
-Wait::Wait(const QString &name, Clock::time_point deadline)
-    : m_name(name), m_deadline(deadline), m_pause(kFirstPause),
-      m_toldBefore(TimedOutInThisAction(name))
-{
-}
-
-namespace {
 bool g_hourglassShown = false;
 
 // Shows the hourglass until the program handles events again: the engine waits inside the
@@ -90,17 +82,22 @@ bool g_hourglassShown = false;
 // shown once however often it is asked for meanwhile.
 void ShowHourglassUntilIdle()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (g_hourglassShown || !qobject_cast<QGuiApplication *>(app)
-        || QThread::currentThread() != app->thread())
+    if (g_hourglassShown || !qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        || !InMainThread())
         return;
     g_hourglassShown = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QTimer::singleShot(0, app, [] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
         g_hourglassShown = false;
         QGuiApplication::restoreOverrideCursor();
     });
 }
+}
+
+Wait::Wait(const QString &name, Clock::time_point deadline)
+    : m_name(name), m_deadline(deadline), m_pause(kFirstPause),
+      m_toldBefore(TimedOutInThisAction(name))
+{
 }
 
 bool Wait::pause()

@@ -1,6 +1,7 @@
 #pragma once
 #include "OldSchemaFixture.h"
 
+#include "output/clsOutput.h"
 #include "platform/core/Errors.h"
 #include "platform/desktop/EndProgram.h"
 #include "platform/files/FileOps.h"
@@ -42,6 +43,25 @@ inline QString ReadLogbook(const QString &path)
         return QStringLiteral("<missing>");
     const QVariantList notes = OldSchemaFixture::Column(path, "tblMerkzettel", "Info", "InfoId");
     return notes.size() == 1 ? notes.first().toString() : QStringLiteral("<missing>");
+}
+
+// A text export of `lines` list lines ("DL<n>ABC  7030  CW  599  Rundspruch", n from 0) to
+// `target`; `afterLine` runs after each line is out (a test stops the write there).
+inline void ExportLines(const QString &target, int lines,
+                        const std::function<void(int line)> &afterLine = {})
+{
+    clsOutput out;
+    out.setOutputType(OutputText);
+    out.setClearLineAfterOutput(true);
+    out.setOutputFile(target);
+    out.BeginOutput();
+    for (int line = 0; line < lines; ++line) {
+        out.AddToLine(QStringLiteral("DL%1ABC  7030  CW  599  Rundspruch").arg(line));
+        out.OutputLine();
+        if (afterLine)
+            afterLine(line);
+    }
+    out.EndOutput();
 }
 
 // Injects the given error into the first `times` file operations that `match` accepts.

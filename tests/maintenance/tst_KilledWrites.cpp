@@ -5,7 +5,6 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsCompressRepair.h"
-#include "output/clsOutput.h"
 #include "platform/files/FileOps.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -57,18 +56,10 @@ void StopBeforeTheName(const QString &target, const QString &folder)
 
 void RunExport(const QString &folder, int lines, bool stopHalfway)
 {
-    clsOutput out;
-    out.setOutputType(OutputText);
-    out.setClearLineAfterOutput(true);
-    out.setOutputFile(Export(folder));
-    out.BeginOutput();
-    for (int line = 0; line < lines; ++line) {
-        out.AddToLine(QStringLiteral("DL%1ABC  7030  CW  599  Rundspruch").arg(line));
-        out.OutputLine();
+    ExportLines(Export(folder), lines, [&](int line) {
         if (stopHalfway && line == lines / 2)
             WaitToBeKilled(folder);
-    }
-    out.EndOutput();
+    });
 }
 
 void ChildWrites(const QString &kind, const QString &folder)

@@ -6,7 +6,6 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsLogbuch.h"
-#include "output/clsOutput.h"
 #include "platform/core/Errors.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/widgets/Hourglass.h"
@@ -64,16 +63,7 @@ QString WriteOfKind(const QString &kind, const QString &folder)
             shown = QString::number(error.number()) + ", " + error.description();
         }
     } else if (kind == "export") {
-        clsOutput out;
-        out.setOutputType(OutputText);
-        out.setClearLineAfterOutput(true);
-        out.setOutputFile(target);
-        out.BeginOutput();
-        for (int line = 0; line < 10000; ++line) {
-            out.AddToLine(QStringLiteral("DL%1ABC  7030  CW  599  Rundspruch").arg(line));
-            out.OutputLine();
-        }
-        out.EndOutput();
+        ExportLines(target, 10000);
     } else if (kind == "qso") {
         clsLogbuch qso;
         qso.setPathDB(target);

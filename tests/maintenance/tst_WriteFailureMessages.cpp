@@ -6,7 +6,6 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsCompressRepair.h"
-#include "output/clsOutput.h"
 #include "platform/core/Errors.h"
 #include "platform/files/FileOps.h"
 #include "platform/widgets/Hourglass.h"
@@ -48,16 +47,7 @@ class tst_WriteFailureMessages : public QObject {
             } else if (kind == "compact") {
                 clsCompressRepair().Start(false, dir() + "Sicherung vor Komprimieren.mdb");
             } else {
-                clsOutput out;
-                out.setOutputType(OutputText);
-                out.setClearLineAfterOutput(true);
-                out.setOutputFile(target);
-                out.BeginOutput();
-                for (int line = 0; line < 10000; ++line) {
-                    out.AddToLine(QStringLiteral("Zeile %1 der Liste").arg(line));
-                    out.OutputLine();
-                }
-                out.EndOutput();
+                ExportLines(target, 10000);
             }
         } catch (const MurvexError &error) {
             return QString::number(error.number()) + ", " + error.description();

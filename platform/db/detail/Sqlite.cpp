@@ -36,6 +36,7 @@ int SystemErrorOf(sqlite3 *db)
     return code;
 }
 }
+
 // SQLite asks this after each try that found the file held, until it answers 0; a new hold
 // starts with count 0.
 struct BusyWait {

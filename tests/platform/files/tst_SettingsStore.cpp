@@ -107,6 +107,28 @@ void StartChild(QProcess &child, const QString &mode, const QString &settings)
     child.start(QCoreApplication::applicationFilePath(), {"-class", "tst_SettingsStore"});
 }
 
+// While a second process writes 40 keys through `childPath` ("many"), this one writes keys
+// of its own as long as the other runs (40 at least); afterwards the file, read through
+// `readPath`, holds every key of both.
+void WriteBesideAWritingChild(const QString &childPath, const QString &readPath)
+{
+    QProcess child;
+    StartChild(child, "many", childPath);
+    QVERIFY(child.waitForStarted());
+    int written = 0;
+    for (bool done = false; !done || written < 40; ++written) {
+        SaveSettingChecked("Hier", "K" + QString::number(written), QString::number(written));
+        done = done || child.state() == QProcess::NotRunning || child.waitForFinished(0);
+    }
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    SetSettingsFilePath(readPath);
+    for (int i = 0; i < written; ++i)
+        QCOMPARE(GetSetting("Hier", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+    for (int i = 0; i < 40; ++i)
+        QCOMPARE(GetSetting("Kind", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+}
+
 int RunChild(const QString &mode, const QString &settings)
 {
     QProcess child;
@@ -486,22 +508,9 @@ private slots:
         const QString path = dir.filePath("Murvex.ini");
         StoreAt store(path);
         SaveSetting("Parameter", "Start", "1");
-        QProcess child;
-        StartChild(child, "many", path);
-        QVERIFY(child.waitForStarted());
-        // This process writes as long as the other one runs.
-        int written = 0;
-        for (bool done = false; !done || written < 40; ++written) {
-            SaveSettingChecked("Hier", "K" + QString::number(written), QString::number(written));
-            done = done || child.state() == QProcess::NotRunning || child.waitForFinished(0);
-        }
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        SetSettingsFilePath(path);
-        for (int i = 0; i < written; ++i)
-            QCOMPARE(GetSetting("Hier", "K" + QString::number(i), "<fehlt>"), QString::number(i));
-        for (int i = 0; i < 40; ++i)
-            QCOMPARE(GetSetting("Kind", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+        WriteBesideAWritingChild(path, path);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"Murvex.ini", "Murvex.ini.lock"}));
     }
@@ -867,21 +876,9 @@ private slots:
         QVERIFY(QFile::link(real, there));
         StoreAt store(here);
         SaveSettingChecked("Parameter", "Start", "1");
-        QProcess child;
-        StartChild(child, "many", there);
-        QVERIFY(child.waitForStarted());
-        int written = 0;
-        for (bool done = false; !done || written < 40; ++written) {
-            SaveSettingChecked("Hier", "K" + QString::number(written), QString::number(written));
-            done = done || child.state() == QProcess::NotRunning || child.waitForFinished(0);
-        }
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        SetSettingsFilePath(real);
-        for (int i = 0; i < written; ++i)
-            QCOMPARE(GetSetting("Hier", "K" + QString::number(i), "<fehlt>"), QString::number(i));
-        for (int i = 0; i < 40; ++i)
-            QCOMPARE(GetSetting("Kind", "K" + QString::number(i), "<fehlt>"), QString::number(i));
+        WriteBesideAWritingChild(there, real);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(QFileInfo(here).isSymLink() && QFileInfo(there).isSymLink());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList({"dort.ini", "hier.ini", "Murvex.ini", "Murvex.ini.lock"}));
