@@ -400,6 +400,17 @@ class tst_KeyringStart : public QObject {
 
     // The secured set-up of the second process: its workgroup file with the account "Admin"
     // and the password "geheim".
+    // A locked keyring that holds the installation's password and keeps its unlock prompt
+    // open ("wait").
+    bool saveLockedKeyringWithPassword() const
+    {
+        Desktop desktop;
+        desktop.locked = true;
+        desktop.prompt = "wait";
+        desktop.items.insert(Desktop::Item(ServiceOf(folder() + "/app/"), kPasswordKey),
+                             ScrambleText("geheim"));
+        return desktop.save(keyringFile());
+    }
     void writeSecuredSettings()
     {
         const QString workgroup = folder() + "/System.mdw";
@@ -461,12 +472,7 @@ private slots:
             if (multiUser.endsWith("account"))
                 SaveSetting(kJet, "Account", ScrambleText("Admin"));
         });
-        Desktop desktop;
-        desktop.locked = true;
-        desktop.prompt = "wait";
-        desktop.items.insert(Desktop::Item(ServiceOf(folder() + "/app/"), kPasswordKey),
-                             ScrambleText("geheim"));
-        QVERIFY(desktop.save(keyringFile()));
+        QVERIFY(saveLockedKeyringWithPassword());
         SecondProcess start("start", folder(), keyringFile(), environment());
         QVERIFY2(start.finish(kStartTime), qPrintable(start.told().join(" | ")));
         QCOMPARE(start.told(), QStringList{"main window shown"});
@@ -477,12 +483,7 @@ private slots:
     void securedStartAsksTheStoreAtTheSignOn()
     {
         writeSecuredSettings();
-        Desktop desktop;
-        desktop.locked = true;
-        desktop.prompt = "wait";
-        desktop.items.insert(Desktop::Item(ServiceOf(folder() + "/app/"), kPasswordKey),
-                             ScrambleText("geheim"));
-        QVERIFY(desktop.save(keyringFile()));
+        QVERIFY(saveLockedKeyringWithPassword());
         SecondProcess start("start", folder(), keyringFile(), environment());
         QVERIFY2(start.waitForLine("unlock prompt", kStartTime),
                  qPrintable(start.told().join(" | ")));
