@@ -1,8 +1,7 @@
 // Repair and compact on generated logbooks of 100,000 and 1,000,000 QSOs: the check and
-// reindex (DBEngine::RepairDatabase) and the compacted copy (DBEngine::CompactDatabase), each
+// reindex (DBEngine::RepairDatabase) and the compact in place (DBEngine::CompactInPlace), each
 // beside the same SQL on the raw SQLite C API, and the whole work of the repair-and-compact
-// dialog (safety copy, check, compact, check of the copy, copy in place) as the user waits
-// for it. Every run works on a fresh copy of the logbook, made outside the timing.
+// dialog (safety copy, check, compact in place) as the user waits for it. Every run works on a fresh copy of the logbook, made outside the timing.
 #include "BenchMain.h"
 #include "logbook/clsCompressRepair.h"
 #include "LogbookGenerator.h"
@@ -64,35 +63,29 @@ void Raw_Repair(benchmark::State &state)
 void Layer_Compact(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("Murvex.mdb.tmp"));
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = FreshCopy(dir, int(state.range(0)));
-        QFile::remove(target);
         state.ResumeTiming();
-        DBEngine::CompactDatabase(path, target);
+        DBEngine::CompactInPlace(path);
     }
 }
 
 void Raw_Compact(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("Murvex.mdb.tmp"));
-    const QByteArray into = "VACUUM INTO '" + target.toUtf8() + "'";
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = FreshCopy(dir, int(state.range(0)));
-        QFile::remove(target);
         state.ResumeTiming();
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        RawExec(db, into.constData());
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        RawExec(db, "VACUUM");
         sqlite3_close(db);
     }
 }
 
-// The dialog's whole work: safety copy, check and reindex, compacted copy, its check, and
-// the copy put in place of the database.
+// The dialog's whole work: safety copy, check and reindex, and the compact in place.
 void CompressRepair(benchmark::State &state)
 {
     QTemporaryDir dir;
