@@ -35,7 +35,7 @@ void Layer_Repair(benchmark::State &state)
         state.PauseTiming();
         const QString path = FreshCopy(dir, int(state.range(0)));
         state.ResumeTiming();
-        if (!DBEngine::RepairDatabase(path).isEmpty())
+        if (!DBEngine::RepairDatabase(path).sound())
             state.SkipWithError("the check found faults");
     }
 }

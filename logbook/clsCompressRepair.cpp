@@ -11,10 +11,27 @@
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
+#include <algorithm>
+
 QString clsCompressRepair::RepairFailureText(int number, const QString &description)
 {
     return QStringLiteral("Reparatur nicht erfolgreich!\rFehlernummer: ") + QString::number(number)
            + QStringLiteral("\r") + description;
+}
+
+QString clsCompressRepair::FindingsText(const QStringList &findings)
+{
+    const qsizetype shown = std::min<qsizetype>(findings.size(), kFindingsShown);
+    QString text = findings.size() == 1
+                       ? QStringLiteral("Die Prüfung fand einen Fehler in der Datenbank:")
+                   : shown == findings.size()
+                       ? QStringLiteral("Die Prüfung fand %1 Fehler in der Datenbank:").arg(findings.size())
+                       : QStringLiteral("Die Prüfung fand %1 Fehler in der Datenbank, die ersten %2:")
+                             .arg(findings.size())
+                             .arg(shown);
+    for (qsizetype i = 0; i < shown; ++i)
+        text += QStringLiteral("\r") + findings[i];
+    return text + QStringLiteral("\rDie Datenbank wurde weder verändert noch komprimiert.");
 }
 
 namespace {
@@ -45,27 +62,15 @@ void clsCompressRepair::DropQueryDefs(const QString &pathDB)
     db.Close();
 }
 
-QList<std::pair<int, QString>> clsCompressRepair::Check(const QString &path)
+DBEngine::RepairResult clsCompressRepair::Check(const QString &path)
 {
     AtMoment(Moment::Checking);
-    QList<std::pair<int, QString>> findings;
-    try {
-        const QStringList found = DBEngine::RepairDatabase(path);
-        for (const QString &finding : found)
-            findings.append({DbError::Corrupt, finding});
-    } catch (const MurvexError &error) {
-        // A file that another program holds is no fault of the file: told as a lock.
-        if (error.number() == DbError::CouldNotUpdateLocked)
-            throw;
-        findings.append({error.number(), error.description()});
-    }
-    return findings;
+    return DBEngine::RepairDatabase(path);
 }
 
-void clsCompressRepair::ReportRepairFailure(const QList<std::pair<int, QString>> &findings)
+void clsCompressRepair::CheckRoom(const QString &path)
 {
-    for (const auto &[number, description] : findings)
-        MsgBox(RepairFailureText(number, description), Vb::OKOnly, Settings().AppName());
+    DBEngine::CheckRoomForCompact(path, DBEngine::RoomForCompact(path));
 }
 
 clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QString &safetyCopyPath)
@@ -82,6 +87,17 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
         ShowErrorBox(failure, settings.AppName());
         return false;
     };
+
+    // A compact that surely cannot fit is refused before anything is written.
+    for (;;) {
+        try {
+            CheckRoom(settings.RunPathDB());
+            break;
+        } catch (const std::exception &failure) {
+            if (!retry(failure))
+                return Outcome::Stopped;
+        }
+    }
 
     if (dropQueryDefs) {
         try {
@@ -103,9 +119,13 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
         }
 
         try {
-            if (const auto findings = Check(pathDB); !findings.isEmpty()) {
+            // A check that another program's hold, a full disk or a size limit stops is told as
+            // that cause (below); only what the file itself holds is a failed repair. Faults
+            // of indexes that the rebuild mended let the compact go on.
+            if (const DBEngine::RepairResult check = Check(pathDB); !check.sound()) {
                 hourglass.restore();
-                ReportRepairFailure(findings);
+                MsgBox(RepairFailureText(DbError::Corrupt, FindingsText(check.findings)),
+                       Vb::OKOnly, settings.AppName());
                 return Outcome::RepairFailed;
             }
             // The logbook is shared: the compacted data takes the place of the old in the

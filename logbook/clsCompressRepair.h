@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/db/DbEngine.h"
+
 #include <QString>
-#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -12,21 +13,26 @@ class MurvexError;
 // queries, make a safety copy, check and reindex the file, and compact it in place. The
 // logbook is shared with other programs, so the compacted data never comes as a new file in
 // its place: the file is compacted under SQLite's own locks, and what others commit before or
-// meanwhile stays in it. A check that finds faults stops the work before the file is
-// compacted.
+// meanwhile stays in it. A check that finds damage stops the work before the file is
+// compacted; faults of indexes that the rebuild mends do not. A compact that surely cannot
+// fit on a disk is refused before anything is written.
 class clsCompressRepair {
 public:
     enum class Outcome {
         Done,         // compacted and in place
         Stopped,      // a failure was reported (or a retry box cancelled); nothing more was done
-        RepairFailed, // the check found faults; they were reported one box each
+        RepairFailed, // the check found damage that rebuilding the indexes did not mend; one box
     };
 
     // Runs the work; every failure has been reported when it returns.
     Outcome Start(bool dropQueryDefs, const QString &safetyCopyPath);
 
-    // The box text for one finding of the check.
+    // The box text for a failed repair.
     static QString RepairFailureText(int number, const QString &description);
+    // The description of the check's findings in that box: how many, the first few of them
+    // (SQLite's own words, after the German sentence).
+    static QString FindingsText(const QStringList &findings);
+    static constexpr int kFindingsShown = 5;
 
     // Seam: called at the start of the check and just before the file is compacted, so tests
     // can let another program write at those moments. An empty function is the real thing.
@@ -37,8 +43,7 @@ public:
 private:
     static void AtMoment(Moment moment);
     static void DropQueryDefs(const QString &pathDB);
-    // Empty when the file is sound; else one (number, description) per finding. A file that
-    // another program holds throws its lock (3218) instead.
-    static QList<std::pair<int, QString>> Check(const QString &path);
-    static void ReportRepairFailure(const QList<std::pair<int, QString>> &findings);
+    static void CheckRoom(const QString &path);
+    // The check and index rebuild; a cause outside the file throws (see DBEngine::RepairDatabase).
+    static DBEngine::RepairResult Check(const QString &path);
 };

@@ -3,12 +3,18 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/Sqlite.h"
+#include "platform/db/detail/WriteWatch.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/OsError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+#include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -20,6 +26,7 @@ struct EngineState {
     DBEngine::SecuredOpenCheck securedCheck;
     int busyTimeout = 5000;
     DBEngine::WriteProtectedProbe writeProtected;
+    DBEngine::FreeSpaceProbe freeSpace;
 };
 
 EngineState &State()
@@ -107,17 +114,77 @@ Database OpenDatabase(const QString &path, bool /*exclusive*/, bool readOnly)
 }
 
 namespace {
-// Runs a VACUUM statement; its failures name the file it writes (the statement's path).
-void RunVacuum(dbdetail::Statement &vacuum)
+// Runs a statement that writes the file; a full disk is told as for any other write of a
+// file, with the file's name (the temporary folder's own failures name that folder).
+template <typename Work>
+void Writing(const QString &path, Work &&work)
 {
     try {
-        vacuum.run();
+        work();
     } catch (const MurvexError &error) {
-        // A full disk is told as for any other write of a file, with the file's name.
         if (error.number() == DbError::DiskFull)
-            throw OsError::WriteError(vacuum.path(), ENOSPC);
+            throw OsError::WriteError(path, ENOSPC);
         throw;
     }
+}
+
+// The integrity check's findings, empty for a sound file. A file too damaged to be read at
+// all is one finding, its error; any other failure (a hold, a failed read) is thrown.
+QStringList IntegrityFindings(sqlite3 *db, const QString &path)
+{
+    QStringList findings;
+    try {
+        dbdetail::Statement check(db, "PRAGMA integrity_check", path);
+        // SQLite gives the findings of one tree as one row, lines under a heading that names
+        // the database.
+        while (check.step())
+            for (const QString &line : check.text(0).split(u'\n', Qt::SkipEmptyParts))
+                if (line != "ok" && !line.startsWith("*** in database "))
+                    findings << line;
+    } catch (const MurvexError &error) {
+        if (error.number() != DbError::Corrupt && error.number() != DbError::UnrecognizedFormat)
+            throw;
+        findings << error.description();
+    }
+    return findings;
+}
+
+// Whether every finding is about an index (entries missing, too many, or twice in a unique
+// one): what rebuilding the indexes from their tables mends.
+bool IndexFaultsOnly(const QStringList &findings)
+{
+    static const QRegularExpression indexFault(
+        R"(^(row \d+ missing from index |wrong # of entries in index |non-unique entry in index ))");
+    return std::all_of(findings.begin(), findings.end(),
+                       [](const QString &line) { return indexFault.match(line).hasMatch(); });
+}
+
+// Ends the transaction after a failure; the failure is what the caller tells, and a file whose
+// rollback failed too is rolled back by the next connection through its journal.
+void RollBackQuietly(Database &db)
+{
+    try {
+        db.Rollback();
+    } catch (const MurvexError &) {
+    }
+}
+
+qint64 Number(sqlite3 *db, const char *sql, const QString &path)
+{
+    dbdetail::Statement stmt(db, sql, path);
+    return stmt.step() ? sqlite3_column_int64(stmt, 0) : 0;
+}
+
+QString Megabytes(qint64 bytes)
+{
+    return QLocale().toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+}
+
+// The identity of the disk a folder lies on.
+QString DiskOf(const QString &folder)
+{
+    const QStorageInfo disk(folder);
+    return QString::fromUtf8(disk.device()) + '\n' + disk.rootPath();
 }
 }
 
@@ -132,41 +199,98 @@ void SetSecuredOpenCheck(SecuredOpenCheck check) { State().securedCheck = std::m
 void SetBusyTimeout(int milliseconds) { State().busyTimeout = milliseconds; }
 void SetWriteProtectedProbe(WriteProtectedProbe probe) { State().writeProtected = std::move(probe); }
 
-QStringList RepairDatabase(const QString &path)
+RepairResult RepairDatabase(const QString &path)
 {
     Database db = OpenDatabase(path, false, false);
-    QStringList findings;
-    {
-        dbdetail::Statement check(db.Handle(), "PRAGMA integrity_check", path);
-        while (check.step()) {
-            const QString line = check.text(0);
-            if (line != "ok")
-                findings << line;
+    RepairResult result;
+    result.findings = IntegrityFindings(db.Handle(), path);
+    // Damage in the data itself is no index's: nothing is rebuilt, the file stays as it was.
+    if (!IndexFaultsOnly(result.findings))
+        return result;
+    // The rebuilt indexes count only where a check afterwards finds the file sound.
+    Writing(path, [&] { db.BeginTrans(); });
+    try {
+        Writing(path, [&] { dbdetail::Statement(db.Handle(), "REINDEX", path).run(); });
+        if (!result.findings.isEmpty() && !IntegrityFindings(db.Handle(), path).isEmpty()) {
+            db.Rollback();
+            return result;
         }
+        Writing(path, [&] { db.CommitTrans(); });
+    } catch (const MurvexError &error) {
+        RollBackQuietly(db);
+        // Indexes that the file's damage keeps from being rebuilt: the findings tell it.
+        if (error.number() == DbError::Corrupt)
+            return result;
+        throw;
+    } catch (...) {
+        RollBackQuietly(db);
+        throw;
     }
-    char *message = nullptr;
-    const int rc = sqlite3_exec(db.Handle(), "REINDEX", nullptr, nullptr, &message);
-    if (rc != SQLITE_OK)
-        findings << QString::fromUtf8(message ? message : "REINDEX");
-    sqlite3_free(message);
-    return findings;
-}
-
-void CompactDatabase(const QString &source, const QString &target)
-{
-    if (QFileInfo::exists(target))
-        DbError::Raise(DbError::AlreadyExists, target);
-    Database db = OpenDatabase(source, false, true);
-    dbdetail::Statement vacuum(db.Handle(), "VACUUM INTO ?1", target);
-    vacuum.bindText(1, target);
-    RunVacuum(vacuum);
+    result.repaired = !result.findings.isEmpty();
+    return result;
 }
 
 void CompactInPlace(const QString &path)
 {
     Database db = OpenDatabase(path, false, false);
     dbdetail::Statement vacuum(db.Handle(), "VACUUM", path);
-    RunVacuum(vacuum);
+    Writing(path, [&] { vacuum.run(); });
+}
+
+QString TemporaryFolder() { return dbdetail::TemporaryFolder(); }
+
+void SetFreeSpaceProbe(FreeSpaceProbe probe) { State().freeSpace = std::move(probe); }
+
+CompactRoom RoomForCompact(const QString &path)
+{
+    Database db = OpenDatabase(path, false, true);
+    CompactRoom room;
+    room.most = (Number(db.Handle(), "PRAGMA page_count", path)
+                 - Number(db.Handle(), "PRAGMA freelist_count", path))
+                * Number(db.Handle(), "PRAGMA page_size", path);
+    // The bytes the data takes in its pages: the compacted file cannot be smaller.
+    try {
+        room.least = Number(db.Handle(), "SELECT sum(pgsize - unused) FROM dbstat "
+                                         "WHERE aggregate = TRUE", path);
+    } catch (const MurvexError &) {
+        // A library without the page statistics: half the pages in use, a sure lower bound
+        // only for files that are not mostly empty pages.
+        room.least = room.most / 2;
+    }
+    return room;
+}
+
+void CheckRoomForCompact(const QString &path, const CompactRoom &room)
+{
+    const auto freeSpace = [](const QString &folder) {
+        const auto &probe = State().freeSpace;
+        return probe ? probe(folder) : QStorageInfo(folder).bytesAvailable();
+    };
+    const QString temporary = TemporaryFolder();
+    const QString own = QFileInfo(path).absolutePath();
+    const bool oneDisk = DiskOf(temporary) == DiskOf(own);
+    const auto refuse = [&](const QString &folder, const QString &where, qint64 factor,
+                            qint64 available, const QString &advice) {
+        throw MurvexError(
+            61, QStringLiteral("Nicht genügend Speicher auf dem Datenträger: \"%1\". Das Komprimieren "
+                               "braucht %2 mindestens %3 freien Platz (höchstens %4), frei sind %5.%6 "
+                               "Die Logbuch-Daten wurden nicht verändert.")
+                    .arg(folder, where, Megabytes(factor * room.least), Megabytes(factor * room.most),
+                         Megabytes(available), advice));
+    };
+    const QString tmpAdvice = QStringLiteral(" Schaffen Sie dort Platz oder wählen Sie mit der "
+                                             "Umgebungsvariablen TMPDIR einen anderen Ordner.");
+    if (const qint64 available = freeSpace(temporary); available < room.least)
+        refuse(temporary, QStringLiteral("im Ordner für temporäre Dateien"), 1, available, tmpAdvice);
+    const qint64 available = freeSpace(own);
+    if (available < room.least)
+        refuse(own, QStringLiteral("im Ordner der Datenbank"), 1, available, QString());
+    if (oneDisk && available < 2 * room.least)
+        refuse(own,
+               QStringLiteral("im Ordner der Datenbank und im Ordner für temporäre Dateien \"%1\" "
+                              "auf demselben Datenträger zusammen")
+                   .arg(temporary),
+               2, available, QString());
 }
 
 void CopyDatabase(const QString &source, const QString &target)

@@ -28,10 +28,23 @@ constexpr int kSecuredApplicationId = 0x4D525658;   // "MRVX"
 using SecuredOpenCheck = std::function<bool()>;
 void SetSecuredOpenCheck(SecuredOpenCheck check);
 
-// Checks the file and rebuilds its indexes; returns the findings (empty: the file is sound).
-QStringList RepairDatabase(const QString &path);
-// Writes a compacted copy of `source` to `target` (which must not exist).
-void CompactDatabase(const QString &source, const QString &target);
+// What the check of a database file found.
+struct RepairResult {
+    // The integrity check's findings before anything was mended (empty: the file is sound),
+    // SQLite's own words, one line each.
+    QStringList findings;
+    // The findings were faults of indexes only, and rebuilding the indexes mended them: a
+    // check afterwards found the file sound.
+    bool repaired = false;
+    bool sound() const { return findings.isEmpty() || repaired; }
+};
+// Checks the file and rebuilds its indexes, in one transaction. Where the check finds damage
+// in the data itself, or the rebuilt indexes still do not pass a second check, the file stays
+// as it was. A file too damaged to be read gives its error as the one finding. A cause outside
+// the file is thrown, never told as a finding: 3218 another program holds the file beyond the
+// busy timeout, a failed write names the file (OsError::WriteError: 61 a full disk, 75 a size
+// limit) or the temporary folder where the rebuild sorts.
+RepairResult RepairDatabase(const QString &path);
 // Compacts the database file in place, under SQLite's own locks, in one journaled
 // transaction: the file stays the same file, so other programs that have it open keep
 // writing to it. No one else reads or writes the file while it is compacted; what others
@@ -52,6 +65,30 @@ void CopyDatabase(const QString &source, const QString &target);
 bool InUseByAnotherProgram(const QString &path);
 // Nothing to wait for with this engine; kept for callers that let the engine catch up.
 inline void Idle() {}
+
+// The folder SQLite puts its temporary files in (the copy a compact builds, the sort runs of
+// an index build): as SQLite chooses it, SQLITE_TMPDIR, else TMPDIR, else /var/tmp, /usr/tmp,
+// /tmp, the first that can be written.
+QString TemporaryFolder();
+
+// The room a compact of a database file needs while it runs, and where.
+struct CompactRoom {
+    // Bytes the compacted data needs at least, in the temporary folder and again in the
+    // file's folder (the journal of the pages it rewrites).
+    qint64 least = 0;
+    // Bytes it takes at most there: the pages of the file that hold data.
+    qint64 most = 0;
+};
+CompactRoom RoomForCompact(const QString &path);
+// Refuses a compact that surely cannot fit before anything is written: 61 naming the
+// temporary folder or the file's folder where its free space is less than `room.least`
+// (both needs on one disk where the two folders share it), with the size needed.
+void CheckRoomForCompact(const QString &path, const CompactRoom &room);
+
+// Seam: the free bytes of the disk a folder lies on (default: the system's answer), so tests
+// can make each place small.
+using FreeSpaceProbe = std::function<qint64(const QString &folder)>;
+void SetFreeSpaceProbe(FreeSpaceProbe probe);
 
 // Busy timeout in milliseconds for files that another program holds (default 5000).
 void SetBusyTimeout(int milliseconds);

@@ -726,12 +726,12 @@ private slots:
     {
         FixtureDb fx;
         fx.insertQso();
-        QCOMPARE(DBEngine::RepairDatabase(fx.path()), QStringList());
-        const QString target = fx.folder() + "compact.mdb";
-        DBEngine::CompactDatabase(fx.path(), target);
-        Database db = OpenDatabase(target, false, true);
+        const DBEngine::RepairResult check = DBEngine::RepairDatabase(fx.path());
+        QCOMPARE(check.findings, QStringList());
+        QVERIFY(check.sound() && !check.repaired);
+        DBEngine::CompactInPlace(fx.path());
+        Database db = OpenDatabase(fx.path(), false, true);
         QCOMPARE(db.OpenRecordset("SELECT * FROM tblLogbuch").RecordCount(), 1L);
-        QCOMPARE(ErrorOf([&] { DBEngine::CompactDatabase(fx.path(), target); }), DbError::AlreadyExists);
     }
 
     void savedQueriesAreViews()

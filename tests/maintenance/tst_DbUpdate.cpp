@@ -1,4 +1,6 @@
 #include "EngineErrors.h"
+#include "FileKit.h"
+#include "FullDisk.h"
 #include "OldSchemaFixture.h"
 #include "ScriptedResponder.h"
 #include "TestEnvironment.h"
@@ -7,6 +9,7 @@
 #include "logbook/clsDbUpdate.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
+#include "platform/db/DbEngine.h"
 #include "platform/files/AppPath.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -372,6 +375,38 @@ private slots:
                                    + Step206(false) + Step207(true) + Lines{kEndOk});
         for (const QVariant &v : OldSchemaFixture::Column(m_db, "tblLogbuch", "SwlModus", "IndexLogbuch"))
             QVERIFY(isTrue(v));
+    }
+
+    // The index builds sort in the temporary folder: with that folder full, the message names
+    // it, and the step is undone as a whole, so the logbook stays as it was.
+    void fullTemporaryFolderIsNamed()
+    {
+        QVERIFY(makeDb(203));
+        // More to sort than SQLite keeps in memory.
+        QVERIFY(OldSchemaFixture::Exec(m_db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                             "FROM n WHERE i < 12000) INSERT INTO tblLogbuch (CallRuft, "
+                                             "CallVerkehrtMit) SELECT 'DE0XQZ', 'DL' || hex(randomblob(100)) "
+                                             "FROM n")
+                    .isEmpty());
+        Settings().setLastVersion("2.03");
+        const QByteArray before = FileKit::Bytes(m_db);
+        ScriptedResponder boxes;
+        boxes.queue(Vb::OK);
+        clsDbUpdate update;
+        {
+            const FullFolder full{QString()};
+            QVERIFY(!run(update));
+            QVERIFY(full.refused() > 0);
+        }
+        QCOMPARE(boxes.boxes().size(), 1);
+        const QString text = boxes.boxes().first().text;
+        QVERIFY2(text.startsWith("61, Datenträger voll: \"" + DBEngine::TemporaryFolder() + "\" - im Ordner "
+                                 "für temporäre Dateien.")
+                     && text.contains("TMPDIR"),
+                 qPrintable(text));
+        QCOMPARE(m_status.last(), kEndFailed);
+        QCOMPARE(FileKit::Bytes(m_db), before);
+        QCOMPARE(Settings().LastVersion(), QString("2.03"));
     }
 
     void missingTableIsSkippedAndLogged()

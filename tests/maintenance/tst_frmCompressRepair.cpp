@@ -1,4 +1,6 @@
 #include "EngineErrors.h"
+#include "FileSizeLimit.h"
+#include "FullDisk.h"
 #include "MaintenanceHelpers.h"
 #include "OldSchemaFixture.h"
 #include "OtherProgramsLock.h"
@@ -19,12 +21,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+#include <sqlite3.h>
 
 using namespace MaintenanceHelpers;
+
+namespace {
+// The number of the `nth` leaf page of a table (0 when there is none).
+qint64 LeafPage(const QString &path, const char *table, int nth)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    qint64 page = 0;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' "
+                               "ORDER BY pageno LIMIT 1 OFFSET ?2", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 2, nth);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            page = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return page;
+}
+}
 
 class tst_frmCompressRepair : public QObject {
     Q_OBJECT
@@ -36,6 +61,16 @@ class tst_frmCompressRepair : public QObject {
 
     QString dir() const { return m_dir.path() + "/"; }
     QString temp() const { return m_db + ".tmp"; }
+
+    // Rows of about 1 KB each in a table of their own.
+    void fill(int rows)
+    {
+        QVERIFY(OldSchemaFixture::Exec(m_db, QString("CREATE TABLE tblFuell (x); WITH RECURSIVE n(i) AS "
+                                                     "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                                     "INSERT INTO tblFuell SELECT randomblob(1000) FROM n")
+                                                 .arg(rows))
+                    .isEmpty());
+    }
 
     QVariantList calls() const
     {
@@ -55,6 +90,7 @@ private slots:
         SetEndProgramIntercepted(true);
         FileOps::SetFaultHook(nullptr);
         clsCompressRepair::SetMomentSeam(nullptr);
+        DBEngine::SetFreeSpaceProbe(nullptr);
         m_db = dir() + "Murvex.mdb";
         m_copy = dir() + "Sicherung vor Komprimieren.mdb";
         QFile::remove(m_copy);
@@ -283,29 +319,186 @@ private slots:
         QVERIFY(QDir(dir()).entryList({"*.part", ".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
-    // Every finding of the check gets its own box; the file is neither compacted nor replaced.
-    void repairFindingsOneBoxEach()
+    // A cause outside the file stops the check: told as that cause in one box, and the logbook
+    // stays byte for byte as it was. The other program holds its lock through the whole check.
+    void checkStoppedByACauseOutsideTheFile_data()
     {
-        // An index whose definition no longer matches its entries.
-        QVERIFY(OldSchemaFixture::Exec(m_db,
-            "CREATE TABLE tblKaputt (a INTEGER, b INTEGER); CREATE INDEX idxKaputt ON tblKaputt(a); "
-            "INSERT INTO tblKaputt VALUES (1, 10), (2, 20), (3, 30); PRAGMA writable_schema = ON; "
-            "UPDATE sqlite_schema SET sql = 'CREATE INDEX idxKaputt ON tblKaputt(b)' "
-            "WHERE name = 'idxKaputt'; PRAGMA writable_schema = OFF;").isEmpty());
-        QStringList findings = OldSchemaFixture::IntegrityCheck(m_db);
-        findings.removeAll("ok");
-        QVERIFY(findings.size() >= 2);
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("write hold") << "write hold";
+        QTest::newRow("read hold") << "read hold";
+        QTest::newRow("full disk") << "full disk";
+        QTest::newRow("size limit") << "size limit";
+    }
+    void checkStoppedByACauseOutsideTheFile()
+    {
+        QFETCH(QString, cause);
+        DBEngine::SetBusyTimeout(200);
+        std::optional<OtherProgramsLock> other;
+        std::optional<FullFolder> full;
+        std::optional<FileSizeLimit> limit;
+        QByteArray before;
+        clsCompressRepair::SetMomentSeam([&](clsCompressRepair::Moment moment) {
+            if (moment != clsCompressRepair::Moment::Checking)
+                return;
+            before = ReadFile(m_db);
+            if (cause == "write hold")
+                other.emplace(m_db, OtherProgramsLock::Immediate);
+            else if (cause == "read hold")
+                other.emplace(m_db, OtherProgramsLock::Read);
+            else if (cause == "full disk")
+                full.emplace(m_dir.path());
+            else
+                limit.emplace(4096);
+            QVERIFY(!other || other->held());
+        });
+        const bool held = cause.endsWith("hold");
         ScriptedResponder boxes;
-        for (int i = 0; i < findings.size(); ++i)
+        boxes.queue(held ? Vb::Cancel : Vb::OK);
+        const auto outcome = clsCompressRepair().Start(false, m_copy);
+        limit.reset();
+        full.reset();
+        other.reset();
+        QCOMPARE(outcome, clsCompressRepair::Outcome::Stopped);
+        QCOMPARE(boxes.boxes().size(), 1);
+        const MsgBoxCall box = boxes.boxes().first();
+        if (held) {
+            QCOMPARE(box.text, clsBackupCopy::InUseText());
+            QCOMPARE(box.buttons(), int(Vb::RetryCancel));
+        } else if (cause == "full disk") {
+            QCOMPARE(box.text, "61, Datenträger voll: \"" + m_db + '"');
+        } else {
+            QCOMPARE(box.text, "75, Fehler beim Zugriff auf Pfad/Datei: \"" + m_db
+                                   + "\" (Die Datei ist zu groß)");
+        }
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(ReadFile(m_db), before);
+        QVERIFY(!QFile::exists(m_db + "-journal"));
+        QCOMPARE(OldSchemaFixture::IntegrityCheck(m_db), QStringList{"ok"});
+    }
+
+    // A damaged logbook gets one box at most. Faults of an index that the rebuild mends let the
+    // compact go on; damage in the data stops it with one box that tells how many findings
+    // there are and the first of them, the logbook unchanged and the safety copy kept.
+    void damagedLogbook_data()
+    {
+        QTest::addColumn<bool>("inData");
+        QTest::newRow("an index missing rows") << false;
+        QTest::newRow("garbage in a data page") << true;
+    }
+    void damagedLogbook()
+    {
+        QFETCH(bool, inData);
+        fill(300);
+        if (inData) {
+            QList<qint64> leaves;
+            for (int nth : {5, 7, 9, 11})
+                leaves << LeafPage(m_db, "tblFuell", nth);
+            QFile file(m_db);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            for (qint64 leaf : leaves) {
+                QVERIFY(leaf > 1);
+                QVERIFY(file.seek((leaf - 1) * 4096 + 16));
+                file.write(QByteArray(2000, 'x'));
+            }
+            file.close();
+        } else {
+            // An index made for no row that the schema then says is over every row.
+            QVERIFY(OldSchemaFixture::Exec(m_db,
+                "CREATE TABLE tblKaputt (a INTEGER); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                "SELECT i + 1 FROM n WHERE i < 100) INSERT INTO tblKaputt SELECT i FROM n; "
+                "CREATE INDEX idxKaputt ON tblKaputt(a) WHERE a < 0; PRAGMA writable_schema = ON; "
+                "UPDATE sqlite_schema SET sql = 'CREATE INDEX idxKaputt ON tblKaputt(a)' "
+                "WHERE name = 'idxKaputt'; PRAGMA writable_schema = OFF;").isEmpty());
+        }
+        // SQLite's findings, one line each (those of one tree come as one row).
+        const QStringList findings = OldSchemaFixture::IntegrityCheck(m_db).join('\n').split('\n').filter(
+            QRegularExpression("^(?!ok$|\\*\\*\\* in database )"));
+        QVERIFY(findings.size() > clsCompressRepair::kFindingsShown);
+        const QVariantList before = calls();
+        const QByteArray bytes = ReadFile(m_db);
+        ScriptedResponder boxes;
+        if (inData)
             boxes.queue(Vb::OK);
-        frmCompressRepair dialog;
-        dialog.findChild<QCheckBox *>("chkDropQueryDefs")->setChecked(false);
-        start(dialog);
-        QCOMPARE(boxes.boxes().size(), findings.size());
-        for (int i = 0; i < findings.size(); ++i)
-            QCOMPARE(boxes.boxes()[i].text, clsCompressRepair::RepairFailureText(DbError::Corrupt, findings[i]));
+        const auto outcome = clsCompressRepair().Start(false, m_copy);
         QVERIFY(QFile::exists(m_copy));
-        QVERIFY(!QFile::exists(temp()));
+        if (!inData) {
+            QCOMPARE(outcome, clsCompressRepair::Outcome::Done);
+            QVERIFY(boxes.boxes().isEmpty());
+            QCOMPARE(OldSchemaFixture::IntegrityCheck(m_db), QStringList{"ok"});
+            QCOMPARE(calls(), before);
+            QCOMPARE(OldSchemaFixture::Column(m_db, "tblKaputt", "a", "a").size(), 100);
+            return;
+        }
+        QCOMPARE(outcome, clsCompressRepair::Outcome::RepairFailed);
+        QCOMPARE(boxes.boxes().size(), 1);
+        const QString text = boxes.boxes().first().text;
+        QCOMPARE(text, clsCompressRepair::RepairFailureText(
+                           DbError::Corrupt,
+                           QString("Die Prüfung fand %1 Fehler in der Datenbank, die ersten 5:\r")
+                                   .arg(findings.size())
+                               + findings.mid(0, 5).join('\r')
+                               + "\rDie Datenbank wurde weder verändert noch komprimiert."));
+        QCOMPARE(ReadFile(m_db), bytes);
+    }
+
+    // A compact needs room in the temporary folder and in the logbook's folder. Where one
+    // plainly lacks it, that is told before anything is written; where it runs out during the
+    // compact, the message names the place too. The logbook and the safety copy stay whole.
+    void compactWithoutRoom_data()
+    {
+        QTest::addColumn<bool>("temporary");   // the temporary folder, else the logbook's
+        QTest::addColumn<bool>("beforehand");  // too small before, else full during the compact
+        QTest::newRow("temporary folder, beforehand") << true << true;
+        QTest::newRow("logbook's folder, beforehand") << false << true;
+        QTest::newRow("temporary folder, during") << true << false;
+        QTest::newRow("logbook's folder, during") << false << false;
+    }
+    void compactWithoutRoom()
+    {
+        QFETCH(bool, temporary);
+        QFETCH(bool, beforehand);
+        // More than SQLite keeps in memory: the compact writes its temporary copy to disk.
+        fill(3000);
+        const QString folder = temporary ? DBEngine::TemporaryFolder() : m_dir.path();
+        WriteFile(m_copy, "die frühere Sicherheitskopie");
+        QByteArray before = ReadFile(m_db);
+        const QVariantList rows = calls();
+        if (beforehand)
+            DBEngine::SetFreeSpaceProbe([&](const QString &place) {
+                return QDir(place) == QDir(folder) ? qint64(64 * 1024) : qint64(1) << 40;
+            });
+        std::optional<FullFolder> full;
+        clsCompressRepair::SetMomentSeam([&](clsCompressRepair::Moment moment) {
+            if (!beforehand && moment == clsCompressRepair::Moment::Compacting) {
+                // The saved queries are gone by now, as the user asked.
+                before = ReadFile(m_db);
+                full.emplace(temporary ? QString() : m_dir.path());
+            }
+        });
+        ScriptedResponder boxes;
+        boxes.queue(Vb::OK);
+        const auto outcome = clsCompressRepair().Start(true, m_copy);
+        const int refused = full ? full->refused() : 0;
+        full.reset();
+        DBEngine::SetFreeSpaceProbe(nullptr);
+        QCOMPARE(outcome, clsCompressRepair::Outcome::Stopped);
+        QCOMPARE(boxes.boxes().size(), 1);
+        const QString text = boxes.boxes().first().text;
+        const QString named = temporary || beforehand ? folder : m_db;
+        QVERIFY2(text.startsWith("61, ") && text.contains('"' + named + '"'), qPrintable(text));
+        QCOMPARE(text.contains("TMPDIR"), temporary);
+        QCOMPARE(ReadFile(m_db), before);
+        if (beforehand) {
+            QVERIFY2(text.contains("Das Komprimieren braucht"), qPrintable(text));
+            QCOMPARE(ReadFile(m_copy), QByteArray("die frühere Sicherheitskopie"));
+            QCOMPARE(OldSchemaFixture::Views(m_db), m_views);
+        } else {
+            QVERIFY(refused > 0);
+            QCOMPARE(OldSchemaFixture::IntegrityCheck(m_copy), QStringList{"ok"});
+            QCOMPARE(OldSchemaFixture::Column(m_copy, "tblLogbuch", "CallVerkehrtMit", "IndexLogbuch"), rows);
+        }
+        QVERIFY(!QFile::exists(m_db + "-journal"));
+        QVERIFY(QDir(dir()).entryList({"*.part", ".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 };
 MURVEX_TEST(tst_frmCompressRepair)

@@ -213,10 +213,9 @@ private slots:
         FixtureDb secured(FixtureDb::SchemaOnly);
         Workgroup::SetSecured(secured.path(), true);
         Workgroup::SignOn(m_workgroup, "Admin", "geheim");
-        const QString copy = m_dir.path() + "/Kopie.mdb";
-        QFile::remove(copy);
-        DBEngine::CompactDatabase(secured.path(), copy);
-        QVERIFY(Workgroup::IsSecured(copy));
+        DBEngine::CompactInPlace(secured.path());
+        QVERIFY(Workgroup::IsSecured(secured.path()));
+        QFile::remove(m_dir.path() + "/Kopie2.mdb");
         QVERIFY(QFile::copy(secured.path(), m_dir.path() + "/Kopie2.mdb"));
         QVERIFY(Workgroup::IsSecured(m_dir.path() + "/Kopie2.mdb"));
     }

@@ -1,6 +1,10 @@
 #include "FullDisk.h"
 
+#include "platform/db/detail/WriteWatch.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -31,3 +35,16 @@ FullDisk::FullDisk(int sparePages)
 }
 
 FullDisk::~FullDisk() { sqlite3_cancel_auto_extension(EntryPoint()); }
+
+FullFolder::FullFolder(const QString &folder, int code)
+{
+    const QString inside = folder.isEmpty() ? QString() : QDir(folder).absolutePath() + '/';
+    dbdetail::SetWriteFault([this, inside, code](bool temporary, const QString &file, long long) {
+        const bool here = inside.isEmpty() ? temporary
+                                           : !temporary && QFileInfo(file).absoluteFilePath().startsWith(inside);
+        m_refused += here;
+        return here ? code : 0;
+    });
+}
+
+FullFolder::~FullFolder() { dbdetail::SetWriteFault(nullptr); }

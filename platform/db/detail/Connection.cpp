@@ -2,6 +2,7 @@
 
 #include "platform/db/DbErrors.h"
 #include "platform/db/detail/JetFunctions.h"
+#include "platform/db/detail/WriteWatch.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -182,6 +183,7 @@ long Connection::run(sqlite3_stmt *stmt, const QString &context)
 void Connection::exec(const QString &sql)
 {
     char *message = nullptr;
+    ForgetFailedWrite();
     const int rc = sqlite3_exec(db(), sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK)

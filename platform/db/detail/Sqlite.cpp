@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/detail/WriteWatch.h"
 #include "platform/files/HoldWait.h"
 #include "platform/files/OsError.h"
 
@@ -58,6 +59,11 @@ void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &c
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                : QString::fromUtf8(sqlite3_errstr(rc));
+    // A temporary file that could not be written is the temporary folder's failure, not the
+    // database file's: told as that folder's, whatever the statement was.
+    const auto failed = TakeFailedWrite();
+    if (failed && failed->temporary && ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR))
+        throw TemporaryFolderError(failed->code);
     static const QRegularExpression checkName(R"(CHECK constraint failed: (\w+))");
     static const QRegularExpression notNull(R"(NOT NULL constraint failed: [\w]+\.(\w+))");
     switch (rc & 0xff) {
@@ -87,7 +93,9 @@ void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &c
     case SQLITE_CORRUPT: DbError::Raise(DbError::Corrupt, path);
     case SQLITE_FULL: DbError::Raise(DbError::DiskFull);
     case SQLITE_IOERR:
-        if (const int code = IsFailedWrite(extended) ? SystemErrorOf(db) : 0)
+        if (const int code = !IsFailedWrite(extended)       ? 0
+                             : failed && failed->code != 0 ? failed->code
+                                                           : SystemErrorOf(db))
             throw OsError::WriteError(path, code);
         DbError::Raise(DbError::IoError, path);
     case SQLITE_CANTOPEN: DbError::Raise(DbError::IoError, path);
@@ -124,6 +132,7 @@ void CloseSqlite::operator()(sqlite3 *db) const
 
 SqliteHandle OpenSqlite(const QString &path, int flags, int busyTimeoutMs)
 {
+    InstallWriteWatch();
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
                                    flags | SQLITE_OPEN_EXRESCODE, nullptr);
@@ -178,6 +187,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
 
 bool Statement::step()
 {
+    ForgetFailedWrite();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
