@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -262,9 +263,11 @@ CompactRoom RoomForCompact(const QString &path)
 
 void CheckRoomForCompact(const QString &path, const CompactRoom &room)
 {
+    // A disk the system cannot tell the free space of is not refused here.
     const auto freeSpace = [](const QString &folder) {
         const auto &probe = State().freeSpace;
-        return probe ? probe(folder) : QStorageInfo(folder).bytesAvailable();
+        const qint64 available = probe ? probe(folder) : QStorageInfo(folder).bytesAvailable();
+        return available < 0 ? std::numeric_limits<qint64>::max() / 4 : available;
     };
     const QString temporary = TemporaryFolder();
     const QString own = QFileInfo(path).absolutePath();
@@ -278,8 +281,7 @@ void CheckRoomForCompact(const QString &path, const CompactRoom &room)
                     .arg(folder, where, Megabytes(factor * room.least), Megabytes(factor * room.most),
                          Megabytes(available), advice));
     };
-    const QString tmpAdvice = QStringLiteral(" Schaffen Sie dort Platz oder wählen Sie mit der "
-                                             "Umgebungsvariablen TMPDIR einen anderen Ordner.");
+    const QString tmpAdvice = ' ' + dbdetail::TemporaryFolderAdvice();
     if (const qint64 available = freeSpace(temporary); available < room.least)
         refuse(temporary, QStringLiteral("im Ordner für temporäre Dateien"), 1, available, tmpAdvice);
     const qint64 available = freeSpace(own);

@@ -263,13 +263,18 @@ QString TemporaryFolder()
     return QStringLiteral(".");
 }
 
+QString TemporaryFolderAdvice()
+{
+    return QStringLiteral("Schaffen Sie dort Platz oder wählen Sie mit der Umgebungsvariablen "
+                          "TMPDIR einen anderen Ordner.");
+}
+
 MurvexError TemporaryFolderError(int code)
 {
     const MurvexError error = OsError::WriteError(TemporaryFolder(), code);
     QString text = error.description();
     if (OsError::IsDiskFull(code))
-        text += QStringLiteral(" - im Ordner für temporäre Dateien. Schaffen Sie dort Platz oder "
-                               "wählen Sie mit der Umgebungsvariablen TMPDIR einen anderen Ordner.");
+        text += QStringLiteral(" - im Ordner für temporäre Dateien. ") + TemporaryFolderAdvice();
     else
         text += QStringLiteral(" - beim Schreiben einer temporären Datei im Ordner für "
                                "temporäre Dateien.");

@@ -28,6 +28,9 @@ void ForgetFailedWrite();
 // The folder SQLite puts its temporary files in now.
 QString TemporaryFolder();
 
+// What the user can do about a temporary folder without room, as the messages say it.
+QString TemporaryFolderAdvice();
+
 // The error for a failed write of a temporary file: the system's cause, naming the temporary
 // folder, with what the user can do about it.
 MurvexError TemporaryFolderError(int code);
