@@ -219,9 +219,11 @@ RepairResult RepairDatabase(const QString &path)
         Writing(path, [&] { db.CommitTrans(); });
     } catch (const MurvexError &error) {
         RollBackQuietly(db);
-        // Indexes that the file's damage keeps from being rebuilt: the findings tell it.
-        if (error.number() == DbError::Corrupt)
+        // Indexes that the file's damage keeps from being rebuilt: a finding too.
+        if (error.number() == DbError::Corrupt) {
+            result.findings << error.description();
             return result;
+        }
         throw;
     } catch (...) {
         RollBackQuietly(db);
