@@ -259,7 +259,9 @@ void frmMain::btnSaveQso_Click()
 {
     if (!CheckQsoComplete())
         return;
-    SaveChangesIfAny(false);
+    // A save that failed has been told of; nothing follows as if it had worked.
+    if (!SaveChangesIfAny(false))
+        return;
     MenuItem("mnu_DeleteQso")->setEnabled(true);
     if (Settings().QslCounter())
         ShowQslLabelCount();

@@ -5,17 +5,19 @@
 
 // Another program's hold on a database file: a connection of its own in a transaction, as a
 // `sqlite3` shell keeps it after `begin exclusive;` (no one else reads or writes) or
-// `begin immediate;` (others still read). Released with release() or when the object goes.
+// `begin immediate;` (others still read) or `begin; select ...;` (only reading: others read and
+// write, but cannot commit). Released with release() or when the object goes.
 class OtherProgramsLock {
 public:
-    enum Kind { Exclusive, Immediate };
+    enum Kind { Exclusive, Immediate, Read };
     explicit OtherProgramsLock(const QString &path, Kind kind = Exclusive)
     {
         sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE,
                         nullptr);
-        m_held = sqlite3_exec(m_db, kind == Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE",
-                              nullptr, nullptr, nullptr)
-                 == SQLITE_OK;
+        const char *begin = kind == Exclusive   ? "BEGIN EXCLUSIVE"
+                            : kind == Immediate ? "BEGIN IMMEDIATE"
+                                                : "BEGIN; SELECT count(*) FROM sqlite_master";
+        m_held = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~OtherProgramsLock() { release(); }
     OtherProgramsLock(const OtherProgramsLock &) = delete;
