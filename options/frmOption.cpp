@@ -373,8 +373,9 @@ void frmOption::Form_Load()
 
     // "murvex -o" shows this dialog before the sign-on, when a secured logbook cannot be
     // read; another program may hold the logbook. Then its lists are not asked for (one
-    // refusal each, after a wait each), the defaults' boxes and buttons are disabled and the
-    // defaults stay as they are, so that the other settings can still be changed and saved.
+    // refusal each), the defaults' boxes and buttons are disabled and the defaults stay as
+    // they are, so that the other settings can still be changed and saved. A hold is told
+    // once, as lists that could not be loaded.
     std::optional<MurvexError> refusal;
     Step([&] { refusal = ReadRefusal(Settings().RunPathDB()); });
     const int refused = refusal ? refusal->number() : 0;
