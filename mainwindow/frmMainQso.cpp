@@ -303,7 +303,9 @@ void frmMain::btnDuplicateQso_Click()
         LoadCallQsoList();
         txtDok_LostFocus();
     } catch (const MurvexError &error) {
-        MsgBox(error.description());
+        // A hold told earlier in the click is not told again.
+        if (!error.toldBefore())
+            MsgBox(error.description());
     }
 }
 
