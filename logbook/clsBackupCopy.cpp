@@ -60,6 +60,12 @@ QString InUseText()
                             "\"Wiederholen\" noch einmal versuchen.");
 }
 
+QString ListsNotLoadedText()
+{
+    return InUseSentence()
+           + QStringLiteral("\r\nDie Auswahllisten konnten nicht geladen werden.");
+}
+
 namespace {
 bool AskedForRetry(const MurvexError &error)
 {
@@ -91,7 +97,8 @@ bool AskedForRetry(const MurvexError &error)
 
 bool AskRetry(const MurvexError &error)
 {
-    if (!AskedForRetry(error))
+    // A hold told earlier in the action asks nothing again.
+    if (error.toldBefore() || !AskedForRetry(error))
         return false;
     HoldWait::ForgetTimeouts();
     return true;

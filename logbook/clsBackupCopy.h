@@ -27,11 +27,14 @@ void CopyDatabase(const QString &source, const QString &target);
 QString InUseSentence();
 // The box text for a logbook that another program holds (3218) during a copy or a compact.
 QString InUseText();
+// The box text for lookup lists that could not be loaded while another program holds the
+// logbook.
+QString ListsNotLoadedText();
 
 // Shows the box for a failed file operation: Retry/Cancel for 70, 71 and a logbook that
 // another program holds (3218), the refusal text for kTargetIsDatabase, "number,
 // description" otherwise. True when the user chose Retry: the next try waits again for a
-// logbook another program holds.
+// logbook another program holds. An error told earlier in the action shows no box (false).
 bool AskRetry(const MurvexError &error);
 
 // Copies with the retry handling of AskRetry; the hourglass goes back to normal before a box.

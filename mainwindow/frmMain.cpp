@@ -495,9 +495,8 @@ void frmMain::ShowKeptLists()
         pnlInfo->setText(status);
         return;
     }
-    MsgBox(clsBackupCopy::InUseSentence()
-               + QStringLiteral("\r\nDie Auswahllisten konnten nicht geladen werden."),
-           Vb::Critical | Vb::OKOnly, Settings().AppName());
+    MsgBox(clsBackupCopy::ListsNotLoadedText(), Vb::Critical | Vb::OKOnly,
+           Settings().AppName());
 }
 
 void frmMain::ShowQslLabelCount()

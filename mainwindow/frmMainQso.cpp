@@ -259,7 +259,9 @@ void frmMain::btnSaveQso_Click()
 {
     if (!CheckQsoComplete())
         return;
-    SaveChangesIfAny(false);
+    // A save that failed has been told of; nothing follows as if it had worked.
+    if (!SaveChangesIfAny(false))
+        return;
     MenuItem("mnu_DeleteQso")->setEnabled(true);
     if (Settings().QslCounter())
         ShowQslLabelCount();
@@ -301,7 +303,9 @@ void frmMain::btnDuplicateQso_Click()
         LoadCallQsoList();
         txtDok_LostFocus();
     } catch (const MurvexError &error) {
-        MsgBox(error.description());
+        // A hold told earlier in the click is not told again.
+        if (!error.toldBefore())
+            MsgBox(error.description());
     }
 }
 

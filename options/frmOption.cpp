@@ -3,6 +3,7 @@
 // frmOptionPickers.cpp, the master-data buttons in frmOptionMasterData.cpp.
 #include "options/frmOption.h"
 
+#include "logbook/clsBackupCopy.h"
 #include "logbook/clsVorgaben.h"
 #include "platform/db/Db.h"
 #include "platform/files/SettingsStore.h"
@@ -32,6 +33,8 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 // Runs one step; a step that fails is skipped and the next one runs.
@@ -346,15 +349,15 @@ void frmOption::BuildPageDatensicherung(QWidget *page)
 }
 
 namespace {
-// True when the file is a secured logbook that this run has not signed on to (yet).
-bool NeedsSignOn(const QString &pathDB)
+// Why the logbook's lists cannot be read now, or nothing when they can.
+std::optional<MurvexError> ReadRefusal(const QString &pathDB)
 {
     try {
         OpenDatabase(pathDB, false, true);
     } catch (const MurvexError &error) {
-        return error.number() == DbError::InvalidAccount;
+        return error;
     }
-    return false;
+    return std::nullopt;
 }
 }
 
@@ -369,10 +372,18 @@ void frmOption::Form_Load()
     Step([&] { SetFieldColors(); });
 
     // "murvex -o" shows this dialog before the sign-on, when a secured logbook cannot be
-    // read: its lists are not asked for (one refusal each), the defaults' boxes and buttons
-    // are disabled and the defaults stay as they are, so that the sign-on settings can
-    // still be changed and saved.
-    Step([&] { m_defaultsLocked = NeedsSignOn(Settings().RunPathDB()); });
+    // read; another program may hold the logbook. Then its lists are not asked for (one
+    // refusal each), the defaults' boxes and buttons are disabled and the defaults stay as
+    // they are, so that the other settings can still be changed and saved. A hold is told
+    // once, as lists that could not be loaded.
+    std::optional<MurvexError> refusal;
+    Step([&] { refusal = ReadRefusal(Settings().RunPathDB()); });
+    const int refused = refusal ? refusal->number() : 0;
+    m_defaultsLocked = refused == DbError::InvalidAccount
+                       || refused == DbError::CouldNotUpdateLocked;
+    if (refused == DbError::CouldNotUpdateLocked && !refusal->toldBefore())
+        MsgBox(clsBackupCopy::ListsNotLoadedText(), Vb::Critical | Vb::OKOnly,
+               Settings().AppName());
     if (m_defaultsLocked) {
         for (QWidget *control : frameOption[0]->findChildren<QWidget *>())
             if (qobject_cast<QComboBox *>(control) || qobject_cast<QPushButton *>(control))

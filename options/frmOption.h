@@ -73,8 +73,8 @@ private:
     QComboBox *BoxOf(const MasterDataRow &row) const;
     void Refill(const MasterDataRow &row) const;
 
-    // The logbook could not be read for want of a sign-on ("murvex -o" on a secured logbook):
-    // the defaults are left as they are.
+    // The logbook could not be read for want of a sign-on ("murvex -o" on a secured logbook)
+    // or while another program holds it: the defaults are left as they are.
     bool m_defaultsLocked = false;
     // The defaults for new QSOs as loaded or last stored by this dialog, one per DefaultRow:
     // a save sets only those whose box the user changed since.

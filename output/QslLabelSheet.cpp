@@ -1,5 +1,6 @@
 #include "output/QslLabelSheet.h"
 
+#include "logbook/clsBackupCopy.h"
 #include "output/QslLabelRenderer.h"
 #include "platform/db/Db.h"
 #include "platform/pages/PageSurface.h"
@@ -61,42 +62,60 @@ int QslLabelSheet::LabelsPerSheet(const QString &labelType)
     return sizes.value(labelType, 0);
 }
 
-void QslLabelSheet::Fill(int labelsPerSheet)
+bool QslLabelSheet::Fill(int labelsPerSheet)
 {
-    m_filled.clear();
-    m_printed.clear();
-    bool inconsistent = false;
-    try {
-        // The message comes after the commit: on a shared logbook the others could not write
-        // while the user reads it.
-        FillRows(labelsPerSheet, inconsistent);
-    } catch (const std::exception &error) {
-        ShowErrorBox(error, AppTitle());
+    for (;;) {
+        m_filled.clear();
+        m_printed.clear();
+        m_stored = false;
+        bool inconsistent = false;
+        try {
+            // The message comes after the commit: on a shared logbook the others could not
+            // write while the user reads it.
+            m_filled = FillRows(labelsPerSheet, inconsistent);
+            m_stored = true;
+        } catch (const MurvexError &error) {
+            // The work table is as it was, maybe with another fill's rows: nothing of it is
+            // this sheet. A logbook another program holds can be tried again.
+            if (error.number() != DbError::CouldNotUpdateLocked)
+                ShowErrorBox(error, AppTitle());
+            else if (clsBackupCopy::AskRetry(error))
+                continue;
+            return false;
+        } catch (const std::exception &error) {
+            ShowErrorBox(error, AppTitle());
+            return false;
+        }
+        if (inconsistent)
+            ShowInconsistency();
+        return true;
     }
-    if (inconsistent)
-        ShowInconsistency();
 }
 
-void QslLabelSheet::FillRows(int labelsPerSheet, bool &inconsistent)
+QList<qint32> QslLabelSheet::FillRows(int labelsPerSheet, bool &inconsistent)
 {
     Database db = OpenDatabase(m_pathDB, false, false);
-    // One commit for the whole sheet instead of one per row; whatever ends the fill, the
-    // rows written before are committed, as if each had been saved at once.
+    // One commit for the whole sheet instead of one per row. A QSO that stops the fill leaves
+    // the rows before it on the sheet, as if each had been saved at once; a failure, the
+    // commit's too, leaves the work table as it was.
     db.BeginTrans();
-    struct Commit {
-        Database &db;
-        ~Commit()
-        {
-            try {
-                db.CommitTrans();
-            } catch (...) {
-                try {
-                    db.Rollback();
-                } catch (...) {
-                }
-            }
+    try {
+        QList<qint32> filled = WriteRows(db, labelsPerSheet, inconsistent);
+        db.CommitTrans();
+        return filled;
+    } catch (...) {
+        try {
+            db.Rollback();
+        } catch (...) {
+            // The connection rolls back as it closes; the first failure is the one to tell.
         }
-    } commit{db};
+        throw;
+    }
+}
+
+QList<qint32> QslLabelSheet::WriteRows(Database &db, int labelsPerSheet, bool &inconsistent)
+{
+    QList<qint32> filled;
     Lookup calls(db, "tblEigeneCalls", "IndexEigenesCall", "EigenesCall");
     Lookup stations(db, "tblStationen", "PrimaryKey", "Station");
     Lookup antennas(db, "tblAntennen", "PrimaryKey", "Antenne");
@@ -105,7 +124,7 @@ void QslLabelSheet::FillRows(int labelsPerSheet, bool &inconsistent)
 
     db.Execute(QStringLiteral("DELETE FROM tblTmpQslLabel"));
     if (labelsPerSheet <= 0)
-        return;
+        return filled;
 
     // Text compares ignore case, so the query also brings "n"; only "N" is waiting.
     Recordset qsos = db.OpenRecordset(
@@ -124,7 +143,7 @@ void QslLabelSheet::FillRows(int labelsPerSheet, bool &inconsistent)
                                   : std::nullopt;
         if (!band) {
             inconsistent = true;
-            return;
+            return filled;
         }
         const qint32 qsoNr = qsos.Fields("IndexLogbuch").toInt();
         const DbValue time = qsos.Fields("Zeit").Value();
@@ -149,10 +168,11 @@ void QslLabelSheet::FillRows(int labelsPerSheet, bool &inconsistent)
         sheet.Fields("Bemerkung1") = qsos.Fields("Bemerkung1").Value();
         sheet.Update();
 
-        m_filled << qsoNr;
-        if (m_filled.size() == labelsPerSheet)
-            return;
+        filled << qsoNr;
+        if (filled.size() == labelsPerSheet)
+            return filled;
     }
+    return filled;
 }
 
 QList<QslLabel> QslLabelSheet::ReadLabels() const
@@ -196,6 +216,9 @@ QList<QslLabel> QslLabelSheet::ReadLabels() const
 QString QslLabelSheet::Print(const LabelMargins &margins)
 {
     m_printed.clear();
+    // The work table holds another fill's rows, or none of this one.
+    if (!m_stored)
+        return QString::fromUtf8(kNotFilledText);
     try {
         const QList<QslLabel> labels = ReadLabels();
         const auto surface = CreatePageSurface(PageTarget::Printer, QSizeF());

@@ -23,6 +23,12 @@ struct LabelMargins {
     int trennungV = 0;
 };
 
+class Database;
+
+// The text of a print asked for a sheet whose fill was not stored.
+inline const char *const kNotFilledText =
+    "Der Etikettenbogen konnte nicht gefüllt werden; es wurde nichts gedruckt.";
+
 // One sheet of QSL labels for the QSOs whose card is still to be sent (sent status "N").
 //
 // The work table tblTmpQslLabel belongs to the database file, so another run (on this or
@@ -38,13 +44,19 @@ public:
 
     // Empties the work table and adds the first `labelsPerSheet` QSOs with sent status exactly
     // "N", by ascending QSO number. A QSO whose own call, station, antenna or frequency has no
-    // row stops the fill with the inconsistency message; the rows added before stay.
-    void Fill(int labelsPerSheet);
+    // row stops the fill with the inconsistency message; the rows added before stay. A fill
+    // that cannot be stored (another program holds the logbook, a full disk) is told in one
+    // box, with "Wiederholen" for a hold, and changes nothing: false, and the sheet has no
+    // labels to print.
+    bool Fill(int labelsPerSheet);
+    // Whether the last fill was stored, so the work table holds this sheet.
+    bool Filled() const { return m_stored; }
     // The QSOs of the last fill, in fill order.
     const QList<qint32> &FilledQsos() const { return m_filled; }
 
     // Prints this fill's labels on the default printer. Returns an empty text on success, or
-    // the text that tells why the print failed.
+    // the text that tells why the print failed; a sheet whose fill was not stored prints
+    // nothing.
     QString Print(const LabelMargins &margins);
     // The QSOs of the last successful print, in the order they were printed.
     const QList<qint32> &PrintedQsos() const { return m_printed; }
@@ -60,11 +72,14 @@ public:
     bool MarkSent();
 
 private:
-    // The rows of Fill, committed when it returns; a QSO that stops the fill sets
-    // `inconsistent`. Throws the engine's error.
-    void FillRows(int labelsPerSheet, bool &inconsistent);
+    // The rows of Fill, committed when it returns (the QSOs on the sheet); a QSO that stops
+    // the fill sets `inconsistent`. Throws the engine's error, with nothing stored.
+    QList<qint32> FillRows(int labelsPerSheet, bool &inconsistent);
+    // The rows of one sheet, written in the open transaction of `db`.
+    static QList<qint32> WriteRows(Database &db, int labelsPerSheet, bool &inconsistent);
 
     QString m_pathDB;
     QList<qint32> m_filled;
+    bool m_stored = false;
     QList<qint32> m_printed;
 };

@@ -329,7 +329,12 @@ void frmLabelWizard::ShowWizardStep()
         btnFertig->setEnabled(true);
         btnFertig->setFocus();
         lblEtikettenformat->setText(QStringLiteral("Gewählter Etikettentyp : ") + m_labelType);
-        FillLabelTable();
+        // A sheet that could not be stored has been told of and prints nothing: "Zurück" and
+        // "Weiter" fill it again.
+        if (!FillLabelTable()) {
+            btnFertig->setEnabled(false);
+            btnZurueck->setFocus();
+        }
         break;
     default:
         break;
@@ -399,13 +404,16 @@ void frmLabelWizard::SaveValues()
     }
 }
 
-void frmLabelWizard::FillLabelTable()
+bool frmLabelWizard::FillLabelTable()
 {
-    m_sheet.Fill(QslLabelSheet::LabelsPerSheet(m_labelType));
+    return m_sheet.Fill(QslLabelSheet::LabelsPerSheet(m_labelType));
 }
 
 bool frmLabelWizard::PrintLabels()
 {
+    // The failed fill has been told of.
+    if (!m_sheet.Filled())
+        return false;
     const QString failure = m_sheet.Print(m_margins);
     if (failure.isEmpty())
         return true;

@@ -25,9 +25,10 @@ public:
     LabelMargins Margins() const { return m_margins; }
     const QslLabelSheet &Sheet() const { return m_sheet; }
 
-    // The work of the steps: a fresh sheet of QSOs, its print (false when it failed; the
-    // failure has been shown), and the marking of the printed QSOs.
-    void FillLabelTable();
+    // The work of the steps: a fresh sheet of QSOs (false when it could not be stored), its
+    // print (false when it failed or there is no sheet; the failure has been shown), and the
+    // marking of the printed QSOs.
+    bool FillLabelTable();
     bool PrintLabels();
     void MarkLabelsSent();
 

@@ -27,6 +27,8 @@ PauseCall g_pause;
 // loop that runs it: the action ends when that loop (or one further out) handles events
 // again, or when the action that the program marked as one ends.
 QSet<QString> g_timedOut;
+// The files whose later waits in the running action gave up at once.
+QSet<QString> g_gaveUp;
 int g_actionLoopLevel = 0;
 int g_oneActions = 0;
 // Each action's watch for its end has its own number; a watch of an action that is over
@@ -102,8 +104,11 @@ Wait::Wait(const QString &name, Clock::time_point deadline)
 
 bool Wait::pause()
 {
-    if (m_toldBefore)
+    if (m_toldBefore) {
+        if (InMainThread())
+            g_gaveUp.insert(m_name);
         return false;
+    }
     const auto now = Clock::now();
     if (now >= m_deadline) {
         RememberTimeout(m_name);
@@ -122,6 +127,11 @@ bool Wait::pause()
     return true;
 }
 
+bool GaveUpAsToldBefore(const QString &name)
+{
+    return InMainThread() && g_gaveUp.contains(name);
+}
+
 OneAction::OneAction() { ++g_oneActions; }
 
 OneAction::~OneAction()
@@ -133,6 +143,7 @@ OneAction::~OneAction()
 void ForgetTimeouts()
 {
     g_timedOut.clear();
+    g_gaveUp.clear();
     g_watching = false;
 }
 

@@ -34,6 +34,11 @@ private:
     bool m_toldBefore = false;
 };
 
+// Whether a wait for the file `name` in the running action gave up without waiting, because the
+// file had run out of its wait earlier in the action: the failure that follows is the one the
+// user has been told of, and no box tells it again. Main thread only (false elsewhere).
+bool GaveUpAsToldBefore(const QString &name);
+
 // Everything the program does while the object lives is one action, whatever event loops run
 // inside it: the start, which runs before the program's event loop does. Its memory of the
 // files that ran out of their waits ends with the object.

@@ -5,6 +5,7 @@
 
 #include "platform/db/Db.h"
 #include "platform/db/detail/Connection.h"
+#include "platform/files/HoldWait.h"
 
 #include <QFile>
 #include <QTest>
@@ -147,6 +148,41 @@ private slots:
             QVERIFY(lock->held());
         }
         QCOMPARE(DBEngine::InUseByAnotherProgram(path), inUse);
+    }
+
+    // A hold that ran out of its wait is told by the first failure of the action; the later
+    // failures on it in the same action carry the mark that it was told, and after the action
+    // (or "Wiederholen") the next failure is told again. Another file is not marked.
+    void heldFileIsToldOncePerAction()
+    {
+        DBEngine::SetBusyTimeout(100);
+        FixtureDb fx;
+        FixtureDb other;
+        const auto failure = [](const QString &path) -> std::optional<MurvexError> {
+            try {
+                Database db = OpenDatabase(path, false, false);
+                db.Execute("DELETE FROM tblMerkzettel");
+            } catch (const MurvexError &error) {
+                return error;
+            }
+            return std::nullopt;
+        };
+        OtherProgramsLock lock(fx.path());
+        OtherProgramsLock otherLock(other.path(), OtherProgramsLock::Read);
+        QVERIFY(lock.held() && otherLock.held());
+        QList<bool> told;
+        for (int i = 0; i < 3; ++i) {
+            const auto error = failure(fx.path());
+            QVERIFY(error);
+            QCOMPARE(error->number(), int(DbError::CouldNotUpdateLocked));
+            told << error->toldBefore();
+        }
+        QCOMPARE(told, (QList<bool>{false, true, true}));
+        const auto elsewhere = failure(other.path());
+        QVERIFY(elsewhere && !elsewhere->toldBefore());
+        HoldWait::ForgetTimeouts();
+        const auto again = failure(fx.path());
+        QVERIFY(again && !again->toldBefore());
     }
 
     // Odd values in the dialect's functions give a plain result, never undefined behaviour.

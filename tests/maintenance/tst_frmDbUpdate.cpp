@@ -1,10 +1,14 @@
 #include "MaintenanceHelpers.h"
+#include "OtherProgramsLock.h"
 #include "OldSchemaFixture.h"
 #include "ScriptedResponder.h"
 #include "TestEnvironment.h"
 #include "TestRunner.h"
 
+#include "logbook/clsBackupCopy.h"
 #include "logbook/frmDbUpdate.h"
+#include "platform/db/DbEngine.h"
+#include "platform/files/HoldWait.h"
 #include "platform/desktop/Shell.h"
 #include "platform/files/AppPath.h"
 #include "platform/widgets/Help.h"
@@ -178,6 +182,44 @@ private slots:
         QVERIFY(!QFile::exists(dir() + "Sicherung.mdb"));
         QVERIFY(DialogResult);
         QCOMPARE(Settings().LastVersion(), QString("2.07"));
+    }
+
+    // One click on "Datenbank-Update starten" while another program holds the logbook says so
+    // once: the backup's box, answered "Abbrechen". The update after it fails on the same hold
+    // without another wait or box, and the logbook and the recorded version stay.
+    void heldLogbookIsToldOnce()
+    {
+        Settings().setLastVersion("2.05");
+        DBEngine::SetBusyTimeout(200);
+        const QStringList before = OldSchemaFixture::Columns(m_db, "tblLogbuch");
+        OtherProgramsLock lock(m_db);
+        QVERIFY(lock.held());
+        int pauses = 0;
+        HoldWait::SetPauseCall([&](std::chrono::milliseconds pause) {
+            ++pauses;
+            QTest::qSleep(int(pause.count()));
+        });
+        QList<MsgBoxCall> boxes;
+        int pausesAtTheBox = -1;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call;
+            pausesAtTheBox = pauses;
+            return int(Vb::Cancel);
+        });
+        frmDbUpdate dialog;
+        child<QCheckBox>(dialog, "chkBackup")->click();
+        child<QPushButton>(dialog, "btnUpdate")->click();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, clsBackupCopy::InUseText());
+        QVERIFY(pausesAtTheBox > 0);
+        QCOMPARE(pauses, pausesAtTheBox);
+        QCOMPARE(child<QStatusBar>(dialog, "SB")->currentMessage(),
+                 QString("Ende DB-Update - nach Fehler !!!!!"));
+        QVERIFY(!DialogResult);
+        QCOMPARE(Settings().LastVersion(), QString("2.05"));
+        lock.release();
+        QCOMPARE(OldSchemaFixture::Columns(m_db, "tblLogbuch"), before);
+        QVERIFY(!QFile::exists(dir() + "Sicherung.mdb"));
     }
 
     void backupOntoTheDatabaseIsRefused()

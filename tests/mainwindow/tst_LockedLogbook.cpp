@@ -153,6 +153,36 @@ private slots:
         QCOMPARE(kit.box("cbRufzeichen")->count(), 0);
         QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), QString());
     }
+
+    // "Qso speichern" while another program holds the logbook: the save says so in one box,
+    // and nothing after it runs as if the save had worked. The QSL counter does not count
+    // again, and the status line keeps the number it showed.
+    void saveOnAHeldLogbookCountsNothing()
+    {
+        MainWindowKit kit;
+        Settings().setQslCounter(true);
+        kit.db.insertQso({{"QslAb", "N"}});
+        kit.db.insertQso({{"QslAb", "N"}});
+        kit.open();
+        const QString shown("Es sind 2 Qsl-Aufkleber zu drucken.");
+        QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), shown);
+        kit.click("btnNewQso");
+        kit.text("txtCallRuft")->setText("DL1ABC");
+        kit.text("txtCallVerkehrtMit")->setText("DK0AA");
+        kit.text("txtRapport")->setText("59");
+        QVERIFY(!kit.item("mnu_DeleteQso")->isEnabled());
+
+        OtherProgramsLock lock(kit.db.path());
+        QVERIFY(lock.held());
+        kit.answers.queue(Vb::OK);
+        kit.click("btnSaveQso");
+        QCOMPARE(kit.takeTexts(),
+                 QStringList("3218, Aktualisieren nicht möglich; momentan gesperrt."));
+        QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), shown);
+        QVERIFY(!kit.item("mnu_DeleteQso")->isEnabled());
+        lock.release();
+        QCOMPARE(kit.db.count("tblLogbuch"), 2L);
+    }
 };
 
 MURVEX_TEST(tst_LockedLogbook)

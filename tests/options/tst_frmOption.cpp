@@ -1,15 +1,18 @@
 #include "CaptionsFit.h"
 #include "FixtureDb.h"
 #include "InMemoryCredentialStore.h"
+#include "OtherProgramsLock.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "FileSizeLimit.h"
 #include "TestRunner.h"
 
+#include "logbook/clsBackupCopy.h"
 #include "logbook/clsVorgaben.h"
 #include "options/frmField.h"
 #include "options/frmOption.h"
 #include "options/OptionsWindows.h"
+#include "platform/db/DbEngine.h"
 #include "platform/db/Workgroup.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/widgets/CommonDialog.h"
@@ -616,6 +619,41 @@ private slots:
         QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
         QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString("4711"));
         Workgroup::SetSecured(w.db.path(), false);
+    }
+
+    // The dialog opened while another program holds the logbook says once that its lists
+    // could not be loaded and leaves the defaults it could not offer as they are: Ok saves
+    // what can still be changed without asking for a call, Abbrechen leaves at once.
+    void heldLogbook_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Ok") << true;
+        QTest::newRow("Abbrechen") << false;
+    }
+    void heldLogbook()
+    {
+        QFETCH(bool, ok);
+        World w;
+        DBEngine::SetBusyTimeout(200);
+        OtherProgramsLock lock(w.db.path());
+        QVERIFY(lock.held());
+        w.answers.queue(Vb::OK);
+        Dialog d;
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QCOMPARE(w.answers.boxes().first().text, clsBackupCopy::ListsNotLoadedText());
+        QCOMPARE(w.answers.boxes().first().style, int(Vb::Critical | Vb::OKOnly));
+        for (const char *name : {"cbRufzeichen", "cbDok", "cbLocator", "cbFrequenz",
+                                 "cbBetriebsart", "cbStation", "cbAntenne"}) {
+            QCOMPARE(d.box(name)->count(), 0);
+            QVERIFY(!d.box(name)->isEnabled());
+        }
+        d.check("chkMultiuser")->setChecked(true);
+        d.click(ok ? "btnOk" : "btnAbbrechen");
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QVERIFY(!d.window->isVisible());
+        QCOMPARE(DialogResult, ok);
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser") == "Yes", ok);
+        QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString::number(w.call2));
     }
 
     // One Ok reaches the settings file as one write. When the file cannot take it (a size

@@ -2,6 +2,8 @@
 #include "TestRunner.h"
 
 #include "LabelFixture.h"
+#include "OtherProgramsLock.h"
+#include "platform/db/DbEngine.h"
 #include "output/QslLabelRenderer.h"
 #include "output/QslLabelSheet.h"
 #include "platform/db/SqlText.h"
@@ -390,6 +392,32 @@ private slots:
                 calls << r.text;
         QCOMPARE(calls, (QStringList{"DL1AAA", "DL2BBB"}));
         QCOMPARE(sheet.PrintedQsos(), (QList<qint32>{qint32(a), qint32(b)}));
+    }
+
+    // A sheet whose fill could not be stored is no sheet to print: its print draws nothing,
+    // not even the rows an earlier fill left in the work table, and nothing is marked.
+    void sheetNotStoredPrintsNothing()
+    {
+        LabelFixture f;
+        DBEngine::SetBusyTimeout(100);
+        const qint64 a = f.qso("N");
+        QVERIFY(QslLabelSheet(f.db.path()).Fill(14));
+        QslLabelSheet sheet(f.db.path());
+        ScriptedResponder answers;
+        answers.queue(Vb::Cancel);
+        {
+            OtherProgramsLock reader(f.db.path(), OtherProgramsLock::Read);
+            QVERIFY(reader.held());
+            QVERIFY(!sheet.Fill(14));
+        }
+        QCOMPARE(answers.boxes().size(), 1);
+        QVERIFY(!sheet.Filled());
+        QVERIFY(sheet.FilledQsos().isEmpty());
+        QCOMPARE(sheet.Print(DefaultMargins()), QString::fromUtf8(kNotFilledText));
+        QVERIFY(!f.surface);
+        QVERIFY(sheet.MarkSent());
+        QCOMPARE(f.workTable(), QList<qint64>{a});
+        QCOMPARE(f.status(a), QString("N"));
     }
 
     // Marking covers exactly the QSOs printed on this sheet, all of them or none.

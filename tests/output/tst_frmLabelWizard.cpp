@@ -1,9 +1,14 @@
 #include "TestRunner.h"
 
 #include "CaptionsFit.h"
+#include "FileSizeLimit.h"
+#include "FullDisk.h"
 #include "LabelFixture.h"
+#include "OtherProgramsLock.h"
+#include "logbook/clsBackupCopy.h"
 #include "output/frmLabelWizard.h"
 #include "output/OutputWindows.h"
+#include "platform/db/DbEngine.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/UpDown.h"
@@ -18,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +31,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 // The label wizard driven through its controls: the steps and their buttons, the margins kept
 // per label type, the refused values, and what "&Fertig" prints, asks and marks.
@@ -559,6 +567,111 @@ private slots:
         QVERIFY(!w.isVisible());
         // The sheet stays in the table after the run.
         QCOMPARE(f.workTable(), (QList<qint64>{a, b}));
+    }
+
+    // A fill that cannot be stored says so at once in one box that names the cause, and the
+    // work table keeps the earlier fill, whose label still shows the call the QSO had then:
+    // "&Fertig" stays disabled, nothing is printed or marked. "Wiederholen" after the other
+    // program let go fills the sheet anew and prints what the QSO says now.
+    void fillThatCannotBeStored_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("read hold") << "read" << false;
+        QTest::newRow("write hold") << "write" << false;
+        QTest::newRow("exclusive hold") << "exclusive" << false;
+        QTest::newRow("full disk") << "disk" << false;
+        QTest::newRow("size limit") << "size" << false;
+        QTest::newRow("read hold, Wiederholen") << "read" << true;
+    }
+    void fillThatCannotBeStored()
+    {
+        QFETCH(QString, cause);
+        QFETCH(bool, retry);
+        LabelFixture f;
+        DBEngine::SetBusyTimeout(200);
+        Settings().setTestDruck(false);
+        const qint64 changed = f.qso("N", {{"CallRuft", "DJ0XQC"}});
+        QVERIFY(QslLabelSheet(f.db.path()).Fill(14));
+        f.db.exec(QString("UPDATE tblLogbuch SET CallRuft = 'DL9NEW' WHERE IndexLogbuch = %1")
+                      .arg(changed));
+        // Remarks too long for the pages the file has to spare.
+        QList<qint64> qsos{changed};
+        for (int i = 0; i < 4; ++i)
+            qsos << f.qso("N", {{"Bemerkung1", QString(3000, QChar('x'))}});
+        const QList<qint64> earlierSheet = f.workTable();
+        QCOMPARE(earlierSheet, QList<qint64>{changed});
+
+        frmLabelWizard w;
+        w.show();
+        pickType(w, k14);
+        click(w, "btnWeiter");
+        std::optional<OtherProgramsLock> lock;
+        std::optional<FullDisk> disk;
+        std::optional<FileSizeLimit> limit;
+        if (cause == "read")
+            lock.emplace(f.db.path(), OtherProgramsLock::Read);
+        else if (cause == "write")
+            lock.emplace(f.db.path(), OtherProgramsLock::Immediate);
+        else if (cause == "exclusive")
+            lock.emplace(f.db.path(), OtherProgramsLock::Exclusive);
+        else if (cause == "disk")
+            disk.emplace(0);
+        else
+            limit.emplace(rlim_t(QFileInfo(f.db.path()).size()));
+        if (lock)
+            QVERIFY(lock->held());
+        QList<MsgBoxCall> boxes;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call;
+            if (call.text == "Ausdruck ok ???")
+                return int(Vb::Yes);
+            if (retry) {
+                lock.reset();
+                return int(Vb::Retry);
+            }
+            return int(Vb::Cancel);
+        });
+        click(w, "btnWeiter");
+        QCOMPARE(w.WizardStep(), 3);
+        QVERIFY(!boxes.isEmpty());
+        const MsgBoxCall box = boxes.first();
+        QCOMPARE(box.title, QString("Murvex"));
+        QCOMPARE(box.icon(), int(Vb::Critical));
+        if (lock || retry) {
+            QCOMPARE(box.text, clsBackupCopy::InUseText());
+            QCOMPARE(box.buttons(), int(Vb::RetryCancel));
+        } else if (disk) {
+            QCOMPARE(box.text, QString("3035, Nicht genügend Speicher auf dem Datenträger."));
+        } else {
+            QVERIFY2(box.text.contains("Die Datei ist zu groß") && box.text.contains(f.db.path()),
+                     qPrintable(box.text));
+        }
+
+        if (retry) {
+            QCOMPARE(boxes.size(), 1);
+            click(w, "btnFertig");
+            QCOMPARE(boxes.size(), 2);
+            QVERIFY(f.surface->texts().contains("DL9NEW"));
+            QVERIFY(!f.surface->texts().contains("DJ0XQC"));
+            QCOMPARE(f.status(changed), QString("B"));
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!button(w, "btnFertig")->isEnabled());
+        QVERIFY(!w.Sheet().Filled());
+        QVERIFY(!w.PrintLabels());
+        button(w, "btnFertig")->click();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!f.surface);
+        lock.reset();
+        disk.reset();
+        limit.reset();
+        QCOMPARE(f.workTable(), earlierSheet);
+        for (const qint64 qso : qsos) {
+            QCOMPARE(f.status(qso), QString("N"));
+            QCOMPARE(f.printedCount(qso), 0);
+        }
     }
 
     void cancelClosesWithoutPrinting_data()

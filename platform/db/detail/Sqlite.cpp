@@ -84,7 +84,12 @@ void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &c
         }
         DbError::Raise(DbError::ConversionError);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: DbError::Raise(DbError::CouldNotUpdateLocked);
+    case SQLITE_LOCKED:
+        // Once a hold has been told, the rest of the action fails on it without a wait and
+        // without another box.
+        throw MurvexError(DbError::CouldNotUpdateLocked,
+                          DbError::Description(DbError::CouldNotUpdateLocked))
+            .setToldBefore(HoldWait::GaveUpAsToldBefore(QFileInfo(path).absoluteFilePath()));
     case SQLITE_READONLY:
         if (extended == SQLITE_READONLY_ROLLBACK)
             DbError::Raise(DbError::InterruptedWrite, path);
