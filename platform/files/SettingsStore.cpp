@@ -45,6 +45,7 @@ QSet<QString> g_unwritten;
 SettingsWriteObserver g_writeObserver;
 bool g_lastWriteOk = true;
 int g_batchDepth = 0;
+bool g_batchWrites = false;       // a change of the running batch needs a write
 QByteArray g_keptBytes;           // the damaged contents kept last (kept once)
 QStringList g_keptCopies;         // kept copies the user has not been told of yet
 
@@ -68,9 +69,11 @@ QString pathOf(const Keys &keys, const QString &section, const QString &key)
     return wanted;
 }
 
-// Makes the change in memory; false when it changes no value.
+// Makes the change in memory; false when the file needs no write for it: it changes no value,
+// and the key's value is not one a failed write kept from the file.
 bool apply(Keys &keys, const Change &change)
 {
+    bool unchanged = true;
     switch (change.kind) {
     case Change::Set: {
         const QString path = pathOf(keys, change.section, change.key);
@@ -81,26 +84,30 @@ bool apply(Keys &keys, const Change &change)
                                                 "leeren Teil; die Einstellung wurde nicht gespeichert")
                                      .arg(path));
         // A key set to the value it has keeps the text it has in the file.
+        // Set again, a value a failed write kept from the file is the latest change.
+        if (g_unwritten.remove(path.toLower()))
+            unchanged = false;
         if (const auto it = keys.constFind(path.toLower()); it != keys.constEnd() && it->value == change.value)
-            return false;
+            return !unchanged;
         keys.insert(path.toLower(), Entry{path, change.value, std::nullopt, std::nullopt});
-        g_unwritten.remove(path.toLower());
         return true;
     }
     case Change::Remove: {
         const QString id = pathOf(keys, change.section, change.key).toLower();
-        g_unwritten.remove(id);
-        return keys.remove(id) > 0;
+        const bool unwritten = g_unwritten.remove(id);
+        return keys.remove(id) > 0 || unwritten;
     }
     case Change::RemoveSection: {
         const QString group = sectionParts(change.section).join('/').toLower() + '/';
         bool removed = false;
+        for (const QString &id : QSet<QString>(g_unwritten))
+            if (id.startsWith(group) && g_unwritten.remove(id))
+                removed = true;
         for (auto it = keys.begin(); it != keys.end();) {
             if (!it.key().startsWith(group)) {
                 ++it;
                 continue;
             }
-            g_unwritten.remove(it.key());
             it = keys.erase(it);
             removed = true;
         }
@@ -363,7 +370,8 @@ void restore(const Snapshot &keys)
 
 // Makes a change in memory; outside a batch one that changes a value reaches the file at
 // once, together with any change an earlier failed write kept from it. One that changes no
-// value writes nothing (and so does not wait for a held lock again).
+// value writes nothing, unless it sets a value again that a failed write kept from the file:
+// the caller wants it stored, and is told when it still cannot be.
 void change(const Change &change)
 {
     load();
@@ -376,6 +384,7 @@ void change(const Change &change)
     }
     if (changed && g_batchDepth == 0)
         writeFile();
+    g_batchWrites = g_batchWrites || changed;
 }
 }
 
@@ -464,6 +473,8 @@ SettingsBatch::SettingsBatch()
     load();
     m_before = everyKey();
     m_unwrittenBefore = g_unwritten;
+    if (g_batchDepth == 0)
+        g_batchWrites = false;
     ++g_batchDepth;
 }
 
@@ -484,7 +495,7 @@ void SettingsBatch::Commit()
     if (g_batchDepth > 1)
         return;
     // A batch that changed no value writes nothing, as a single write does.
-    if (everyKey() == m_before)
+    if (!g_batchWrites)
         return;
     writeFile();
 }

@@ -30,7 +30,8 @@
 // file could not store; the failure is told by the write that failed. Such a value goes into
 // the file with the next write that changes a value and gets the lock, unless another process
 // stored another value under that key after the failure: that later change wins, and the
-// store reads it from then on. A write that changes no value writes nothing, also then.
+// store reads it from then on. A write that changes no value writes nothing, unless it sets
+// such a value again: that write tries the file again (and tells when it still cannot).
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 // False when the store could not write its file at the last write.

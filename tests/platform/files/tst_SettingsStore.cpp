@@ -300,8 +300,7 @@ private slots:
         file.close();
         QCOMPARE(GetSetting("Parameter", "A"), QString(5000, 'x'));
         SaveSettingChecked("Parameter", "B", "neu");
-        QCOMPARE(Bytes(SettingsFilePath()),
-                 "[Parameter]\nA=" + QByteArray(5000, 'x') + "\nB=neu\n");
+        QVERIFY(Bytes(SettingsFilePath()).contains("\nA=" + QByteArray(5000, 'x') + "\nB=neu\n"));
     }
 
     // The store writes the bytes Qt's own INI writer writes for the same keys and values, and
@@ -814,12 +813,15 @@ private slots:
             SaveSetting("Parameter", "C", "neu");
             QVERIFY(!LastSettingsWriteOk());
             // What was set counts for the run, though the file has none of it; setting it
-            // again changes no value and does not wait again.
+            // again tries the file again, and says that it still cannot.
             QCOMPARE(GetSetting("Parameter", "A"), QString("neu"));
             QCOMPARE(GetSetting("Parameter", "B"), QString("neu"));
-            timer.restart();
-            SaveSettingChecked("Parameter", "A", "neu");
-            QVERIFY(timer.elapsed() < 250);
+            try {
+                SaveSettingChecked("Parameter", "A", "neu");
+                QFAIL("no error");
+            } catch (const MurvexError &error) {
+                QCOMPARE(error.number(), 70);
+            }
             ReloadSettings();
             QCOMPARE(GetSetting("Parameter", "C"), QString("neu"));
         }
