@@ -280,6 +280,8 @@ private slots:
     // former bytes, and the value set stays what the program reads until a write takes it.
     void failedCommitLeavesTheFile()
     {
+        QTemporaryDir dir;
+        StoreAt store(dir.filePath("Murvex.ini"));
         SaveSetting("Parameter", "A", "alt");
         QFile file(SettingsFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -300,7 +302,7 @@ private slots:
         file.close();
         QCOMPARE(GetSetting("Parameter", "A"), QString(5000, 'x'));
         SaveSettingChecked("Parameter", "B", "neu");
-        QVERIFY(Bytes(SettingsFilePath()).contains("\nA=" + QByteArray(5000, 'x') + "\nB=neu\n"));
+        QCOMPARE(Bytes(SettingsFilePath()), "[Parameter]\nA=" + QByteArray(5000, 'x') + "\nB=neu\n");
     }
 
     // The store writes the bytes Qt's own INI writer writes for the same keys and values, and
