@@ -542,6 +542,12 @@ private slots:
         QTest::newRow("line that is no key") << QByteArray("[Parameter]\nA=1\nkaputt\nB=2\n");
         QTest::newRow("section without bracket") << QByteArray("[Parameter\nA=1\n");
         QTest::newRow("NUL byte") << QByteArray("[Parameter]\nA=1\0\nB=2\n", 22);
+        // The keys around NUL bytes count: the logbook's path stays the one stored.
+        QTest::newRow("NUL bytes a power failure left")
+            << QByteArray("[Parameter]\nPathDB=/home/u/Murvex.mdb\n") + QByteArray(300, '\0')
+                   + QByteArray("\nShowUtc=Yes\n");
+        QTest::newRow("NUL byte in a comment")
+            << QByteArray("; von Hand") + '\0' + QByteArray("\n[Parameter]\nPathDB=/home/u/Murvex.mdb\n");
     }
     void damagedFileIsKept()
     {
@@ -558,6 +564,8 @@ private slots:
         QCOMPARE(TakeKeptSettingsCopies(), QStringList());
         QVERIFY(Bytes(path).contains("Neu=1"));
         QVERIFY(!Bytes(path).contains("%00"));
+        if (bytes.contains("PathDB="))
+            QCOMPARE(GetSetting("Parameter", "PathDB"), QString("/home/u/Murvex.mdb"));
         // The new file reads whole: later writes keep nothing more.
         SetSettingsFilePath(path);
         SaveSetting("Parameter", "Neu", "2");
