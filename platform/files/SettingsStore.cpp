@@ -83,10 +83,10 @@ bool apply(Keys &keys, const Change &change)
                                                 "der Einstellungsname \"%1\" ist leer oder hat einen "
                                                 "leeren Teil; die Einstellung wurde nicht gespeichert")
                                      .arg(path));
-        // A key set to the value it has keeps the text it has in the file.
         // Set again, a value a failed write kept from the file is the latest change.
         if (g_unwritten.remove(path.toLower()))
             unchanged = false;
+        // A key set to the value it has keeps the text it has in the file.
         if (const auto it = keys.constFind(path.toLower()); it != keys.constEnd() && it->value == change.value)
             return !unchanged;
         keys.insert(path.toLower(), Entry{path, change.value, std::nullopt, std::nullopt});
@@ -330,6 +330,7 @@ bool sameValues(const Keys &a, const Keys &b)
 void writeFile()
 {
     if (!hasChanges()) {
+        g_unwritten.clear();
         g_lastWriteOk = true;
         return;
     }

@@ -408,7 +408,7 @@ private slots:
             std::chrono::milliseconds(300));
         QStringList boxes;
         SetMsgBoxHandler([&](const MsgBoxCall &call) {
-            boxes << call.title + ": " + call.text;
+            boxes << call.text;
             QEventLoop box;
             QTimer::singleShot(100, &box, &QEventLoop::quit);
             box.exec();
