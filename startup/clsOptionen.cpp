@@ -533,7 +533,10 @@ QString clsOptionen::LastVersion() const
         const QString derived =
             GetSetting(kParameter, QStringLiteral("StartCopyright"), QString()).isEmpty()
             ? AppVersionNummer() : QStringLiteral("2.03");
-        Store(kParameter, QStringLiteral("LastVersion"), derived);
+        // The version found is the answer also where the file cannot take it now: the store
+        // keeps it for the run, and the failure is told here.
+        TrappedVoid(QStringLiteral("clsOptionen - LastVersion Get"),
+                    [&] { Store(kParameter, QStringLiteral("LastVersion"), derived); });
         return derived;
     });
 }

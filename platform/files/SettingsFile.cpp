@@ -2,6 +2,7 @@
 
 #include "platform/files/FileOps.h"
 #include "platform/files/OsError.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -117,6 +118,7 @@ int HexValue(char c)
 
 int OctalValue(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
 
+// Whether the bytes are UTF-8 text.
 bool IsUtf8(QByteArrayView bytes)
 {
     QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -474,7 +476,8 @@ std::optional<QByteArray> RawValue(QByteArrayView value)
     if (end == joinsAt)
         return std::nullopt;
     const QByteArrayView raw = value.sliced(begin, end - begin);
-    if (!IsUtf8(raw))
+    // A NUL byte is damage: the file written anew holds the value in Qt's form instead.
+    if (!IsUtf8(raw) || raw.contains('\0'))
         return std::nullopt;
     return raw.toByteArray();
 }
@@ -498,14 +501,15 @@ bool LosesNothing(QByteArrayView line)
 // it: not when the blanks taken away were escaped (a backslash at its end would then take
 // the "="), nor when it begins with "[" (the line would be a header). A header runs from
 // "[" to "]": not when a quote in it was closed only behind the "]". Neither when it is no
-// UTF-8 text.
+// UTF-8 text or holds a NUL byte.
 enum class Part { Name, Header };
 bool KeepsItsText(QByteArrayView text, Part part)
 {
     const QByteArray line = text.toByteArray() + (part == Part::Name ? "=x" : "\n");
     qsizetype pos = 0;
     Line read;
-    if (!IsUtf8(text) || !NextLine(line, pos, read) || read.start != 0 || read.quoteOverLineEnd)
+    if (!IsUtf8(text) || text.contains('\0') || !NextLine(line, pos, read) || read.start != 0
+        || read.quoteOverLineEnd)
         return false;
     return part == Part::Name ? read.equals == text.size() && !text.startsWith('[')
                               : read.size == text.size();
@@ -516,12 +520,15 @@ bool KeepsItsText(QByteArrayView text, Part part)
 Parsed Parse(const QByteArray &bytes)
 {
     Parsed parsed;
-    // What a file of UTF-16 text (NUL bytes) would give is no key of ours.
-    if (bytes.contains('\0')) {
+    // What a file of UTF-16 text would give is no key of ours. A NUL byte in UTF-8 text (a
+    // hand edit, or what a power failure left) is damage like a line that is no key: Qt reads
+    // the keys around it, and so does this reader.
+    const bool nul = bytes.contains('\0');
+    if (nul && IsUtf16Text(bytes)) {
         parsed.whole = false;
         return parsed;
     }
-    parsed.whole = IsUtf8(bytes);
+    parsed.whole = !nul && IsUtf8(bytes);
     const QByteArrayView data(bytes);
 
     // The text of each section's keys; a section that occurs twice has both parts, one after

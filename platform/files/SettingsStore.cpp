@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,9 +38,14 @@ QString g_path;
 bool g_loaded = false;
 Keys g_keys;                      // what this process holds
 Keys g_read;                      // what the file held when this process last read it
+// Keys this process set (or removed) that a failed write kept from the file: they count for
+// this run and go with the next write that gets the lock, unless another process has changed
+// the same key since the failure, which is then the later change and wins.
+QSet<QString> g_unwritten;
 SettingsWriteObserver g_writeObserver;
 bool g_lastWriteOk = true;
 int g_batchDepth = 0;
+bool g_batchWrites = false;       // a change of the running batch needs a write
 QByteArray g_keptBytes;           // the damaged contents kept last (kept once)
 QStringList g_keptCopies;         // kept copies the user has not been told of yet
 
@@ -63,8 +69,11 @@ QString pathOf(const Keys &keys, const QString &section, const QString &key)
     return wanted;
 }
 
-void apply(Keys &keys, const Change &change)
+// Makes the change in memory; false when the file needs no write for it: it changes no value,
+// and the key's value is not one a failed write kept from the file.
+bool apply(Keys &keys, const Change &change)
 {
+    bool unchanged = true;
     switch (change.kind) {
     case Change::Set: {
         const QString path = pathOf(keys, change.section, change.key);
@@ -74,22 +83,38 @@ void apply(Keys &keys, const Change &change)
                                                 "der Einstellungsname \"%1\" ist leer oder hat einen "
                                                 "leeren Teil; die Einstellung wurde nicht gespeichert")
                                      .arg(path));
+        // Set again, a value a failed write kept from the file is the latest change.
+        if (g_unwritten.remove(path.toLower()))
+            unchanged = false;
         // A key set to the value it has keeps the text it has in the file.
         if (const auto it = keys.constFind(path.toLower()); it != keys.constEnd() && it->value == change.value)
-            break;
+            return !unchanged;
         keys.insert(path.toLower(), Entry{path, change.value, std::nullopt, std::nullopt});
-        break;
+        return true;
     }
-    case Change::Remove:
-        keys.remove(pathOf(keys, change.section, change.key).toLower());
-        break;
+    case Change::Remove: {
+        const QString id = pathOf(keys, change.section, change.key).toLower();
+        const bool unwritten = g_unwritten.remove(id);
+        return keys.remove(id) > 0 || unwritten;
+    }
     case Change::RemoveSection: {
         const QString group = sectionParts(change.section).join('/').toLower() + '/';
-        for (auto it = keys.begin(); it != keys.end();)
-            it = it.key().startsWith(group) ? keys.erase(it) : std::next(it);
-        break;
+        bool removed = false;
+        for (const QString &id : QSet<QString>(g_unwritten))
+            if (id.startsWith(group) && g_unwritten.remove(id))
+                removed = true;
+        for (auto it = keys.begin(); it != keys.end();) {
+            if (!it.key().startsWith(group)) {
+                ++it;
+                continue;
+            }
+            it = keys.erase(it);
+            removed = true;
+        }
+        return removed;
     }
     }
+    return false;
 }
 
 // Keeps a file that cannot be read as a whole before anything replaces it (once for the same
@@ -117,6 +142,7 @@ void load()
     g_keptBytes.clear();
     const SettingsFile::Contents contents = SettingsFile::Read(g_path);
     g_keys = g_read = contents.keys;
+    g_unwritten.clear();
     try {
         keepIfDamaged(contents);
     } catch (const MurvexError &) {
@@ -221,18 +247,71 @@ bool hasChanges()
     return false;
 }
 
-// The keys this process changed since it read the file, applied to `keys`: a key whose value
-// differs from the one read is set, a key read and no longer held is removed. A key written
-// with the value it had is no change (a dialog that writes all its keys changes only those
-// the user changed).
+// Whether the key `id` holds another value in `now` than it held when this process read the
+// file (or exists in one of them only).
+bool changedSinceRead(const Keys &now, const QString &id)
+{
+    const auto was = g_read.constFind(id);
+    const auto is = now.constFind(id);
+    if ((was == g_read.constEnd()) != (is == now.constEnd()))
+        return true;
+    return was != g_read.constEnd() && was->value != is->value;
+}
+
+// The keys this process changed since it read the file, applied to `keys` (the file as it
+// is now): a key whose value differs from the one read is set, a key read and no longer held
+// is removed. A key written with the value it had is no change (a dialog that writes all its
+// keys changes only those the user changed). A change a failed write kept from the file gives
+// way to what another process stored under that key since: that is the later change.
 void applyChanges(Keys &keys)
 {
+    const auto givesWay = [&keys](const QString &id) {
+        return g_unwritten.contains(id) && changedSinceRead(keys, id);
+    };
     for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
-        if (!g_keys.contains(it.key()))
+        if (!g_keys.contains(it.key()) && !givesWay(it.key()))
             keys.remove(it.key());
     for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
         if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->value != it->value)
-            keys.insert(it.key(), *it);
+            if (!givesWay(it.key()))
+                keys.insert(it.key(), *it);
+}
+
+// Takes in what the file holds now while the changes of this process that are not in it yet
+// still count: they are held as changes (and so written by the next write that gets the
+// lock), and what another process stored under any other key is taken over.
+void rebase(const Keys &now)
+{
+    Keys keys = now;
+    applyChanges(keys);
+    QSet<QString> unwritten;
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+        if (const auto is = now.constFind(it.key()); is == now.constEnd() || is->value != it->value)
+            unwritten.insert(it.key());
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it)
+        if (!keys.contains(it.key()))
+            unwritten.insert(it.key());
+    g_read = now;
+    g_keys = keys;
+    g_unwritten = unwritten;
+}
+
+// After a write that failed: the values this process set stay what it reads for the rest of
+// the run, as if the write had been done, and wait for the next write. A file that cannot be
+// read now leaves the store as it was.
+void keepUnwritten()
+{
+    const SettingsFile::Contents now = SettingsFile::Read(g_path);
+    if (now.readError == 0) {
+        rebase(now.keys);
+        return;
+    }
+    for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
+        if (changedSinceRead(g_keys, it.key()))
+            g_unwritten.insert(it.key());
+    for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
+        if (changedSinceRead(g_keys, it.key()))
+            g_unwritten.insert(it.key());
 }
 
 bool sameValues(const Keys &a, const Keys &b)
@@ -246,10 +325,12 @@ bool sameValues(const Keys &a, const Keys &b)
 
 // Under the lock: reads the file as it is now, applies the changes of this process to it and
 // writes the whole file, unless that changes no value. Afterwards the store holds what the
-// file holds, also after a failure (then without the changes, and the error is thrown).
+// file holds; after a failure it holds that with this process's changes still on it (see
+// keepUnwritten), and the error is thrown.
 void writeFile()
 {
     if (!hasChanges()) {
+        g_unwritten.clear();
         g_lastWriteOk = true;
         return;
     }
@@ -264,10 +345,11 @@ void writeFile()
             FileOps::WriteWhole(g_path, SettingsFile::Compose(keys));
         }
         g_keys = g_read = keys;
+        g_unwritten.clear();
         g_lastWriteOk = true;
     } catch (const MurvexError &) {
         g_lastWriteOk = false;
-        g_keys = g_read = SettingsFile::Read(g_path).keys;
+        keepUnwritten();
         throw;
     }
 }
@@ -287,18 +369,23 @@ void restore(const Snapshot &keys)
         g_keys.insert(spelling.toLower(), Entry{spelling, value, std::nullopt, std::nullopt});
 }
 
-// Makes a change in memory; outside a batch it reaches the file at once.
+// Makes a change in memory; outside a batch one that changes a value reaches the file at
+// once, together with any change an earlier failed write kept from it. One that changes no
+// value writes nothing, unless it sets a value again that a failed write kept from the file:
+// the caller wants it stored, and is told when it still cannot be.
 void change(const Change &change)
 {
     load();
+    bool changed = false;
     try {
-        apply(g_keys, change);
+        changed = apply(g_keys, change);
     } catch (const MurvexError &) {
         g_lastWriteOk = false;
         throw;
     }
-    if (g_batchDepth == 0)
+    if (changed && g_batchDepth == 0)
         writeFile();
+    g_batchWrites = g_batchWrites || changed;
 }
 }
 
@@ -311,7 +398,7 @@ QString GetSetting(const QString &section, const QString &key, const QString &de
 
 void SaveSetting(const QString &section, const QString &key, const QString &value)
 {
-    // A single write that fails has changed nothing; SaveSettingChecked reports it.
+    // A write that fails keeps the value for the run; SaveSettingChecked reports the failure.
     try {
         change({Change::Set, section, key, value});
     } catch (const MurvexError &) {
@@ -343,6 +430,18 @@ void FlushSettings() {}
 
 void ReloadSettings()
 {
+    // Values a failed write kept from the file still count: they stay on what is read now.
+    if (g_loaded && !g_unwritten.isEmpty()) {
+        const SettingsFile::Contents now = SettingsFile::Read(g_path);
+        if (now.readError == 0)
+            rebase(now.keys);
+        try {
+            keepIfDamaged(now);
+        } catch (const MurvexError &) {
+            // Tried again before a write replaces the file, as at the first read.
+        }
+        return;
+    }
     g_loaded = false;
     load();
 }
@@ -351,6 +450,7 @@ void SetSettingsFilePath(const QString &path)
 {
     g_overridePath = path;
     g_loaded = false;
+    g_unwritten.clear();
 }
 
 QString SettingsFilePath()
@@ -373,14 +473,19 @@ SettingsBatch::SettingsBatch()
 {
     load();
     m_before = everyKey();
+    m_unwrittenBefore = g_unwritten;
+    if (g_batchDepth == 0)
+        g_batchWrites = false;
     ++g_batchDepth;
 }
 
 SettingsBatch::~SettingsBatch()
 {
     --g_batchDepth;
-    if (!m_done)
+    if (!m_done) {
         restore(m_before);
+        g_unwritten = m_unwrittenBefore;
+    }
 }
 
 void SettingsBatch::Commit()
@@ -389,6 +494,9 @@ void SettingsBatch::Commit()
         return;
     m_done = true;
     if (g_batchDepth > 1)
+        return;
+    // A batch that changed no value writes nothing, as a single write does.
+    if (!g_batchWrites)
         return;
     writeFile();
 }

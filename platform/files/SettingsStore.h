@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,13 @@
 // only in case), is first kept beside it as "<name>-beschädigt.ini"; see
 // TakeKeptSettingsCopies. A key whose name would not read back under that name (empty, or
 // with an empty part such as "Ende/") is refused with error 5, and nothing is written.
+// A value the program set is what it reads for the rest of the run, also when its write
+// failed (a lock another program held, a full disk), as Qt's own settings keep a value their
+// file could not store; the failure is told by the write that failed. Such a value goes into
+// the file with the next write that changes a value and gets the lock, unless another process
+// stored another value under that key after the failure: that later change wins, and the
+// store reads it from then on. A write that changes no value writes nothing, unless it sets
+// such a value again: that write tries the file again (and tells when it still cannot).
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 void SaveSetting(const QString &section, const QString &key, const QString &value);
 // False when the store could not write its file at the last write.
@@ -41,9 +49,9 @@ void FlushSettings();
 // and DeleteSetting change the store in memory only; Commit writes the file once: the new file is written
 // beside it, forced to disk and put in its place in one rename, so a crash leaves the former
 // or the new settings, never a mix. Batches nest; only the outermost one writes, when it is
-// committed. A batch that ends without Commit takes back the changes made while it lived;
-// so does a Commit that cannot write the file, which then throws the error naming the file
-// and its cause (61 for a full disk).
+// committed. A batch that ends without Commit takes back the changes made while it lived. A
+// Commit that cannot write the file throws the error naming the file and its cause (61 for a
+// full disk); its values then count for the run like those of a single write that failed.
 class SettingsBatch {
 public:
     SettingsBatch();
@@ -54,6 +62,7 @@ public:
 
 private:
     QList<QPair<QString, QString>> m_before;   // every key and value when the batch began
+    QSet<QString> m_unwrittenBefore;           // the keys a failed write had kept from the file
     bool m_done = false;
 };
 

@@ -7,6 +7,8 @@
 #include <QFileDevice>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned bytes keep their
 // Latin-1 control meaning so no byte is lost.
@@ -258,4 +260,18 @@ bool IsAscii(QUtf8StringView text)
     for (; i < size; ++i)
         high |= quint8(bytes[i]);
     return (high & 0x8080808080808080ull) == 0;
+}
+
+bool IsUtf16Text(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    qsizetype nul[2] = {0, 0};
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++nul[i % 2];
+    const qsizetype units = bytes.size() / 2;
+    const qsizetype most = std::max(nul[0], nul[1]);
+    const qsizetype fewest = std::min(nul[0], nul[1]);
+    return units > 0 && most * 2 >= units && fewest * 10 <= most;
 }

@@ -74,6 +74,12 @@ private:
 // the message of a line over the limit.
 QStringList DecodeLines(const QByteArray &bytes, const QString &name = QString());
 
+// True when the bytes are UTF-16 text rather than UTF-8 with stray NUL bytes: they begin with
+// a UTF-16 byte-order mark, or NUL bytes fill (nearly) every second byte and hardly any of
+// the others, as the high bytes of Latin text in UTF-16 do. Blocks of NUL bytes, as a power
+// failure can leave them in a file, fill both alike and are no UTF-16.
+bool IsUtf16Text(QByteArrayView bytes);
+
 // True when the UTF-8 text is ASCII alone, so that each byte is one character (looked at
 // eight bytes at a time: stored texts are mostly short and plain).
 bool IsAscii(QUtf8StringView text);

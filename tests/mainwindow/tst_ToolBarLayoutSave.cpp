@@ -4,6 +4,7 @@
 
 #include "platform/files/SettingsStore.h"
 
+#include <QFile>
 #include <QToolBar>
 
 // The tool bar's layout is stored when the user moves the bar; a store that cannot write it
@@ -11,8 +12,9 @@
 class tst_ToolBarLayoutSave : public QObject {
     Q_OBJECT
 private slots:
-    // On a full disk the layout is not stored and the error box names the file; once the disk
-    // has room again, the next move stores it.
+    // On a full disk the layout is not stored in the file and the error box names the file
+    // (the layout counts for the run all the same); once the disk has room again, the next
+    // move stores it.
     void fullDiskIsToldAndNothingStored()
     {
         MainWindowKit kit;
@@ -30,11 +32,16 @@ private slots:
                  QString::fromUtf8("61, Datenträger voll: \"%1\"").arg(SettingsFilePath()));
         QCOMPARE(kit.answers.boxes()[0].icon(), int(Vb::Critical));
         QCOMPARE(kit.answers.boxes()[0].title, QString("Murvex"));
-        QCOMPARE(GetSetting("Toolbars", "Toolbar", "none"), QString("none"));
+        const auto inFile = [] {
+            QFile file(SettingsFilePath());
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("[Toolbars]");
+        };
+        QVERIFY(!inFile());
+        QVERIFY(GetSetting("Toolbars", "Toolbar", "none") != "none");
 
         kit.window->addToolBar(Qt::LeftToolBarArea, toolBar);
         emit toolBar->topLevelChanged(false);
-        QTRY_VERIFY(GetSetting("Toolbars", "Toolbar", "none") != "none");
+        QTRY_VERIFY(inFile());
         QCOMPARE(kit.answers.boxes().size(), 1);
     }
 };

@@ -658,7 +658,8 @@ private slots:
 
     // One Ok reaches the settings file as one write. When the file cannot take it (a size
     // limit, as on a nearly full disk) nothing of the save is in it, not even the keys written
-    // before the one that no longer fitted; once it can, the next Ok stores everything.
+    // before the one that no longer fitted, though the values count for the run; once it
+    // can, the next Ok stores everything.
     void okWritesTheFileInOnePiece()
     {
         World w;
@@ -685,7 +686,7 @@ private slots:
                                                 + SettingsFilePath()
                                                 + "\" (Die Datei ist zu groß)");
         QCOMPARE(fileBytes(), before);
-        QCOMPARE(GetSetting("Vorgaben", "Frequenz"), QString("14 MHz"));
+        QCOMPARE(GetSetting("Vorgaben", "Frequenz"), QString("7 MHz"));
         d.click("btnOk");
         QCOMPARE(DialogResult, true);
         QVERIFY(fileBytes().contains("Frequenz=7 MHz"));

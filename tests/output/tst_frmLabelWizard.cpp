@@ -303,8 +303,9 @@ private slots:
         QCOMPARE(fieldTexts(w), (QStringList{"600", "0", "600", "0", "300", "300"}));
     }
 
-    // On a full disk the margins are not stored, and the error box says so, naming the
-    // file; the wizard goes on to print with them all the same.
+    // On a full disk the margins are not stored in the file, and the error box says so,
+    // naming the file; the wizard goes on to print with them all the same, and they count for
+    // the rest of the run.
     void fullDiskKeepsTheStoredMarginsAndSaysSo()
     {
         LabelFixture f;
@@ -326,8 +327,8 @@ private slots:
                  QString::fromUtf8("61, Datenträger voll: \"%1\"").arg(SettingsFilePath()));
         QCOMPARE(answers.boxes()[0].icon(), int(Vb::Critical));
         QCOMPARE(answers.boxes()[0].title, QString("Murvex"));
-        QCOMPARE(GetSetting("Label-Parameter", QString(k14) + "-Links"), QString("610"));
-        QCOMPARE(GetSetting("Label-Parameter", QString(k14) + "-Oben", "none"), QString("none"));
+        QCOMPARE(GetSetting("Label-Parameter", QString(k14) + "-Links"), QString("700"));
+        QCOMPARE(GetSetting("Label-Parameter", QString(k14) + "-Oben", "none"), QString("650"));
         QCOMPARE(w.WizardStep(), 3);
         QCOMPARE(state(w), QString("frameDruckStarten 101"));
         QCOMPARE(w.Margins().links, 700);

@@ -89,8 +89,9 @@ private slots:
         QCOMPARE(GetSetting(kSection, "frmTestTop"), QString("3000"));
     }
 
-    // On a full disk the close says so in the error box, naming the file, and stores none of
-    // the window's keys: the place of its last close stays whole.
+    // On a full disk the close says so in the error box, naming the file, and writes none of
+    // the window's keys: the file keeps the place of its last close whole. The new place
+    // counts for the rest of the run.
     void fullDiskStoresNothingAndSaysSo()
     {
         SaveSetting(kSection, "frmMerkzettelLeft", "3000");
@@ -110,8 +111,8 @@ private slots:
         QCOMPARE(responder.boxes()[0].text,
                  QString::fromUtf8("61, Datenträger voll: \"%1\"").arg(SettingsFilePath()));
         QCOMPARE(SettingsFileBytes(), before);
-        QCOMPARE(GetSetting(kSection, "frmMerkzettelLeft"), QString("3000"));
-        QCOMPARE(GetSetting(kSection, "frmMerkzettelTop", "none"), QString("none"));
+        QCOMPARE(GetSetting(kSection, "frmMerkzettelLeft"), QString("1800"));
+        QVERIFY(GetSetting(kSection, "frmMerkzettelTop", "none") != QString("none"));
     }
 
     void minimisedWindowStoresOnlyItsState()

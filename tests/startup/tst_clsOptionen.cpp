@@ -3,6 +3,7 @@
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
+#include "WholeWriteWatch.h"
 
 #include "platform/core/Errors.h"
 #include "platform/files/AppPath.h"
@@ -243,6 +244,25 @@ private slots:
         QCOMPARE(recorder.writes.isEmpty(), !lastVersion.isEmpty() && lastVersion != "<absent>");
         o.setLastVersion("2.07");
         QCOMPARE(o.LastVersion(), QString("2.07"));
+    }
+
+    // The version found is the answer also where the file cannot record it (here a full
+    // disk): the failure is told once, and the version counts for the rest of the run.
+    void lastVersionFoundCountsWhenItCannotBeStored()
+    {
+        SaveSetting("Parameter", "StartCopyright", "Yes");
+        clsOptionen o;
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        {
+            WholeWriteWatch fullDisk(WholeWriteWatch::Full);
+            QCOMPARE(o.LastVersion(), QString("2.03"));
+            QCOMPARE(o.LastVersion(), QString("2.03"));
+            QCOMPARE(fullDisk.files.size(), 1);
+        }
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].title, QString("clsOptionen - LastVersion Get"));
+        QVERIFY(responder.boxes()[0].text.startsWith("61, "));
     }
 
     void zeitraumFollowsSaveZeitraum()

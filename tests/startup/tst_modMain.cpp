@@ -12,6 +12,7 @@
 #include "app/modMain.h"
 #include "app/RegisterWindows.h"
 #include "mainwindow/frmMain.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Db.h"
 #include "platform/db/Workgroup.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPointer>
@@ -64,6 +66,49 @@ RunResult RunMain()
         return {true, end.exitCode};
     }
     return {};
+}
+
+// The settings lock another program holds through the start and after it. A box runs
+// a loop of its own, and closing it gives the main window its activation back, as a real
+// box does.
+struct HeldSettingsLock {
+    int holder = -1;
+    QStringList boxes;
+    std::unique_ptr<LockSeams> seams;
+    HeldSettingsLock()
+    {
+        const QString lockFile = FileOps::ResolvedTarget(SettingsFilePath()) + ".lock";
+        holder = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (holder >= 0)
+            ::flock(holder, LOCK_EX);
+        seams = std::make_unique<LockSeams>(nullptr, std::chrono::milliseconds(300));
+        SetMsgBoxHandler([this](const MsgBoxCall &call) {
+            boxes << call.text;
+            QApplication::setActiveWindow(nullptr);
+            QEventLoop box;
+            QTimer::singleShot(50, &box, &QEventLoop::quit);
+            box.exec();
+            if (QWidget *main = frmMain::Instance())
+                QApplication::setActiveWindow(main);
+            return int(Vb::OK);
+        });
+    }
+    ~HeldSettingsLock()
+    {
+        if (holder >= 0)
+            ::close(holder);
+    }
+    HeldSettingsLock(const HeldSettingsLock &) = delete;
+    HeldSettingsLock &operator=(const HeldSettingsLock &) = delete;
+};
+
+int VisibleTopLevels(const QString &name)
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            ++count;
+    return count;
 }
 
 } // namespace
@@ -389,6 +434,83 @@ private slots:
         QCOMPARE(cursors.at(triesAtTheStart - 1), -1);
         QVERIFY2(tries - triesAtTheStart > 1, qPrintable(QString::number(tries)));
         QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A day whose tip cannot be marked in the file (the lock is held) gets one tip all the
+    // same: the day the program set is the one it reads, so later activations of the main
+    // window neither show another tip nor wait and tell again.
+    void heldSettingsLockGivesOneTipAndOneBox()
+    {
+        useLogbook(FixtureDb::WithSeed);
+        RegisterProgramWindows();
+        SetClockOverride(QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
+        SaveSetting("Parameter", "TipOfTheDay", "Yes");
+        SaveSetting("Parameter", "TipOfTheDay-Tag", "13.12.2026");
+        // An installation whose options are all stored: the start itself writes nothing.
+        Settings().LoadOptionen();
+        Settings().LoadBackup();
+        QVERIFY(Settings().SaveOptionen());
+        QVERIFY(Settings().SaveBackup());
+        HeldSettingsLock lock;
+        QVERIFY(lock.holder >= 0);
+        const RunResult result = RunMain();
+        QVERIFY(!result.ended);
+        QPointer<QWidget> main = frmMain::Instance();
+        QVERIFY(main && main->isVisible());
+        // Each activation comes from the program's event loop, as the desktop sends it.
+        for (int i = 0; i < 4; ++i) {
+            QEventLoop program;
+            QTimer::singleShot(0, &program, [&] {
+                QApplication::setActiveWindow(nullptr);
+                QApplication::setActiveWindow(main);
+            });
+            QTimer::singleShot(100, &program, &QEventLoop::quit);
+            program.exec();
+        }
+        QCOMPARE(lock.boxes.size(), 1);
+        QVERIFY2(lock.boxes[0].startsWith("70, Zugriff verweigert"), qPrintable(lock.boxes[0]));
+        QCOMPARE(VisibleTopLevels("frmTipOfTheDay"), 1);
+        QCOMPARE(GetSetting("Parameter", "TipOfTheDay-Tag"), ClockTodayText());
+        delete main.data();
+    }
+
+    // The first start of a new installation while another program holds the settings lock:
+    // one box; the update dialog shows the version found, and its update runs through and
+    // brings the logbook up to date.
+    void firstStartWithHeldSettingsLockUpdates()
+    {
+        SettingsFixture::Clear();
+        useLogbook();
+        m_db->insertQso({{"CallVerkehrtMit", "DL1ABC"}});
+        m_db->exec("UPDATE tblLogbuch SET CallVerkehrtMitSelect = 'ALT'");
+        WindowFactory::Unregister("frmDbUpdate");
+        RegisterProgramWindows();
+        registerDouble("frmMain");
+        QString shownVersion;
+        QString ending;
+        WhenModal("frmDbUpdate", [&](QWidget *dialog) {
+            shownVersion = dialog->findChild<QLabel *>("lblLetzteVersion")->text();
+            dialog->findChild<QPushButton *>("btnUpdate")->click();
+            dialog->findChild<QPushButton *>(QString::fromUtf8("btnSchließen"))->click();
+        });
+        HeldSettingsLock lock;
+        QVERIFY(lock.holder >= 0);
+        const RunResult result = RunMain();
+        QVERIFY(!result.ended);
+        QCOMPARE(lock.boxes.size(), 1);
+        QVERIFY2(lock.boxes[0].startsWith("70, Zugriff verweigert"), qPrintable(lock.boxes[0]));
+        QCOMPARE(shownVersion, QString("2.03"));
+        QVERIFY(m_windows.contains("frmMain"));
+        QCOMPARE(Settings().LastVersion(), QString("2.07"));
+        QCOMPARE(m_db->scalar("SELECT CallVerkehrtMitSelect FROM tblLogbuch").toString(),
+                 QString("DL1ABC"));
+        const QStringList logs = QDir(AppPath()).entryList({"DB-Update-Protokoll*"});
+        QCOMPARE(logs.size(), 1);
+        QFile log(AppPath() + logs[0]);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(!text.contains("nach Fehler"), qPrintable(text));
+        QVERIFY2(text.contains("Ende DB-Update"), qPrintable(text));
     }
 
     void secondInstanceIsRefused()

@@ -287,9 +287,10 @@ private slots:
                               "einem anderen Programm gehalten; die Einstellungen wurden nicht "
                               "gespeichert";
         QCOMPARE(boxes, (QStringList{held, held}));
-        // A later try that finds the lock free writes.
+        // A later try that finds the lock free writes, and takes along what the held lock
+        // kept from the file.
         SaveSettingChecked("Parameter", "E", "1");
-        QCOMPARE(Bytes(path), QByteArray("[Parameter]\nE=1\n"));
+        QCOMPARE(Bytes(path), QByteArray("[Parameter]\nA=1\nB=1\nC=1\nD=1\nE=1\n"));
     }
 };
 MURVEX_TEST(tst_FileLocking)

@@ -6,11 +6,13 @@
 #include "platform/core/Errors.h"
 #include "platform/files/SettingsFile.h"
 #include "platform/files/SettingsStore.h"
+#include "platform/files/TextDecoding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,10 +61,13 @@ QByteArray GeneratedFile(QRandomGenerator &random)
         "[", "]", "=", ";", "#", "\"", "\\", "\n", "\r", "\r\n", " ", "\t", "\f", "\v", ",", "%",
         "%U", "%41", "%2F", "%5C", "%3D", "a", "B", "x", "0", "@", "/", "//", "\xff", "\xc3\xa4",
         "\xef\xbb\xbf", "General", "%General", "[P]\n", "[p]\n", "A=", "a=", "\n[", "=1\n", "\\\n",
-        "\\x", "\\0", "@Rect(1 2 3 4)", "@@"};
+        "\\x", "\\0", "@Rect(1 2 3 4)", "@@", ""};
     QByteArray bytes;
-    for (int n = random.bounded(1, 12); n > 0; --n)
-        bytes += pieces[random.bounded(int(std::size(pieces)))];
+    // The empty piece stands for a NUL byte.
+    for (int n = random.bounded(1, 12); n > 0; --n) {
+        const char *piece = pieces[random.bounded(int(std::size(pieces)))];
+        bytes += *piece ? QByteArray(piece) : QByteArray(1, '\0');
+    }
     return bytes;
 }
 
@@ -133,6 +138,17 @@ private slots:
         QTest::newRow("names of slashes only") << QByteArray("=1\n///=2\n%2F=3\n\\\n=4\n");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no line end at the end") << QByteArray("[P]\nA=1");
+        // A NUL byte (a hand edit, or the blocks of them a power failure can leave) in a file
+        // of UTF-8 text: the keys around it read as Qt reads them.
+        QTest::newRow("NUL byte in a value") << QByteArray("[P]\nA=1\0 2\nB=3\n", 16);
+        QTest::newRow("NUL byte in a quoted value") << QByteArray("[P]\nA=\"x\0y\"\nB=3\n", 18);
+        QTest::newRow("NUL byte in a comment") << QByteArray("; Kom\0mentar\n[P]\nA=1\n", 23);
+        QTest::newRow("NUL byte in a name") << QByteArray("[P]\nA\0x=1\nB=2\n", 16);
+        QTest::newRow("NUL byte in a header") << QByteArray("[P\0Q]\nA=1\n[R]\nB=2\n", 19);
+        QTest::newRow("NUL byte on a line of its own") << QByteArray("[P]\nA=1\n\0\nB=2\n", 15);
+        QTest::newRow("block of NUL bytes") << QByteArray("[P]\nA=1\n") + QByteArray(512, '\0') + QByteArray("\nB=2\n");
+        QTest::newRow("NUL bytes at the end") << QByteArray("[P]\nA=1\nB=2\n") + QByteArray(100, '\0');
+        QTest::newRow("NUL bytes at the start") << QByteArray(8, '\0') + QByteArray("[P]\nA=1\n");
     }
     void readerAgreesWithQt()
     {
@@ -153,7 +169,11 @@ private slots:
             const QByteArray written = SettingsFile::Compose(parsed.keys);
             const QByteArray shown = "\n" + bytes.toPercentEncoding(" =[]") + "\nwritten: "
                                      + written.toPercentEncoding(" =[]");
-            QVERIFY2(OurKeys(bytes) == qts, shown.constData());
+            // What reads as UTF-16 text gives no key of ours and is damage.
+            if (bytes.contains('\0') && IsUtf16Text(bytes))
+                QVERIFY2(OurKeys(bytes).isEmpty() && !parsed.whole, shown.constData());
+            else
+                QVERIFY2(OurKeys(bytes) == qts, shown.constData());
             QVERIFY2(SettingsFile::Parse(written).whole, shown.constData());
             if (parsed.whole) {
                 QVERIFY2(QtKeys(written) == qts, shown.constData());
@@ -198,34 +218,54 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("whole");
-        QTest::newRow("semicolon comments") << QByteArray("; a\n[P]\n;b\nA=1 ; c\n") << true;
-        QTest::newRow("hash comments") << QByteArray("# Kommentar\n[P]\n  # noch einer\nA=1\n") << true;
-        QTest::newRow("hash comment with equals sign") << QByteArray("[P]\n# a = b\n") << true;
-        QTest::newRow("continued line") << QByteArray("[P]\nA=1\\\n2\n") << true;
-        QTest::newRow("line that is no key") << QByteArray("[P]\nkaputt\n") << false;
-        QTest::newRow("section without bracket") << QByteArray("[P\nA=1\n") << false;
-        QTest::newRow("quote over a line end") << QByteArray("[P]\nA=\"1\nB=2\"\n") << false;
-        QTest::newRow("quote in a hash comment") << QByteArray("# er sagt \"ja\n[P]\nA=1\n") << false;
+        QTest::addColumn<int>("keys");   // how many keys are read; -1: not looked at
+        QTest::newRow("semicolon comments") << QByteArray("; a\n[P]\n;b\nA=1 ; c\n") << true << -1;
+        QTest::newRow("hash comments") << QByteArray("# Kommentar\n[P]\n  # noch einer\nA=1\n") << true << -1;
+        QTest::newRow("hash comment with equals sign") << QByteArray("[P]\n# a = b\n") << true << -1;
+        QTest::newRow("continued line") << QByteArray("[P]\nA=1\\\n2\n") << true << -1;
+        QTest::newRow("line that is no key") << QByteArray("[P]\nkaputt\n") << false << -1;
+        QTest::newRow("section without bracket") << QByteArray("[P\nA=1\n") << false << -1;
+        QTest::newRow("quote over a line end") << QByteArray("[P]\nA=\"1\nB=2\"\n") << false << -1;
+        QTest::newRow("quote in a hash comment") << QByteArray("# er sagt \"ja\n[P]\nA=1\n") << false << -1;
         // A quote left open swallows nothing when only line ends and blanks follow it.
-        QTest::newRow("quote open at the very end") << QByteArray("[P]\nA=\"1") << true;
-        QTest::newRow("quote open before the last line end") << QByteArray("[P]\nA=\"1\n \n") << true;
-        QTest::newRow("quote open before a line") << QByteArray("[P]\nA=\"1\n\nB=2") << false;
+        QTest::newRow("quote open at the very end") << QByteArray("[P]\nA=\"1") << true << -1;
+        QTest::newRow("quote open before the last line end") << QByteArray("[P]\nA=\"1\n \n") << true << -1;
+        QTest::newRow("quote open before a line") << QByteArray("[P]\nA=\"1\n\nB=2") << false << -1;
         // Lines Qt reads past and a new file can do without.
-        QTest::newRow("byte order mark on a line of its own") << QByteArray("\xef\xbb\xbf\n[P]\nA=1\n") << true;
-        QTest::newRow("byte order mark before a comment") << QByteArray("\xef\xbb\xbf# x\n[P]\nA=1\n") << true;
-        QTest::newRow("form feed and vertical tab") << QByteArray("[P]\n\f\n \v \nA=1\n\v;x\n") << true;
+        QTest::newRow("byte order mark on a line of its own") << QByteArray("\xef\xbb\xbf\n[P]\nA=1\n") << true << -1;
+        QTest::newRow("byte order mark before a comment") << QByteArray("\xef\xbb\xbf# x\n[P]\nA=1\n") << true << -1;
+        QTest::newRow("form feed and vertical tab") << QByteArray("[P]\n\f\n \v \nA=1\n\v;x\n") << true << -1;
         // Qt reads both keys; the store reads one, and a new file would lose the other.
-        QTest::newRow("keys differing only in case") << QByteArray("[P]\nA=1\na=2\n") << false;
-        QTest::newRow("sections differing only in case") << QByteArray("[P]\nA=1\n[p]\na=2\n") << false;
-        QTest::newRow("the same key twice") << QByteArray("[P]\nA=1\nA=2\n") << true;
-        QTest::newRow("Windows-1252") << QByteArray("[P]\nA=\xf6\n") << false;
-        QTest::newRow("NUL byte") << QByteArray("[P]\nA=1\0\n", 10) << false;
+        QTest::newRow("keys differing only in case") << QByteArray("[P]\nA=1\na=2\n") << false << -1;
+        QTest::newRow("sections differing only in case") << QByteArray("[P]\nA=1\n[p]\na=2\n") << false << -1;
+        QTest::newRow("the same key twice") << QByteArray("[P]\nA=1\nA=2\n") << true << -1;
+        QTest::newRow("Windows-1252") << QByteArray("[P]\nA=\xf6\n") << false << -1;
+        // A NUL byte in UTF-8 text is damage, and the keys around it are read; UTF-16 text
+        // (a byte-order mark, or NUL in every second byte) gives none of them.
+        QTest::newRow("NUL byte") << QByteArray("[P]\nA=1\0\nB=2\n", 14) << false << 2;
+        QTest::newRow("NUL byte in a comment") << QByteArray("; a\0b\n[P]\nA=1\n", 15) << false << 1;
+        QTest::newRow("block of NUL bytes") << QByteArray("[P]\nA=1\n") + QByteArray(4096, '\0') << false << 1;
+        QTest::newRow("nothing but NUL bytes") << QByteArray(4096, '\0') << false << 0;
+        const auto utf16 = [](const QString &text, QStringConverter::Encoding encoding, bool mark) {
+            QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom
+                                                  : QStringConverter::Flag::Default);
+            return QByteArray(encoder(text));
+        };
+        const QString text = QString::fromUtf8("[Parameter]\r\nPathDB=/home/äö/€/Murvex.mdb\r\nA=1\r\n");
+        QTest::newRow("UTF-16 LE with mark") << utf16(text, QStringConverter::Utf16LE, true) << false << 0;
+        QTest::newRow("UTF-16 BE with mark") << utf16(text, QStringConverter::Utf16BE, true) << false << 0;
+        QTest::newRow("UTF-16 LE without mark") << utf16(text, QStringConverter::Utf16LE, false) << false << 0;
+        QTest::newRow("UTF-16 BE without mark") << utf16(text, QStringConverter::Utf16BE, false) << false << 0;
     }
     void damageIsToldApart()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, whole);
-        QCOMPARE(SettingsFile::Parse(bytes).whole, whole);
+        QFETCH(int, keys);
+        const SettingsFile::Parsed parsed = SettingsFile::Parse(bytes);
+        QCOMPARE(parsed.whole, whole);
+        if (keys >= 0)
+            QCOMPARE(parsed.keys.size(), keys);
     }
 
     // A key the program does not change keeps its text in the file at the next write of

@@ -277,9 +277,11 @@ private slots:
     }
 
     // A commit that cannot write the file throws the error naming it; the file keeps its
-    // former bytes and the store reads them again.
-    void failedCommitChangesNothing()
+    // former bytes, and the value set stays what the program reads until a write takes it.
+    void failedCommitLeavesTheFile()
     {
+        QTemporaryDir dir;
+        StoreAt store(dir.filePath("Murvex.ini"));
         SaveSetting("Parameter", "A", "alt");
         QFile file(SettingsFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -297,7 +299,10 @@ private slots:
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
-        QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
+        file.close();
+        QCOMPARE(GetSetting("Parameter", "A"), QString(5000, 'x'));
+        SaveSettingChecked("Parameter", "B", "neu");
+        QCOMPARE(Bytes(SettingsFilePath()), "[Parameter]\nA=" + QByteArray(5000, 'x') + "\nB=neu\n");
     }
 
     // The store writes the bytes Qt's own INI writer writes for the same keys and values, and
@@ -537,6 +542,12 @@ private slots:
         QTest::newRow("line that is no key") << QByteArray("[Parameter]\nA=1\nkaputt\nB=2\n");
         QTest::newRow("section without bracket") << QByteArray("[Parameter\nA=1\n");
         QTest::newRow("NUL byte") << QByteArray("[Parameter]\nA=1\0\nB=2\n", 22);
+        // The keys around NUL bytes count: the logbook's path stays the one stored.
+        QTest::newRow("NUL bytes a power failure left")
+            << QByteArray("[Parameter]\nPathDB=/home/u/Murvex.mdb\n") + QByteArray(300, '\0')
+                   + QByteArray("\nShowUtc=Yes\n");
+        QTest::newRow("NUL byte in a comment")
+            << QByteArray("; von Hand") + '\0' + QByteArray("\n[Parameter]\nPathDB=/home/u/Murvex.mdb\n");
     }
     void damagedFileIsKept()
     {
@@ -553,6 +564,8 @@ private slots:
         QCOMPARE(TakeKeptSettingsCopies(), QStringList());
         QVERIFY(Bytes(path).contains("Neu=1"));
         QVERIFY(!Bytes(path).contains("%00"));
+        if (bytes.contains("PathDB="))
+            QCOMPARE(GetSetting("Parameter", "PathDB"), QString("/home/u/Murvex.mdb"));
         // The new file reads whole: later writes keep nothing more.
         SetSettingsFilePath(path);
         SaveSetting("Parameter", "Neu", "2");
@@ -807,15 +820,66 @@ private slots:
             } catch (const MurvexError &error) {
                 QCOMPARE(error.number(), 70);
             }
-            SaveSetting("Parameter", "A", "neu");
+            SaveSetting("Parameter", "C", "neu");
             QVERIFY(!LastSettingsWriteOk());
+            // What was set counts for the run, though the file has none of it; setting it
+            // again tries the file again, and says that it still cannot.
+            QCOMPARE(GetSetting("Parameter", "A"), QString("neu"));
+            QCOMPARE(GetSetting("Parameter", "B"), QString("neu"));
+            try {
+                SaveSettingChecked("Parameter", "A", "neu");
+                QFAIL("no error");
+            } catch (const MurvexError &error) {
+                QCOMPARE(error.number(), 70);
+            }
+            ReloadSettings();
+            QCOMPARE(GetSetting("Parameter", "C"), QString("neu"));
         }
         QCOMPARE(Bytes(real), QByteArray("[Parameter]\nA=alt\n"));
-        QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
         ::close(holder);
-        SaveSettingChecked("Parameter", "A", "neu");
-        QCOMPARE(Bytes(real), QByteArray("[Parameter]\nA=neu\n"));
+        // The next write that gets the lock takes them along.
+        SaveSettingChecked("Parameter", "D", "neu");
+        QCOMPARE(Bytes(real), QByteArray("[Parameter]\nA=neu\nB=neu\nC=neu\nD=neu\n"));
         QVERIFY(QFileInfo(path).isSymLink() == throughLink);
+    }
+
+    // A value a held lock kept from the file gives way to what another process stores under
+    // the same key after that: the later change wins, in the file and in what the store
+    // reads; the other keys of this process still reach the file.
+    void unwrittenValueGivesWayToALaterChange_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("next write") << false;
+        QTest::newRow("read anew first") << true;
+    }
+    void unwrittenValueGivesWayToALaterChange()
+    {
+        QFETCH(bool, reloaded);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        Put(path, "[Parameter]\nA=alt\nB=alt\n");
+        StoreAt store(path);
+        QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
+        const int holder = ::open(QFile::encodeName(path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        {
+            const LockSeams seams(nullptr, 100ms);
+            SaveSetting("Parameter", "A", "von hier");
+            SaveSetting("Parameter", "B", "von hier");
+            QVERIFY(!LastSettingsWriteOk());
+        }
+        // Another process, holding the lock, changes A and goes.
+        Put(path, "[Parameter]\nA=von dort\nB=alt\n");
+        ::close(holder);
+        if (reloaded) {
+            ReloadSettings();
+            QCOMPARE(GetSetting("Parameter", "A"), QString("von dort"));
+            QCOMPARE(GetSetting("Parameter", "B"), QString("von hier"));
+        }
+        SaveSettingChecked("Parameter", "C", "1");
+        QCOMPARE(Bytes(path), QByteArray("[Parameter]\nA=von dort\nB=von hier\nC=1\n"));
+        QCOMPARE(GetSetting("Parameter", "A"), QString("von dort"));
     }
 
     // A lock file that another program replaced while this one waited guards nothing: the
