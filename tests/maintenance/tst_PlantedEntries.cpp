@@ -41,7 +41,7 @@ using namespace MaintenanceHelpers;
 namespace {
 enum Planted { Pipe, Folder, Socket, OthersFile, Device };
 // Where links on the way to a target lead.
-enum Layout { OthersFolderLink, OwnFolderLink, RootsLink, RelativeChain, DotfileLinks, Loop };
+enum Layout { OthersFolderLink, BelowOthersFolderLink, OwnFolderLink, RootsLink, RelativeChain, DotfileLinks, Loop };
 enum Kind { SettingsSave, Export, Copy, Backup, DamagedSettings, SettingsRead };
 
 // A user other than root ("nobody").
@@ -450,6 +450,7 @@ private slots:
         QTest::addColumn<int>("layout");
         const std::pair<int, const char *> layouts[] = {
             {OthersFolderLink, "another user's folder link in a sticky folder"},
+            {BelowOthersFolderLink, "a folder still to be made below another user's folder link"},
             {OwnFolderLink, "own folder link in a sticky folder"},
             {RootsLink, "root's link in a folder of root's"},
             {RelativeChain, "relative links with .."},
@@ -466,7 +467,8 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, layout);
-        if ((layout == OthersFolderLink || layout == RootsLink) && ::geteuid() != 0)
+        if ((layout == OthersFolderLink || layout == BelowOthersFolderLink || layout == RootsLink)
+            && ::geteuid() != 0)
             QSKIP("only root gives a link to another user");
         const QTemporaryDir top;
         const QString root = QFileInfo(top.path()).canonicalFilePath();
@@ -481,22 +483,24 @@ private slots:
         QString error;      // the start of the message of a refused path
         switch (layout) {
         case OthersFolderLink:
+        case BelowOthersFolderLink:
         case OwnFolderLink: {
             // nobody makes shared/export -> the user's home folder; a link of the user's own
-            // there is one the system follows.
+            // there is one the system follows. (The settings save makes a missing folder of
+            // its file, but never through a link it refuses.)
             made("home");
             made("shared");
             linked("shared/export", root + "/home");
-            if (layout == OthersFolderLink)
+            if (layout != OwnFolderLink)
                 QVERIFY(::lchown(QFile::encodeName(root + "/shared/export").constData(), kOtherUser,
                                  kOtherUser) == 0);
             QVERIFY(MakeShared(root + "/shared", 01777, ::geteuid()));
-            through = "shared/export";
-            if (layout == OthersFolderLink)
-                error = "70, Zugriff verweigert: \"" + root + "/shared/export/" + name
-                        + "\" (Die Verknüpfung \"" + root + "/shared/export\" gehört einem anderen Benutzer";
-            else
+            through = layout == BelowOthersFolderLink ? "shared/export/neu" : "shared/export";
+            if (layout == OwnFolderLink)
                 real = "home";
+            else
+                error = "70, Zugriff verweigert: \"" + root + '/' + through + '/' + name
+                        + "\" (Die Verknüpfung \"" + root + "/shared/export\" gehört einem anderen Benutzer";
             break;
         }
         case RootsLink:
