@@ -7,7 +7,7 @@
 // and ".." goes to the parent of the folder really reached, so ".." after a link leads up from
 // where the link led, not back over the link's name. A link is followed only where the system
 // would follow it for this user when links in shared folders are protected (a link of this
-// user's, one in a folder that is not sticky and writable by everybody, or one of that
+// user's, one in a folder that is not both sticky and writable by everybody, or one of that
 // folder's owner); the program applies that rule itself, for root too and on a system that
 // does not protect links, so that a link another user plants never leads a read or a write
 // elsewhere. At most kMaxLinks links are followed, as by the system.
