@@ -28,11 +28,12 @@ int CallLock(int fd)
 {
     return g_call ? g_call(fd, LOCK_EX | LOCK_NB) : ::flock(fd, LOCK_EX | LOCK_NB);
 }
-}
 
+// Whether an errno of flock means that the file system keeps no locks.
 bool NoLocksHere(int code)
 {
     return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
+}
 }
 
 Answer Try(int fd)

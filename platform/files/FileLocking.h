@@ -51,9 +51,6 @@ QString WaitTimeInWords();
 // lost its name, or whose name another file took meanwhile, guards nothing.
 bool StillNamed(int fd, const QString &path);
 
-// Whether an errno of flock means that the file system keeps no locks.
-bool NoLocksHere(int code);
-
 // Seams: the one call that tries a lock (flock(fd, operation) unless a test sets another, which
 // returns 0, or -1 with errno set), and the time Wait waits; an empty call and a negative time
 // restore the real ones.

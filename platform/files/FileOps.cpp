@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/files/FileLocking.h"
 #include "platform/files/OsError.h"
+#include "platform/files/PathWalk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,10 +113,6 @@ bool IsOwnRegularFile(const QByteArray &name)
 // Whether a folder is one whose entries others may add, while they may not remove or rename
 // each other's there (the sticky bit, as /tmp has it).
 bool IsSticky(const struct stat &folder) { return (folder.st_mode & S_ISVTX) != 0; }
-bool IsSharedSticky(const struct stat &folder)
-{
-    return IsSticky(folder) && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
 
 // The folder the entry `path` lies in, as the system finds it; false when it cannot be
 // looked at.
@@ -124,16 +121,12 @@ bool FolderOf(const QString &path, struct stat &folder)
     return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0;
 }
 
-// Whether the system follows the link `link` (lstat's `info`) for this user where links in
-// shared folders are protected: a link of this user's, one in a folder that is no shared
-// sticky one, or one of the folder's owner. The program asks it itself, so that root, and a
-// system that does not protect such links, follow no other link either.
-bool MayFollow(const QString &link, const struct stat &info)
+// Whether lstat's `entry`, at `path`, is another user's in a sticky folder: the system lets
+// nobody else rename over it, and the program reads none such as its own.
+bool IsOthersInStickyFolder(const QString &path, const struct stat &entry)
 {
-    if (info.st_uid == ::geteuid())
-        return true;
     struct stat folder {};
-    return FolderOf(link, folder) && (!IsSharedSticky(folder) || info.st_uid == folder.st_uid);
+    return entry.st_uid != ::geteuid() && FolderOf(path, folder) && IsSticky(folder);
 }
 
 // How the messages call an entry that is no regular file.
@@ -165,8 +158,7 @@ void CheckReplaceable(const QString &path, const QString &target)
         throw OsError::WriteError(path, 0,
                                   QStringLiteral("Dort steht keine gewöhnliche Datei, sondern %1")
                                       .arg(KindOf(entry.st_mode)));
-    struct stat folder {};
-    if (entry.st_uid != ::geteuid() && FolderOf(target, folder) && IsSticky(folder))
+    if (IsOthersInStickyFolder(target, entry))
         throw OsError::WriteError(path, EPERM,
                                   QStringLiteral("Die Datei gehört einem anderen Benutzer und "
                                                  "liegt in einem gemeinsamen Ordner, in dem nur "
@@ -485,14 +477,27 @@ int OpenOwnFile(const QString &path)
 
 int OpenForReading(const QString &path)
 {
-    QString target;
-    try {
-        target = ResolvedTarget(path);
-    } catch (const MurvexError &) {
+    const PathWalk::Result walk = PathWalk::Walk(path);
+    if (walk.tooManyLinks || !walk.refusedLink.isEmpty()) {
+        errno = walk.tooManyLinks ? ELOOP : EACCES;
+        return -1;
+    }
+    const int fd = OpenRegularFile(QFile::encodeName(walk.target), std::nullopt);
+    struct stat opened {};
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || IsOthersInStickyFolder(walk.target, opened))) {
+        ::close(fd);
         errno = EACCES;
         return -1;
     }
-    return OpenRegularFile(QFile::encodeName(target), std::nullopt);
+    return fd;
+}
+
+mode_t CopyModeOf(const QString &source)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(source).constData(), &info) != 0)
+        return 0600;
+    return info.st_mode & 0777 & ~Umask();
 }
 
 namespace {
@@ -513,24 +518,23 @@ void FailWritesPastSizeLimit()
 
 QString ResolvedTarget(const QString &path)
 {
-    QString target = path;
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat entry {};
-        if (::lstat(QFile::encodeName(target).constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
-            break;
-        if (!MayFollow(target, entry)) {
-            const QString link = target == path ? QStringLiteral("Die Verknüpfung")
-                                                : QStringLiteral("Die Verknüpfung \"%1\"").arg(target);
-            throw OsError::WriteError(path, EACCES,
-                                      QStringLiteral("%1 gehört einem anderen Benutzer und liegt "
-                                                     "in einem gemeinsamen Ordner, in den auch "
-                                                     "andere schreiben dürfen; Murvex folgt ihr "
-                                                     "nicht")
-                                          .arg(link));
-        }
-        target = QFileInfo(target).symLinkTarget();
+    const PathWalk::Result walk = PathWalk::Walk(path);
+    if (walk.tooManyLinks)
+        throw OsError::WriteError(path, ELOOP,
+                                  QStringLiteral("Der Pfad führt über mehr als %1 Verknüpfungen, "
+                                                 "vielleicht im Kreis; Murvex folgt ihnen nicht")
+                                      .arg(PathWalk::kMaxLinks));
+    if (!walk.refusedLink.isEmpty()) {
+        const QString link = walk.refusedLink == QFileInfo(path).absoluteFilePath()
+                                 ? QStringLiteral("Die Verknüpfung")
+                                 : QStringLiteral("Die Verknüpfung \"%1\"").arg(walk.refusedLink);
+        throw OsError::WriteError(path, EACCES,
+                                  QStringLiteral("%1 gehört einem anderen Benutzer und liegt in "
+                                                 "einem gemeinsamen Ordner, in den auch andere "
+                                                 "schreiben dürfen; Murvex folgt ihr nicht")
+                                      .arg(link));
     }
-    return target;
+    return walk.target;
 }
 
 QString WritableTarget(const QString &path)
@@ -567,14 +571,7 @@ Replacement::Replacement(const QString &path) : m_path(path), m_target(WritableT
 
 Replacement::~Replacement() { Discard(); }
 
-void Replacement::NewTargetLike(const QString &source)
-{
-    struct stat info {};
-    // A source that cannot be looked at gives a copy for the owner alone.
-    m_newTargetMode = ::stat(QFile::encodeName(source).constData(), &info) == 0
-                          ? int(info.st_mode & 0777)
-                          : 0600;
-}
+void Replacement::NewTargetLike(const QString &source) { m_newTargetMode = int(CopyModeOf(source)); }
 
 void Replacement::Discard()
 {
@@ -606,7 +603,7 @@ void Replacement::Commit()
     // Until now the file was the owner's alone. It takes the permissions of the target it
     // replaces, or those any new file of this process would have, or those of the file it
     // copies, less the umask.
-    const mode_t newMode = (m_newTargetMode >= 0 ? mode_t(m_newTargetMode) : mode_t(0666)) & ~Umask();
+    const mode_t newMode = m_newTargetMode >= 0 ? mode_t(m_newTargetMode) : mode_t(0666) & ~Umask();
     if (::fchmod(m_fd, ModeReplacing(m_target, newMode)) != 0)
         fail(errno);
     if (::fsync(m_fd) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <sys/types.h>
 #include <functional>
 #include <optional>
 
@@ -37,21 +38,29 @@ bool Exists(const QString &path);
 // anyone while it does: the descriptor, or -1. For looks at files under the program's own
 // names, where another user of a shared folder may have put anything.
 int OpenOwnFile(const QString &path);
-// Opens the file `path` names for reading, a link followed only where a write follows it
-// (ResolvedTarget), and only when it is a regular file: never a pipe, socket, device or
-// folder, so it never waits. The descriptor, or -1 with errno set (EACCES for a link that is
-// not followed, EISDIR or EINVAL for no regular file).
+// Opens the file `path` names for reading, a link in any part followed only where a write
+// follows it (ResolvedTarget), and only a file a write of it may replace: a regular file
+// (never a pipe, socket, device or folder, so it never waits), and in a sticky folder only
+// one of this user's. The descriptor, or -1 with errno set (EACCES for a link that is not
+// followed or another user's file in a sticky folder, ELOOP for too many links, ENOENT or
+// ENOTDIR where nothing is found, EISDIR or EINVAL for no regular file).
 int OpenForReading(const QString &path);
+// The permission bits a new copy of the file `source` gets: its own less the umask, as `cp`
+// gives them (the owner's alone when it cannot be looked at).
+mode_t CopyModeOf(const QString &source);
 // Called once at start: a write past the file-size limit of the process (`ulimit -f`) then
 // fails as a write to a full disk does and is reported so, naming its file ("Die Datei ist
 // zu groß"), instead of the signal that would end the program without a word. Programs
 // started from the program get the signal's default answer back.
 void FailWritesPastSizeLimit();
-// The file a write of `path` replaces: a symbolic link is followed to the file it names, so
-// the link stays a link. A link is followed only where the system would follow it for this
-// user even in a shared folder: in a sticky folder that others may write to, only a link of
-// this user's or of the folder's owner; another one is refused (70, naming `path` and the
-// link), for root too, so that a link another user plants never leads a write elsewhere.
+// The file a write of `path` replaces, found as the system finds it (PathWalk): a link in
+// any part is followed, so a link at the name stays a link. A link is followed only where the
+// system would follow it for this user even in a shared folder: in a sticky folder that
+// everybody may write to, only a link of this user's or of the folder's owner; another one is
+// refused (70, naming `path` and the link), for root too, so that a link another user plants
+// never leads a write elsewhere. More links than the system follows are refused with 75.
+// A path whose folder is missing is given back with the rest as it stands: the write then
+// fails as on the path itself.
 QString ResolvedTarget(const QString &path);
 // Removes what writes of `path` that were cut off (the program killed) left beside the file
 // it names, as a Replacement of it does before it begins; for a file the program changes in

@@ -72,11 +72,13 @@ QString TextOf(const QFileDevice &file)
 bool IsDiskFull(int code) { return code == ENOSPC || code == EDQUOT; }
 
 namespace {
-MurvexError Make(const QString &path, int code, const QString &reason)
+// `ownReason`: the program refused the write itself and tells why; its folder being missing
+// (through a link the program would not follow, say) is then not the cause.
+MurvexError Make(const QString &path, int code, const QString &reason, bool ownReason)
 {
     if (code == ENOSPC)
         return MurvexError(61, QStringLiteral("Datenträger voll: \"%1\"").arg(path));
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+    if (!ownReason && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return MurvexError(76, QStringLiteral("Pfad nicht gefunden: \"%1\"").arg(path));
     if (code == EACCES || code == EPERM || code == EROFS) {
         // The number says it already; only another reason is worth its words.
@@ -89,11 +91,11 @@ MurvexError Make(const QString &path, int code, const QString &reason)
 }
 }
 
-MurvexError WriteError(const QString &path, int code) { return Make(path, code, Text(code)); }
+MurvexError WriteError(const QString &path, int code) { return Make(path, code, Text(code), false); }
 
 MurvexError WriteError(const QString &path, int code, const QString &reason)
 {
-    return Make(path, code, reason);
+    return Make(path, code, reason, true);
 }
 
 MurvexError WriteError(const QString &path, const QFileDevice &file)
@@ -101,7 +103,7 @@ MurvexError WriteError(const QString &path, const QFileDevice &file)
     int code = CodeOf(file);
     if (code == 0 && file.error() == QFileDevice::ResourceError)
         code = ENOSPC;
-    return Make(path, code, code != 0 ? Text(code) : TextOf(file));
+    return Make(path, code, code != 0 ? Text(code) : TextOf(file), false);
 }
 
 }

@@ -24,6 +24,7 @@ bool IsDiskFull(int code);
 MurvexError WriteError(const QString &path, int code);
 MurvexError WriteError(const QString &path, const QFileDevice &file);
 // The same, with the program's own reason in place of the system's text of `code` (a write
-// the program refuses itself; `code` 0 where no system error stands for it).
+// the program refuses itself; `code` 0 where no system error stands for it). Its folder is
+// not looked at: the reason given is the cause.
 MurvexError WriteError(const QString &path, int code, const QString &reason);
 }

@@ -635,16 +635,18 @@ Parsed Parse(const QByteArray &bytes)
 Contents Read(const QString &path)
 {
     Contents contents;
+    // Read only through links a write would follow, and only a file a write may replace: a
+    // pipe there would hold the read up for ever, and another user's file in a shared folder
+    // is not the user's settings (nor kept as a damaged copy of them).
+    const int fd = FileOps::OpenForReading(path);
+    const int openError = errno;
     // A link that names no file reads as no file: the first write creates the file it names.
-    if (!QFileInfo::exists(path))
+    if (fd < 0 && (openError == ENOENT || openError == ENOTDIR))
         return contents;
     contents.exists = true;
-    // Read only through a link a write would follow, and only a regular file: a pipe there
-    // would hold the read up for ever.
-    const int fd = FileOps::OpenForReading(path);
     QFile file;
     if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const int code = fd < 0 ? errno : OsError::CodeOf(file);
+        const int code = fd < 0 ? openError : OsError::CodeOf(file);
         if (fd >= 0)
             ::close(fd);
         contents.readError = code != 0 ? code : EACCES;
@@ -759,11 +761,13 @@ bool Holds(const QString &name, const QByteArray &bytes)
 QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
 {
     const QFileInfo info(path);
-    struct stat damaged {};
-    const bool hasMode = ::stat(QFile::encodeName(path).constData(), &damaged) == 0;
+    // Beside the name given, in the folder the system reaches through the links on the way
+    // (the walk refuses one it would not follow).
+    const QString folder = FileOps::ResolvedTarget(info.absolutePath());
+    const mode_t mode = FileOps::CopyModeOf(FileOps::ResolvedTarget(path));
     const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
     for (int n = 1; n < 1000; ++n) {
-        const QString name = info.absolutePath() + '/' + info.completeBaseName()
+        const QString name = folder + '/' + info.completeBaseName()
                              + QString::fromUtf8("-beschädigt")
                              + (n > 1 ? '-' + QString::number(n) : QString()) + suffix;
         const QByteArray native = QFile::encodeName(name);
@@ -780,9 +784,8 @@ QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
                 ::close(fd);
                 throw OsError::WriteError(name, code);
             }
-            // Whole: now readable by whoever may read the damaged file.
-            if (hasMode)
-                ::fchmod(fd, damaged.st_mode & 07777);
+            // Whole: now as a copy of the damaged file gets them.
+            ::fchmod(fd, mode);
             ::close(fd);
             isNew = true;
             return name;

@@ -71,10 +71,12 @@ bool CanHold(const QString &path);
 QByteArray Compose(const Keys &keys);
 
 // Keeps `bytes` of the damaged file `path` beside it as "<name>-beschädigt.<suffix>" (then
-// "-beschädigt-2" …), never over another file; a kept copy with the same bytes is used again
-// (a regular file of the user's; anything else under the name is passed over unread).
-// The copy is made for the owner alone and gets the damaged file's permissions once it is
-// whole; a copy that cannot be written whole is removed again. Returns the copy's path;
-// `isNew` tells whether it was made now. Throws the error of a copy that cannot be written.
+// "-beschädigt-2" …), never over another file, in the folder the system's walk of the path
+// reaches (FileOps::ResolvedTarget); a kept copy with the same bytes is used again (a regular
+// file of the user's; anything else under the name is passed over unread). The copy is made
+// for the owner alone and gets the permissions of a copy of the damaged file (its own less
+// the umask) once it is whole; a copy that cannot be written whole is removed again. Returns
+// the copy's path; `isNew` tells whether it was made now. Throws the error of a copy that
+// cannot be written.
 QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew);
 }

@@ -335,7 +335,9 @@ void writeFile()
         return;
     }
     try {
-        QDir().mkpath(QFileInfo(g_path).absolutePath());
+        // The settings folder is made where the system's walk reaches it, never through a
+        // link the write would refuse.
+        QDir().mkpath(QFileInfo(FileOps::ResolvedTarget(g_path)).absolutePath());
         const FileLock lock(g_path);
         const SettingsFile::Contents now = SettingsFile::Read(g_path);
         Keys keys = now.keys;

@@ -11,6 +11,7 @@
 #include "platform/files/SettingsStore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,7 +40,9 @@ using namespace MaintenanceHelpers;
 // another user's, a pipe, a device) is refused at once, and nothing changes.
 namespace {
 enum Planted { Pipe, Folder, Socket, OthersFile, Device };
-enum Kind { SettingsSave, Export, Copy, Backup, DamagedSettings };
+// Where links on the way to a target lead.
+enum Layout { OthersFolderLink, BelowOthersFolderLink, OwnFolderLink, RootsLink, RelativeChain, DotfileLinks, Loop };
+enum Kind { SettingsSave, Export, Copy, Backup, DamagedSettings, SettingsRead };
 
 // A user other than root ("nobody").
 constexpr uid_t kOtherUser = 65534;
@@ -169,6 +172,9 @@ class tst_PlantedEntries : public QObject {
     QString logbook() const { return m_logbookDir.filePath("Murvex.mdb"); }
     QString m_folder;
     QString dir() const { return m_folder + "/"; }
+    // The file a copy copies: "Quelle.bin" beside the target unless a case names another.
+    QString m_source;
+    QString source() const { return m_source.isEmpty() ? dir() + "Quelle.bin" : m_source; }
 
     static QString targetOf(int kind)
     {
@@ -208,13 +214,20 @@ class tst_PlantedEntries : public QObject {
                     return boxes.boxes().first().text;
                 break;
             }
-            case Copy: FileOps::Copy(dir() + "Quelle.bin", target); break;
+            case Copy: FileOps::Copy(source(), target); break;
             default: clsBackupCopy::CopyDatabase(logbook(), target);
             }
         } catch (const MurvexError &error) {
             return QString::number(error.number()) + ", " + error.description();
         }
         return QString();
+    }
+
+    // What the store reads from the settings file at the target name.
+    QString read()
+    {
+        const SettingsFixture::StoreAt store(dir() + targetOf(SettingsRead));
+        return GetSetting("Parameter", "Alt", "<fehlt>");
     }
 
     // Whether the target holds what the write of the kind put there.
@@ -250,6 +263,29 @@ class tst_PlantedEntries : public QObject {
         }
     }
 
+    // Every entry below `folder`, hidden ones too, by its path there (links not followed),
+    // with what it is: the same lines afterwards are the same entries, untouched.
+    static QStringList tree(const QString &folder)
+    {
+        QStringList lines;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            Look look = LookAt(path);
+            if (S_ISDIR(look.mode))
+                look.content.clear(); // its entries are lines of their own
+            lines << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(path.mid(folder.size() + 1))
+                         .arg(look.mode, 0, 8)
+                         .arg(look.owner)
+                         .arg(look.inode)
+                         .arg(QString::fromLatin1(look.content.toHex()));
+        }
+        lines.sort();
+        return lines;
+    }
+
     // The entries of a folder, hidden ones too.
     static QStringList entries(const QString &folder)
     {
@@ -259,6 +295,7 @@ class tst_PlantedEntries : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(WriteLogbook(logbook(), "Logbuch")); }
+    void init() { m_source.clear(); }
 
     void writesGoPastWhatIsPlanted_data()
     {
@@ -400,6 +437,169 @@ private slots:
         QCOMPARE(entries(home.path()), QStringList{"bashrc"});
     }
 
+    // Every part of the path is walked as the system walks it, not only the last: a link to a
+    // folder is followed under the same rule as a link at the name (another user's link in a
+    // shared sticky folder is refused, naming it, for root too and whatever the system's own
+    // protection of such links), a relative target is taken from the folder the link really
+    // lies in (".." from there, not back over the link's name), and too many links end the walk
+    // with a message. Where the links are followed, the file written or read is the one
+    // `realpath` names and nothing else changes; where not, nothing changes at all.
+    void linksOnThePath_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("layout");
+        const std::pair<int, const char *> layouts[] = {
+            {OthersFolderLink, "another user's folder link in a sticky folder"},
+            {BelowOthersFolderLink, "a folder still to be made below another user's folder link"},
+            {OwnFolderLink, "own folder link in a sticky folder"},
+            {RootsLink, "root's link in a folder of root's"},
+            {RelativeChain, "relative links with .."},
+            {DotfileLinks, "folder through a link holding a relative link"},
+            {Loop, "loop"}};
+        const std::pair<int, const char *> kinds[] = {
+            {SettingsSave, "settings save"}, {Export, "export"}, {Copy, "copy"},
+            {Backup, "backup"}, {SettingsRead, "settings read"}};
+        for (const auto &[layout, layoutName] : layouts)
+            for (const auto &[kind, kindName] : kinds)
+                QTest::addRow("%s, %s", layoutName, kindName) << kind << layout;
+    }
+    void linksOnThePath()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, layout);
+        if ((layout == OthersFolderLink || layout == BelowOthersFolderLink || layout == RootsLink)
+            && ::geteuid() != 0)
+            QSKIP("only root gives a link to another user");
+        const QTemporaryDir top;
+        const QString root = QFileInfo(top.path()).canonicalFilePath();
+        const auto made = [&](const QString &folder) { QVERIFY(QDir().mkpath(root + '/' + folder)); };
+        const auto linked = [&](const QString &link, const QString &target) {
+            QVERIFY(QFile::link(target, root + '/' + link));
+        };
+        const QString name = targetOf(kind);
+        QString through;    // the folder the path names, through links
+        QString real;       // the folder the system reaches there; empty: refused
+        QString textual;    // where reading link targets as text would lead
+        QString error;      // the start of the message of a refused path
+        switch (layout) {
+        case OthersFolderLink:
+        case BelowOthersFolderLink:
+        case OwnFolderLink: {
+            // nobody makes shared/export -> the user's home folder; a link of the user's own
+            // there is one the system follows. (The settings save makes a missing folder of
+            // its file, but never through a link it refuses.)
+            made("home");
+            made("shared");
+            linked("shared/export", root + "/home");
+            if (layout != OwnFolderLink)
+                QVERIFY(::lchown(QFile::encodeName(root + "/shared/export").constData(), kOtherUser,
+                                 kOtherUser) == 0);
+            QVERIFY(MakeShared(root + "/shared", 01777, ::geteuid()));
+            through = layout == BelowOthersFolderLink ? "shared/export/neu" : "shared/export";
+            if (layout == OwnFolderLink)
+                real = "home";
+            else
+                error = "70, Zugriff verweigert: \"" + root + '/' + through + '/' + name
+                        + "\" (Die Verknüpfung \"" + root + "/shared/export\" gehört einem anderen Benutzer";
+            break;
+        }
+        case RootsLink:
+            // A link root made in a folder of root's that only root writes to (as in /usr).
+            made("home");
+            made("system");
+            linked("system/murvex", root + "/home");
+            QVERIFY(::lchown(QFile::encodeName(root + "/system/murvex").constData(), 0, 0) == 0);
+            QVERIFY(MakeShared(root + "/system", 0755, 0));
+            through = "system/murvex";
+            real = "home";
+            break;
+        case RelativeChain:
+            made("home/shared");
+            made("disk/logs");
+            made("disk/shared");
+            linked("home/logs", "../disk/logs");
+            linked("disk/logs/" + name, "../shared/" + name);
+            through = "home/logs";
+            real = "disk/shared";
+            textual = "home/shared";
+            break;
+        case DotfileLinks:
+            made("home/murvex");
+            made("dotfiles/config/murvex");
+            made("dotfiles/murvex");
+            linked("home/.config", "../dotfiles/config");
+            linked("dotfiles/config/murvex/" + name, "../../murvex/" + name);
+            through = "home/.config/murvex";
+            real = "dotfiles/murvex";
+            textual = "home/murvex";
+            break;
+        default:
+            linked("loop", "schleife");
+            linked("schleife", "loop");
+            through = "loop";
+            error = "75, Fehler beim Zugriff auf Pfad/Datei: \"" + root + "/loop/" + name
+                    + "\" (Der Pfad führt über mehr als 40 Verknüpfungen";
+        }
+        // What the user's files hold before: the settings file read, or the file a write
+        // replaces; where links read as text would lead, another one.
+        const auto putAt = [&](const QString &folder, const char *value) {
+            if (kind == SettingsRead)
+                FileKit::Put(root + '/' + folder + '/' + name, QByteArray("[Parameter]\nAlt=") + value + '\n');
+            else
+                putOld(kind, root + '/' + folder + '/' + name);
+        };
+        if (layout == OthersFolderLink)
+            putAt("home", "wahr");
+        else if (!real.isEmpty())
+            putAt(real, "wahr");
+        if (!textual.isEmpty())
+            putAt(textual, "falsch");
+        FileKit::Put(root + "/Quelle.bin", "Quelle");
+        m_source = root + "/Quelle.bin";
+        m_folder = root + '/' + through;
+        const QString target = dir() + name;
+        if (!real.isEmpty())
+            QCOMPARE(QFileInfo(target).canonicalFilePath(), root + '/' + real + '/' + name);
+        TakeKeptSettingsCopies();
+        QStringList before = tree(root);
+
+        QString outcome;
+        if (kind == SettingsRead)
+            outcome = read();
+        else
+            outcome = write(kind);
+        QCOMPARE(TakeKeptSettingsCopies(), QStringList());
+        QStringList after = tree(root);
+        if (real.isEmpty()) {
+            if (kind == SettingsRead)
+                QCOMPARE(outcome, QString("<fehlt>"));
+            else
+                QVERIFY2(outcome.startsWith(error), qPrintable(outcome));
+            QCOMPARE(after, before);
+            return;
+        }
+        if (kind == SettingsRead) {
+            QCOMPARE(outcome, QString("wahr"));
+        } else {
+            QVERIFY2(outcome.isEmpty(), qPrintable(outcome));
+            QVERIFY(written(kind));
+            // The file written is the one the system names.
+            QCOMPARE(QFileInfo(target).canonicalFilePath(), root + '/' + real + '/' + name);
+            // Only the target changed (and the settings lock beside it came).
+            const QString changed = real + '/' + name;
+            const auto others = [&](const QStringList &lines) {
+                QStringList kept;
+                for (const QString &line : lines)
+                    if (!line.startsWith(changed + ' ') && !line.startsWith(changed + ".lock "))
+                        kept << line;
+                return kept;
+            };
+            after = others(after);
+            before = others(before);
+        }
+        QCOMPARE(after, before);
+    }
+
     // A target that another user's file already has in a sticky folder cannot be replaced by
     // the user (the system lets only its owner rename over it): the write is refused before
     // any file is made, so nothing of the user's data is ever readable there. A file of the
@@ -420,6 +620,13 @@ private slots:
         });
         QTest::newRow("another user's file without the sticky bit, export")
             << int(Export) << 0777 << int(kOtherUser) << 0666 << 0644;
+        // The read refuses what the save would refuse, before it keeps anything as a damaged
+        // copy; the copy of a damaged file of the user's own is the user's (the umask taken
+        // off, as from any copy).
+        QTest::newRow("another user's damaged file in a sticky folder, settings read")
+            << int(SettingsRead) << 01777 << int(kOtherUser) << 0666 << -1;
+        QTest::newRow("own damaged file in a sticky folder, settings read")
+            << int(SettingsRead) << 01777 << 0 << 0666 << 0644;
     }
     void fileOfAnotherUserAtTheTarget()
     {
@@ -434,7 +641,11 @@ private slots:
         m_folder = shared.path();
         const QString target = dir() + targetOf(kind);
         FileKit::Put(dir() + "Quelle.bin", "Quelle");
-        putOld(kind, target);
+        const QByteArray damaged = "[Parameter]\nAlt=1\nkaputt\n";
+        if (kind == SettingsRead)
+            FileKit::Put(target, damaged);
+        else
+            putOld(kind, target);
         const QByteArray name = QFile::encodeName(target);
         QVERIFY(::chown(name.constData(), uid_t(owner), uid_t(owner)) == 0);
         QVERIFY(::chmod(name.constData(), mode_t(mode)) == 0);
@@ -445,8 +656,24 @@ private slots:
         FileOps::SetBesideSeams({[&](const QString &file) { made << file; }});
 
         const FileKit::Umask mask(022);
-        const QString error = write(kind);
+        TakeKeptSettingsCopies();
+        const QString value = kind == SettingsRead ? read() : QString();
+        const QStringList kept = TakeKeptSettingsCopies();
+        // After the read, the save the user makes next.
+        const QString error = write(kind == SettingsRead ? int(SettingsSave) : kind);
         FileOps::SetBesideSeams({});
+        if (kind == SettingsRead && after >= 0) {
+            QCOMPARE(value, QString("1"));
+            const QString copy = dir() + QString::fromUtf8("Murvex-beschädigt.ini");
+            QCOMPARE(kept, QStringList{copy});
+            QCOMPARE(FileKit::Bytes(copy), damaged);
+            QCOMPARE(FileKit::ModeOf(copy), after);
+            return;
+        }
+        if (kind == SettingsRead) {
+            QCOMPARE(value, QString("<fehlt>"));
+            QCOMPARE(kept, QStringList());
+        }
         if (after >= 0) {
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY(written(kind));

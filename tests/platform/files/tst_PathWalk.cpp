@@ -1,0 +1,204 @@
+#include "TestRunner.h"
+
+#include "platform/files/PathWalk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A path walked part by part as the system walks it: every part's link followed from the
+// folder it really lies in, ".." from the folder really reached, and a link in a shared
+// sticky folder followed only as the system's protection of such links allows it.
+namespace {
+// A user other than root ("nobody").
+constexpr uid_t kOtherUser = 65534;
+
+// What `realpath` makes of `path`; for a missing last part, that of its folder with the name
+// (of a link that names no file, that of the name it holds).
+QString RealPath(const QString &path, int depth = 0)
+{
+    char resolved[PATH_MAX];
+    const QByteArray name = QFile::encodeName(path);
+    if (::realpath(name.constData(), resolved))
+        return QFile::decodeName(resolved);
+    const QFileInfo info(path);
+    if (!::realpath(QFile::encodeName(info.path()).constData(), resolved))
+        return QString();
+    const QString folder = QFile::decodeName(resolved);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(name.constData(), target, sizeof target - 1);
+    if (n <= 0)
+        return folder + '/' + info.fileName();
+    if (depth >= PathWalk::kMaxLinks)
+        return QString();
+    const QString held = QFile::decodeName(QByteArray(target, n));
+    return RealPath(held.startsWith('/') ? held : folder + '/' + held, depth + 1);
+}
+} // namespace
+
+class tst_PathWalk : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString root() const { return QFileInfo(m_dir.path()).canonicalFilePath(); }
+
+    // Makes the entries "name/" (a folder), "name" (a file) and "name>target" (a link)
+    // below a fresh folder, which it returns.
+    QString make(const QStringList &entries)
+    {
+        const QString base = root() + '/' + QString::number(++m_cases);
+        [&] {
+            QVERIFY(QDir().mkpath(base));
+            for (const QString &entry : entries) {
+                const QString name = base + '/' + entry.section('>', 0, 0);
+                if (entry.contains('>'))
+                    QVERIFY(::symlink(QFile::encodeName(entry.section('>', 1)).constData(),
+                                      QFile::encodeName(name).constData())
+                            == 0);
+                else if (entry.endsWith('/'))
+                    QVERIFY(QDir().mkpath(name));
+                else
+                    QVERIFY(QFile(name).open(QIODevice::WriteOnly));
+            }
+        }();
+        return base;
+    }
+    int m_cases = 0;
+
+private slots:
+    // Where the walk leads, compared with `realpath` and with the place the row names (a
+    // path below the row's folder; "-" for too many links, where the system's own open
+    // fails too, and "..." for a missing folder, whose parts stay as given).
+    void leadsWhereTheSystemLeads_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("plain file") << QStringList{"a/", "a/f"} << "a/f" << "a/f";
+        QTest::newRow("new file") << QStringList{"a/"} << "a/neu" << "a/neu";
+        QTest::newRow("dots and doubled slashes in the path")
+            << QStringList{"a/b/", "a/f"} << "a/./b//../f" << "a/f";
+        QTest::newRow("relative folder link with .., then a relative file link with ..")
+            << QStringList{"home/", "home/shared/", "disk/logs/", "disk/shared/",
+                           "home/logs>../disk/logs", "disk/logs/M.ini>../shared/M.ini"}
+            << "home/logs/M.ini" << "disk/shared/M.ini";
+        QTest::newRow("folder through a link holding a relative link (dotfiles)")
+            << QStringList{"home/", "home/murvex/", "dotfiles/config/murvex/", "dotfiles/murvex/",
+                           "home/.config>../dotfiles/config",
+                           "dotfiles/config/murvex/M.ini>../../murvex/M.ini"}
+            << "home/.config/murvex/M.ini" << "dotfiles/murvex/M.ini";
+        QTest::newRow(".. after a folder link leaves the link's target")
+            << QStringList{"a/b/c/", "a/f", "x/", "x/f", "x/l>../a/b/c"} << "x/l/../../f" << "a/f";
+        QTest::newRow("link to a link to a file")
+            << QStringList{"a/", "a/f", "b>a/f", "c>b"} << "c" << "a/f";
+        QTest::newRow("link without a file: the file it names")
+            << QStringList{"a/", "l>a/neu"} << "l" << "a/neu";
+        QTest::newRow("missing folder") << QStringList{"a/"} << "a/fehlt/f" << "...a/fehlt/f";
+        QTest::newRow("loop") << QStringList{"l1>l2", "l2>l1"} << "l1/f" << "-";
+        QTest::newRow("link to itself") << QStringList{"l>l"} << "l" << "-";
+        // The system follows 40 links in one walk and refuses the 41st.
+        QStringList forty{"a/", "a/f", "l0>a/f"};
+        for (int i = 1; i < PathWalk::kMaxLinks; ++i)
+            forty << QStringLiteral("l%1>l%2").arg(i).arg(i - 1);
+        QStringList fortyOne = forty;
+        fortyOne << QStringLiteral("l%1>l%2").arg(PathWalk::kMaxLinks).arg(PathWalk::kMaxLinks - 1);
+        QTest::newRow("40 links") << forty << QStringLiteral("l%1").arg(PathWalk::kMaxLinks - 1) << "a/f";
+        QTest::newRow("41 links") << fortyOne << QStringLiteral("l%1").arg(PathWalk::kMaxLinks) << "-";
+    }
+    void leadsWhereTheSystemLeads()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, path);
+        QFETCH(QString, reached);
+        const QString base = make(entries);
+        const QString given = base + '/' + path;
+        const PathWalk::Result walk = PathWalk::Walk(given);
+        QCOMPARE(walk.refusedLink, QString());
+        if (reached == "-") {
+            QVERIFY(walk.tooManyLinks);
+            QCOMPARE(walk.target, QString());
+            // The system's own walk ends there too.
+            const int fd = ::open(QFile::encodeName(given).constData(), O_RDONLY | O_CLOEXEC);
+            const int code = errno;
+            if (fd >= 0)
+                ::close(fd);
+            QCOMPARE(fd, -1);
+            QCOMPARE(code, ELOOP);
+            return;
+        }
+        QVERIFY(!walk.tooManyLinks);
+        if (reached.startsWith("...")) {
+            QCOMPARE(walk.target, base + '/' + reached.mid(3));
+            return;
+        }
+        QCOMPARE(walk.target, base + '/' + reached);
+        QCOMPARE(walk.target, RealPath(given));
+    }
+
+    // A path relative to the working folder is walked from there.
+    void relativePath()
+    {
+        const QString base = make({"a/", "a/f", "l>a"});
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(base));
+        const PathWalk::Result walk = PathWalk::Walk("l/f");
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(walk.target, base + "/a/f");
+    }
+
+    // The system's rule for a link in a folder, whatever part of the path it is: followed
+    // when it is the user's own, when the folder is not both sticky and writable by everybody,
+    // or when the link's owner owns the folder; else refused, naming the link.
+    void linkOwnersAndFolders_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("folderOwner");
+        QTest::addColumn<int>("linkOwner");
+        QTest::addColumn<bool>("followed");
+        const int other = int(kOtherUser);
+        QTest::newRow("another user's link, sticky, everybody writes") << 01777 << 0 << other << false;
+        QTest::newRow("own link, sticky, everybody writes") << 01777 << 0 << 0 << true;
+        QTest::newRow("folder owner's link, sticky, everybody writes")
+            << 01777 << other - 1 << other - 1 << true;
+        QTest::newRow("another user's link, not sticky") << 0777 << 0 << other << true;
+        QTest::newRow("another user's link, sticky, only the group writes") << 01775 << 0 << other << true;
+    }
+    void linkOwnersAndFolders()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, folderOwner);
+        QFETCH(int, linkOwner);
+        QFETCH(bool, followed);
+        if (::geteuid() != 0)
+            QSKIP("only root gives a link to another user");
+        const QString base = make({"home/", "home/f", "shared/", "shared/export>../home"});
+        const QByteArray link = QFile::encodeName(base + "/shared/export");
+        const QByteArray shared = QFile::encodeName(base + "/shared");
+        QVERIFY(::lchown(link.constData(), uid_t(linkOwner), uid_t(linkOwner)) == 0);
+        QVERIFY(::chown(shared.constData(), uid_t(folderOwner), uid_t(folderOwner)) == 0);
+        QVERIFY(::chmod(shared.constData(), mode_t(folderMode)) == 0);
+        // In a folder part and as the last part.
+        for (const QString &path : {QStringLiteral("shared/export/f"), QStringLiteral("shared/export")}) {
+            const PathWalk::Result walk = PathWalk::Walk(base + '/' + path);
+            if (followed) {
+                QCOMPARE(walk.refusedLink, QString());
+                QCOMPARE(walk.target, RealPath(base + '/' + path));
+            } else {
+                QCOMPARE(walk.refusedLink, base + "/shared/export");
+                QCOMPARE(walk.target, QString());
+            }
+        }
+    }
+};
+MURVEX_TEST(tst_PathWalk)
+#include "tst_PathWalk.moc"
