@@ -1,6 +1,7 @@
 #include "app/modMain.h"
 
 #include "logbook/clsVorgaben.h"
+#include "mainwindow/frmMain.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/Workgroup.h"
@@ -228,6 +229,11 @@ void RunStartUp()
     if (!mainWindow)
         MissingWindow(QStringLiteral("frmMain"), QStringLiteral("Das Hauptfenster"));
     mainWindow->show();
+    // The desktop activates the window only once the program's event loop runs, after the
+    // start; its first activation still belongs to the start, so that a settings file another
+    // program holds is waited for and told of once, not again for the day the tip marks.
+    if (auto *main = qobject_cast<frmMain *>(mainWindow))
+        main->FormActivate();
 }
 
 } // namespace

@@ -43,6 +43,11 @@ public:
 
     // The loaded main window, or nullptr while none exists (asking never creates one).
     static frmMain *Instance();
+
+    // What the window does when it becomes the active window: the tip of the day, once a
+    // day. The start calls it once itself, right after showing the window, so that the tip
+    // and the day it marks belong to the start's one step.
+    void FormActivate();
     // Registers the main window and the windows beside it with the window factory.
     static void RegisterWindows();
 
@@ -88,7 +93,6 @@ private:
 
     // Life cycle (frmMain.cpp).
     void FormLoad();
-    void FormActivate();
     bool QueryUnload();
     void FormUnload();
     void FormResize();

@@ -439,18 +439,29 @@ private slots:
     // A day whose tip cannot be marked in the file (the lock is held) gets one tip all the
     // same: the day the program set is the one it reads, so later activations of the main
     // window neither show another tip nor wait and tell again.
+    // Where the start itself has to store its options, its box is the one box: the tip that
+    // the window's first activation shows belongs to the same step.
+    void heldSettingsLockGivesOneTipAndOneBox_data()
+    {
+        QTest::addColumn<bool>("startWrites");
+        QTest::newRow("options stored, the start writes nothing") << false;
+        QTest::newRow("the start stores its options") << true;
+    }
     void heldSettingsLockGivesOneTipAndOneBox()
     {
+        QFETCH(bool, startWrites);
         useLogbook(FixtureDb::WithSeed);
         RegisterProgramWindows();
         SetClockOverride(QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
         SaveSetting("Parameter", "TipOfTheDay", "Yes");
         SaveSetting("Parameter", "TipOfTheDay-Tag", "13.12.2026");
-        // An installation whose options are all stored: the start itself writes nothing.
         Settings().LoadOptionen();
         Settings().LoadBackup();
         QVERIFY(Settings().SaveOptionen());
         QVERIFY(Settings().SaveBackup());
+        // A key of the options that the file lacks: the start stores it.
+        if (startWrites)
+            DeleteSetting("Parameter", "StartCopyright");
         HeldSettingsLock lock;
         QVERIFY(lock.holder >= 0);
         const RunResult result = RunMain();
