@@ -4,6 +4,7 @@
 // call search, a full walk ordered by call and the DOK cross-tab over all districts at 100,000.
 // Prints the layer/raw ratios.
 #include "BenchMachine.h"
+#include "LeanSqlite.h"
 #include "logbook/clsQslAbAn.h"
 #include "LogbookGenerator.h"
 #include "logbooklist/SelectionQuery.h"
@@ -46,7 +47,7 @@ sqlite3 *RawOpen(bool readOnly, const QString &path = g_path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db,
-                    readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+                    readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, kLeanVfs);
     return db;
 }
 
@@ -163,8 +164,8 @@ void Raw_OpenSeekLoad(benchmark::State &state)
         // Opened as the layer opens its files: one thread uses the connection.
         sqlite3 *db = nullptr;
         sqlite3_stmt *stmt = nullptr;
-        Check(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                              nullptr), db);
+        Check(sqlite3_open_v2(file.constData(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, kLeanVfs), db);
         Check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
         sqlite3_bind_int(stmt, 1, n);
         qint64 bytes = 0;

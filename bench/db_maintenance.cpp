@@ -3,6 +3,7 @@
 // beside the same SQL on the raw SQLite C API, and the whole work of the repair-and-compact
 // dialog (safety copy, check, compact in place) as the user waits for it. Every run works on a fresh copy of the logbook, made outside the timing.
 #include "BenchMain.h"
+#include "LeanSqlite.h"
 #include "logbook/clsCompressRepair.h"
 #include "LogbookGenerator.h"
 #include "platform/db/DbEngine.h"
@@ -48,7 +49,7 @@ void Raw_Repair(benchmark::State &state)
         const QString path = FreshCopy(dir, int(state.range(0)));
         state.ResumeTiming();
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, kLeanVfs);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -79,7 +80,7 @@ void Raw_Compact(benchmark::State &state)
         const QString path = FreshCopy(dir, int(state.range(0)));
         state.ResumeTiming();
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, kLeanVfs);
         RawExec(db, "VACUUM");
         sqlite3_close(db);
     }

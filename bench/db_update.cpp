@@ -6,6 +6,7 @@
 // list's order). Every run works on a fresh copy.
 // Target: under 30 s at 1,000,000 QSOs.
 #include "BenchMain.h"
+#include "LeanSqlite.h"
 #include "logbook/clsDbUpdate.h"
 #include "LogbookGenerator.h"
 #include "platform/files/AppPath.h"
@@ -80,7 +81,8 @@ QString OldLogbook(int qsos)
     QFile::remove(part);
     QFile::copy(current, part);
     sqlite3 *db = nullptr;
-    sqlite3_open(part.toUtf8().constData(), &db);
+    sqlite3_open_v2(part.toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
     Exec(db, "BEGIN");
     for (const QString &view : Names(db, "SELECT name FROM sqlite_schema WHERE type = 'view'"))
         Exec(db, "DROP VIEW \"" + view + "\"");
@@ -133,7 +135,8 @@ void Raw_DbUpdate(benchmark::State &state)
         const QString path = FreshCopy(dir, int(state.range(0)));
         state.ResumeTiming();
         sqlite3 *db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3_open_v2(path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
         Exec(db, "BEGIN");
         // The columns as the layer declares them: sized texts check their length.
         Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallVerkehrtMitSelect VARCHAR(13) COLLATE "

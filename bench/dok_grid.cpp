@@ -5,6 +5,7 @@
 // many more; each run works on a copy whose catalogue has the codes 00 to 99 of every
 // district, as the real catalogue has about, so the grid gets its hundred rows.
 #include "dok/frmDokStand.h"
+#include "LeanSqlite.h"
 #include "LogbookGenerator.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/MsgBox.h"
@@ -32,7 +33,8 @@ QString FullCatalogueLogbook(int rows)
     if (!QFile::copy(CachedLogbook(rows), path))
         return QString();
     sqlite3 *raw = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
     const int rc = sqlite3_exec(
         raw,
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "

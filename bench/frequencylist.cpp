@@ -3,6 +3,7 @@
 // 0.2 s each.
 #include "frequencylist/clsFrequenzliste.h"
 #include "frequencylist/FrequenzlisteReport.h"
+#include "LeanSqlite.h"
 #include "LogbookGenerator.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/widgets/ListView.h"
@@ -25,7 +26,7 @@ void MakeDatabase(const QString &path)
 {
     GenerateLogbook(path, 0);
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, kLeanVfs);
     sqlite3_exec(db,
                  "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
                  "INSERT INTO tblFrequenzliste (Station, Dienst, Betriebsart, Modus, Kanal, Bemerkung, "

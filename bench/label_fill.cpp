@@ -4,6 +4,7 @@
 // fill writes the work table. The generated logbook holds a few frequencies that its frequency
 // list lacks, on which the fill rightly stops; the copy gets them added, so every run fills a
 // whole sheet.
+#include "LeanSqlite.h"
 #include "LogbookGenerator.h"
 #include "output/QslLabelSheet.h"
 #include "platform/widgets/MsgBox.h"
@@ -28,7 +29,8 @@ void BM_FillLabelSheet(benchmark::State &state)
         return;
     }
     sqlite3 *raw = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &raw);
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
     const int rc = sqlite3_exec(raw,
                                 "INSERT INTO tblFrequenzen (Frequenz, Band) SELECT DISTINCT "
                                 "Frequenz, 'Band' FROM tblLogbuch WHERE Frequenz NOT IN "

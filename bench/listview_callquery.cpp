@@ -11,6 +11,7 @@
 //   bench_listview_callquery --benchmark_filter='BM_CallListPeakMemoryInMainWindow/1000000'
 
 #include "BenchMain.h"
+#include "LeanSqlite.h"
 #include "logbook/clsQsoListen.h"
 #include "LogbookGenerator.h"
 #include "mainwindow/frmMain.h"
@@ -165,8 +166,8 @@ qint64 RawCallQuery(const QByteArray &path)
     sqlite3_stmt *stmt = nullptr;
     qint64 found = -1;
     // Opened as the layer opens its files: one thread uses the connection.
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK
+    if (sqlite3_open_v2(path.constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, kLeanVfs) == SQLITE_OK
         && sqlite3_prepare_v2(db,
                               "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, "
                               "Betriebsart, QslAn FROM tblLogbuch WHERE CallSelect = 'DL1ABC'",

@@ -4,6 +4,7 @@
 // without (a logbook of an older version before its update). Beside it the label count alone
 // through the layer and through the raw SQLite C API; and the program started as a process up to
 // the first paint of its main window. Target: under 0.5 s at 1,000,000 QSOs.
+#include "LeanSqlite.h"
 #include "logbook/clsLogbuch.h"
 #include "logbook/clsVorgaben.h"
 #include "LogbookGenerator.h"
@@ -50,7 +51,8 @@ QString Logbook(int qsos, bool indexed)
     QFile::copy(CachedLogbook(qsos), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_open_v2(path.toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
     RawExec(db, indexed ? "CREATE INDEX IF NOT EXISTS \"tblLogbuch.QslAb\" ON tblLogbuch (QslAb)"
                      : "DROP INDEX IF EXISTS \"tblLogbuch.QslAb\"");
     sqlite3_close(db);
@@ -100,7 +102,7 @@ void Raw_CountQslLabel(benchmark::State &state)
     qint64 count = 0;
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "SELECT count(IndexLogbuch) FROM tblLogbuch WHERE QslAb = 'N'", -1,
                            &stmt, nullptr);

@@ -3,6 +3,7 @@
 // the walk over both status letters of every QSO, and the walk over the day and time of every
 // QSO of " Alle Daten", without and with both filters, counted by weekday and hour. Targets:
 // 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
+#include "LeanSqlite.h"
 #include "LogbookGenerator.h"
 #include "platform/db/StoredDateTime.h"
 #include "statistics/LogbuchStatistik.h"
@@ -24,7 +25,7 @@ const QString kBis = QStringLiteral("#12/31/2099#");
 sqlite3 *RawOpen(const QString &path)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
     return db;
 }
 

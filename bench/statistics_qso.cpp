@@ -6,6 +6,7 @@
 // shown window up to its paint, with a change of the chart type (targets 0.5 s and 0.3 s at
 // 100,000).
 // Targets: 0.2 s at 100,000 QSOs, 1 s at 1,000,000.
+#include "LeanSqlite.h"
 #include "LogbookGenerator.h"
 #include "platform/db/Db.h"
 #include "platform/files/SettingsStore.h"
@@ -79,7 +80,7 @@ void RawQuery(benchmark::State &state, int auswertung)
     const QByteArray path = CachedLogbook(int(state.range(0))).toUtf8();
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, kRaw[auswertung], -1, &stmt, nullptr);
         qint64 sum = 0;
@@ -99,7 +100,7 @@ using TextCounts = std::unordered_map<std::string, qint64>;
 TextCounts RawCountTexts(const QByteArray &path, const char *sql)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     TextCounts counts;
@@ -150,7 +151,7 @@ void RawWalkBands(benchmark::State &state)
         for (const auto &[text, qso] : written)
             perFrequency[folded(text)] += qso;
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "SELECT Frequenz, Band, Sortiertfolge FROM tblFrequenzen", -1, &stmt,
                            nullptr);

@@ -1,4 +1,5 @@
 #include "LogbookGenerator.h"
+#include "LeanSqlite.h"
 
 #include <QDate>
 #include <QDir>
@@ -109,7 +110,8 @@ void GenerateLogbook(const QString &path, int qsos, const GeneratorOptions &opti
     if (QFileInfo::exists(path))
         qFatal("%s exists already", qPrintable(path));
     sqlite3 *db = nullptr;
-    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs), db);
     exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
     exec(db, readAll(dataFile("schema.sql")));
     exec(db, readAll(dataFile("seed.sql")));

@@ -1,6 +1,7 @@
 #include "RawReport.h"
 
 #include "awards/ReportRowOrder.h"
+#include "LeanSqlite.h"
 
 #include <sqlite3.h>
 
@@ -158,7 +159,7 @@ struct Prepared {
     {
         // One thread uses the handle: no locks around each call, as the layer opens its files.
         sqlite3_open_v2(pathDB.toUtf8().constData(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, kLeanVfs);
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
             stmt = nullptr;
     }
