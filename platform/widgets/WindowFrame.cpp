@@ -36,9 +36,10 @@ QPoint Inside(const QRect &area, const QPoint &place, const QSize &size)
 }
 
 // The frame's place for the window's frame `outer` whose title bar is its top `barHeight`
-// rows: where it stands, when the whole title bar stands on the screens' available area;
-// otherwise moved as little as needed onto the screen that holds most of the title bar, or
-// onto the nearest screen when none holds any of it (a screen no longer there).
+// rows: where it stands, when the title bar stands on the screens' available area with its
+// whole height and at least half its width, so the user can take the window by it; otherwise
+// moved as little as needed for the whole title bar to stand on the screen that holds most of
+// it, or on the nearest screen when none holds any of it (a screen no longer there).
 QPoint TitleBarOnScreen(const QRect &outer, int barHeight)
 {
     const QRect bar(outer.topLeft(), QSize(outer.width(), qMax(barHeight, 1)));
@@ -59,9 +60,16 @@ QPoint TitleBarOnScreen(const QRect &outer, int barHeight)
             bestScore = score;
         }
     }
-    if (!best || QRegion(bar).subtracted(available).isEmpty())
+    if (!best)
         return outer.topLeft();
-    return Inside(best->availableGeometry(), outer.topLeft(), bar.size());
+    const QRect area = best->availableGeometry();
+    qint64 shown = 0;
+    for (const QRect &part : QRegion(bar).intersected(available))
+        shown += qint64(part.width()) * part.height();
+    if (bar.top() >= area.top() && bar.bottom() <= area.bottom()
+        && 2 * shown >= qint64(bar.width()) * bar.height())
+        return outer.topLeft();
+    return Inside(area, outer.topLeft(), bar.size());
 }
 
 // The inside's rectangle moved so that the title bar of a window with the frame `frame`

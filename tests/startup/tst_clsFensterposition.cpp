@@ -237,9 +237,9 @@ private slots:
         QCOMPARE(window->geometry().topLeft(), QPoint(204, 123));
     }
 
-    // A stored place that would leave the title bar (or part of it) off the available screen
-    // comes back onto it when the window shows; the frame (4 pixels of border, a title bar of
-    // 23) is 408 x 327 pixels.
+    // A stored place that would leave the title bar off the available screen (part of its
+    // height, or more than half its width) comes back onto it, whole, when the window shows;
+    // the frame (4 pixels of border, a title bar of 23) is 408 x 327 pixels.
     void placeOffTheScreenComesOntoIt_data()
     {
         QTest::addColumn<QPoint>("stored"); // the frame's place in pixels
@@ -251,10 +251,12 @@ private slots:
                                        << a.topLeft() + QPoint(200, 100);
         QTest::newRow("title bar above the top") << QPoint(a.left() + 200, a.top() - 13)
                                                  << QPoint(a.left() + 200, a.top());
-        QTest::newRow("past the left edge") << QPoint(a.left() - 200, a.top() + 100)
-                                            << QPoint(a.left(), a.top() + 100);
-        QTest::newRow("past the right edge") << QPoint(a.right() - 100, a.top() + 100)
-                                             << QPoint(right, a.top() + 100);
+        QTest::newRow("more than half past the left edge")
+            << QPoint(a.left() - 300, a.top() + 100) << QPoint(a.left(), a.top() + 100);
+        QTest::newRow("less than half past the right edge")
+            << QPoint(a.right() - 300, a.top() + 100) << QPoint(a.right() - 300, a.top() + 100);
+        QTest::newRow("more than half past the right edge")
+            << QPoint(a.right() - 100, a.top() + 100) << QPoint(right, a.top() + 100);
         QTest::newRow("below the bottom") << QPoint(a.left() + 200, a.bottom() - 10)
                                           << QPoint(a.left() + 200, bottom);
         QTest::newRow("on a screen no longer there, right")
