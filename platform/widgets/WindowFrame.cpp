@@ -86,7 +86,7 @@ QRect WithTitleBarOnScreen(const QWidget *window, const QRect &inside, const QMa
 
 // Waits, from the moment the window is shown, until the window manager has framed it, and
 // then puts the frame at the place and gives it the outer size asked for. Ends itself once
-// done, or after kFrameWaitMs. One keeper per window holds what is still to be applied.
+// done, or after kFramePolls looks. One keeper per window holds what is still to be applied.
 class FrameKeeper : public QObject {
 public:
     // The keeper of the window, made when it has none.
