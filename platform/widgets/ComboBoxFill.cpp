@@ -83,10 +83,11 @@ public:
     void measureLater() { m_measure.start(); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // Watches the box alone; it reads no member of the box here, as the filter still sees
+    // the events of a box that is being destroyed.
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (watched == m_box && (event->type() == QEvent::FontChange
-                                 || event->type() == QEvent::StyleChange))
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
             m_measure.start();
         return false;
     }
