@@ -134,6 +134,7 @@ void clsFensterposition::LoadWindowPos(QWidget *tmpForm, std::optional<double> F
                 SizeFrame(tmpForm, outer);
             }
         }
+        KeepTitleBarOnScreen(tmpForm);
         const QString state = GetSetting(kSection, name + "Status", QStringLiteral("0"));
         bool ok = false;
         const int value = state.trimmed().toInt(&ok);

@@ -25,3 +25,9 @@ private:
     QComboBox *m_box;
     std::optional<QSignalBlocker> m_quiet;
 };
+
+// Lets every entry of a selection box read whole, whatever entries come later: its open list
+// is at least as wide as the widest entry, and the box itself is widened for that entry as
+// far as the room beside it allows (up to the next control or the window's edge), so the
+// layout's places stay. FormBuilder gives this to every selection box it places.
+void ShowEntriesWhole(QComboBox *box);

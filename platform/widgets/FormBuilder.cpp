@@ -1,8 +1,10 @@
 #include "platform/widgets/FormBuilder.h"
 
+#include "platform/widgets/ComboBoxFill.h"
 #include "platform/widgets/MsgBox.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QFontMetrics>
@@ -50,6 +52,8 @@ void FormBuilder::place(QWidget *control, const QString &name, int left, int top
     }
     if (!toolTip.isEmpty())
         control->setToolTip(toolTip);
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        ShowEntriesWhole(box);
 }
 
 void FormBuilder::FitWrappedCaption(QLabel *label)

@@ -15,6 +15,13 @@ void Register(const QString &name, Creator creator) { registry().insert(name, st
 void Unregister(const QString &name) { registry().remove(name); }
 bool Has(const QString &name) { return registry().contains(name); }
 
+QStringList Names()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
 QWidget *Create(const QString &name, QWidget *parent)
 {
     const auto it = registry().constFind(name);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -11,6 +12,8 @@ using Creator = std::function<QWidget *(QWidget *parent)>;
 void Register(const QString &name, Creator creator);
 void Unregister(const QString &name);
 bool Has(const QString &name);
+// The names of the windows registered, sorted.
+QStringList Names();
 // Creates the window, or returns nullptr when no creator is registered.
 QWidget *Create(const QString &name, QWidget *parent = nullptr);
 }

@@ -32,6 +32,11 @@ void SizeFrame(QWidget *window, const QSize &outer);
 // as needed for the whole window, frame included, to stand on the available screen.
 void PlaceOnScreen(QWidget *window, const QWidget *over);
 
+// Moves the window, once it is shown and framed, as far as needed for its whole title bar to
+// stand on the available screen: a place stored on a screen no longer there, or past an edge of
+// this one, would leave the user no title bar to take the window by.
+void KeepTitleBarOnScreen(QWidget *window);
+
 // Seam: tests stand in for a window manager (the frame of a window; nullptr restores the
 // platform's).
 using FrameMarginsProvider = std::function<QMargins(const QWidget *)>;

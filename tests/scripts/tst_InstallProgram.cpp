@@ -178,6 +178,9 @@ private slots:
         QVERIFY(starts("murvex.desktop", standard));
         QVERIFY(starts("murvex-murvex-test.desktop", second));
         QVERIFY(starts("murvex-murvex-test-2.desktop", third));
+        // ... in the menu too.
+        QVERIFY(lines("murvex-murvex-test.desktop").contains("Name=Murvex (Murvex-Test)"));
+        QVERIFY(lines("murvex-murvex-test-2.desktop").contains("Name=Murvex (Murvex-Test 2)"));
 
         // The program of the default installation is gone: its entry is still no other
         // folder's.

@@ -53,6 +53,25 @@ private slots:
                                         << true;
         QTest::newRow("core uses files/") << "platform/core/A.cpp"
                                           << "\"platform/files/OsError.h\"" << false;
+        // Paths beside the file, as the compiler reads them.
+        QTest::newRow("files uses widgets/ by a relative path")
+            << "platform/files/A.cpp" << "\"../widgets/MsgBox.h\"" << false;
+        QTest::newRow("core uses files/ by a relative path")
+            << "platform/core/A.cpp" << "\"../files/OsError.h\"" << false;
+        QTest::newRow("widgets uses db/ by a relative path")
+            << "platform/widgets/A.cpp" << "\"../db/Db.h\"" << true;
+        // Qt's lower-case headers name the same classes.
+        QTest::newRow("files uses Qt's qmessagebox.h") << "platform/files/A.cpp"
+                                                       << "<qmessagebox.h>" << false;
+        QTest::newRow("desktop uses Qt's qwidget.h") << "platform/desktop/A.cpp" << "<qwidget.h>"
+                                                     << false;
+        QTest::newRow("files uses Qt's qfile.h") << "platform/files/A.cpp" << "<qfile.h>" << true;
+        QTest::newRow("files uses Qt's qaction.h of the GUI module")
+            << "platform/files/A.cpp" << "<qaction.h>" << true;
+        // Every file of platform/ stands in a room.
+        QTest::newRow("a file directly in platform/") << "platform/A.cpp" << "<QString>" << false;
+        QTest::newRow("a folder of platform/ that is no room") << "platform/misc/A.cpp"
+                                                              << "<QString>" << false;
         // The engine's inside.
         QTest::newRow("widgets into db/detail") << "platform/widgets/A.cpp"
                                                 << "\"platform/db/detail/Sqlite.h\"" << false;

@@ -8,6 +8,9 @@
 #include "startup/clsFensterposition.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 #include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
@@ -211,6 +214,78 @@ private slots:
             QCOMPARE(GetSetting(kSection, "frmTestLeft"), QString("3000"));
             QCOMPARE(GetSetting(kSection, "frmTestTop"), QString("1500"));
         }
+    }
+
+    // A window manager that frames a window only once the program handles events again: the
+    // program waited longer than the frame wait lasts, without handling events (another
+    // program held the settings file at the start). The frame still goes to the stored place,
+    // not the inside, which would put the title bar above it.
+    void placeKeptThroughAStartThatHandledNoEvents()
+    {
+        bool framed = false;
+        SetFrameMarginsProvider([&framed](const QWidget *window) {
+            return framed && window->isVisible() ? QMargins(4, 23, 4, 4) : QMargins();
+        });
+        auto restore = qScopeGuard([] { SetFrameMarginsProvider(nullptr); });
+        SaveSetting(kSection, "frmMainLeft", "3000");
+        SaveSetting(kSection, "frmMainTop", "1500");
+        auto window = MakeWindow("frmMain", 1);
+        m_positions.LoadWindowPos(window.get());
+        window->show();
+        QThread::msleep(3500);
+        framed = true;
+        QTRY_COMPARE(FramePosition(window.get()), QPoint(200, 100));
+        QCOMPARE(window->geometry().topLeft(), QPoint(204, 123));
+    }
+
+    // A stored place that would leave the title bar off the available screen (part of its
+    // height, or more than half its width) comes back onto it, whole, when the window shows;
+    // the frame (4 pixels of border, a title bar of 23) is 408 x 327 pixels.
+    void placeOffTheScreenComesOntoIt_data()
+    {
+        QTest::addColumn<QPoint>("stored"); // the frame's place in pixels
+        QTest::addColumn<QPoint>("shown");
+        const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+        const int right = a.right() + 1 - 408;
+        const int bottom = a.bottom() + 1 - 23;
+        QTest::newRow("on the screen") << a.topLeft() + QPoint(200, 100)
+                                       << a.topLeft() + QPoint(200, 100);
+        QTest::newRow("title bar above the top") << QPoint(a.left() + 200, a.top() - 13)
+                                                 << QPoint(a.left() + 200, a.top());
+        QTest::newRow("more than half past the left edge")
+            << QPoint(a.left() - 300, a.top() + 100) << QPoint(a.left(), a.top() + 100);
+        QTest::newRow("less than half past the right edge")
+            << QPoint(a.right() - 300, a.top() + 100) << QPoint(a.right() - 300, a.top() + 100);
+        QTest::newRow("more than half past the right edge")
+            << QPoint(a.right() - 100, a.top() + 100) << QPoint(right, a.top() + 100);
+        QTest::newRow("below the bottom") << QPoint(a.left() + 200, a.bottom() - 10)
+                                          << QPoint(a.left() + 200, bottom);
+        QTest::newRow("on a screen no longer there, right")
+            << QPoint(a.right() + 1500, a.top() + 300) << QPoint(right, a.top() + 300);
+        QTest::newRow("on a screen no longer there, above left")
+            << QPoint(a.left() - 2000, a.top() - 1500) << a.topLeft();
+    }
+    void placeOffTheScreenComesOntoIt()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, shown);
+        SetFrameMarginsProvider([](const QWidget *window) {
+            return window->isVisible() ? QMargins(4, 23, 4, 4) : QMargins();
+        });
+        auto restore = qScopeGuard([] { SetFrameMarginsProvider(nullptr); });
+        SaveSetting(kSection, "frmMerkzettelLeft", QString::number(stored.x() * 15));
+        SaveSetting(kSection, "frmMerkzettelTop", QString::number(stored.y() * 15));
+        SaveSetting(kSection, "frmMerkzettelWidth", "6120");
+        SaveSetting(kSection, "frmMerkzettelHeight", "4905");
+        auto window = MakeWindow("frmMerkzettel", 2);
+        m_positions.LoadWindowPos(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(FramePosition(window.get()), shown);
+        QCOMPARE(FrameSize(window.get()), QSize(408, 327));
+        // Stays there once shown.
+        QTest::qWait(200);
+        QCOMPARE(FramePosition(window.get()), shown);
     }
 
     // A sizable window loads before the window manager frames it: it takes the frame the

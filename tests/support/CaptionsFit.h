@@ -1,6 +1,9 @@
 #pragma once
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QLabel>
@@ -8,13 +11,50 @@
 #include <QTest>
 #include <QWidget>
 
+// Every entry of each selection box of a shown window reads whole: in the closed box, where
+// the style draws it in the box's field one pixel in from each side, and in the open list.
+inline void VerifyEntriesWhole(QWidget *window)
+{
+    QCoreApplication::processEvents(); // the boxes measure their entries when events run
+    for (QComboBox *box : window->findChildren<QComboBox *>()) {
+        if (!box->isVisibleTo(window) || box->count() == 0)
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const int field = box->style()
+                              ->subControlRect(QStyle::CC_ComboBox, &option,
+                                               QStyle::SC_ComboBoxEditField, box)
+                              .width();
+        for (int row = 0; row < box->count(); ++row)
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(row)) <= field - 2,
+                     qPrintable(box->objectName() + ": " + box->itemText(row)
+                                + " is cut off in the box"));
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        const int inside = view->viewport()->width();
+        for (int row = 0; row < box->count(); ++row) {
+            const QModelIndex entry = box->model()->index(row, box->modelColumn());
+            QVERIFY2(view->sizeHintForIndex(entry).width() <= inside,
+                     qPrintable(box->objectName() + ": " + box->itemText(row)
+                                + " is cut off in the list"));
+        }
+        box->hidePopup();
+    }
+}
+
 // Every caption of a window fits its control: labels, buttons and tabs that are not hidden,
 // and every control in a titled frame stands inside the frame's contents, below the title
 // and the border line under it (the first row of the contents). For a label that is the
-// rectangle its text is laid out in. Call on the shown window through QVERIFY-using tests
-// (it fails the running test).
+// rectangle its text is laid out in. Every entry of a selection box reads whole. Call on the
+// shown window through QVERIFY-using tests (it fails the running test).
 inline void VerifyCaptionsFit(QWidget *window)
 {
+    VerifyEntriesWhole(window);
+    if (QTest::currentTestFailed())
+        return;
     for (QGroupBox *frame : window->findChildren<QGroupBox *>()) {
         if (frame->title().isEmpty() || !frame->isVisibleTo(window))
             continue;
