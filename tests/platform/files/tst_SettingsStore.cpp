@@ -18,6 +18,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cerrno>
 #include <chrono>
@@ -118,6 +119,9 @@ void WriteBesideAWritingChild(const QString &childPath, const QString &readPath)
     int written = 0;
     for (bool done = false; !done || written < 40; ++written) {
         SaveSettingChecked("Hier", "K" + QString::number(written), QString::number(written));
+        // A program's saves come apart, not back to back: the other writer, which looks for
+        // the lock at intervals, finds it free between two of them also on a busy machine.
+        QThread::msleep(5);
         done = done || child.state() == QProcess::NotRunning || child.waitForFinished(0);
     }
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
