@@ -140,12 +140,12 @@ private slots:
         QTest::newRow("no line end at the end") << QByteArray("[P]\nA=1");
         // A NUL byte (a hand edit, or the blocks of them a power failure can leave) in a file
         // of UTF-8 text: the keys around it read as Qt reads them.
-        QTest::newRow("NUL byte in a value") << QByteArray("[P]\nA=1\0 2\nB=3\n", 16);
-        QTest::newRow("NUL byte in a quoted value") << QByteArray("[P]\nA=\"x\0y\"\nB=3\n", 18);
-        QTest::newRow("NUL byte in a comment") << QByteArray("; Kom\0mentar\n[P]\nA=1\n", 23);
-        QTest::newRow("NUL byte in a name") << QByteArray("[P]\nA\0x=1\nB=2\n", 16);
-        QTest::newRow("NUL byte in a header") << QByteArray("[P\0Q]\nA=1\n[R]\nB=2\n", 19);
-        QTest::newRow("NUL byte on a line of its own") << QByteArray("[P]\nA=1\n\0\nB=2\n", 15);
+        QTest::newRow("NUL byte in a value") << QByteArrayLiteral("[P]\nA=1\0 2\nB=3\n");
+        QTest::newRow("NUL byte in a quoted value") << QByteArrayLiteral("[P]\nA=\"x\0y\"\nB=3\n");
+        QTest::newRow("NUL byte in a comment") << QByteArrayLiteral("; Kom\0mentar\n[P]\nA=1\n");
+        QTest::newRow("NUL byte in a name") << QByteArrayLiteral("[P]\nA\0x=1\nB=2\n");
+        QTest::newRow("NUL byte in a header") << QByteArrayLiteral("[P\0Q]\nA=1\n[R]\nB=2\n");
+        QTest::newRow("NUL byte on a line of its own") << QByteArrayLiteral("[P]\nA=1\n\0\nB=2\n");
         QTest::newRow("block of NUL bytes") << QByteArray("[P]\nA=1\n") + QByteArray(512, '\0') + QByteArray("\nB=2\n");
         QTest::newRow("NUL bytes at the end") << QByteArray("[P]\nA=1\nB=2\n") + QByteArray(100, '\0');
         QTest::newRow("NUL bytes at the start") << QByteArray(8, '\0') + QByteArray("[P]\nA=1\n");
@@ -242,8 +242,8 @@ private slots:
         QTest::newRow("Windows-1252") << QByteArray("[P]\nA=\xf6\n") << false << -1;
         // A NUL byte in UTF-8 text is damage, and the keys around it are read; UTF-16 text
         // (a byte-order mark, or NUL in every second byte) gives none of them.
-        QTest::newRow("NUL byte") << QByteArray("[P]\nA=1\0\nB=2\n", 14) << false << 2;
-        QTest::newRow("NUL byte in a comment") << QByteArray("; a\0b\n[P]\nA=1\n", 15) << false << 1;
+        QTest::newRow("NUL byte") << QByteArrayLiteral("[P]\nA=1\0\nB=2\n") << false << 2;
+        QTest::newRow("NUL byte in a comment") << QByteArrayLiteral("; a\0b\n[P]\nA=1\n") << false << 1;
         QTest::newRow("block of NUL bytes") << QByteArray("[P]\nA=1\n") + QByteArray(4096, '\0') << false << 1;
         QTest::newRow("nothing but NUL bytes") << QByteArray(4096, '\0') << false << 0;
         const auto utf16 = [](const QString &text, QStringConverter::Encoding encoding, bool mark) {
