@@ -6,11 +6,14 @@
 
 #include "platform/core/Errors.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/HoldWait.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/MsgBox.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -20,6 +23,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -290,6 +295,111 @@ private slots:
         // A later try that finds the lock free writes.
         SaveSettingChecked("Parameter", "E", "1");
         QCOMPARE(Bytes(path), QByteArray("[Parameter]\nE=1\n"));
+    }
+
+    // A dialog the program opens is a world of its own: each click in it waits for a held lock
+    // once and tells it once, whatever the action that opened the dialog was told; when the
+    // dialog closes, that action goes on with its memory and still ends in its own loop, so
+    // the next action waits again. A message box the action shows, and a dialog of the start
+    // (one action as a whole), stay inside the action.
+    void dialogClickIsAnActionOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("dialog");     // a dialog of the program, else a message box
+        QTest::addColumn<bool>("start");      // opened by the start
+        QTest::addColumn<bool>("toldInside"); // each click inside waits and tells once
+        QTest::newRow("dialog") << true << false << true;
+        QTest::newRow("dialog of the start") << true << true << false;
+        QTest::newRow("message box") << false << false << false;
+    }
+    void dialogClickIsAnActionOfItsOwn()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(bool, start);
+        QFETCH(bool, toldInside);
+        QTemporaryDir dir;
+        const QString lockFile = dir.filePath("Murvex.ini.lock");
+        const PlacesIn places(dir.path());
+        const int holder = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        int made = 0;
+        const LockSeams seams(LockKit::Scripted([&](const QString &file) { return file == lockFile; },
+                                                {}, &made),
+                              200ms);
+        const QString question = "Weiter?";
+        // Two clicks inside the opened window (two saves, then one), and what closes it.
+        QList<QList<bool>> inside;
+        std::function<void()> closeInside;
+        QStringList boxes;
+        // Whether a save of one key waited; a failure is shown in the error box.
+        const auto save = [&](const QString &key) {
+            const int before = made;
+            try {
+                SaveSettingChecked("Parameter", key, "1");
+            } catch (const MurvexError &error) {
+                ShowErrorBox(error, "Test");
+            }
+            return made - before > 1;
+        };
+        const auto clickInside = [&] {
+            QTimer::singleShot(20ms, [&] {
+                inside << QList<bool>{save("B"), save("C")};
+                QTimer::singleShot(20ms, [&] {
+                    inside << QList<bool>{save("D")};
+                    QTimer::singleShot(20ms, closeInside);
+                });
+            });
+        };
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call.text;
+            if (call.text != question)
+                return int(Vb::OK);
+            // The box waits for the user in an event loop of its own.
+            QEventLoop box;
+            closeInside = [&] { box.quit(); };
+            clickInside();
+            box.exec();
+            return int(Vb::Cancel);
+        });
+        QList<bool> opener;
+        bool next = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            std::optional<HoldWait::OneAction> startAction;
+            if (start)
+                startAction.emplace();
+            opener << save("A");
+            if (dialog) {
+                QDialog window;
+                closeInside = [&] { window.accept(); };
+                clickInside();
+                ShowModalDialog(window);
+            } else {
+                MsgBox(question, Vb::OKCancel, "Test");
+            }
+            opener << save("E");
+            startAction.reset();
+            QTimer::singleShot(50ms, [&] {
+                next = save("F");
+                loop.quit();
+            });
+        });
+        QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+        loop.exec();
+        ::close(holder);
+        QCOMPARE(opener, (QList<bool>{true, false}));
+        QCOMPARE(inside, (QList<QList<bool>>{{toldInside, false}, {toldInside}}));
+        QVERIFY(next);
+        const QString held = "70, Zugriff verweigert: die Sperrdatei \"" + lockFile + "\" wird von "
+                             "einem anderen Programm gehalten; die Einstellungen wurden nicht "
+                             "gespeichert";
+        QStringList expected{held};
+        if (!dialog)
+            expected << question;
+        if (toldInside)
+            expected << held << held;
+        expected << held;
+        QCOMPARE(boxes, expected);
     }
 };
 MURVEX_TEST(tst_FileLocking)
