@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QList>
 #include <QGuiApplication>
+#include <QList>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
