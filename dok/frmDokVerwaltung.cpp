@@ -6,6 +6,7 @@
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/MsgBox.h"
 #include "platform/widgets/VbColor.h"
 #include "startup/clsFensterposition.h"
@@ -110,7 +111,7 @@ bool frmDokVerwaltung::ShowDokDialog(const char *mode)
 {
     DialogMode = QString::fromLatin1(mode);
     frmDok dialog(this);
-    dialog.exec();
+    ShowModalDialog(dialog);
     return DialogResult;
 }
 

@@ -2,6 +2,7 @@
 
 #include "output/frmOutput.h"
 #include "output/modOutput.h"
+#include "platform/widgets/ModalWindow.h"
 #include "startup/modGlobals.h"
 #include "startup/modFiles.h"
 
@@ -26,7 +27,7 @@ bool RunExportCommand(QWidget *window, const QString &title, const ReportRoutine
     OutputFileName.clear();
     {
         frmOutput dialog(window);
-        dialog.exec();
+        ShowModalDialog(dialog);
     }
     if (!DialogResult)
         return false;

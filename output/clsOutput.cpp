@@ -9,6 +9,7 @@
 #include "platform/files/TextDecoding.h"
 #include "platform/pages/PageSurface.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/ModalWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -373,7 +374,7 @@ void clsOutput::EndOutput()
             m_surface->endDocument();
             PageSurface *surface = m_surface.get();
             m_preview->SetPagePictures([surface](int index) { return surface->picture(index); });
-            m_preview->exec();
+            ShowModalDialog(*m_preview);
             delete m_preview.data();
         }
     });

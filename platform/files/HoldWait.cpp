@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QList>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -30,11 +31,24 @@ QSet<QString> g_timedOut;
 // The files whose later waits in the running action gave up at once.
 QSet<QString> g_gaveUp;
 int g_actionLoopLevel = 0;
+// The innermost event loop an action may end in: the loop of the innermost open dialog, so an
+// action of the dialog never ends in a loop further out.
+int g_lowestActionLoop = 1;
 int g_oneActions = 0;
 // Each action's watch for its end has its own number; a watch of an action that is over
 // (forgotten at once) finds another number and ends.
 quint64 g_watch = 0;
 bool g_watching = false;
+
+// The memory of each action that opened a dialog still open, the innermost last.
+struct OpenerMemory {
+    QSet<QString> timedOut;
+    QSet<QString> gaveUp;
+    int actionLoopLevel;
+    int lowestActionLoop;
+    bool watching;
+};
+QList<OpenerMemory> g_openers;
 
 bool InMainThread()
 {
@@ -66,9 +80,9 @@ void RememberTimeout(const QString &name)
         return;
     g_watching = true;
     ++g_watch;
-    // Code that runs before any event loop (a test) ends its action in the first loop that
-    // handles events.
-    g_actionLoopLevel = std::max(1, QThread::currentThread()->loopLevel());
+    // Code that runs before any event loop (a test), or before the loop of a dialog it opens,
+    // ends its action in the first loop that handles events.
+    g_actionLoopLevel = std::max(g_lowestActionLoop, QThread::currentThread()->loopLevel());
     WatchForTheActionsEnd(0ms);
 }
 
@@ -138,6 +152,34 @@ OneAction::~OneAction()
 {
     if (--g_oneActions == 0)
         ForgetTimeouts();
+}
+
+DialogScope::DialogScope()
+{
+    if (g_oneActions > 0 || !InMainThread())
+        return;
+    m_opened = true;
+    g_openers.append({std::exchange(g_timedOut, {}), std::exchange(g_gaveUp, {}),
+                      g_actionLoopLevel, g_lowestActionLoop, g_watching});
+    // The opener's watch ends in the dialog's loop; a new one takes over when the dialog closes.
+    g_watching = false;
+    g_lowestActionLoop = QThread::currentThread()->loopLevel() + 1;
+}
+
+DialogScope::~DialogScope()
+{
+    if (!m_opened)
+        return;
+    OpenerMemory opener = g_openers.takeLast();
+    g_timedOut = std::move(opener.timedOut);
+    g_gaveUp = std::move(opener.gaveUp);
+    g_actionLoopLevel = opener.actionLoopLevel;
+    g_lowestActionLoop = opener.lowestActionLoop;
+    g_watching = opener.watching;
+    if (g_watching) {
+        ++g_watch;
+        WatchForTheActionsEnd(0ms);
+    }
 }
 
 void ForgetTimeouts()

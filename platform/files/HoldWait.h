@@ -11,7 +11,8 @@
 // A hold that outlasted its wait is not waited for again in the same action: the rest of the
 // action tries it once, and a failure then is one the user has been told of. An action ends
 // when control is back in the event loop that ran it (a modal box the action shows runs a loop
-// of its own inside the action); in the main thread only, other threads always wait.
+// of its own inside the action, a dialog the program opens does not: see DialogScope); in the
+// main thread only, other threads always wait.
 namespace HoldWait {
 
 using Clock = std::chrono::steady_clock;
@@ -48,6 +49,21 @@ public:
     ~OneAction();
     OneAction(const OneAction &) = delete;
     OneAction &operator=(const OneAction &) = delete;
+};
+
+// While the object lives, a modal dialog of the program runs its event loop: each click or key
+// in the dialog is an action of its own, with no memory of the holds the action that opened it
+// was told of. When the object goes, that action goes on with its memory as it was, and still
+// ends when its own loop handles events again. Inside a OneAction nothing changes.
+class DialogScope {
+public:
+    DialogScope();
+    ~DialogScope();
+    DialogScope(const DialogScope &) = delete;
+    DialogScope &operator=(const DialogScope &) = delete;
+
+private:
+    bool m_opened = false;
 };
 
 // Ends the running action's memory of the files that ran out of their waits: the user's

@@ -6,11 +6,14 @@
 #include "LabelFixture.h"
 #include "OtherProgramsLock.h"
 #include "logbook/clsBackupCopy.h"
+#include "logbook/clsLogbuch.h"
+#include "ModalWatch.h"
 #include "output/frmLabelWizard.h"
 #include "output/OutputWindows.h"
 #include "platform/db/DbEngine.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/widgets/FormBuilder.h"
+#include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/UpDown.h"
 #include "platform/widgets/WindowFactory.h"
 #include "ScriptedResponder.h"
@@ -29,10 +32,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <optional>
+
+using namespace std::chrono_literals;
 
 // The label wizard driven through its controls: the steps and their buttons, the margins kept
 // per label type, the refused values, and what "&Fertig" prints, asks and marks.
@@ -673,6 +681,78 @@ private slots:
             QCOMPARE(f.status(qso), QString("N"));
             QCOMPARE(f.printedCount(qso), 0);
         }
+    }
+
+    // The wizard opened from a click while another program holds the logbook: its count tells
+    // the hold once, and "Weiter" to the fill is a click of its own that tells it once more
+    // (not as one told before), with nothing filled, printed or marked. Back in the click that
+    // opened the wizard, counting again tells nothing more.
+    void heldLogbookIsToldOnOpeningAndOnTheFill()
+    {
+        LabelFixture f;
+        DBEngine::SetBusyTimeout(200);
+        Settings().setTestDruck(false);
+        const qint64 waiting = f.qso("N");
+        const QList<qint64> earlierSheet = f.workTable();
+        OtherProgramsLock lock(f.db.path(), OtherProgramsLock::Exclusive);
+        QVERIFY(lock.held());
+        QList<MsgBoxCall> boxes;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call;
+            return int(Vb::Cancel);
+        });
+        Output::RegisterWindows();
+        const auto unregister = qScopeGuard([] { WindowFactory::Unregister("frmLabelWizard"); });
+
+        // The user's clicks in the wizard, each from the wizard's own loop.
+        int step = 0;
+        bool fertig = true;
+        bool filled = true;
+        WatchForModal("frmLabelWizard", [&](QWidget *window) {
+            auto *w = qobject_cast<frmLabelWizard *>(window);
+            pickType(*w, k14);
+            QTimer::singleShot(20ms, w, [&, w] {
+                button(*w, "btnWeiter")->click();
+                QTimer::singleShot(20ms, w, [&, w] {
+                    button(*w, "btnWeiter")->click();
+                    QTimer::singleShot(20ms, w, [&, w] {
+                        step = w->WizardStep();
+                        fertig = button(*w, "btnFertig")->isEnabled();
+                        filled = w->Sheet().Filled();
+                        button(*w, "btnAbbrechen")->click();
+                    });
+                });
+            });
+        });
+        int boxesInTheWizard = -1;
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            ShowModalWindow("frmLabelWizard", nullptr);
+            boxesInTheWizard = boxes.size();
+            clsLogbuch logbook;
+            logbook.setPathDB(f.db.path());
+            logbook.CountQslLabel();
+            loop.quit();
+        });
+        QTimer::singleShot(10s, &loop, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            loop.quit();
+        });
+        loop.exec();
+        lock.release();
+
+        QCOMPARE(step, 3);
+        QVERIFY(!fertig);
+        QVERIFY(!filled);
+        QCOMPARE(boxesInTheWizard, 2);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].text, QString("3218, Aktualisieren nicht möglich; momentan gesperrt."));
+        QCOMPARE(boxes[1].text, clsBackupCopy::InUseText());
+        QVERIFY(!f.surface);
+        QCOMPARE(f.workTable(), earlierSheet);
+        QCOMPARE(f.status(waiting), QString("N"));
+        QCOMPARE(f.printedCount(waiting), 0);
     }
 
     void cancelClosesWithoutPrinting_data()

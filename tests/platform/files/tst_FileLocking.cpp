@@ -6,11 +6,14 @@
 
 #include "platform/core/Errors.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/HoldWait.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/MsgBox.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -20,6 +23,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -95,6 +100,53 @@ Use UseOf(int user, const QString &folder)
     }
     }
 }
+
+// The settings in `folder` with their lock file held by another program until release(), and
+// a wait of 200 ms for it.
+struct HeldSettingsLock {
+    const PlacesIn places;
+    const QString path;
+    const QString lockFile = path + ".lock";
+    int holder = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const bool held = holder >= 0 && ::flock(holder, LOCK_EX) == 0;
+    int made = 0; // the tries of the lock file
+    const LockSeams seams;
+
+    explicit HeldSettingsLock(const QString &folder)
+        : places(folder), path(folder + "/Murvex.ini"),
+          seams(LockKit::Scripted([this](const QString &file) { return file == lockFile; }, {},
+                                  &made),
+                200ms)
+    {
+    }
+    ~HeldSettingsLock() { release(); }
+    HeldSettingsLock(const HeldSettingsLock &) = delete;
+    HeldSettingsLock &operator=(const HeldSettingsLock &) = delete;
+
+    void release()
+    {
+        if (holder >= 0)
+            ::close(holder);
+        holder = -1;
+    }
+    // A member that saves one key and shows the error box of a failure; the tries it made.
+    int save(const QString &key)
+    {
+        const int before = made;
+        try {
+            SaveSettingChecked("Parameter", key, "1");
+        } catch (const MurvexError &error) {
+            ShowErrorBox(error, "Test");
+        }
+        return made - before;
+    }
+    // The error box of a save that the held lock stopped.
+    QString heldText() const
+    {
+        return "70, Zugriff verweigert: die Sperrdatei \"" + lockFile + "\" wird von einem "
+               "anderen Programm gehalten; die Einstellungen wurden nicht gespeichert";
+    }
+};
 }
 
 // One lock piece for every lock of the program: each user gets the same answer for the same
@@ -235,16 +287,8 @@ private slots:
     void heldLockIsWaitedForOncePerAction()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("Murvex.ini");
-        const QString lockFile = path + ".lock";
-        const PlacesIn places(dir.path());
-        const int holder = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        QVERIFY(holder >= 0);
-        QCOMPARE(::flock(holder, LOCK_EX), 0);
-        int made = 0;
-        const LockSeams seams(LockKit::Scripted([&](const QString &file) { return file == lockFile; },
-                                                {}, &made),
-                              200ms);
+        HeldSettingsLock lock(dir.path());
+        QVERIFY(lock.held);
         QStringList boxes;
         SetMsgBoxHandler([&](const MsgBoxCall &call) {
             boxes << call.text;
@@ -254,16 +298,7 @@ private slots:
             box.exec();
             return int(Vb::OK);
         });
-        // A member that saves one key and shows the error box of a failure.
-        const auto save = [&](const QString &key) {
-            const int before = made;
-            try {
-                SaveSettingChecked("Parameter", key, "1");
-            } catch (const MurvexError &error) {
-                ShowErrorBox(error, "Test");
-            }
-            return made - before;
-        };
+        const auto save = [&](const QString &key) { return lock.save(key); };
         QList<int> firstAction;
         QList<int> secondAction;
         QEventLoop loop;
@@ -277,20 +312,105 @@ private slots:
         });
         QTimer::singleShot(10s, &loop, &QEventLoop::quit);
         loop.exec();
-        ::close(holder);
+        lock.release();
         QCOMPARE(firstAction.size(), 3);
         QVERIFY2(firstAction[0] > 1, qPrintable(QString::number(firstAction[0])));
         QCOMPARE(firstAction.mid(1), (QList<int>{1, 1}));
         QCOMPARE(secondAction.size(), 1);
         QVERIFY2(secondAction[0] > 1, qPrintable(QString::number(secondAction[0])));
-        const QString held = "70, Zugriff verweigert: die Sperrdatei \"" + lockFile + "\" wird von "
-                              "einem anderen Programm gehalten; die Einstellungen wurden nicht "
-                              "gespeichert";
-        QCOMPARE(boxes, (QStringList{held, held}));
+        QCOMPARE(boxes, (QStringList{lock.heldText(), lock.heldText()}));
         // A later try that finds the lock free writes, and takes along what the held lock
         // kept from the file.
         SaveSettingChecked("Parameter", "E", "1");
-        QCOMPARE(Bytes(path), QByteArray("[Parameter]\nA=1\nB=1\nC=1\nD=1\nE=1\n"));
+        QCOMPARE(Bytes(lock.path), QByteArray("[Parameter]\nA=1\nB=1\nC=1\nD=1\nE=1\n"));
+    }
+
+    // A dialog the program opens is a world of its own: each click in it waits for a held lock
+    // once and tells it once, whatever the action that opened the dialog was told; when the
+    // dialog closes, that action goes on with its memory and still ends in its own loop, so
+    // the next action waits again. A message box the action shows, and a dialog of the start
+    // (one action as a whole), stay inside the action.
+    void dialogClickIsAnActionOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("dialog");     // a dialog of the program, else a message box
+        QTest::addColumn<bool>("start");      // opened by the start
+        QTest::addColumn<bool>("toldInside"); // each click inside waits and tells once
+        QTest::newRow("dialog") << true << false << true;
+        QTest::newRow("dialog of the start") << true << true << false;
+        QTest::newRow("message box") << false << false << false;
+    }
+    void dialogClickIsAnActionOfItsOwn()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(bool, start);
+        QFETCH(bool, toldInside);
+        QTemporaryDir dir;
+        HeldSettingsLock lock(dir.path());
+        QVERIFY(lock.held);
+        const QString question = "Weiter?";
+        // Two clicks inside the opened window (two saves, then one), and what closes it.
+        QList<QList<bool>> inside;
+        std::function<void()> closeInside;
+        QStringList boxes;
+        // Whether a save of one key waited.
+        const auto save = [&](const QString &key) { return lock.save(key) > 1; };
+        const auto clickInside = [&] {
+            QTimer::singleShot(20ms, [&] {
+                inside << QList<bool>{save("B"), save("C")};
+                QTimer::singleShot(20ms, [&] {
+                    inside << QList<bool>{save("D")};
+                    QTimer::singleShot(20ms, closeInside);
+                });
+            });
+        };
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call.text;
+            if (call.text != question)
+                return int(Vb::OK);
+            // The box waits for the user in an event loop of its own.
+            QEventLoop box;
+            closeInside = [&] { box.quit(); };
+            clickInside();
+            box.exec();
+            return int(Vb::Cancel);
+        });
+        QList<bool> opener;
+        bool next = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            std::optional<HoldWait::OneAction> startAction;
+            if (start)
+                startAction.emplace();
+            opener << save("A");
+            if (dialog) {
+                QDialog window;
+                closeInside = [&] { window.accept(); };
+                clickInside();
+                ShowModalDialog(window);
+            } else {
+                MsgBox(question, Vb::OKCancel, "Test");
+            }
+            opener << save("E");
+            startAction.reset();
+            QTimer::singleShot(50ms, [&] {
+                next = save("F");
+                loop.quit();
+            });
+        });
+        QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+        loop.exec();
+        lock.release();
+        QCOMPARE(opener, (QList<bool>{true, false}));
+        QCOMPARE(inside, (QList<QList<bool>>{{toldInside, false}, {toldInside}}));
+        QVERIFY(next);
+        const QString held = lock.heldText();
+        QStringList expected{held};
+        if (!dialog)
+            expected << question;
+        if (toldInside)
+            expected << held << held;
+        expected << held;
+        QCOMPARE(boxes, expected);
     }
 };
 MURVEX_TEST(tst_FileLocking)
