@@ -92,7 +92,7 @@ void Layer_CountQslLabel(benchmark::State &state)
     logbook.setPathDB(Logbook(int(state.range(0)), state.range(1) != 0));
     qint32 count = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(count = logbook.CountQslLabel());
+        benchmark::DoNotOptimize(count = logbook.CountQslLabel().value_or(-1));
     state.counters["labels"] = count;
 }
 

@@ -158,7 +158,7 @@ bool onRow(const QString &pathDB, qint32 qsoNr, Reach reach, bool readOnly, cons
 }
 }
 
-qint32 clsLogbuch::CountQslLabel()
+std::optional<qint32> clsLogbuch::CountQslLabel()
 {
     try {
         Database db = OpenDatabase(m_pathDB, false, true);
@@ -175,7 +175,7 @@ qint32 clsLogbuch::CountQslLabel()
         return count;
     } catch (const std::exception &error) {
         ShowErrorBox(error, title("CountQslLabel"));
-        return 0;
+        return std::nullopt;
     }
 }
 

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // One QSO of the logbook table tblLogbuch, held in memory with one member per field, and the
 // operations that create, read, store and delete it. The record keeps no database open
 // between calls and neither checks nor normalises values (the windows do that).
@@ -11,8 +13,9 @@
 // error box titled "clsLogbuch - <member>".
 class clsLogbuch {
 public:
-    // Number of QSOs whose QSL card is still to be printed (sent status "N"); 0 after an error.
-    qint32 CountQslLabel();
+    // Number of QSOs whose QSL card is still to be printed (sent status "N"); none after an
+    // error, which has been told: a count that failed is no count of nought.
+    std::optional<qint32> CountQslLabel();
     // Reads the row QsoNr into the members. False (members unchanged) when it fails.
     bool LoadQso();
     // Stores a new row (QsoNr 0) or the row QsoNr. A stored row gets only the fields that

@@ -501,8 +501,9 @@ void frmMain::ShowKeptLists()
 
 void frmMain::ShowQslLabelCount()
 {
-    pnlInfo->setText("Es sind " + QString::number(CurrentQso->CountQslLabel()) +
-                     " Qsl-Aufkleber zu drucken.");
+    // A count that failed has been told; the line keeps the number it showed.
+    if (const auto count = CurrentQso->CountQslLabel())
+        pnlInfo->setText("Es sind " + QString::number(*count) + " Qsl-Aufkleber zu drucken.");
 }
 
 void frmMain::FormActivate()

@@ -286,9 +286,10 @@ void frmLabelWizard::Form_Load()
     m_labelType.clear();
     btnWeiter->setEnabled(false);
     ShowWizardStep();
-    lblAnzahlEtiketten->setText(QStringLiteral("Es sind ")
-                                + QString::number(m_logbuch.CountQslLabel())
-                                + QStringLiteral(" Qsl-Aufkleber zu drucken."));
+    // A count that failed has been told; the wizard then names no number.
+    if (const auto count = m_logbuch.CountQslLabel())
+        lblAnzahlEtiketten->setText(QStringLiteral("Es sind ") + QString::number(*count)
+                                    + QStringLiteral(" Qsl-Aufkleber zu drucken."));
 }
 
 void frmLabelWizard::SetFieldColors()

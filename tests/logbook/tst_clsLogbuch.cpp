@@ -474,18 +474,18 @@ private slots:
         FixtureDb db;
         clsLogbuch q;
         q.setPathDB(db.path());
-        QCOMPARE(q.CountQslLabel(), 0);
+        QCOMPARE(q.CountQslLabel(), std::optional<qint32>(0));
         db.insertQso({{"QslAb", "B"}});
-        QCOMPARE(q.CountQslLabel(), 0);
+        QCOMPARE(q.CountQslLabel(), std::optional<qint32>(0));
         db.insertQso({{"QslAb", "N"}});
         db.insertQso({{"QslAb", "N"}});
         db.insertQso({{"QslAb", "S"}});
-        QCOMPARE(q.CountQslLabel(), 2);
+        QCOMPARE(q.CountQslLabel(), std::optional<qint32>(2));
 
         q.setPathDB(db.folder() + "missing.mdb");
         ScriptedResponder boxes;
         boxes.queue(1);
-        QCOMPARE(q.CountQslLabel(), 0);
+        QCOMPARE(q.CountQslLabel(), std::optional<qint32>());
         QCOMPARE(boxes.boxes().first().title, QString("clsLogbuch - CountQslLabel"));
     }
 

@@ -183,6 +183,25 @@ private slots:
         lock.release();
         QCOMPARE(kit.db.count("tblLogbuch"), 2L);
     }
+
+    // A count of the labels that another program's hold stops is told once and is no count
+    // of nought: the status line keeps the number it showed.
+    void heldCountKeepsTheNumberShown()
+    {
+        MainWindowKit kit;
+        Settings().setQslCounter(true);
+        kit.db.insertQso({{"QslAb", "N"}});
+        kit.open();
+        const QString shown("Es sind 1 Qsl-Aufkleber zu drucken.");
+        QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), shown);
+
+        OtherProgramsLock lock(kit.db.path());
+        QVERIFY(lock.held());
+        kit.answers.queue(Vb::OK);
+        frmMain::Instance()->ShowQslLabelCount();
+        QCOMPARE(kit.takeTexts().size(), 1);
+        QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), shown);
+    }
 };
 
 MURVEX_TEST(tst_LockedLogbook)
