@@ -234,29 +234,30 @@ private:
     int m_fd = -1;
 };
 
-// Whether this process changed a key since it read the file: set one to another value or
-// removed one.
-bool hasChanges()
+// Whether the key `id` is held in one of `a` and `b` only, or with another value in each.
+bool differs(const Keys &a, const Keys &b, const QString &id)
 {
-    for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
-        if (!g_keys.contains(it.key()))
-            return true;
-    for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
-        if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->value != it->value)
-            return true;
-    return false;
+    const auto x = a.constFind(id);
+    const auto y = b.constFind(id);
+    if ((x == a.constEnd()) != (y == b.constEnd()))
+        return true;
+    return x != a.constEnd() && x->value != y->value;
 }
 
-// Whether the key `id` holds another value in `now` than it held when this process read the
-// file (or exists in one of them only).
-bool changedSinceRead(const Keys &now, const QString &id)
+// The keys held in one of `a` and `b` only, or with another value in each.
+QSet<QString> changedIds(const Keys &a, const Keys &b)
 {
-    const auto was = g_read.constFind(id);
-    const auto is = now.constFind(id);
-    if ((was == g_read.constEnd()) != (is == now.constEnd()))
-        return true;
-    return was != g_read.constEnd() && was->value != is->value;
+    QSet<QString> ids;
+    for (const Keys *keys : {&a, &b})
+        for (auto it = keys->constBegin(); it != keys->constEnd(); ++it)
+            if (differs(a, b, it.key()))
+                ids.insert(it.key());
+    return ids;
 }
+
+// Whether this process changed a key since it read the file: set one to another value or
+// removed one.
+bool hasChanges() { return !changedIds(g_read, g_keys).isEmpty(); }
 
 // The keys this process changed since it read the file, applied to `keys` (the file as it
 // is now): a key whose value differs from the one read is set, a key read and no longer held
@@ -265,16 +266,14 @@ bool changedSinceRead(const Keys &now, const QString &id)
 // way to what another process stored under that key since: that is the later change.
 void applyChanges(Keys &keys)
 {
-    const auto givesWay = [&keys](const QString &id) {
-        return g_unwritten.contains(id) && changedSinceRead(keys, id);
-    };
-    for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
-        if (!g_keys.contains(it.key()) && !givesWay(it.key()))
-            keys.remove(it.key());
-    for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
-        if (const auto read = g_read.constFind(it.key()); read == g_read.constEnd() || read->value != it->value)
-            if (!givesWay(it.key()))
-                keys.insert(it.key(), *it);
+    for (const QString &id : changedIds(g_read, g_keys)) {
+        if (g_unwritten.contains(id) && differs(g_read, keys, id))
+            continue;
+        if (const auto it = g_keys.constFind(id); it != g_keys.constEnd())
+            keys.insert(id, *it);
+        else
+            keys.remove(id);
+    }
 }
 
 // Takes in what the file holds now while the changes of this process that are not in it yet
@@ -284,16 +283,9 @@ void rebase(const Keys &now)
 {
     Keys keys = now;
     applyChanges(keys);
-    QSet<QString> unwritten;
-    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
-        if (const auto is = now.constFind(it.key()); is == now.constEnd() || is->value != it->value)
-            unwritten.insert(it.key());
-    for (auto it = now.constBegin(); it != now.constEnd(); ++it)
-        if (!keys.contains(it.key()))
-            unwritten.insert(it.key());
+    g_unwritten = changedIds(now, keys);
     g_read = now;
     g_keys = keys;
-    g_unwritten = unwritten;
 }
 
 // After a write that failed: the values this process set stay what it reads for the rest of
@@ -306,12 +298,7 @@ void keepUnwritten()
         rebase(now.keys);
         return;
     }
-    for (auto it = g_read.constBegin(); it != g_read.constEnd(); ++it)
-        if (changedSinceRead(g_keys, it.key()))
-            g_unwritten.insert(it.key());
-    for (auto it = g_keys.constBegin(); it != g_keys.constEnd(); ++it)
-        if (changedSinceRead(g_keys, it.key()))
-            g_unwritten.insert(it.key());
+    g_unwritten.unite(changedIds(g_read, g_keys));
 }
 
 bool sameValues(const Keys &a, const Keys &b)
