@@ -141,6 +141,9 @@ Connection::~Connection()
 
 Stmt Connection::prepare(const QString &sql)
 {
+    // A failed write noted for an earlier statement whose failure was told otherwise, or not
+    // at all, is none of this one's.
+    ForgetFailedWrite();
     auto it = m_cache.constFind(sql);
     if (it != m_cache.constEnd() && !it.value()->lent)
         return Stmt(it.value());
