@@ -62,13 +62,19 @@ bool WriteProtected(const QString &path)
     return probe ? probe(path) : !QFileInfo(path).isWritable();
 }
 
+// The first column of the first row of `sql`, 0 where there is none.
+qint64 Number(sqlite3 *db, const char *sql, const QString &path)
+{
+    dbdetail::Statement stmt(db, sql, path);
+    return stmt.step() ? sqlite3_column_int64(stmt, 0) : 0;
+}
+
 // The first read of a file: its header's application id, which marks a secured logbook. The
 // read also finds out whether the file is a database at all (3343) and whether a write was
 // interrupted there (a hot rollback journal, InterruptedWrite on a read-only handle).
 int ReadApplicationId(sqlite3 *db, const QString &path)
 {
-    dbdetail::Statement stmt(db, "PRAGMA application_id", path);
-    return stmt.step() ? sqlite3_column_int(stmt, 0) : 0;
+    return int(Number(db, "PRAGMA application_id", path));
 }
 
 struct OpenedFile {
@@ -170,22 +176,24 @@ void RollBackQuietly(Database &db)
     }
 }
 
-qint64 Number(sqlite3 *db, const char *sql, const QString &path)
-{
-    dbdetail::Statement stmt(db, sql, path);
-    return stmt.step() ? sqlite3_column_int64(stmt, 0) : 0;
-}
-
 QString Megabytes(qint64 bytes)
 {
     return QLocale().toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
 }
 
-// The identity of the disk a folder lies on.
-QString DiskOf(const QString &folder)
+// A folder's disk: which one it is and how much room it has. A disk the system cannot tell
+// the free space of counts as roomy: it is not refused.
+struct Place {
+    QString disk;
+    qint64 available;
+};
+Place PlaceOf(const QString &folder)
 {
-    const QStorageInfo disk(folder);
-    return QString::fromUtf8(disk.device()) + '\n' + disk.rootPath();
+    const QStorageInfo info(folder);
+    const auto &probe = State().freeSpace;
+    const qint64 available = probe ? probe(folder) : info.bytesAvailable();
+    return {QString::fromUtf8(info.device()) + '\n' + info.rootPath(),
+            available < 0 ? std::numeric_limits<qint64>::max() / 4 : available};
 }
 }
 
@@ -265,15 +273,11 @@ CompactRoom RoomForCompact(const QString &path)
 
 void CheckRoomForCompact(const QString &path, const CompactRoom &room)
 {
-    // A disk the system cannot tell the free space of is not refused here.
-    const auto freeSpace = [](const QString &folder) {
-        const auto &probe = State().freeSpace;
-        const qint64 available = probe ? probe(folder) : QStorageInfo(folder).bytesAvailable();
-        return available < 0 ? std::numeric_limits<qint64>::max() / 4 : available;
-    };
     const QString temporary = TemporaryFolder();
     const QString own = QFileInfo(path).absolutePath();
-    const bool oneDisk = DiskOf(temporary) == DiskOf(own);
+    const Place temporaryPlace = PlaceOf(temporary);
+    const Place ownPlace = PlaceOf(own);
+    const bool oneDisk = temporaryPlace.disk == ownPlace.disk;
     const auto refuse = [&](const QString &folder, const QString &where, qint64 factor,
                             qint64 available, const QString &advice) {
         throw MurvexError(
@@ -284,9 +288,10 @@ void CheckRoomForCompact(const QString &path, const CompactRoom &room)
                          Megabytes(available), advice));
     };
     const QString tmpAdvice = ' ' + dbdetail::TemporaryFolderAdvice();
-    if (const qint64 available = freeSpace(temporary); available < room.least)
-        refuse(temporary, QStringLiteral("im Ordner für temporäre Dateien"), 1, available, tmpAdvice);
-    const qint64 available = freeSpace(own);
+    if (temporaryPlace.available < room.least)
+        refuse(temporary, QStringLiteral("im Ordner für temporäre Dateien"), 1,
+               temporaryPlace.available, tmpAdvice);
+    const qint64 available = ownPlace.available;
     if (available < room.least)
         refuse(own, QStringLiteral("im Ordner der Datenbank"), 1, available, QString());
     if (oneDisk && available < 2 * room.least)
@@ -308,6 +313,7 @@ void CopyDatabase(const QString &source, const QString &target)
         sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.db.get(), "main");
         if (!backup)
             dbdetail::RaiseSqliteError(to.get(), sqlite3_errcode(to.get()), target);
+        dbdetail::ForgetFailedWrite();
         const int rc = sqlite3_backup_step(backup, -1);
         sqlite3_backup_finish(backup);
         if (rc == SQLITE_DONE)
