@@ -118,9 +118,11 @@ int HexValue(char c)
 
 int OctalValue(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
 
-// Whether the bytes are UTF-8 text.
-bool IsUtf8(QByteArrayView bytes)
+// Whether the bytes are UTF-8 text without a NUL byte: no text of a settings file holds one.
+bool IsText(QByteArrayView bytes)
 {
+    if (bytes.contains('\0'))
+        return false;
     QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = fromUtf8(bytes);
     return !fromUtf8.hasError();
@@ -477,7 +479,7 @@ std::optional<QByteArray> RawValue(QByteArrayView value)
         return std::nullopt;
     const QByteArrayView raw = value.sliced(begin, end - begin);
     // A NUL byte is damage: the file written anew holds the value in Qt's form instead.
-    if (!IsUtf8(raw) || raw.contains('\0'))
+    if (!IsText(raw))
         return std::nullopt;
     return raw.toByteArray();
 }
@@ -508,7 +510,7 @@ bool KeepsItsText(QByteArrayView text, Part part)
     const QByteArray line = text.toByteArray() + (part == Part::Name ? "=x" : "\n");
     qsizetype pos = 0;
     Line read;
-    if (!IsUtf8(text) || text.contains('\0') || !NextLine(line, pos, read) || read.start != 0
+    if (!IsText(text) || !NextLine(line, pos, read) || read.start != 0
         || read.quoteOverLineEnd)
         return false;
     return part == Part::Name ? read.equals == text.size() && !text.startsWith('[')
@@ -528,7 +530,7 @@ Parsed Parse(const QByteArray &bytes)
         parsed.whole = false;
         return parsed;
     }
-    parsed.whole = !nul && IsUtf8(bytes);
+    parsed.whole = IsText(bytes);
     const QByteArrayView data(bytes);
 
     // The text of each section's keys; a section that occurs twice has both parts, one after
