@@ -84,6 +84,15 @@ QRect WithTitleBarOnScreen(const QWidget *window, const QRect &inside, const QMa
     return moved;
 }
 
+// Moves a window with the frame `frame` so that its title bar stands on the screen.
+void MoveTitleBarOnScreen(QWidget *window, const QMargins &frame)
+{
+    const QRect inside = window->geometry();
+    const QRect moved = WithTitleBarOnScreen(window, inside, frame);
+    if (moved != inside)
+        window->setGeometry(moved);
+}
+
 // Waits, from the moment the window is shown, until the window manager has framed it, and
 // then puts the frame at the place and gives it the outer size asked for. Ends itself once
 // done, or after kFramePolls looks. One keeper per window holds what is still to be applied.
@@ -136,12 +145,8 @@ private:
             return;
         if (++m_polls > kFramePolls) {
             // No frame came: the window has none, and its top row stands for the title bar.
-            if (m_titleBarOnScreen) {
-                const QRect inside = m_window->geometry();
-                const QRect moved = WithTitleBarOnScreen(m_window, inside, QMargins());
-                if (moved != inside)
-                    m_window->setGeometry(moved);
-            }
+            if (m_titleBarOnScreen)
+                MoveTitleBarOnScreen(m_window, QMargins());
             finish();
             return;
         }
@@ -272,10 +277,7 @@ void KeepTitleBarOnScreen(QWidget *window)
         FrameKeeper::Of(window)->setTitleBarOnScreen();
         return;
     }
-    const QRect inside = window->geometry();
-    const QRect moved = WithTitleBarOnScreen(window, inside, frame);
-    if (moved != inside)
-        window->setGeometry(moved);
+    MoveTitleBarOnScreen(window, frame);
 }
 
 void SetFrameMarginsProvider(FrameMarginsProvider provider) { g_provider = std::move(provider); }
