@@ -157,5 +157,8 @@ void clsFensterposition::CenterForm(QWidget *tmpSubForm)
         const float top = float(ToTwipsF(main.height())) / 2 + float(ToTwipsF(main.y()))
             - float(ToTwipsF(sub.height())) / 2;
         PlaceFrame(tmpSubForm, QPoint(ToPixels(left), ToPixels(top)));
+        // Over a main window that stands mostly past an edge the dialog would too: its
+        // title bar comes onto the screen, so the user can take it by it.
+        KeepTitleBarOnScreen(tmpSubForm);
     });
 }

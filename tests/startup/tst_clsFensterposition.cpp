@@ -369,6 +369,47 @@ private slots:
         m_positions.CenterForm(dialog.get());
         QCOMPARE(dialog->pos(), QPoint(-150, -150));
     }
+
+    // A dialog centred over a main window that the user moved mostly past an edge of the
+    // screen shows with its title bar on the screen (frame: 4 pixels of border, a title bar
+    // of 23).
+    void centredDialogShowsItsTitleBarOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("mainAt");
+        QTest::addColumn<bool>("toTheRightEdge");
+        QTest::addColumn<bool>("toTheTop");
+        const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("main window past the right edge")
+            << QPoint(a.right() - 100, a.top() + 100) << true << false;
+        QTest::newRow("main window above the top")
+            << QPoint(a.left() + 100, a.top() - 400) << false << true;
+        QTest::newRow("main window on the screen")
+            << QPoint(a.left() + 100, a.top() + 100) << false << false;
+    }
+    void centredDialogShowsItsTitleBarOnTheScreen()
+    {
+        QFETCH(QPoint, mainAt);
+        QFETCH(bool, toTheRightEdge);
+        QFETCH(bool, toTheTop);
+        SetFrameMarginsProvider([](const QWidget *window) {
+            return window->isVisible() ? QMargins(4, 23, 4, 4) : QMargins();
+        });
+        auto restore = qScopeGuard([] { SetFrameMarginsProvider(nullptr); });
+        auto main = MakeWindow("frmMain", 1);
+        main->setGeometry(QRect(mainAt, QSize(672, 540)));
+        m_positions.setMainForm(main.get());
+        auto dialog = MakeWindow("frmBackup", 3);
+        dialog->resize(415, 126);
+        m_positions.CenterForm(dialog.get());
+        const QPoint centred = FramePosition(dialog.get());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint shown(toTheRightEdge ? a.right() + 1 - 423 : centred.x(),
+                           toTheTop ? a.top() : centred.y());
+        QTRY_COMPARE(FramePosition(dialog.get()), shown);
+        QCOMPARE(FrameSize(dialog.get()), QSize(423, 153));
+    }
 };
 MURVEX_TEST(tst_clsFensterposition)
 #include "tst_clsFensterposition.moc"
