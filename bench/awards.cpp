@@ -26,7 +26,7 @@ namespace {
 long RawRows(const QString &path, const char *sql)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
+    LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     sqlite3_stmt *stmt = nullptr;
     long rows = 0;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
@@ -50,7 +50,7 @@ long RawRows(const QString &path, const char *sql)
 long RawFill(const QString &path, const char *sql, bool rst)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
+    LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     sqlite3_stmt *stmt = nullptr;
     ListRows rows;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
@@ -114,7 +114,7 @@ void BM_SquaresEvaluationRaw(benchmark::State &state)
     constexpr bool caseBlind[7] = {true, true, false, false, true, true, true};
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
+        LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
         sqlite3_stmt *stmt = nullptr;
         KeySet seen;
         std::map<std::string, int> squares;

@@ -46,8 +46,7 @@ void Check(int rc, sqlite3 *db)
 sqlite3 *RawOpen(bool readOnly, const QString &path = g_path)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db,
-                    readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, kLeanVfs);
+    LeanOpen(path.toUtf8().constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     return db;
 }
 
@@ -161,11 +160,9 @@ void Raw_OpenSeekLoad(benchmark::State &state)
     const QByteArray file = path.toUtf8();
     int n = 1;
     for (auto _ : state) {
-        // Opened as the layer opens its files: one thread uses the connection.
         sqlite3 *db = nullptr;
         sqlite3_stmt *stmt = nullptr;
-        Check(sqlite3_open_v2(file.constData(), &db,
-                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, kLeanVfs), db);
+        Check(LeanOpen(file.constData(), &db, SQLITE_OPEN_READONLY), db);
         Check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr), db);
         sqlite3_bind_int(stmt, 1, n);
         qint64 bytes = 0;

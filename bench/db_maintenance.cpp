@@ -49,7 +49,7 @@ void Raw_Repair(benchmark::State &state)
         const QString path = FreshCopy(dir, int(state.range(0)));
         state.ResumeTiming();
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, kLeanVfs);
+        LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -80,7 +80,7 @@ void Raw_Compact(benchmark::State &state)
         const QString path = FreshCopy(dir, int(state.range(0)));
         state.ResumeTiming();
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, kLeanVfs);
+        LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE);
         RawExec(db, "VACUUM");
         sqlite3_close(db);
     }

@@ -81,8 +81,7 @@ QString OldLogbook(int qsos)
     QFile::remove(part);
     QFile::copy(current, part);
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(part.toUtf8().constData(), &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
+    LeanOpen(part.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     Exec(db, "BEGIN");
     for (const QString &view : Names(db, "SELECT name FROM sqlite_schema WHERE type = 'view'"))
         Exec(db, "DROP VIEW \"" + view + "\"");
@@ -135,8 +134,7 @@ void Raw_DbUpdate(benchmark::State &state)
         const QString path = FreshCopy(dir, int(state.range(0)));
         state.ResumeTiming();
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
+        LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         Exec(db, "BEGIN");
         // The columns as the layer declares them: sized texts check their length.
         Exec(db, "ALTER TABLE tblLogbuch ADD COLUMN CallVerkehrtMitSelect VARCHAR(13) COLLATE "

@@ -33,8 +33,7 @@ QString FullCatalogueLogbook(int rows)
     if (!QFile::copy(CachedLogbook(rows), path))
         return QString();
     sqlite3 *raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
+    LeanOpen(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int rc = sqlite3_exec(
         raw,
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "

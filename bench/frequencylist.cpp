@@ -26,7 +26,7 @@ void MakeDatabase(const QString &path)
 {
     GenerateLogbook(path, 0);
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, kLeanVfs);
+    LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE);
     sqlite3_exec(db,
                  "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
                  "INSERT INTO tblFrequenzliste (Station, Dienst, Betriebsart, Modus, Kanal, Bemerkung, "

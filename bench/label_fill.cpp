@@ -29,8 +29,7 @@ void BM_FillLabelSheet(benchmark::State &state)
         return;
     }
     sqlite3 *raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
+    LeanOpen(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int rc = sqlite3_exec(raw,
                                 "INSERT INTO tblFrequenzen (Frequenz, Band) SELECT DISTINCT "
                                 "Frequenz, 'Band' FROM tblLogbuch WHERE Frequenz NOT IN "

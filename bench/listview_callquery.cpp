@@ -165,9 +165,7 @@ qint64 RawCallQuery(const QByteArray &path)
     sqlite3 *db = nullptr;
     sqlite3_stmt *stmt = nullptr;
     qint64 found = -1;
-    // Opened as the layer opens its files: one thread uses the connection.
-    if (sqlite3_open_v2(path.constData(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, kLeanVfs) == SQLITE_OK
+    if (LeanOpen(path.constData(), &db, SQLITE_OPEN_READONLY) == SQLITE_OK
         && sqlite3_prepare_v2(db,
                               "SELECT IndexLogbuch, CallRuft, QslVia, Datum, Zeit, Frequenz, "
                               "Betriebsart, QslAn FROM tblLogbuch WHERE CallSelect = 'DL1ABC'",

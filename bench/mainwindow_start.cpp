@@ -51,8 +51,7 @@ QString Logbook(int qsos, bool indexed)
     QFile::copy(CachedLogbook(qsos), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs);
+    LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     RawExec(db, indexed ? "CREATE INDEX IF NOT EXISTS \"tblLogbuch.QslAb\" ON tblLogbuch (QslAb)"
                      : "DROP INDEX IF EXISTS \"tblLogbuch.QslAb\"");
     sqlite3_close(db);
@@ -102,7 +101,7 @@ void Raw_CountQslLabel(benchmark::State &state)
     qint64 count = 0;
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
+        LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "SELECT count(IndexLogbuch) FROM tblLogbuch WHERE QslAb = 'N'", -1,
                            &stmt, nullptr);

@@ -255,7 +255,7 @@ QString FrequencyList(int stations)
     const QString path = g_folder->filePath(QStringLiteral("Frequenzliste-%1.mdb").arg(stations));
     GenerateLogbook(path, 0);
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, kLeanVfs);
+    LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE);
     const QByteArray sql =
         QStringLiteral("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                        "WHERE i < %1) INSERT INTO tblFrequenzliste (Station, Dienst, Betriebsart, "

@@ -25,7 +25,7 @@ const QString kBis = QStringLiteral("#12/31/2099#");
 sqlite3 *RawOpen(const QString &path)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
+    LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     return db;
 }
 

@@ -80,7 +80,7 @@ void RawQuery(benchmark::State &state, int auswertung)
     const QByteArray path = CachedLogbook(int(state.range(0))).toUtf8();
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
+        LeanOpen(path.constData(), &db, SQLITE_OPEN_READONLY);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, kRaw[auswertung], -1, &stmt, nullptr);
         qint64 sum = 0;
@@ -100,7 +100,7 @@ using TextCounts = std::unordered_map<std::string, qint64>;
 TextCounts RawCountTexts(const QByteArray &path, const char *sql)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
+    LeanOpen(path.constData(), &db, SQLITE_OPEN_READONLY);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     TextCounts counts;
@@ -151,7 +151,7 @@ void RawWalkBands(benchmark::State &state)
         for (const auto &[text, qso] : written)
             perFrequency[folded(text)] += qso;
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, kLeanVfs);
+        LeanOpen(path.constData(), &db, SQLITE_OPEN_READONLY);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "SELECT Frequenz, Band, Sortiertfolge FROM tblFrequenzen", -1, &stmt,
                            nullptr);

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 QString dataFile(const char *name)
@@ -110,8 +111,7 @@ void GenerateLogbook(const QString &path, int qsos, const GeneratorOptions &opti
     if (QFileInfo::exists(path))
         qFatal("%s exists already", qPrintable(path));
     sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db,
-                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kLeanVfs), db);
+    check(LeanOpen(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), db);
     exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
     exec(db, readAll(dataFile("schema.sql")));
     exec(db, readAll(dataFile("seed.sql")));
@@ -242,6 +242,12 @@ QString WritableCopy(const QTemporaryDir &dir, const QString &source)
     QFile::remove(path);
     QFile::copy(source, path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // The copy reaches the disk before the timing starts: its writeback would otherwise fall
+    // into whichever run comes next, at random.
+    QFile copy(path);
+    if (copy.open(QIODevice::ReadOnly))
+        ::fsync(copy.handle());
+    ::sync();
     return path;
 }
 

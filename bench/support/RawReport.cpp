@@ -158,8 +158,7 @@ struct Prepared {
     Prepared(const QString &pathDB, const char *sql)
     {
         // One thread uses the handle: no locks around each call, as the layer opens its files.
-        sqlite3_open_v2(pathDB.toUtf8().constData(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, kLeanVfs);
+        LeanOpen(pathDB.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
             stmt = nullptr;
     }
