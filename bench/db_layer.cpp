@@ -259,7 +259,9 @@ void Layer_FullWalk(benchmark::State &state)
 void Raw_FullWalk(benchmark::State &state)
 {
     for (auto _ : state) {
-        RawStatement q(true, "SELECT * FROM tblLogbuch ORDER BY CallRuft");
+        // Every row read in the table's order and sorted: for all rows that is leaner than
+        // the plan SQLite picks by itself, a walk of the call's index with one lookup per row.
+        RawStatement q(true, "SELECT * FROM tblLogbuch ORDER BY +CallRuft COLLATE NOCASE");
         const int fields = sqlite3_column_count(q.stmt);
         while (sqlite3_step(q.stmt) == SQLITE_ROW)
             for (int f = 0; f < fields; ++f)
