@@ -79,8 +79,9 @@ void frmDokUpdate::ImportDokFile()
             // The logbook is closed, whole and without its journal before the box shows.
             db.Close();
             hourglass.restore();
-            ShowErrorBox(error.number(), error.description()
-                                             + QStringLiteral(" Es wurde kein Dok übernommen."));
+            if (TellNow(error))
+                ShowErrorBox(error.number(),
+                             error.description() + QStringLiteral(" Es wurde kein Dok übernommen."));
             return;
         }
     }

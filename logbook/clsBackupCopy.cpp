@@ -89,7 +89,7 @@ bool AskedForRetry(const MurvexError &error)
         MsgBox(error.description(), Vb::OKOnly | Vb::Critical, title);
         return false;
     default:
-        ShowErrorBox(error, title);
+        ShowErrorBox(error.number(), error.description(), title);
         return false;
     }
 }
@@ -97,8 +97,8 @@ bool AskedForRetry(const MurvexError &error)
 
 bool AskRetry(const MurvexError &error)
 {
-    // A hold told earlier in the action asks nothing again.
-    if (error.toldBefore() || !AskedForRetry(error))
+    // A cause a box of the action told already asks nothing again.
+    if (!TellNow(error) || !AskedForRetry(error))
         return false;
     HoldWait::ForgetTimeouts();
     return true;

@@ -34,7 +34,8 @@ QString ListsNotLoadedText();
 // Shows the box for a failed file operation: Retry/Cancel for 70, 71 and a logbook that
 // another program holds (3218), the refusal text for kTargetIsDatabase, "number,
 // description" otherwise. True when the user chose Retry: the next try waits again for a
-// logbook another program holds. An error told earlier in the action shows no box (false).
+// logbook another program holds. An error whose cause a box of the action told already shows
+// no box (false).
 bool AskRetry(const MurvexError &error);
 
 // Copies with the retry handling of AskRetry; the hourglass goes back to normal before a box.

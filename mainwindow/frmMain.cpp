@@ -495,8 +495,10 @@ void frmMain::ShowKeptLists()
         pnlInfo->setText(status);
         return;
     }
-    MsgBox(clsBackupCopy::ListsNotLoadedText(), Vb::Critical | Vb::OKOnly,
-           Settings().AppName());
+    // Rebuilt after a copy or a compact that told the hold, the window adds no second box.
+    if (TellNow(OutsideCause::Hold, Settings().RunPathDB()))
+        MsgBox(clsBackupCopy::ListsNotLoadedText(), Vb::Critical | Vb::OKOnly,
+               Settings().AppName());
 }
 
 void frmMain::ShowQslLabelCount()

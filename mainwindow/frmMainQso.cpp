@@ -304,7 +304,7 @@ void frmMain::btnDuplicateQso_Click()
         txtDok_LostFocus();
     } catch (const MurvexError &error) {
         // A hold told earlier in the click is not told again.
-        if (!error.toldBefore())
+        if (TellNow(error))
             MsgBox(error.description());
     }
 }

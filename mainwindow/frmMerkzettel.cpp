@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/MainWindowResources.h"
 #include "platform/db/DbEngine.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
 #include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/VbColor.h"
@@ -114,7 +115,9 @@ void frmMerkzettel::resizeEvent(QResizeEvent *event)
 
 void frmMerkzettel::LoadMerkzettel()
 {
-    // Nothing is reported: a logbook that cannot be read leaves the list empty.
+    // A logbook that cannot be read leaves the list empty without a message; where another
+    // program holds it, the user learns that the notes could not be read, so they do not
+    // look gone.
     lstMerkzettel->clear();
     try {
         Database db = OpenDatabase(Settings().RunPathDB(), false, true);
@@ -127,6 +130,11 @@ void frmMerkzettel::LoadMerkzettel()
         }
         notes.Close();
         db.Close();
+    } catch (const MurvexError &error) {
+        if (error.hasOutsideCause())
+            ShowErrorBox(error, Settings().AppName(),
+                         QString::fromUtf8("Die Notizen des Merkzettels konnten nicht gelesen "
+                                           "werden."));
     } catch (const std::exception &) {
     }
 }

@@ -11,13 +11,17 @@
 #include "startup/modGlobals.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QProgressBar>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
 const char *const kQslTitle = "Versendung der Qsl-Karten";
 const char *const kCrLf = "\r\n";
+const char *const kAddYearTitle = "Jahr anfügen";
 
 // A year as the period commands take it: four digits, not starting with 0 (the rows of the
 // order code "0000" are the program's own, such as " Alle Daten").
@@ -45,6 +49,17 @@ QString MovedBound(const QDate &bound, int newYear)
     }
     return QDate(newYear, month, day).toString(QStringLiteral("dd.MM.yyyy"));
 }
+
+// A failure of a single row is skipped without a message; another program's hold, a full disk
+// or a size limit stops the whole command, and is told with how far it got.
+void StopOnOutsideCause(const std::exception &error)
+{
+    if (OutsideCauseOf(error) != OutsideCause::None)
+        throw;
+}
+
+// A count as the program's messages write it ("24.576").
+QString GermanNumber(qint64 number) { return QLocale(QLocale::German).toString(number); }
 
 struct PeriodTemplate {
     QString sortierfolge;
@@ -112,7 +127,7 @@ int AppendYearToPeriods(const QString &pathDB)
     }
     const QString newYear =
         InputBox(QString::fromUtf8("Welches Jahr ( 4-stellig ) soll erzeugt werden ???"),
-                 QString::fromUtf8("Jahr anfügen"));
+                 QString::fromUtf8(kAddYearTitle));
     if (newYear.isEmpty())
         return 0;
     if (!IsFourDigitYear(newYear)) {
@@ -141,12 +156,19 @@ int AppendYearToPeriods(const QString &pathDB)
                                       rs.Fields("DatumBis").toDate(),
                                       rs.Fields("ZeitraumLang").toStringOrEmpty(),
                                       rs.Fields("ZeitraumKurz").toStringOrEmpty()});
-                } catch (const std::exception &) {
+                } catch (const std::exception &error) {
                     // A template without its bounds cannot be copied; the others still are.
+                    StopOnOutsideCause(error);
                 }
             }
             rs.MoveNext();
         }
+    } catch (const MurvexError &error) {
+        // Another program's hold, a full disk or a size limit is told; any other failure
+        // adds nothing without a message.
+        if (error.hasOutsideCause())
+            ShowErrorBox(error, QString::fromUtf8(kAddYearTitle));
+        return 0;
     } catch (const std::exception &) {
         return 0;
     }
@@ -169,12 +191,21 @@ int AppendYearToPeriods(const QString &pathDB)
             rs.Fields("Sortierfolge") = newYear + period.sortierfolge.mid(4, 2);
             rs.Update();
             ++added;
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // A copy that fails is missing afterwards; the next one is still made.
             try {
                 if (rs.EditMode() != 0)
                     rs.CancelUpdate();
             } catch (const std::exception &) {
+            }
+            // Another program's hold, a full disk or a size limit fails every copy: the
+            // command stops and says how far it got.
+            if (const auto *own = dynamic_cast<const MurvexError *>(&error);
+                own && own->hasOutsideCause()) {
+                ShowErrorBox(*own, QString::fromUtf8(kAddYearTitle),
+                             QString::fromUtf8("%1 von %2 Zeiträumen angefügt.")
+                                 .arg(GermanNumber(added), GermanNumber(templates.size())));
+                break;
             }
         }
     }
@@ -195,6 +226,8 @@ SampleDataDeletion DeleteSampleData(const QString &pathDB, QProgressBar *progres
     result.confirmed = true;
 
     Hourglass hourglass;
+    // The number of sample QSOs, once it is known.
+    std::optional<long> sampleQsos;
     try {
         Database db = OpenDatabase(pathDB, false, false);
 
@@ -209,11 +242,17 @@ SampleDataDeletion DeleteSampleData(const QString &pathDB, QProgressBar *progres
                 if (calls.Fields("EigenesCall").toStringOrEmpty() ==
                     QLatin1String(kSampleDataCall))
                     sampleCallId = calls.Fields("IndexEigenesCall").toInt();
-            } catch (const std::exception &) {
+            } catch (const std::exception &error) {
+                StopOnOutsideCause(error);
             }
             calls.MoveNext();
         }
         calls.Close();
+        if (sampleCallId > 0)
+            sampleQsos = db.OpenRecordset("SELECT Count(*) AS N FROM tblLogbuch WHERE EigenesCall = "
+                                          + QString::number(sampleCallId))
+                             .Fields("N")
+                             .toLongLong();
 
         Recordset logbook = db.OpenRecordset("tblLogbuch", dbOpenTable);
         const long rows = logbook.RecordCount();
@@ -236,13 +275,30 @@ SampleDataDeletion DeleteSampleData(const QString &pathDB, QProgressBar *progres
                     logbook.Delete();
                     result.deletedQsos.append(qsoNr);
                 }
-            } catch (const std::exception &) {
+            } catch (const std::exception &error) {
                 // A row that cannot be deleted stays; the walk goes on.
+                StopOnOutsideCause(error);
             }
             logbook.MoveNext();
         }
+    } catch (const MurvexError &error) {
+        // The deletion ends where it failed; what was deleted stays deleted. Where another
+        // program's hold, a full disk or a size limit stopped it, the user learns how far it
+        // got: running it again finishes it.
+        if (error.hasOutsideCause()) {
+            if (progressBar)
+                progressBar->hide();
+            hourglass.restore();
+            const QString title = QString::fromUtf8("Beispiel-Daten löschen");
+            if (sampleQsos)
+                ShowErrorBox(error, title,
+                             QString::fromUtf8("%1 von %2 Qsos gelöscht.")
+                                 .arg(GermanNumber(result.deletedQsos.size()),
+                                      GermanNumber(*sampleQsos)));
+            else
+                ShowErrorBox(error, title);
+        }
     } catch (const std::exception &) {
-        // The deletion ends where it failed; what was deleted stays deleted.
     }
     if (progressBar)
         progressBar->hide();

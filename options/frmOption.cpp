@@ -381,7 +381,7 @@ void frmOption::Form_Load()
     const int refused = refusal ? refusal->number() : 0;
     m_defaultsLocked = refused == DbError::InvalidAccount
                        || refused == DbError::CouldNotUpdateLocked;
-    if (refused == DbError::CouldNotUpdateLocked && !refusal->toldBefore())
+    if (refused == DbError::CouldNotUpdateLocked && TellNow(*refusal))
         MsgBox(clsBackupCopy::ListsNotLoadedText(), Vb::Critical | Vb::OKOnly,
                Settings().AppName());
     if (m_defaultsLocked) {

@@ -167,7 +167,9 @@ template <typename Body> void clsOutput::guarded(const char *member, Body body)
     } catch (const TargetFileError &error) {
         m_failed = true;
         // A file cut off by the failure is no export: it goes, and the box says so.
-        ShowErrorBox(error.number(), error.description() + discardPartialFile(), title());
+        const QString discarded = discardPartialFile();
+        if (TellNow(error))
+            ShowErrorBox(error.number(), error.description() + discarded, title());
     } catch (const PageDeviceError &error) {
         m_failed = true;
         ShowErrorBox(error, title());

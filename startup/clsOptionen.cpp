@@ -334,10 +334,9 @@ bool clsOptionen::SaveOptionen()
             if (KeepPassword(true))
                 m_replacedPassword = before;
         } catch (const MurvexError &error) {
-            throw MurvexError(error.number(),
-                              error.description()
-                                  + QStringLiteral("\r\n\r\nDie Einstellungen wurden nicht "
-                                                   "gespeichert."));
+            throw error.withDescription(error.description()
+                                        + QStringLiteral("\r\n\r\nDie Einstellungen wurden "
+                                                         "nicht gespeichert."));
         }
     };
     const bool written = SaveKeys(OptionKeys(), QStringLiteral("clsOptionen - SaveOptionen"),

@@ -320,7 +320,7 @@ void CopyDatabase(const QString &source, const QString &target)
             return;
         // Another program took the file while it was copied: told as for any other lock.
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-            DbError::Raise(DbError::CouldNotUpdateLocked);
+            throw DbError::HeldError(source);
         // The source was read and checked when it opened: what fails now is the writing. A
         // full disk is told as for any other write of a file, with the file's name, and so is
         // any cause the system named for the new file (a file-size limit, a quota).

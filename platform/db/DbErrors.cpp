@@ -1,5 +1,7 @@
 #include "platform/db/DbErrors.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 namespace DbError {
@@ -81,6 +83,28 @@ bool RefusesRow(int number)
 {
     return number == DuplicateKey || number == FieldTooSmall || number == RequiredIsNull
            || number == ConversionError || number == TypeMismatch || number == Overflow;
+}
+
+MurvexError HeldError(const QString &path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    return MurvexError(CouldNotUpdateLocked,
+                       Description(CouldNotUpdateLocked)
+                           + QStringLiteral("\r\nDie Datenbank \"%1\" wird gerade von einem "
+                                            "anderen Programm verwendet. Sobald das andere "
+                                            "Programm sie freigibt, können Sie den Vorgang "
+                                            "wiederholen.")
+                                 .arg(QDir::toNativeSeparators(file)))
+        .setCause(OutsideCause::Hold, file);
+}
+
+MurvexError DiskFullError(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QString text = Description(DiskFull);
+    text.chop(1);
+    return MurvexError(DiskFull, text + QStringLiteral(" im Ordner \"%1\".").arg(folder))
+        .setCause(OutsideCause::DiskFull, folder);
 }
 
 void Raise(int number, const QString &detail)

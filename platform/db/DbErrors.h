@@ -64,6 +64,12 @@ QString Description(int number, const QString &detail = QString());
 // transaction are as they were before the row.
 bool RefusesRow(int number);
 
+// 3218 for the database file `path` that another program holds: the engine's words, and what
+// they mean for the user, who can repeat the action once the other program is done.
+MurvexError HeldError(const QString &path);
+// 3035 for a full disk under the database file `path`, naming the folder that ran full.
+MurvexError DiskFullError(const QString &path);
+
 // Throws MurvexError(number, Description(number, detail)).
 [[noreturn]] void Raise(int number, const QString &detail = QString());
 }

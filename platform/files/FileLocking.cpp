@@ -63,10 +63,8 @@ Answer Wait(int fd, const QString &name, Clock::time_point deadline)
         Answer answer = Try(fd);
         if (answer.outcome != Outcome::Held)
             return answer;
-        if (!wait.pause()) {
-            answer.toldBefore = wait.toldBefore();
+        if (!wait.pause())
             return answer;
-        }
     }
 }
 

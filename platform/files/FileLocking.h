@@ -27,8 +27,7 @@ enum class Outcome {
 
 struct Answer {
     Outcome outcome = Outcome::Failed;
-    int code = 0;             // the errno of the last try; 0 when locked
-    bool toldBefore = false;  // Held without a wait: the same lock timed out earlier in the action
+    int code = 0;  // the errno of the last try; 0 when locked
 };
 
 // Tries to lock `fd` once, without waiting for another holder.

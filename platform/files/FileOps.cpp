@@ -413,7 +413,7 @@ void CopyThrough(const QString &from, const QString &to,
     } catch (const MurvexError &error) {
         // The user chose the target; the file beside it is gone with the failed copy.
         QString description = error.description();
-        throw MurvexError(error.number(), description.replace(copy.file(), to));
+        throw error.withDescription(description.replace(copy.file(), to));
     }
     copy.Commit();
 }
@@ -563,7 +563,7 @@ Replacement::Replacement(const QString &path) : m_path(path), m_target(WritableT
         if (m_target == m_path)
             throw;
         QString description = error.description();
-        throw MurvexError(error.number(), description.replace(m_target, m_path));
+        throw error.withDescription(description.replace(m_target, m_path));
     }
     m_file = beside.path;
     m_fd = std::exchange(beside.fd, -1);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QList>
 #include <QSet>
@@ -28,8 +30,8 @@ PauseCall g_pause;
 // loop that runs it: the action ends when that loop (or one further out) handles events
 // again, or when the action that the program marked as one ends.
 QSet<QString> g_timedOut;
-// The files whose later waits in the running action gave up at once.
-QSet<QString> g_gaveUp;
+// The outside causes the boxes of the running action told, each with its place.
+QSet<QString> g_told;
 int g_actionLoopLevel = 0;
 // The innermost event loop an action may end in: the loop of the innermost open dialog, so an
 // action of the dialog never ends in a loop further out.
@@ -43,9 +45,10 @@ bool g_watching = false;
 // The memory of each action that opened a dialog still open, the innermost last.
 struct OpenerMemory {
     QSet<QString> timedOut;
-    QSet<QString> gaveUp;
+    QSet<QString> told;
     int actionLoopLevel;
     int lowestActionLoop;
+    int oneActions;
     bool watching;
 };
 QList<OpenerMemory> g_openers;
@@ -71,11 +74,9 @@ void WatchForTheActionsEnd(std::chrono::milliseconds after)
     });
 }
 
-void RememberTimeout(const QString &name)
+// Watches for the end of the running action, whose memory now holds something.
+void WatchTheAction()
 {
-    if (!InMainThread())
-        return;
-    g_timedOut.insert(name);
     if (g_watching)
         return;
     g_watching = true;
@@ -84,6 +85,22 @@ void RememberTimeout(const QString &name)
     // ends its action in the first loop that handles events.
     g_actionLoopLevel = std::max(g_lowestActionLoop, QThread::currentThread()->loopLevel());
     WatchForTheActionsEnd(0ms);
+}
+
+void RememberTimeout(const QString &name)
+{
+    if (!InMainThread())
+        return;
+    g_timedOut.insert(name);
+    WatchTheAction();
+}
+
+// One key for a cause at a place: a place is a file or folder, named as the file system
+// reaches it from here.
+QString ToldKey(OutsideCause cause, const QString &place)
+{
+    return QString::number(int(cause)) + QLatin1Char('|')
+           + QDir::cleanPath(QFileInfo(place).absoluteFilePath());
 }
 
 bool TimedOutInThisAction(const QString &name)
@@ -112,17 +129,14 @@ void ShowHourglassUntilIdle()
 
 Wait::Wait(const QString &name, Clock::time_point deadline)
     : m_name(name), m_deadline(deadline), m_pause(kFirstPause),
-      m_toldBefore(TimedOutInThisAction(name))
+      m_ranOutBefore(TimedOutInThisAction(name))
 {
 }
 
 bool Wait::pause()
 {
-    if (m_toldBefore) {
-        if (InMainThread())
-            g_gaveUp.insert(m_name);
+    if (m_ranOutBefore)
         return false;
-    }
     const auto now = Clock::now();
     if (now >= m_deadline) {
         RememberTimeout(m_name);
@@ -141,9 +155,17 @@ bool Wait::pause()
     return true;
 }
 
-bool GaveUpAsToldBefore(const QString &name)
+bool Told(OutsideCause cause, const QString &place)
 {
-    return InMainThread() && g_gaveUp.contains(name);
+    return cause != OutsideCause::None && InMainThread() && g_told.contains(ToldKey(cause, place));
+}
+
+void RecordTold(OutsideCause cause, const QString &place)
+{
+    if (cause == OutsideCause::None || !InMainThread())
+        return;
+    g_told.insert(ToldKey(cause, place));
+    WatchTheAction();
 }
 
 OneAction::OneAction() { ++g_oneActions; }
@@ -156,11 +178,13 @@ OneAction::~OneAction()
 
 DialogScope::DialogScope()
 {
-    if (g_oneActions > 0 || !InMainThread())
+    if (!InMainThread())
         return;
     m_opened = true;
-    g_openers.append({std::exchange(g_timedOut, {}), std::exchange(g_gaveUp, {}),
-                      g_actionLoopLevel, g_lowestActionLoop, g_watching});
+    // Also a dialog that the start opens: each click in it is an action of its own.
+    g_openers.append({std::exchange(g_timedOut, {}), std::exchange(g_told, {}),
+                      g_actionLoopLevel, g_lowestActionLoop, std::exchange(g_oneActions, 0),
+                      g_watching});
     // The opener's watch ends in the dialog's loop; a new one takes over when the dialog closes.
     g_watching = false;
     g_lowestActionLoop = QThread::currentThread()->loopLevel() + 1;
@@ -172,9 +196,10 @@ DialogScope::~DialogScope()
         return;
     OpenerMemory opener = g_openers.takeLast();
     g_timedOut = std::move(opener.timedOut);
-    g_gaveUp = std::move(opener.gaveUp);
+    g_told = std::move(opener.told);
     g_actionLoopLevel = opener.actionLoopLevel;
     g_lowestActionLoop = opener.lowestActionLoop;
+    g_oneActions = opener.oneActions;
     g_watching = opener.watching;
     if (g_watching) {
         ++g_watch;
@@ -185,7 +210,7 @@ DialogScope::~DialogScope()
 void ForgetTimeouts()
 {
     g_timedOut.clear();
-    g_gaveUp.clear();
+    g_told.clear();
     g_watching = false;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Errors.h"
+
 #include <QString>
 
 #include <chrono>
@@ -9,10 +11,11 @@
 // each time, until its deadline, and the hourglass pointer shows from its first pause until
 // the program handles events again.
 // A hold that outlasted its wait is not waited for again in the same action: the rest of the
-// action tries it once, and a failure then is one the user has been told of. An action ends
-// when control is back in the event loop that ran it (a modal box the action shows runs a loop
-// of its own inside the action, a dialog the program opens does not: see DialogScope); in the
-// main thread only, other threads always wait.
+// action tries it once. That spares the user a second wait, never a box: what the user was told
+// is recorded by the box that told it (Told, RecordTold). An action ends when control is back
+// in the event loop that ran it (a modal box the action shows runs a loop of its own inside the
+// action, a dialog the program opens does not: see DialogScope); in the main thread only, other
+// threads always wait.
 namespace HoldWait {
 
 using Clock = std::chrono::steady_clock;
@@ -25,20 +28,21 @@ public:
     // the wait is over. A wait that runs out is remembered for the rest of the action; a
     // file that ran out earlier in the action is not waited for at all.
     bool pause();
-    // Whether the file ran out of its wait earlier in the action, so this one did not wait.
-    bool toldBefore() const { return m_toldBefore; }
 
 private:
     QString m_name;
     Clock::time_point m_deadline;
     std::chrono::milliseconds m_pause;
-    bool m_toldBefore = false;
+    bool m_ranOutBefore = false;
 };
 
-// Whether a wait for the file `name` in the running action gave up without waiting, because the
-// file had run out of its wait earlier in the action: the failure that follows is the one the
-// user has been told of, and no box tells it again. Main thread only (false elsewhere).
-bool GaveUpAsToldBefore(const QString &name);
+// What the boxes of the running action told: a box that tells an outside cause (another
+// program's hold, a full disk, a size limit) records it with its place, and a later failure of
+// the same cause at the same place in the action shows no second box. A failure whose cause no
+// box of the action told always gets its box. Main thread only: elsewhere nothing is recorded
+// and nothing counts as told.
+bool Told(OutsideCause cause, const QString &place);
+void RecordTold(OutsideCause cause, const QString &place);
 
 // Everything the program does while the object lives is one action, whatever event loops run
 // inside it: the start, which runs before the program's event loop does. Its memory of the
@@ -53,7 +57,7 @@ public:
 
 // While the object lives, a modal dialog of the program runs its event loop: each click or key
 // in the dialog is an action of its own, with no memory of the holds the action that opened it
-// was told of. When the object goes, that action goes on with its memory as it was, and still
+// was told of or waited for. When the object goes, that action goes on with its memory as it was, and still
 // ends when its own loop handles events again. Inside a OneAction nothing changes.
 class DialogScope {
 public:
@@ -66,8 +70,9 @@ private:
     bool m_opened = false;
 };
 
-// Ends the running action's memory of the files that ran out of their waits: the user's
-// "Wiederholen" asks for a new wait; tests start each case fresh.
+// Ends the running action's memory of the files that ran out of their waits and of what its
+// boxes told: the user's "Wiederholen" asks for a new wait, and a failure then gets its box
+// again; tests start each case fresh.
 void ForgetTimeouts();
 
 // Seam: the one call that pauses a wait (a sleep unless a test sets another; an empty call

@@ -74,7 +74,7 @@ bool IsDiskFull(int code) { return code == ENOSPC || code == EDQUOT; }
 namespace {
 // `ownReason`: the program refused the write itself and tells why; its folder being missing
 // (through a link the program would not follow, say) is then not the cause.
-MurvexError Make(const QString &path, int code, const QString &reason, bool ownReason)
+MurvexError Made(const QString &path, int code, const QString &reason, bool ownReason)
 {
     if (code == ENOSPC)
         return MurvexError(61, QStringLiteral("Datenträger voll: \"%1\"").arg(path));
@@ -89,7 +89,24 @@ MurvexError Make(const QString &path, int code, const QString &reason, bool ownR
     return MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (%2)")
                                .arg(path, reason));
 }
+
+MurvexError Make(const QString &path, int code, const QString &reason, bool ownReason)
+{
+    MurvexError error = Made(path, code, reason, ownReason);
+    if (const OutsideCause cause = CauseOf(code); cause != OutsideCause::None)
+        error.setCause(cause, cause == OutsideCause::DiskFull ? FolderOf(path) : path);
+    return error;
 }
+}
+
+OutsideCause CauseOf(int code)
+{
+    if (IsDiskFull(code))
+        return OutsideCause::DiskFull;
+    return code == EFBIG ? OutsideCause::SizeLimit : OutsideCause::None;
+}
+
+QString FolderOf(const QString &path) { return QFileInfo(path).absolutePath(); }
 
 MurvexError WriteError(const QString &path, int code) { return Make(path, code, Text(code), false); }
 

@@ -16,6 +16,11 @@ int CodeOf(const QFileDevice &file);
 // The German reason of Qt's error of a file.
 QString TextOf(const QFileDevice &file);
 bool IsDiskFull(int code);
+// The outside cause a system error number stands for: a full disk (ENOSPC, EDQUOT), a size
+// limit (EFBIG), else none.
+OutsideCause CauseOf(int code);
+// The folder a full disk is told for: the folder of the file whose write failed.
+QString FolderOf(const QString &path);
 
 // The error a failed write of `path` reports, by its cause: 61 "Datenträger voll", 76 "Pfad
 // nicht gefunden" when its folder is missing, 70 "Zugriff verweigert" when the file or file

@@ -184,7 +184,7 @@ public:
                                                      "von einem anderen Programm gehalten; die "
                                                      "Einstellungen wurden nicht gespeichert")
                                           .arg(m_path))
-                    .setToldBefore(answer.toldBefore);
+                    .setCause(OutsideCause::Hold, m_path);
             case FileLocking::Outcome::Failed:
                 throw OsError::WriteError(m_path, answer.code);
             }

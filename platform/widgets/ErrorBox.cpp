@@ -1,6 +1,6 @@
 #include "platform/widgets/ErrorBox.h"
 
-#include "platform/core/Errors.h"
+#include "platform/files/HoldWait.h"
 #include "platform/widgets/MsgBox.h"
 
 void ShowErrorBox(int number, const QString &description, const QString &title)
@@ -10,9 +10,15 @@ void ShowErrorBox(int number, const QString &description, const QString &title)
 
 void ShowErrorBox(const MurvexError &error, const QString &title)
 {
-    if (error.toldBefore())
-        return;
-    ShowErrorBox(error.number(), error.description(), title);
+    if (TellNow(error))
+        ShowErrorBox(error.number(), error.description(), title);
+}
+
+void ShowErrorBox(const MurvexError &error, const QString &title, const QString &outcome)
+{
+    if (TellNow(error))
+        ShowErrorBox(error.number(), error.description() + QStringLiteral("\r\n") + outcome,
+                     title);
 }
 
 void ShowErrorBox(const std::exception &error, const QString &title)
@@ -21,4 +27,16 @@ void ShowErrorBox(const std::exception &error, const QString &title)
         ShowErrorBox(*own, title);
     else
         ShowErrorBox(-1, QString::fromLocal8Bit(error.what()), title);
+}
+
+bool TellNow(const MurvexError &error) { return TellNow(error.cause(), error.causePlace()); }
+
+bool TellNow(OutsideCause cause, const QString &place)
+{
+    if (cause == OutsideCause::None)
+        return true;
+    if (HoldWait::Told(cause, place))
+        return false;
+    HoldWait::RecordTold(cause, place);
+    return true;
 }

@@ -1,11 +1,14 @@
 #include "FixtureDb.h"
 #include "HotJournal.h"
 #include "OtherProgramsLock.h"
+#include "TestEnvironment.h"
 #include "TestRunner.h"
 
 #include "platform/db/Db.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/files/HoldWait.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MsgBox.h"
 
 #include <QFile>
 #include <QTest>
@@ -150,39 +153,83 @@ private slots:
         QCOMPARE(DBEngine::InUseByAnotherProgram(path), inUse);
     }
 
-    // A hold that ran out of its wait is told by the first failure of the action; the later
-    // failures on it in the same action carry the mark that it was told, and after the action
-    // (or "Wiederholen") the next failure is told again. Another file is not marked.
-    void heldFileIsToldOncePerAction()
+    // A hold is told by the first box of the action that shows it, wherever the failure came
+    // from: after a wait that ran out without a box, after none at all (SQLite answers a write
+    // at once where waiting could only deadlock). Later failures of the same hold in the action
+    // show no box; another file's hold, or the next action ("Wiederholen"), gets its own.
+    void heldFileGetsOneBoxPerAction()
     {
         DBEngine::SetBusyTimeout(100);
         FixtureDb fx;
         FixtureDb other;
-        const auto failure = [](const QString &path) -> std::optional<MurvexError> {
+        const auto failure = [](const QString &path) -> MurvexError {
             try {
                 Database db = OpenDatabase(path, false, false);
                 db.Execute("DELETE FROM tblMerkzettel");
             } catch (const MurvexError &error) {
                 return error;
             }
-            return std::nullopt;
+            return MurvexError(0, "no failure");
         };
-        OtherProgramsLock lock(fx.path());
+        // A write on a connection that reads: SQLite gives up at once, without a wait.
+        const auto failureWithoutWait = [](const QString &path) -> MurvexError {
+            dbdetail::Connection conn(dbdetail::OpenSqlite(path, SQLITE_OPEN_READWRITE, 100),
+                                      path, false);
+            conn.exec("BEGIN");
+            dbdetail::Stmt read = conn.prepare("SELECT count(*) FROM tblLogbuch");
+            read.step();
+            try {
+                conn.exec("DELETE FROM tblMerkzettel");
+            } catch (const MurvexError &error) {
+                return error;
+            }
+            return MurvexError(0, "no failure");
+        };
+        int pauses = 0;
+        HoldWait::SetPauseCall([&](std::chrono::milliseconds pause) {
+            ++pauses;
+            QTest::qSleep(int(pause.count()));
+        });
+        QList<MsgBoxCall> boxes;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call;
+            return int(Vb::OK);
+        });
+        // The boxes the error box shows for a failure; -1 for another error than a hold.
+        const auto boxesFor = [&](const MurvexError &error) -> qsizetype {
+            if (error.number() != DbError::CouldNotUpdateLocked)
+                return -1;
+            const qsizetype before = boxes.size();
+            ShowErrorBox(error, "Test");
+            return boxes.size() - before;
+        };
+
+        OtherProgramsLock lock(fx.path(), OtherProgramsLock::Immediate);
         OtherProgramsLock otherLock(other.path(), OtherProgramsLock::Read);
         QVERIFY(lock.held() && otherLock.held());
-        QList<bool> told;
-        for (int i = 0; i < 3; ++i) {
-            const auto error = failure(fx.path());
-            QVERIFY(error);
-            QCOMPARE(error->number(), int(DbError::CouldNotUpdateLocked));
-            told << error->toldBefore();
-        }
-        QCOMPARE(told, (QList<bool>{false, true, true}));
-        const auto elsewhere = failure(other.path());
-        QVERIFY(elsewhere && !elsewhere->toldBefore());
+
+        // Nobody shows the first failure: its wait ran out untold.
+        failure(fx.path());
+        QVERIFY(pauses > 0);
+        const int waited = pauses;
+        // The next one comes at once, and it is the one the user sees.
+        QCOMPARE(boxesFor(failure(fx.path())), 1);
+        QCOMPARE(pauses, waited);
+        QCOMPARE(boxesFor(failure(fx.path())), 0);
+        QCOMPARE(boxesFor(failureWithoutWait(fx.path())), 0);
+        // Another file's hold is another cause.
+        QCOMPARE(boxesFor(failure(other.path())), 1);
+        // "Wiederholen": a new wait, and its failure is told again.
         HoldWait::ForgetTimeouts();
-        const auto again = failure(fx.path());
-        QVERIFY(again && !again->toldBefore());
+        const int pausesBefore = pauses;
+        const MurvexError again = failureWithoutWait(fx.path());
+        QCOMPARE(pauses, pausesBefore);
+        QCOMPARE(boxesFor(again), 1);
+        QCOMPARE(boxes.size(), 3);
+        for (const MsgBoxCall &box : boxes)
+            QVERIFY2(box.text.contains("wird gerade von einem anderen Programm verwendet"),
+                     qPrintable(box.text));
+        TestEnvironment::ResetSeams();
     }
 
     // Odd values in the dialect's functions give a plain result, never undefined behaviour.

@@ -292,7 +292,8 @@ private slots:
     }
 
     // An engine error other than the table's refusal of a row (here a full disk) ends the
-    // import: one box with the engine's text, and the table stays as it was before.
+    // import: one box with the engine's text, which names the folder that ran full, and the
+    // table stays as it was before.
     void fullDiskStopsTheImport()
     {
         DokWorld w;
@@ -307,8 +308,9 @@ private slots:
         dialog.ImportDokFile();
         QCOMPARE(w.answers.boxes().size(), 1);
         QCOMPARE(w.answers.boxes()[0].text,
-                 QString("3035, Nicht genügend Speicher auf dem Datenträger. Es wurde kein Dok "
-                         "übernommen."));
+                 QString("3035, Nicht genügend Speicher auf dem Datenträger im Ordner \"%1\". "
+                         "Es wurde kein Dok übernommen.")
+                     .arg(QFileInfo(w.db.path()).absolutePath()));
         QCOMPARE(w.answers.boxes()[0].icon(), int(Vb::Critical));
         QCOMPARE(w.doks(), before);
     }

@@ -11,6 +11,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 // A logbook that another program holds (an exclusive transaction of its own) while the main
@@ -176,8 +177,14 @@ private slots:
         QVERIFY(lock.held());
         kit.answers.queue(Vb::OK);
         kit.click("btnSaveQso");
+        // The engine's words, and in the user's words what they mean.
         QCOMPARE(kit.takeTexts(),
-                 QStringList("3218, Aktualisieren nicht möglich; momentan gesperrt."));
+                 QStringList(QString::fromUtf8(
+                                 "3218, Aktualisieren nicht möglich; momentan gesperrt.\r\n"
+                                 "Die Datenbank \"%1\" wird gerade von einem anderen Programm "
+                                 "verwendet. Sobald das andere Programm sie freigibt, können Sie "
+                                 "den Vorgang wiederholen.")
+                                 .arg(QFileInfo(kit.db.path()).absoluteFilePath())));
         QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), shown);
         QVERIFY(!kit.item("mnu_DeleteQso")->isEnabled());
         lock.release();

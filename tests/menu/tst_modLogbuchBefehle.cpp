@@ -1,14 +1,20 @@
 #include "EngineErrors.h"
 #include "FixtureDb.h"
+#include "FullDisk.h"
+#include "OtherProcessHold.h"
 #include "ScriptedResponder.h"
 #include "TestRunner.h"
 
 #include "mainwindow/modLogbuchBefehle.h"
 #include "platform/core/Clock.h"
+#include "platform/db/DbEngine.h"
 #include "platform/db/SqlText.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 const QString kQslTitle = QString::fromUtf8("Versendung der Qsl-Karten");
@@ -52,6 +58,8 @@ QString Period(const FixtureDb &db, const QString &order, const QString &field)
 class tst_modLogbuchBefehle : public QObject {
     Q_OBJECT
 private slots:
+    // The busy timeout of a run is five seconds; the tests wait less for the logbook.
+    void init() { DBEngine::SetBusyTimeout(200); }
     void cleanup() { SetClockOverride(std::nullopt); }
 
     // --- the QSL sent date -----------------------------------------------------------------
@@ -361,6 +369,136 @@ private slots:
         const SampleDataDeletion result = DeleteSampleData(db.path(), nullptr);
         QCOMPARE(long(result.deletedQsos.size()), sampleQsos);
         QCOMPARE(db.count("tblLogbuch"), all - sampleQsos);
+    }
+
+    // --- another program's hold, a full disk ----------------------------------------------
+
+    // The commands that skip a failing row without a message stop where another program
+    // holds the logbook, or its disk is full, and say so in one box with how far they got.
+    // Running the command again finishes it.
+    void sampleDataStoppedByAHold_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("heldAfter"); // rows walked before the hold, -1 from the start
+        QTest::addColumn<bool>("counted");  // the sample QSOs were counted before it stopped
+        QTest::newRow("exklusiv von Anfang an") << int(OtherProcessHold::Exclusive) << -1 << false;
+        QTest::newRow("Schreibsperre von Anfang an")
+            << int(OtherProcessHold::Immediate) << -1 << true;
+        QTest::newRow("Schreibsperre mittendrin") << int(OtherProcessHold::Immediate) << 25 << true;
+        QTest::newRow("exklusiv mittendrin") << int(OtherProcessHold::Exclusive) << 25 << true;
+    }
+    void sampleDataStoppedByAHold()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, heldAfter);
+        QFETCH(bool, counted);
+        FixtureDb db;
+        const qint64 own = db.insert("tblEigeneCalls", {{"EigenesCall", "DL9ZZZ"}});
+        const qint64 sample = db.insert("tblEigeneCalls", {{"EigenesCall", "DE0XQZ"}});
+        // 40 sample QSOs among 20 of the user's own, every third row the user's.
+        for (int i = 0; i < 60; ++i)
+            db.insertQso({{"EigenesCall", qint32(i % 3 == 2 ? own : sample)}});
+        OtherProcessHold other(db.path());
+        if (heldAfter < 0)
+            QVERIFY(other.hold(OtherProcessHold::Kind(kind)));
+        QProgressBar bar;
+        const auto takeMidway =
+            connect(&bar, &QProgressBar::valueChanged, this, [&](int walked) {
+                if (walked == heldAfter)
+                    QVERIFY(other.hold(OtherProcessHold::Kind(kind)));
+            });
+        ScriptedResponder answers;
+        answers.queue(Vb::OK);
+        answers.queue(Vb::OK);
+        const SampleDataDeletion result = DeleteSampleData(db.path(), &bar);
+        QVERIFY(result.confirmed);
+        QVERIFY(other.held());
+        QCOMPARE(answers.boxes().size(), 2);
+        const MsgBoxCall &box = answers.boxes()[1];
+        QCOMPARE(box.title, QString::fromUtf8("Beispiel-Daten löschen"));
+        QCOMPARE(box.icon(), int(Vb::Critical));
+        QVERIFY2(box.text.startsWith(ErrorBoxStart(DbError::CouldNotUpdateLocked)),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.contains("wird gerade von einem anderen Programm verwendet"),
+                 qPrintable(box.text));
+        const QString howFar = QString::fromUtf8("\r\n%1 von 40 Qsos gelöscht.")
+                                   .arg(result.deletedQsos.size());
+        QCOMPARE(box.text.endsWith(howFar), counted);
+        QVERIFY(bar.isHidden());
+        other.release();
+        // What was deleted is gone, everything else is there; the user's own QSOs all stay.
+        QCOMPARE(db.count("tblLogbuch"), 60L - result.deletedQsos.size());
+        QCOMPARE(db.count("tblLogbuch", "EigenesCall = " + QString::number(own)), 20L);
+        if (heldAfter > 0)
+            QVERIFY(!result.deletedQsos.isEmpty() && result.deletedQsos.size() < 40);
+        else
+            QVERIFY(result.deletedQsos.isEmpty());
+
+        // Once the other program is done, the command deletes the rest.
+        disconnect(takeMidway);
+        answers.clear();
+        answers.queue(Vb::OK);
+        const SampleDataDeletion rest = DeleteSampleData(db.path(), &bar);
+        QCOMPARE(answers.boxes().size(), 1);
+        QCOMPARE(result.deletedQsos.size() + rest.deletedQsos.size(), 40);
+        QCOMPARE(db.count("tblLogbuch"), 20L);
+    }
+
+    void appendYearStoppedByAnOutsideCause_data()
+    {
+        QTest::addColumn<int>("hold");        // -1: the disk is full
+        QTest::addColumn<QString>("start");   // how the box begins
+        QTest::addColumn<QString>("howFar");  // its last line, empty where nothing was read
+        QTest::newRow("exklusiv") << int(OtherProcessHold::Exclusive) << "3218, " << QString();
+        QTest::newRow("Schreibsperre") << int(OtherProcessHold::Immediate) << "3218, "
+                                       << QString::fromUtf8("0 von 3 Zeiträumen angefügt.");
+        QTest::newRow("Lesesperre") << int(OtherProcessHold::Read) << "3218, "
+                                    << QString::fromUtf8("0 von 3 Zeiträumen angefügt.");
+        QTest::newRow("Datenträger voll") << -1 << QString()
+                                          << QString::fromUtf8("0 von 3 Zeiträumen angefügt.");
+    }
+    void appendYearStoppedByAnOutsideCause()
+    {
+        QFETCH(int, hold);
+        QFETCH(QString, start);
+        QFETCH(QString, howFar);
+        FixtureDb db;
+        AddYearOfPeriods(db, "2024");
+        std::optional<OtherProcessHold> other;
+        std::optional<FullFolder> full;
+        if (hold >= 0) {
+            other.emplace(db.path());
+            QVERIFY(other->hold(OtherProcessHold::Kind(hold)));
+        } else {
+            full.emplace(QFileInfo(db.path()).absolutePath());
+        }
+        ScriptedResponder answers;
+        answers.queueInput("2024");
+        answers.queueInput("2026");
+        answers.queue(Vb::OK);
+        QCOMPARE(AppendYearToPeriods(db.path()), 0);
+        QCOMPARE(answers.boxes().size(), 1);
+        const MsgBoxCall &box = answers.boxes()[0];
+        QCOMPARE(box.title, QString::fromUtf8("Jahr anfügen"));
+        QCOMPARE(box.icon(), int(Vb::Critical));
+        if (hold >= 0) {
+            QVERIFY2(box.text.startsWith(start), qPrintable(box.text));
+            QVERIFY2(box.text.contains("wird gerade von einem anderen Programm verwendet"),
+                     qPrintable(box.text));
+        } else {
+            // The full disk is told with the folder that ran full.
+            QVERIFY2(box.text.contains(QFileInfo(db.path()).absolutePath()), qPrintable(box.text));
+            QVERIFY2(box.text.contains(QString::fromUtf8("Speicher")) ||
+                         box.text.contains(QString::fromUtf8("Datenträger voll")),
+                     qPrintable(box.text));
+        }
+        if (howFar.isEmpty())
+            QVERIFY2(!box.text.contains("angefügt"), qPrintable(box.text));
+        else
+            QVERIFY2(box.text.endsWith("\r\n" + howFar), qPrintable(box.text));
+        other.reset();
+        full.reset();
+        QCOMPARE(db.count("tblZeitraum"), 3L);
     }
 };
 MURVEX_TEST(tst_modLogbuchBefehle)

@@ -651,7 +651,9 @@ private slots:
             QCOMPARE(box.text, clsBackupCopy::InUseText());
             QCOMPARE(box.buttons(), int(Vb::RetryCancel));
         } else if (disk) {
-            QCOMPARE(box.text, QString("3035, Nicht genügend Speicher auf dem Datenträger."));
+            QCOMPARE(box.text, QString("3035, Nicht genügend Speicher auf dem Datenträger im "
+                                       "Ordner \"%1\".")
+                                   .arg(QFileInfo(f.db.path()).absolutePath()));
         } else {
             QVERIFY2(box.text.contains("Die Datei ist zu groß") && box.text.contains(f.db.path()),
                      qPrintable(box.text));
@@ -747,7 +749,9 @@ private slots:
         QVERIFY(!filled);
         QCOMPARE(boxesInTheWizard, 2);
         QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes[0].text, QString("3218, Aktualisieren nicht möglich; momentan gesperrt."));
+        QVERIFY2(boxes[0].text.startsWith("3218, Aktualisieren nicht möglich; momentan gesperrt.\r\n")
+                     && boxes[0].text.contains("wird gerade von einem anderen Programm verwendet"),
+                 qPrintable(boxes[0].text));
         QCOMPARE(boxes[1].text, clsBackupCopy::InUseText());
         QVERIFY(!f.surface);
         QCOMPARE(f.workTable(), earlierSheet);

@@ -3,6 +3,7 @@
 #include "InMemoryCredentialStore.h"
 #include "LockSeams.h"
 #include "ModalWatch.h"
+#include "OtherProcessHold.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestEnvironment.h"
@@ -15,10 +16,12 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Db.h"
+#include "platform/db/DbEngine.h"
 #include "platform/db/Workgroup.h"
 #include "platform/desktop/EndProgram.h"
 #include "platform/files/AppPath.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/HoldWait.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/widgets/ErrorBox.h"
@@ -486,8 +489,8 @@ private slots:
     }
 
     // The first start of a new installation while another program holds the settings lock:
-    // one box; the update dialog shows the version found, and its update runs through and
-    // brings the logbook up to date.
+    // one box for the start; the update dialog shows the version found, and its update runs
+    // through and brings the logbook up to date (its click tells the lock in a box of its own).
     void firstStartWithHeldSettingsLockUpdates()
     {
         SettingsFixture::Clear();
@@ -508,8 +511,11 @@ private slots:
         QVERIFY(lock.holder >= 0);
         const RunResult result = RunMain();
         QVERIFY(!result.ended);
-        QCOMPARE(lock.boxes.size(), 1);
-        QVERIFY2(lock.boxes[0].startsWith("70, Zugriff verweigert"), qPrintable(lock.boxes[0]));
+        // One box for the start, one for the click in the dialog, whose save of the new
+        // version the lock kept from the file too: each is an action of its own.
+        QCOMPARE(lock.boxes.size(), 2);
+        for (const QString &box : lock.boxes)
+            QVERIFY2(box.startsWith("70, Zugriff verweigert"), qPrintable(box));
         QCOMPARE(shownVersion, QString("2.03"));
         QVERIFY(m_windows.contains("frmMain"));
         QCOMPARE(Settings().LastVersion(), QString("2.07"));
@@ -522,6 +528,55 @@ private slots:
         const QString text = QString::fromUtf8(log.readAll());
         QVERIFY2(!text.contains("nach Fehler"), qPrintable(text));
         QVERIFY2(text.contains("Ende DB-Update"), qPrintable(text));
+    }
+
+    // The update dialog that the start opens, while another program holds the logbook: each
+    // click in it is an action of its own, with its own wait and its own box, as in a dialog
+    // opened later. The logbook is left as it was.
+    void updateDialogAtTheStartTellsEachClick()
+    {
+        DBEngine::SetBusyTimeout(200);
+        SaveSetting("Parameter", "LastVersion", "2.03");
+        m_db->insertQso({{"CallVerkehrtMit", "DL1ABC"}});
+        m_db->exec("UPDATE tblLogbuch SET CallVerkehrtMitSelect = 'ALT'");
+        WindowFactory::Unregister("frmDbUpdate");
+        RegisterProgramWindows();
+        registerDouble("frmMain");
+        OtherProcessHold other(m_db->path());
+        QVERIFY(other.hold(OtherProcessHold::Exclusive));
+        int pauses = 0;
+        HoldWait::SetPauseCall([&](std::chrono::milliseconds pause) {
+            ++pauses;
+            QTest::qSleep(int(pause.count()));
+        });
+        QList<int> pausesBeforeBox;
+        QStringList boxes;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call.text;
+            pausesBeforeBox << pauses;
+            return int(Vb::OK);
+        });
+        // Three clicks, each from the dialog's own loop, then "Schließen".
+        WhenModal("frmDbUpdate", [&](QWidget *dialog) {
+            auto *update = dialog->findChild<QPushButton *>("btnUpdate");
+            auto *close = dialog->findChild<QPushButton *>(QString::fromUtf8("btnSchließen"));
+            for (int click = 1; click <= 3; ++click)
+                QTimer::singleShot(200 * click, update, [update] { update->click(); });
+            QTimer::singleShot(800, close, [close] { close->click(); });
+        });
+        const RunResult result = RunMain();
+        QVERIFY(result.ended);
+        QCOMPARE(boxes.size(), 3);
+        for (const QString &box : boxes)
+            QVERIFY2(box.startsWith("3218, ") && box.contains("anderen Programm"),
+                     qPrintable(box));
+        // Each click waited for the logbook before its box.
+        QVERIFY(pausesBeforeBox[0] > 0);
+        QVERIFY(pausesBeforeBox[1] > pausesBeforeBox[0]);
+        QVERIFY(pausesBeforeBox[2] > pausesBeforeBox[1]);
+        other.release();
+        QCOMPARE(m_db->scalar("SELECT CallVerkehrtMitSelect FROM tblLogbuch").toString(),
+                 QString("ALT"));
     }
 
     void secondInstanceIsRefused()

@@ -85,18 +85,16 @@ void RaiseSqliteError(sqlite3 *db, int rc, const QString &path, const QString &c
         DbError::Raise(DbError::ConversionError);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        // Once a hold has been told, the rest of the action fails on it without a wait and
-        // without another box.
-        throw MurvexError(DbError::CouldNotUpdateLocked,
-                          DbError::Description(DbError::CouldNotUpdateLocked))
-            .setToldBefore(HoldWait::GaveUpAsToldBefore(QFileInfo(path).absoluteFilePath()));
+        // Also where SQLite answers at once, without a wait (a wait that ran out earlier in
+        // the action, or one that could only deadlock): the cause is the same hold.
+        throw DbError::HeldError(path);
     case SQLITE_READONLY:
         if (extended == SQLITE_READONLY_ROLLBACK)
             DbError::Raise(DbError::InterruptedWrite, path);
         DbError::Raise(DbError::ReadOnlyObject);
     case SQLITE_NOTADB: DbError::Raise(DbError::UnrecognizedFormat, path);
     case SQLITE_CORRUPT: DbError::Raise(DbError::Corrupt, path);
-    case SQLITE_FULL: DbError::Raise(DbError::DiskFull);
+    case SQLITE_FULL: throw DbError::DiskFullError(path);
     case SQLITE_IOERR:
         if (const int code = !IsFailedWrite(extended)       ? 0
                              : failed && failed->code != 0 ? failed->code

@@ -278,6 +278,6 @@ MurvexError TemporaryFolderError(int code)
     else
         text += QStringLiteral(" - beim Schreiben einer temporären Datei im Ordner für "
                                "temporäre Dateien.");
-    return MurvexError(error.number(), text);
+    return error.withDescription(text);
 }
 }

@@ -328,15 +328,15 @@ private slots:
     // A dialog the program opens is a world of its own: each click in it waits for a held lock
     // once and tells it once, whatever the action that opened the dialog was told; when the
     // dialog closes, that action goes on with its memory and still ends in its own loop, so
-    // the next action waits again. A message box the action shows, and a dialog of the start
-    // (one action as a whole), stay inside the action.
+    // the next action waits again. A dialog that the start opens is such a dialog too, though
+    // the start is one action as a whole; a message box the action shows stays inside it.
     void dialogClickIsAnActionOfItsOwn_data()
     {
         QTest::addColumn<bool>("dialog");     // a dialog of the program, else a message box
         QTest::addColumn<bool>("start");      // opened by the start
         QTest::addColumn<bool>("toldInside"); // each click inside waits and tells once
         QTest::newRow("dialog") << true << false << true;
-        QTest::newRow("dialog of the start") << true << true << false;
+        QTest::newRow("dialog of the start") << true << true << true;
         QTest::newRow("message box") << false << false << false;
     }
     void dialogClickIsAnActionOfItsOwn()

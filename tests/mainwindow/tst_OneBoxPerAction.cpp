@@ -1,0 +1,191 @@
+#include "CompanionWindows.h"
+#include "FileKit.h"
+#include "HotJournal.h"
+#include "MainWindowKit.h"
+#include "OtherProcessHold.h"
+#include "TestRunner.h"
+
+#include "logbook/clsBackupCopy.h"
+#include "logbook/modMaintenance.h"
+#include "platform/db/DbEngine.h"
+#include "platform/widgets/WindowFactory.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QTemporaryDir>
+
+// Another program, in a process of its own, holds the logbook while the user acts: every
+// failed action gets exactly one box, never none (a wait that ran out earlier in the action
+// without a box) and never two (the main window rebuilt inside the same click, a label count
+// after a command that told the hold).
+class tst_OneBoxPerAction : public QObject {
+    Q_OBJECT
+
+    static QStringList Texts(const QList<MsgBoxCall> &boxes)
+    {
+        QStringList texts;
+        for (const MsgBoxCall &box : boxes)
+            texts << box.text;
+        return texts;
+    }
+
+private slots:
+    // The busy timeout of a run is five seconds; the tests wait less for the logbook.
+    void init() { DBEngine::SetBusyTimeout(200); }
+
+    // The copy and the compact from the menu: one box in the click, the in-use box with
+    // "Wiederholen". A read hold on a large logbook lets the compact's check run into a wait
+    // that SQLite drops and its commit fail at once: that failure is told too, and
+    // "Wiederholen" after the hold compacts. A main window that could not load its lists
+    // before adds no second box when it comes back inside the click.
+    void maintenanceGivesOneBox_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("qsos");
+        QTest::addColumn<bool>("heldAtOpening"); // the main window opened under the hold
+        QTest::addColumn<bool>("retryAfterHold");
+        QTest::newRow("komprimieren, Lesesperre, 20.000 Qsos")
+            << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
+            << int(OtherProcessHold::Read) << 20000 << false << true;
+        QTest::newRow("komprimieren, Lesesperre, 300 Qsos")
+            << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
+            << int(OtherProcessHold::Read) << 300 << false << true;
+        QTest::newRow("komprimieren, exklusiv, ohne Auswahllisten")
+            << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
+            << int(OtherProcessHold::Exclusive) << 300 << true << false;
+        QTest::newRow("Datensicherung, exklusiv, ohne Auswahllisten")
+            << "mnu_Datensicherung" << "frmBackup" << int(OtherProcessHold::Exclusive) << 300
+            << true << false;
+        QTest::newRow("Datensicherung, exklusiv")
+            << "mnu_Datensicherung" << "frmBackup" << int(OtherProcessHold::Exclusive) << 300
+            << false << false;
+    }
+    void maintenanceGivesOneBox()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, dialog);
+        QFETCH(int, kind);
+        QFETCH(int, qsos);
+        QFETCH(bool, heldAtOpening);
+        QFETCH(bool, retryAfterHold);
+        Maintenance::RegisterWindows();
+        CompanionWindows windows;
+        MainWindowKit kit;
+        HotJournal::AddCommittedRows(kit.db.path(), qsos);
+        // Free pages for the compact to give back.
+        kit.db.exec("DELETE FROM tblLogbuch WHERE IndexLogbuch % 3 = 0");
+        QVERIFY(kit.db.scalar("PRAGMA freelist_count").toLongLong() > 0);
+        QTemporaryDir copies;
+        const QString copy = copies.path() + "/Kopie.mdb";
+        Settings().setBackupPath(copy);
+        Settings().setCompressRepairPath(copy);
+        Settings().setDropQueryDefs(false);
+
+        OtherProcessHold other(kit.db.path());
+        if (heldAtOpening) {
+            QVERIFY(other.hold(OtherProcessHold::Kind(kind)));
+            kit.answers.queue(Vb::OK);
+            kit.open();
+            QCOMPARE(kit.takeTexts(), QStringList(clsBackupCopy::ListsNotLoadedText()));
+        } else {
+            kit.open();
+            QVERIFY(other.hold(OtherProcessHold::Kind(kind)));
+        }
+        const QByteArray before = FileKit::Bytes(kit.db.path());
+        kit.answers.queue(Vb::Yes);
+        kit.item(command)->trigger();
+        QTRY_VERIFY(!kit.window);
+        QWidget *window = nullptr;
+        QTRY_VERIFY((window = TopLevel(dialog)));
+        kit.takeTexts();
+
+        QList<MsgBoxCall> boxes;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call;
+            if (!retryAfterHold || boxes.size() > 1)
+                return int(Vb::Cancel);
+            other.release();
+            return int(Vb::Retry);
+        });
+        QTest::mouseClick(window->findChild<QPushButton *>("btnSichern"), Qt::LeftButton);
+        QTRY_VERIFY(frmMain::Instance());
+        kit.window = frmMain::Instance();
+
+        QCOMPARE(Texts(boxes), QStringList(clsBackupCopy::InUseText()));
+        QCOMPARE(boxes[0].buttons(), int(Vb::RetryCancel));
+        other.release();
+        if (retryAfterHold && dialog == "frmCompressRepair") {
+            QCOMPARE(kit.db.scalar("PRAGMA freelist_count").toLongLong(), 0LL);
+            QCOMPARE(kit.db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+        } else {
+            QCOMPARE(FileKit::Bytes(kit.db.path()), before);
+        }
+        for (const char *name : {"frmMain", "frmUtc", "frmDbUpdate", "frmBackup",
+                                 "frmCompressRepair"})
+            WindowFactory::Unregister(name);
+    }
+
+    // "Beispiel-Daten löschen" under another program's hold: the deletion tells the hold with
+    // how far it got, and the label count after it adds no box of its own. The QSOs stay.
+    void sampleDataDeletionGivesOneBox_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("exklusiv") << int(OtherProcessHold::Exclusive);
+        QTest::newRow("Schreibsperre") << int(OtherProcessHold::Immediate);
+    }
+    void sampleDataDeletionGivesOneBox()
+    {
+        QFETCH(int, kind);
+        CompanionWindows windows;
+        MainWindowKit kit;
+        Settings().setQslCounter(true);
+        for (int i = 0; i < 6; ++i)
+            kit.db.insertQso({{"EigenesCall", qint32(kit.call1)}, {"QslAb", "N"}});
+        kit.open();
+        QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), QString("Es sind 6 Qsl-Aufkleber zu drucken."));
+        OtherProcessHold other(kit.db.path());
+        QVERIFY(other.hold(OtherProcessHold::Kind(kind)));
+        kit.answers.queue(Vb::OK);
+        kit.answers.queue(Vb::OK);
+        kit.item("mnu_Beispieldaten")->trigger();
+        const QStringList texts = kit.takeTexts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[1].startsWith("3218, ") && texts[1].contains("anderen Programm"),
+                 qPrintable(texts[1]));
+        other.release();
+        QCOMPARE(kit.db.count("tblLogbuch"), 6L);
+    }
+
+    // The notes pad opened while another program holds the logbook says that the notes could
+    // not be read, instead of showing none.
+    void notesPadOnAHeldLogbookSaysSo()
+    {
+        CompanionWindows windows;
+        MainWindowKit kit;
+        kit.db.insert("tblMerkzettel", {{"Info", "QSL an DL1ABC"}});
+        kit.open();
+        OtherProcessHold other(kit.db.path());
+        QVERIFY(other.hold(OtherProcessHold::Exclusive));
+        kit.answers.queue(Vb::OK);
+        QPointer<QWidget> pad = WindowFactory::Create("frmMerkzettel", kit.window);
+        QVERIFY(pad);
+        const QStringList texts = kit.takeTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith("3218, ")
+                     && texts[0].endsWith(QString::fromUtf8(
+                         "\r\nDie Notizen des Merkzettels konnten nicht gelesen werden.")),
+                 qPrintable(texts[0]));
+        delete pad.data();
+        // Once the other program is done, the notes are there.
+        other.release();
+        pad = WindowFactory::Create("frmMerkzettel", kit.window);
+        QVERIFY(kit.takeTexts().isEmpty());
+        QCOMPARE(pad->findChild<QListWidget *>("lstMerkzettel")->count(), 1);
+        delete pad.data();
+    }
+};
+
+MURVEX_TEST(tst_OneBoxPerAction)
+#include "tst_OneBoxPerAction.moc"
