@@ -91,7 +91,6 @@ void frmDok::Form_Load()
     try {
         m_catalogue->setPathDB(Settings().RunPathDB());
         m_catalogue->setShowAllDistrikt(true);
-        m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
     } catch (...) {
     }
     try {
@@ -101,14 +100,8 @@ void frmDok::Form_Load()
             setWindowTitle(QString::fromUtf8(texts.caption));
             lblText->setText(QString::fromUtf8(texts.label));
         }
-        if (m_mode == QLatin1String("NewDok")) {
-            cbDistrikt->setCurrentIndex(GetComboIndex(cbDistrikt, SelectedDistriktId));
-        } else if (m_mode == QLatin1String("EditDok") || m_mode == QLatin1String("DeleteDok")) {
-            m_catalogue->setDok(SelectedDok);
-            m_catalogue->LoadDok();
-            txtDok->setText(m_catalogue->Dok());
-            txtText->setText(m_catalogue->Ortskenner());
-            cbDistrikt->setCurrentIndex(GetComboIndex(cbDistrikt, m_catalogue->DistriktId()));
+        if (m_mode == QLatin1String("EditDok") || m_mode == QLatin1String("DeleteDok")) {
+            txtDok->setText(SelectedDok);
             Lock(txtDok);
             if (m_mode == QLatin1String("DeleteDok")) {
                 Lock(txtText);
@@ -117,12 +110,34 @@ void frmDok::Form_Load()
         }
     } catch (...) {
     }
+    m_lists.Read();
     try {
         WindowPositions().CenterForm(this);
     } catch (...) {
     }
     try {
         SetFieldColors();
+    } catch (...) {
+    }
+}
+
+void frmDok::ReadLists()
+{
+    try {
+        m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
+    } catch (...) {
+    }
+    try {
+        if (m_mode == QLatin1String("NewDok")) {
+            cbDistrikt->setCurrentIndex(GetComboIndex(cbDistrikt, SelectedDistriktId));
+        } else if (m_mode == QLatin1String("EditDok") || m_mode == QLatin1String("DeleteDok")) {
+            m_catalogue->setDok(SelectedDok);
+            m_catalogue->LoadDok();
+            txtDok->setText(m_catalogue->Dok());
+            if (txtText->text().isEmpty())
+                txtText->setText(m_catalogue->Ortskenner());
+            cbDistrikt->setCurrentIndex(GetComboIndex(cbDistrikt, m_catalogue->DistriktId()));
+        }
     } catch (...) {
     }
 }
@@ -167,6 +182,9 @@ void frmDok::Refuse(const QString &text, QWidget *field)
 void frmDok::btnOk_Click()
 {
     try {
+        // Nothing is stored from a dialog whose district list and DOK could not be read.
+        if (!m_lists.Ready())
+            return;
         // Enter presses Ok without leaving the code field, so the code is checked here too.
         if (txtDok->isEnabled() && !txtDok_Check())
             return;

@@ -1,4 +1,6 @@
 #pragma once
+#include "logbook/WindowLists.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -33,6 +35,9 @@ private:
     enum class Outcome { Stored, Refused, Vanished };
 
     void Form_Load();
+    // The district list and, to change or delete, the DOK's name and district. A name typed
+    // while they could not be read stays as typed.
+    void ReadLists();
     void SetFieldColors();
     // Trims the code; false (after the message) while it still holds a blank.
     bool txtDok_Check();
@@ -55,4 +60,5 @@ private:
     QComboBox *cbDistrikt = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnAbbrechen = nullptr;
+    WindowLists m_lists{[this] { ReadLists(); }};
 };

@@ -218,10 +218,7 @@ void frmDokStand::Form_Load()
     try {
         LookupLists().setAnzahlJahre(Settings().AnzahlJahre());
         LookupLists().LoadComboBoxJahr(cbJahr);
-        LookupLists().LoadComboBoxFrequenz(cbFrequenz);
-        LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
-        for (QComboBox *box : {cbJahr, cbFrequenz, cbBetriebsart})
-            SortIfSorted(box);
+        SortIfSorted(cbJahr);
     } catch (...) {
     }
     try {
@@ -241,10 +238,32 @@ void frmDokStand::Form_Load()
         m_catalogue = std::make_unique<clsDokDistrikt>();
         m_catalogue->setPathDB(Settings().RunPathDB());
         m_catalogue->setGridInLists(Settings().GridInLists());
-        m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
     } catch (...) {
     }
     lblSelectDok->clear();
+    m_lists.Read();
+    m_currentTab = 1;
+    m_grid->setFixedRows(0);
+    m_grid->setFixedCols(0);
+    m_grid->setRows(0);
+    m_grid->setCols(0);
+}
+
+void frmDokStand::ReadLists()
+{
+    try {
+        const KeepTypedFilters typed({cbFrequenz, cbBetriebsart});
+        LookupLists().LoadComboBoxFrequenz(cbFrequenz);
+        LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
+        SortIfSorted(cbFrequenz);
+        SortIfSorted(cbBetriebsart);
+    } catch (...) {
+    }
+    try {
+        if (m_catalogue)
+            m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
+    } catch (...) {
+    }
     qint32 count = 0;
     {
         Hourglass hourglass(this);
@@ -256,11 +275,6 @@ void frmDokStand::Form_Load()
         }
     }
     setWindowTitle("Dok-Stand - Gearbeitete Dok's Gesamt : " + QString::number(count));
-    m_currentTab = 1;
-    m_grid->setFixedRows(0);
-    m_grid->setFixedCols(0);
-    m_grid->setRows(0);
-    m_grid->setCols(0);
 }
 
 void frmDokStand::SetFieldColors()
@@ -271,6 +285,16 @@ void frmDokStand::SetFieldColors()
 }
 
 QString frmDokStand::districtText() const { return cbDistrikt->currentText(); }
+
+bool frmDokStand::HasDistrict()
+{
+    if (!m_lists.Ready())
+        return false;
+    if (!districtText().isEmpty())
+        return true;
+    TellNoDistrict();
+    return false;
+}
 
 // Nothing of the window runs without a district: the user is told and taken to the box.
 void frmDokStand::TellNoDistrict()
@@ -305,16 +329,12 @@ void frmDokStand::RerunShownPage()
 
 void frmDokStand::ShowSingleOverview()
 {
-    Hourglass hourglass(this);
     LV->clearAll();
     lblSelectDok->clear();
-
-    const QString district = districtText();
-    if (district.isEmpty()) {
-        hourglass.restore();
-        TellNoDistrict();
+    if (!HasDistrict())
         return;
-    }
+    Hourglass hourglass(this);
+    const QString district = districtText();
     DokSingleOverview overview;
     try {
         overview = DokSingleOverview::Read(
@@ -355,14 +375,11 @@ void frmDokStand::ShowDokQsos(int number)
 bool frmDokStand::OutputSingleOverview(const QString &outputType, const QString &fileName,
                                        bool /*option: this report has none*/)
 {
+    if (!HasDistrict())
+        return false;
     ReportRun run(outputType, fileName);
     try {
         const QString district = districtText();
-        if (district.isEmpty()) {
-            run.End();
-            TellNoDistrict();
-            return false;
-        }
         const DokSingleReport report(
             district, {cbFrequenz->currentText(), cbBetriebsart->currentText(),
                        cbJahr->currentText()});
@@ -375,12 +392,9 @@ bool frmDokStand::OutputSingleOverview(const QString &outputType, const QString 
 
 void frmDokStand::ShowGridOverview(const QString &kind)
 {
-    Hourglass hourglass(this);
-    if (districtText().isEmpty()) {
-        hourglass.restore();
-        TellNoDistrict();
+    if (!HasDistrict())
         return;
-    }
+    Hourglass hourglass(this);
     const bool byFrequency = kind == QLatin1String("F");
     const qint32 feldfarbe = Settings().Feldfarbe();
     FlexGrid &grid = *m_grid;
@@ -448,14 +462,11 @@ void frmDokStand::ShowGridOverview(const QString &kind)
 bool frmDokStand::OutputGridOverview(const QString &kind, const QString &outputType,
                                      const QString &fileName, bool allDistricts)
 {
+    if (!HasDistrict())
+        return false;
     ReportRun run(outputType, fileName);
     try {
         const QString district = districtText();
-        if (district.isEmpty()) {
-            run.End();
-            TellNoDistrict();
-            return false;
-        }
         const DokGridReport report(
             kind,
             allDistricts ? DokGridOverview::AllDistricts()
@@ -470,6 +481,9 @@ bool frmDokStand::OutputGridOverview(const QString &kind, const QString &outputT
 
 void frmDokStand::btnExportG_Click()
 {
+    // No file is asked for that nothing could be written to.
+    if (!m_lists.Ready())
+        return;
     const QString title = m_overviewKind == QLatin1String("F")
                               ? QStringLiteral("Dok-Stand nach Frequenz")
                               : QStringLiteral("Dok-Stand nach Betriebsart");
@@ -483,6 +497,8 @@ void frmDokStand::btnExportG_Click()
 
 void frmDokStand::btnExport_Click()
 {
+    if (!m_lists.Ready())
+        return;
     RunExportCommand(this, QString::fromUtf8(DokSingleReport::kTitle),
                      [this](const QString &type, const QString &file) {
                          return OutputSingleOverview(type, file, OutputOption1);

@@ -1,4 +1,6 @@
 #pragma once
+#include "logbook/WindowLists.h"
+
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -49,6 +51,9 @@ private:
     void showPage(int page);
     void btnExportG_Click();
     void Form_Load();
+    // What the window reads from the logbook: the frequency, mode and district lists and the
+    // count of worked DOKs in the title.
+    void ReadLists();
     void SetFieldColors();
     // The tab strip's pick (index from 0).
     void TabStrip_Click(int index);
@@ -56,10 +61,14 @@ private:
     void RerunShownPage();
     void btnExport_Click();
     QString districtText() const;
+    // True when the lists are there and a district is chosen; otherwise false after the one
+    // box that says what is missing.
+    bool HasDistrict();
     void TellNoDistrict();
 
     std::unique_ptr<clsQsoListen> m_qsoListen;
     std::unique_ptr<clsDokDistrikt> m_catalogue;
+    WindowLists m_lists{[this] { ReadLists(); }};
     int m_currentTab = 1;
     QString m_overviewKind;
 

@@ -79,6 +79,13 @@ void frmStatistikQso::Form_Load()
         cbDiagrammTyp->addItems(QsoStatistik::DiagrammTypTexte());
         cbDiagrammTyp->setCurrentIndex(0);
     });
+    m_loading = false;
+    m_lists.Read();
+}
+
+void frmStatistikQso::ReadLists()
+{
+    m_loading = true;
     IgnoringErrors([&] { LookupLists().LoadComboBoxZeitraum(cbZeitraum); });
     IgnoringErrors([&] { Settings().setActualForm(this); });
     IgnoringErrors([&] { cbZeitraum->setCurrentIndex(cbZeitraum->findText(Settings().Zeitraum())); });
@@ -106,12 +113,16 @@ void frmStatistikQso::done(int result)
 
 void frmStatistikQso::Form_Unload()
 {
+    // A period list that was never read holds no choice of the user's: the remembered one
+    // stays.
+    if (!m_lists.IsRead())
+        return;
     IgnoringErrors([&] { Settings().setZeitraum(cbZeitraum->currentText()); });
 }
 
 void frmStatistikQso::LoadQsoStatistics()
 {
-    if (m_loading)
+    if (m_loading || !m_lists.Ready())
         return;
     // Over a large logbook this takes a while: the closed drop-down is painted first.
     Hourglass hourglass(this);
@@ -195,6 +206,8 @@ void frmStatistikQso::cbDiagrammTyp_Click()
 
 void frmStatistikQso::btnCopyDiagramm_Click()
 {
+    if (!m_lists.Ready())
+        return;
     QClipboard *clipboard = QGuiApplication::clipboard();
     IgnoringErrors([&] { clipboard->clear(); });
     IgnoringErrors([&] { MSChart->EditCopy(); });

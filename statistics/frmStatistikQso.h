@@ -1,4 +1,6 @@
 #pragma once
+#include "logbook/WindowLists.h"
+
 #include <QDialog>
 
 class ChartControl;
@@ -31,6 +33,8 @@ protected:
 
 private:
     void Form_Load();
+    // The period list, with the remembered period chosen and evaluated.
+    void ReadLists();
     void Form_Unload();
     void SetFieldColors();
 
@@ -45,4 +49,5 @@ private:
 
     bool m_loading = false;
     bool m_unloaded = false;
+    WindowLists m_lists{[this] { ReadLists(); }};
 };

@@ -1,5 +1,6 @@
 #include "statistics/frmStatistikQsoAllgemein.h"
 
+#include "logbook/clsBackupCopy.h"
 #include "platform/core/Clock.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FormBuilder.h"
@@ -63,7 +64,11 @@ void IgnoringErrors(Step step)
 }
 }
 
-frmStatistikQsoAllgemein::frmStatistikQsoAllgemein(QWidget *parent) : QDialog(parent)
+frmStatistikQsoAllgemein::frmStatistikQsoAllgemein(QWidget *parent)
+    : QDialog(parent),
+      m_figures([this] { ComputeLogbookStatistics(); },
+                clsBackupCopy::InUseSentence()
+                    + QStringLiteral("\r\nDie Logbuch-Statistik konnte nicht ermittelt werden."))
 {
     setObjectName(QStringLiteral("frmStatistikQsoAllgemein"));
     setWindowTitle(QStringLiteral("Logbuch-Statistik"));
@@ -107,7 +112,7 @@ frmStatistikQsoAllgemein::frmStatistikQsoAllgemein(QWidget *parent) : QDialog(pa
 void frmStatistikQsoAllgemein::Form_Load()
 {
     IgnoringErrors([&] { WindowPositions().CenterForm(this); });
-    IgnoringErrors([&] { ComputeLogbookStatistics(); });
+    IgnoringErrors([&] { m_figures.Read(); });
 }
 
 void frmStatistikQsoAllgemein::ComputeLogbookStatistics()
@@ -133,6 +138,8 @@ void frmStatistikQsoAllgemein::ComputeLogbookStatistics()
 
 void frmStatistikQsoAllgemein::btnCopy_Click()
 {
+    if (!m_figures.Ready())
+        return;
     QString text;
     IgnoringErrors([&] {
         text = ClipboardText(m_statistikText, chkTimestamp->isChecked(), chkHtmlTag->isChecked(),

@@ -1,4 +1,6 @@
 #pragma once
+#include "logbook/WindowLists.h"
+
 #include <QDialog>
 
 #include <array>
@@ -33,4 +35,5 @@ private:
     QPushButton *btnCopy = nullptr;
     QPushButton *btnSchliessen = nullptr;
     QString m_statistikText;
+    WindowLists m_figures;
 };

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -103,14 +104,22 @@ void frmStatistikZeiten::Form_Load()
 {
     IgnoringErrors([&] { WindowPositions().CenterForm(this); });
     IgnoringErrors([&] { SetFieldColors(); });
-    IgnoringErrors([&] { LookupLists().LoadComboBoxZeitraum(cbZeitraum); });
-    IgnoringErrors([&] { LookupLists().LoadComboBoxFrequenz(cbFrequenz); });
-    IgnoringErrors([&] {
-        LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
-        cbBetriebsart->model()->sort(0);
-    });
     EmptyFilterBox(cbFrequenz);
     EmptyFilterBox(cbBetriebsart);
+    m_lists.Read();
+}
+
+void frmStatistikZeiten::ReadLists()
+{
+    {
+        const KeepTypedFilters typed({cbFrequenz, cbBetriebsart});
+        IgnoringErrors([&] { LookupLists().LoadComboBoxZeitraum(cbZeitraum); });
+        IgnoringErrors([&] { LookupLists().LoadComboBoxFrequenz(cbFrequenz); });
+        IgnoringErrors([&] {
+            LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
+            cbBetriebsart->model()->sort(0);
+        });
+    }
     IgnoringErrors([&] { Settings().setActualForm(this); });
     // A period that the list no longer holds selects nothing, and the grid waits for the
     // user's choice.
@@ -142,11 +151,17 @@ void frmStatistikZeiten::done(int result)
 
 void frmStatistikZeiten::Form_Unload()
 {
+    // A period list that was never read holds no choice of the user's: the remembered one
+    // stays.
+    if (!m_lists.IsRead())
+        return;
     IgnoringErrors([&] { Settings().setZeitraum(cbZeitraum->currentText()); });
 }
 
 bool frmStatistikZeiten::LoadHourGrid()
 {
+    if (!m_lists.Ready())
+        return false;
     // Over a large logbook this takes a while: the closed drop-down is painted first.
     Hourglass hourglass(this);
     try {
@@ -210,6 +225,8 @@ void frmStatistikZeiten::ShowGrid(const Table *table)
 
 bool frmStatistikZeiten::OutputHourStatistics(const QString &typeCode, const QString &file)
 {
+    if (!m_lists.Ready())
+        return false;
     // Typed filter text counts from the report on, so the table is counted with it.
     if (cbZeitraum->currentIndex() >= 0 && !LoadHourGrid())
         return false;
@@ -276,6 +293,9 @@ void frmStatistikZeiten::btnPrint_Click()
 void frmStatistikZeiten::btnExport_Click()
 {
     IgnoringErrors([&] {
+        // No file is asked for that nothing could be written to.
+        if (!m_lists.Ready())
+            return;
         RunExportCommand(this, QStringLiteral("Anzahl Qso pro Stunde und Tag"),
                          [this](const QString &type, const QString &file) {
                              return OutputHourStatistics(type, file);
@@ -287,6 +307,22 @@ void frmStatistikZeiten::FlexGrid_KeyDown(int key, Qt::KeyboardModifiers shift)
 {
     if (shift != Qt::ControlModifier || (key != Qt::Key_C && key != Qt::Key_Insert))
         return;
+    if (!m_lists.IsRead()) {
+        // Reading the lists fills the grid anew, which drops the selection: the same cells
+        // are chosen again, now with their counts.
+        const QModelIndexList chosen = m_grid->selectionModel()->selectedIndexes();
+        QList<std::pair<int, int>> cells;
+        for (const QModelIndex &index : chosen)
+            cells.append({index.row(), index.column()});
+        if (!m_lists.Ready())
+            return;
+        QItemSelection selection;
+        for (const auto &[row, column] : cells) {
+            const QModelIndex index = m_grid->model()->index(row, column);
+            selection.select(index, index);
+        }
+        m_grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
     QClipboard *clipboard = QGuiApplication::clipboard();
     IgnoringErrors([&] { clipboard->clear(); });
     IgnoringErrors([&] { clipboard->setText(m_grid->Clip()); });

@@ -1,4 +1,6 @@
 #pragma once
+#include "logbook/WindowLists.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -49,6 +51,8 @@ protected:
 
 private:
     void Form_Load();
+    // The period, frequency and mode lists, with the remembered period chosen and counted.
+    void ReadLists();
     void Form_Unload();
     void SetFieldColors();
     // Lays the grid out and writes its texts; without a table only the headings.
@@ -67,4 +71,5 @@ private:
     QPushButton *btnExport = nullptr;
 
     bool m_unloaded = false;
+    WindowLists m_lists{[this] { ReadLists(); }};
 };
