@@ -3,7 +3,6 @@
 #include "logbook/clsBackupCopy.h"
 #include "platform/db/DbEngine.h"
 #include "platform/widgets/FilterBox.h"
-#include "platform/widgets/MsgBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -13,7 +12,7 @@
 
 WindowLists::WindowLists(std::function<void()> read, QString heldText)
     : m_readLists(std::move(read)),
-      m_heldText(heldText.isEmpty() ? clsBackupCopy::ListsNotLoadedText() : std::move(heldText))
+      m_heldText(std::move(heldText))
 {
 }
 
@@ -22,7 +21,7 @@ bool WindowLists::Read()
     // Each list would wait the whole busy timeout for the hold on its own and tell it in a
     // box of its own: one look at the logbook first, one wait and one box.
     if (DBEngine::InUseByAnotherProgram(Settings().RunPathDB())) {
-        MsgBox(m_heldText, Vb::Critical | Vb::OKOnly, Settings().AppName());
+        clsBackupCopy::TellListsNotLoaded(Settings().RunPathDB(), m_heldText);
         return false;
     }
     // Set first: a command that the reading runs (a first evaluation) finds them read.

@@ -66,6 +66,13 @@ QString ListsNotLoadedText()
            + QStringLiteral("\r\nDie Auswahllisten konnten nicht geladen werden.");
 }
 
+void TellListsNotLoaded(const QString &pathDB, const QString &text)
+{
+    if (TellNow(OutsideCause::Hold, pathDB))
+        MsgBox(text.isEmpty() ? ListsNotLoadedText() : text, Vb::Critical | Vb::OKOnly,
+               Settings().AppName());
+}
+
 namespace {
 bool AskedForRetry(const MurvexError &error)
 {

@@ -30,6 +30,10 @@ QString InUseText();
 // The box text for lookup lists that could not be loaded while another program holds the
 // logbook.
 QString ListsNotLoadedText();
+// Shows the box for lists that could not be loaded while another program holds the logbook
+// `pathDB` (`text`: its words; the lookup lists' when empty), unless a box of the running
+// action told that hold already.
+void TellListsNotLoaded(const QString &pathDB, const QString &text = QString());
 
 // Shows the box for a failed file operation: Retry/Cancel for 70, 71 and a logbook that
 // another program holds (3218), the refusal text for kTargetIsDatabase, "number,

@@ -496,9 +496,7 @@ void frmMain::ShowKeptLists()
         return;
     }
     // Rebuilt after a copy or a compact that told the hold, the window adds no second box.
-    if (TellNow(OutsideCause::Hold, Settings().RunPathDB()))
-        MsgBox(clsBackupCopy::ListsNotLoadedText(), Vb::Critical | Vb::OKOnly,
-               Settings().AppName());
+    clsBackupCopy::TellListsNotLoaded(Settings().RunPathDB());
 }
 
 void frmMain::ShowQslLabelCount()

@@ -381,9 +381,8 @@ void frmOption::Form_Load()
     const int refused = refusal ? refusal->number() : 0;
     m_defaultsLocked = refused == DbError::InvalidAccount
                        || refused == DbError::CouldNotUpdateLocked;
-    if (refused == DbError::CouldNotUpdateLocked && TellNow(*refusal))
-        MsgBox(clsBackupCopy::ListsNotLoadedText(), Vb::Critical | Vb::OKOnly,
-               Settings().AppName());
+    if (refused == DbError::CouldNotUpdateLocked)
+        clsBackupCopy::TellListsNotLoaded(refusal->causePlace());
     if (m_defaultsLocked) {
         for (QWidget *control : frameOption[0]->findChildren<QWidget *>())
             if (qobject_cast<QComboBox *>(control) || qobject_cast<QPushButton *>(control))
