@@ -19,15 +19,18 @@ QString clsCompressRepair::RepairFailureText(int number, const QString &descript
            + QStringLiteral("\r") + description;
 }
 
-QString clsCompressRepair::FindingsText(const QStringList &findings)
+QString clsCompressRepair::FindingsText(const DBEngine::RepairResult &check)
 {
+    const QStringList &findings = check.findings;
     const qsizetype shown = std::min<qsizetype>(findings.size(), kFindingsShown);
+    const QString count = (check.stoppedAtLimit() ? QStringLiteral("mindestens ") : QString())
+                          + QString::number(findings.size());
     QString text = findings.size() == 1
                        ? QStringLiteral("Die Prüfung fand einen Fehler in der Datenbank:")
                    : shown == findings.size()
-                       ? QStringLiteral("Die Prüfung fand %1 Fehler in der Datenbank:").arg(findings.size())
+                       ? QStringLiteral("Die Prüfung fand %1 Fehler in der Datenbank:").arg(count)
                        : QStringLiteral("Die Prüfung fand %1 Fehler in der Datenbank, die ersten %2:")
-                             .arg(findings.size())
+                             .arg(count)
                              .arg(shown);
     for (qsizetype i = 0; i < shown; ++i)
         text += QStringLiteral("\r") + findings[i];
@@ -68,9 +71,9 @@ DBEngine::RepairResult clsCompressRepair::Check(const QString &path)
     return DBEngine::RepairDatabase(path);
 }
 
-void clsCompressRepair::CheckRoom(const QString &path)
+void clsCompressRepair::CheckRoom(const QString &path, const QString &safetyCopyPath)
 {
-    DBEngine::CheckRoomForCompact(path, DBEngine::RoomForCompact(path));
+    DBEngine::CheckRoomForCompact(path, DBEngine::RoomForCompact(path), safetyCopyPath);
 }
 
 clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QString &safetyCopyPath)
@@ -88,10 +91,10 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
         return false;
     };
 
-    // A compact that surely cannot fit is refused before anything is written.
+    // A compact or a safety copy that surely cannot fit is refused before anything is written.
     for (;;) {
         try {
-            CheckRoom(settings.RunPathDB());
+            CheckRoom(settings.RunPathDB(), safetyCopyPath);
             break;
         } catch (const std::exception &failure) {
             if (!retry(failure))
@@ -124,7 +127,7 @@ clsCompressRepair::Outcome clsCompressRepair::Start(bool dropQueryDefs, const QS
             // of indexes that the rebuild mended let the compact go on.
             if (const DBEngine::RepairResult check = Check(pathDB); !check.sound()) {
                 hourglass.restore();
-                MsgBox(RepairFailureText(DbError::Corrupt, FindingsText(check.findings)),
+                MsgBox(RepairFailureText(DbError::Corrupt, FindingsText(check)),
                        Vb::OKOnly, settings.AppName());
                 return Outcome::RepairFailed;
             }

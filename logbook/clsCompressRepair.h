@@ -14,8 +14,8 @@ class MurvexError;
 // logbook is shared with other programs, so the compacted data never comes as a new file in
 // its place: the file is compacted under SQLite's own locks, and what others commit before or
 // meanwhile stays in it. A check that finds damage stops the work before the file is
-// compacted; faults of indexes that the rebuild mends do not. A compact that surely cannot
-// fit on a disk is refused before anything is written.
+// compacted; faults of indexes that the rebuild mends do not. A compact or a safety copy that
+// surely cannot fit on a disk is refused before anything is written.
 class clsCompressRepair {
 public:
     enum class Outcome {
@@ -29,9 +29,10 @@ public:
 
     // The box text for a failed repair.
     static QString RepairFailureText(int number, const QString &description);
-    // The description of the check's findings in that box: how many, the first few of them
-    // (SQLite's own words, after the German sentence).
-    static QString FindingsText(const QStringList &findings);
+    // The description of the check's findings in that box: how many ("mindestens" where the
+    // check stopped at its limit), the first few of them (SQLite's own words, after the German
+    // sentence).
+    static QString FindingsText(const DBEngine::RepairResult &check);
     static constexpr int kFindingsShown = 5;
 
     // Seam: called at the start of the check and just before the file is compacted, so tests
@@ -43,7 +44,7 @@ public:
 private:
     static void AtMoment(Moment moment);
     static void DropQueryDefs(const QString &pathDB);
-    static void CheckRoom(const QString &path);
+    static void CheckRoom(const QString &path, const QString &safetyCopyPath);
     // The check and index rebuild; a cause outside the file throws (see DBEngine::RepairDatabase).
     static DBEngine::RepairResult Check(const QString &path);
 };

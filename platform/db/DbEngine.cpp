@@ -141,7 +141,10 @@ QStringList IntegrityFindings(sqlite3 *db, const QString &path)
 {
     QStringList findings;
     try {
-        dbdetail::Statement check(db, "PRAGMA integrity_check", path);
+        // Without a limit of its own the check stops at 100 faults.
+        const QByteArray sql = "PRAGMA integrity_check("
+                               + QByteArray::number(DBEngine::RepairResult::kFindingsLimit) + ')';
+        dbdetail::Statement check(db, sql, path);
         // SQLite gives the findings of one tree as one row, lines under a heading that names
         // the database.
         while (check.step())
@@ -194,6 +197,31 @@ Place PlaceOf(const QString &folder)
     const qint64 available = probe ? probe(folder) : info.bytesAvailable();
     return {QString::fromUtf8(info.device()) + '\n' + info.rootPath(),
             available < 0 ? std::numeric_limits<qint64>::max() / 4 : available};
+}
+
+QString Needed(qint64 least, qint64 most)
+{
+    return QStringLiteral("mindestens %1 freien Platz (höchstens %2)")
+        .arg(Megabytes(least), Megabytes(most));
+}
+
+// A want of room in `folder`, before anything is written: `need` says who needs how much.
+[[noreturn]] void RefuseForRoom(const QString &folder, const QString &need, qint64 available,
+                                const QString &advice = QString())
+{
+    throw MurvexError(61, QStringLiteral("Nicht genügend Speicher auf dem Datenträger: \"%1\". %2, frei "
+                                         "sind %3.%4 Die Logbuch-Daten wurden nicht verändert.")
+                              .arg(folder, need, Megabytes(available), advice));
+}
+
+// The file a copy to `target` replaces; a target the copy is going to refuse, as it stands.
+QString CopyTarget(const QString &target)
+{
+    try {
+        return FileOps::ResolvedTarget(target);
+    } catch (const MurvexError &) {
+        return target;
+    }
 }
 }
 
@@ -256,9 +284,10 @@ CompactRoom RoomForCompact(const QString &path)
 {
     Database db = OpenDatabase(path, false, true);
     CompactRoom room;
-    room.most = (Number(db.Handle(), "PRAGMA page_count", path)
-                 - Number(db.Handle(), "PRAGMA freelist_count", path))
-                * Number(db.Handle(), "PRAGMA page_size", path);
+    const qint64 pageSize = Number(db.Handle(), "PRAGMA page_size", path);
+    const qint64 pages = Number(db.Handle(), "PRAGMA page_count", path);
+    room.copy = pages * pageSize;
+    room.most = (pages - Number(db.Handle(), "PRAGMA freelist_count", path)) * pageSize;
     // The bytes the data takes in its pages: the compacted file cannot be smaller.
     try {
         room.least = Number(db.Handle(), "SELECT sum(pgsize - unused) FROM dbstat "
@@ -271,35 +300,57 @@ CompactRoom RoomForCompact(const QString &path)
     return room;
 }
 
-void CheckRoomForCompact(const QString &path, const CompactRoom &room)
+void CheckRoomForCompact(const QString &path, const CompactRoom &room, const QString &keptCopy)
 {
     const QString temporary = TemporaryFolder();
     const QString own = QFileInfo(path).absolutePath();
     const Place temporaryPlace = PlaceOf(temporary);
     const Place ownPlace = PlaceOf(own);
-    const bool oneDisk = temporaryPlace.disk == ownPlace.disk;
-    const auto refuse = [&](const QString &folder, const QString &where, qint64 factor,
-                            qint64 available, const QString &advice) {
-        throw MurvexError(
-            61, QStringLiteral("Nicht genügend Speicher auf dem Datenträger: \"%1\". Das Komprimieren "
-                               "braucht %2 mindestens %3 freien Platz (höchstens %4), frei sind %5.%6 "
-                               "Die Logbuch-Daten wurden nicht verändert.")
-                    .arg(folder, where, Megabytes(factor * room.least), Megabytes(factor * room.most),
-                         Megabytes(available), advice));
+    const auto compacting = [&](const QString &where, qint64 factor) {
+        return QStringLiteral("Das Komprimieren braucht %1 %2")
+            .arg(where, Needed(factor * room.least, factor * room.most));
     };
-    const QString tmpAdvice = ' ' + dbdetail::TemporaryFolderAdvice();
     if (temporaryPlace.available < room.least)
-        refuse(temporary, QStringLiteral("im Ordner für temporäre Dateien"), 1,
-               temporaryPlace.available, tmpAdvice);
-    const qint64 available = ownPlace.available;
-    if (available < room.least)
-        refuse(own, QStringLiteral("im Ordner der Datenbank"), 1, available, QString());
-    if (oneDisk && available < 2 * room.least)
-        refuse(own,
-               QStringLiteral("im Ordner der Datenbank und im Ordner für temporäre Dateien \"%1\" "
-                              "auf demselben Datenträger zusammen")
-                   .arg(temporary),
-               2, available, QString());
+        RefuseForRoom(temporary, compacting(QStringLiteral("im Ordner für temporäre Dateien"), 1),
+                      temporaryPlace.available, ' ' + dbdetail::TemporaryFolderAdvice());
+    if (ownPlace.available < room.least)
+        RefuseForRoom(own, compacting(QStringLiteral("im Ordner der Datenbank"), 1), ownPlace.available);
+    if (temporaryPlace.disk == ownPlace.disk && ownPlace.available < 2 * room.least)
+        RefuseForRoom(own,
+                      compacting(QStringLiteral("im Ordner der Datenbank und im Ordner für temporäre "
+                                                "Dateien \"%1\" auf demselben Datenträger zusammen")
+                                     .arg(temporary),
+                                 2),
+                      ownPlace.available);
+    if (keptCopy.isEmpty())
+        return;
+
+    // The copy is written beside the file it replaces (a link followed) and takes its place
+    // only when complete: it needs its whole size there, the earlier file still standing.
+    const QString copyFolder = QFileInfo(keptCopy).absolutePath();
+    const QFileInfo replaced(CopyTarget(keptCopy));
+    const Place copyPlace = PlaceOf(replaced.absolutePath());
+    if (copyPlace.available < room.copy)
+        RefuseForRoom(copyFolder,
+                      QStringLiteral("Die Sicherungsdatei braucht dort %1 freien Platz")
+                          .arg(Megabytes(room.copy)),
+                      copyPlace.available);
+    // Once in place the copy stays, and the compact needs its room beside it on that disk.
+    const qint64 kept = room.copy - (replaced.isFile() ? replaced.size() : 0);
+    QStringList places{QStringLiteral("im Ordner der Sicherungsdatei")};
+    if (copyPlace.disk == ownPlace.disk)
+        places << QStringLiteral("im Ordner der Datenbank \"%1\"").arg(own);
+    if (copyPlace.disk == temporaryPlace.disk)
+        places << QStringLiteral("im Ordner für temporäre Dateien \"%1\"").arg(temporary);
+    const qint64 shares = places.size() - 1;
+    const qint64 least = kept + shares * room.least;
+    if (shares > 0 && copyPlace.available < least)
+        RefuseForRoom(copyFolder,
+                      QStringLiteral("Die Sicherungsdatei und das Komprimieren brauchen %1 und %2 auf "
+                                     "demselben Datenträger zusammen %3")
+                          .arg(places.mid(0, places.size() - 1).join(QStringLiteral(", ")), places.last(),
+                               Needed(least, kept + shares * room.most)),
+                      copyPlace.available);
 }
 
 void CopyDatabase(const QString &source, const QString &target)

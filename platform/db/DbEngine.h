@@ -30,6 +30,8 @@ void SetSecuredOpenCheck(SecuredOpenCheck check);
 
 // What the check of a database file found.
 struct RepairResult {
+    // The check stops once it has found this many faults.
+    static constexpr int kFindingsLimit = 10000;
     // The integrity check's findings before anything was mended (empty: the file is sound),
     // SQLite's own words, one line each.
     QStringList findings;
@@ -37,6 +39,8 @@ struct RepairResult {
     // check afterwards found the file sound.
     bool repaired = false;
     bool sound() const { return findings.isEmpty() || repaired; }
+    // The check stopped at its limit: the file may hold more faults than the findings.
+    bool stoppedAtLimit() const { return findings.size() >= kFindingsLimit; }
 };
 // Checks the file and rebuilds its indexes, in one transaction. Where the check finds damage
 // in the data itself, or the rebuilt indexes still do not pass a second check, the file stays
@@ -68,7 +72,8 @@ inline void Idle() {}
 
 // The folder SQLite puts its temporary files in (the copy a compact builds, the sort runs of
 // an index build): as SQLite chooses it, SQLITE_TMPDIR, else TMPDIR, else /var/tmp, /usr/tmp,
-// /tmp, the first that can be written.
+// /tmp, the first that can be written. The variables count as SQLite read them when it
+// started; asked before any database opened, the answer starts SQLite.
 QString TemporaryFolder();
 
 // The room a compact of a database file needs while it runs, and where.
@@ -78,12 +83,19 @@ struct CompactRoom {
     qint64 least = 0;
     // Bytes it takes at most there: the pages of the file that hold data.
     qint64 most = 0;
+    // Bytes a copy of the file takes (CopyDatabase): all its pages, the free ones too.
+    qint64 copy = 0;
 };
 CompactRoom RoomForCompact(const QString &path);
 // Refuses a compact that surely cannot fit before anything is written: 61 naming the
 // temporary folder or the file's folder where its free space is less than `room.least`
-// (both needs on one disk where the two folders share it), with the size needed.
-void CheckRoomForCompact(const QString &path, const CompactRoom &room);
+// (both needs on one disk where the two folders share it), with the size needed. With a
+// `keptCopy`, the copy of the file that is made before the compact and kept at that path
+// (the safety copy) is refused the same way: its folder needs `room.copy`, and a disk it
+// shares with the compact's folders needs the copy and the compact together, less the file
+// the copy replaces.
+void CheckRoomForCompact(const QString &path, const CompactRoom &room,
+                         const QString &keptCopy = QString());
 
 // Seam: the free bytes of the disk a folder lies on (default: the system's answer), so tests
 // can make each place small.

@@ -11,6 +11,7 @@
 #include "logbook/clsBackupCopy.h"
 #include "logbook/clsCompressRepair.h"
 #include "logbook/frmCompressRepair.h"
+#include "platform/core/Errors.h"
 #include "platform/db/DbEngine.h"
 #include "platform/widgets/FormBuilder.h"
 #include "startup/clsOptionen.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +48,26 @@ qint64 LeafPage(const QString &path, const char *table, int nth)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return page;
+}
+
+// SQLite's findings on the file, one line each (those of one tree come as one row), counted
+// past the 100 at which its check stops unless told otherwise.
+QStringList AllFindings(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    QStringList findings;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1000000)", -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (const QString &line : QString::fromUtf8(reinterpret_cast<const char *>(
+                                                             sqlite3_column_text(stmt, 0)))
+                                           .split(u'\n', Qt::SkipEmptyParts))
+                if (line != "ok" && !line.startsWith("*** in database "))
+                    findings << line;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return findings;
 }
 }
 
@@ -378,16 +398,22 @@ private slots:
 
     // A damaged logbook gets one box at most. Faults of an index that the rebuild mends let the
     // compact go on; damage in the data stops it with one box that tells how many findings
-    // there are and the first of them, the logbook unchanged and the safety copy kept.
+    // there are ("mindestens" where the check stopped at its limit) and the first of them,
+    // the logbook unchanged and the safety copy kept.
     void damagedLogbook_data()
     {
-        QTest::addColumn<bool>("inData");
-        QTest::newRow("an index missing rows") << false;
-        QTest::newRow("garbage in a data page") << true;
+        QTest::addColumn<bool>("inData");      // garbage in data pages
+        QTest::addColumn<int>("indexRows");    // rows an index misses, 0: no such index
+        QTest::newRow("an index missing rows") << false << 100;
+        QTest::newRow("garbage in data pages") << true << 0;
+        QTest::newRow("garbage and an index missing rows") << true << 200;
+        QTest::newRow("more faults than the check counts")
+            << true << DBEngine::RepairResult::kFindingsLimit + 100;
     }
     void damagedLogbook()
     {
         QFETCH(bool, inData);
+        QFETCH(int, indexRows);
         fill(300);
         if (inData) {
             QList<qint64> leaves;
@@ -401,19 +427,20 @@ private slots:
                 file.write(QByteArray(2000, 'x'));
             }
             file.close();
-        } else {
+        }
+        if (indexRows > 0) {
             // An index made for no row that the schema then says is over every row.
-            QVERIFY(OldSchemaFixture::Exec(m_db,
+            QVERIFY(OldSchemaFixture::Exec(m_db, QString(
                 "CREATE TABLE tblKaputt (a INTEGER); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                "SELECT i + 1 FROM n WHERE i < 100) INSERT INTO tblKaputt SELECT i FROM n; "
+                "SELECT i + 1 FROM n WHERE i < %1) INSERT INTO tblKaputt SELECT i FROM n; "
                 "CREATE INDEX idxKaputt ON tblKaputt(a) WHERE a < 0; PRAGMA writable_schema = ON; "
                 "UPDATE sqlite_schema SET sql = 'CREATE INDEX idxKaputt ON tblKaputt(a)' "
-                "WHERE name = 'idxKaputt'; PRAGMA writable_schema = OFF;").isEmpty());
+                "WHERE name = 'idxKaputt'; PRAGMA writable_schema = OFF;").arg(indexRows)).isEmpty());
         }
-        // SQLite's findings, one line each (those of one tree come as one row).
-        const QStringList findings = OldSchemaFixture::IntegrityCheck(m_db).join('\n').split('\n').filter(
-            QRegularExpression("^(?!ok$|\\*\\*\\* in database )"));
+        const QStringList findings = AllFindings(m_db);
         QVERIFY(findings.size() > clsCompressRepair::kFindingsShown);
+        // More than SQLite's check tells without a limit of its own, where an index misses rows.
+        QCOMPARE(findings.size() > 100, indexRows >= 100);
         const QVariantList before = calls();
         const QByteArray bytes = ReadFile(m_db);
         ScriptedResponder boxes;
@@ -426,46 +453,57 @@ private slots:
             QVERIFY(boxes.boxes().isEmpty());
             QCOMPARE(OldSchemaFixture::IntegrityCheck(m_db), QStringList{"ok"});
             QCOMPARE(calls(), before);
-            QCOMPARE(OldSchemaFixture::Column(m_db, "tblKaputt", "a", "a").size(), 100);
+            QCOMPARE(OldSchemaFixture::Column(m_db, "tblKaputt", "a", "a").size(), indexRows);
             return;
         }
+        const bool beyond = findings.size() > DBEngine::RepairResult::kFindingsLimit;
+        QCOMPARE(beyond, indexRows > DBEngine::RepairResult::kFindingsLimit);
+        const QString count = beyond ? QString("mindestens %1").arg(DBEngine::RepairResult::kFindingsLimit)
+                                     : QString::number(findings.size());
         QCOMPARE(outcome, clsCompressRepair::Outcome::RepairFailed);
         QCOMPARE(boxes.boxes().size(), 1);
         const QString text = boxes.boxes().first().text;
         QCOMPARE(text, clsCompressRepair::RepairFailureText(
                            DbError::Corrupt,
-                           QString("Die Prüfung fand %1 Fehler in der Datenbank, die ersten 5:\r")
-                                   .arg(findings.size())
+                           QString("Die Prüfung fand %1 Fehler in der Datenbank, die ersten 5:\r").arg(count)
                                + findings.mid(0, 5).join('\r')
                                + "\rDie Datenbank wurde weder verändert noch komprimiert."));
         QCOMPARE(ReadFile(m_db), bytes);
     }
 
-    // A compact needs room in the temporary folder and in the logbook's folder. Where one
-    // plainly lacks it, that is told before anything is written; where it runs out during the
-    // compact, the message names the place too. The logbook and the safety copy stay whole.
+    // A compact needs room in the temporary folder and in the logbook's folder, its safety copy
+    // in the copy's folder. Where one plainly lacks it, that is told before anything is
+    // written, the saved queries kept; where it runs out during the compact, the message names
+    // the place too. The logbook and the safety copy stay whole.
     void compactWithoutRoom_data()
     {
-        QTest::addColumn<bool>("temporary");   // the temporary folder, else the logbook's
+        QTest::addColumn<QString>("place");    // the folder short of room: temporary, logbook, copy
         QTest::addColumn<bool>("beforehand");  // too small before, else full during the compact
-        QTest::newRow("temporary folder, beforehand") << true << true;
-        QTest::newRow("logbook's folder, beforehand") << false << true;
-        QTest::newRow("temporary folder, during") << true << false;
-        QTest::newRow("logbook's folder, during") << false << false;
+        QTest::newRow("temporary folder, beforehand") << "temporary" << true;
+        QTest::newRow("logbook's folder, beforehand") << "logbook" << true;
+        QTest::newRow("safety copy's folder, beforehand") << "copy" << true;
+        QTest::newRow("temporary folder, during") << "temporary" << false;
+        QTest::newRow("logbook's folder, during") << "logbook" << false;
     }
     void compactWithoutRoom()
     {
-        QFETCH(bool, temporary);
+        QFETCH(QString, place);
         QFETCH(bool, beforehand);
+        const bool temporary = place == "temporary";
+        // A stick of its own for the safety copy where that is the place short of room.
+        QTemporaryDir stick;
+        const QString copy = place == "copy" ? stick.filePath("Sicherung.mdb") : m_copy;
         // More than SQLite keeps in memory: the compact writes its temporary copy to disk.
         fill(3000);
-        const QString folder = temporary ? DBEngine::TemporaryFolder() : m_dir.path();
-        WriteFile(m_copy, "die frühere Sicherheitskopie");
+        const QString folder = temporary ? DBEngine::TemporaryFolder()
+                               : place == "copy" ? stick.path()
+                                                 : m_dir.path();
+        WriteFile(copy, "die frühere Sicherheitskopie");
         QByteArray before = ReadFile(m_db);
         const QVariantList rows = calls();
         if (beforehand)
-            DBEngine::SetFreeSpaceProbe([&](const QString &place) {
-                return QDir(place) == QDir(folder) ? qint64(64 * 1024) : qint64(1) << 40;
+            DBEngine::SetFreeSpaceProbe([&](const QString &asked) {
+                return QDir(asked) == QDir(folder) ? qint64(64 * 1024) : qint64(1) << 40;
             });
         std::optional<FullFolder> full;
         clsCompressRepair::SetMomentSeam([&](clsCompressRepair::Moment moment) {
@@ -477,7 +515,7 @@ private slots:
         });
         ScriptedResponder boxes;
         boxes.queue(Vb::OK);
-        const auto outcome = clsCompressRepair().Start(true, m_copy);
+        const auto outcome = clsCompressRepair().Start(true, copy);
         const int refused = full ? full->refused() : 0;
         full.reset();
         DBEngine::SetFreeSpaceProbe(nullptr);
@@ -489,16 +527,62 @@ private slots:
         QCOMPARE(text.contains("TMPDIR"), temporary);
         QCOMPARE(ReadFile(m_db), before);
         if (beforehand) {
-            QVERIFY2(text.contains("Das Komprimieren braucht"), qPrintable(text));
-            QCOMPARE(ReadFile(m_copy), QByteArray("die frühere Sicherheitskopie"));
+            QVERIFY2(text.contains(place == "copy" ? "Die Sicherungsdatei braucht dort"
+                                                   : "Das Komprimieren braucht"),
+                     qPrintable(text));
+            QCOMPARE(ReadFile(copy), QByteArray("die frühere Sicherheitskopie"));
             QCOMPARE(OldSchemaFixture::Views(m_db), m_views);
         } else {
             QVERIFY(refused > 0);
-            QCOMPARE(OldSchemaFixture::IntegrityCheck(m_copy), QStringList{"ok"});
-            QCOMPARE(OldSchemaFixture::Column(m_copy, "tblLogbuch", "CallVerkehrtMit", "IndexLogbuch"), rows);
+            QCOMPARE(OldSchemaFixture::IntegrityCheck(copy), QStringList{"ok"});
+            QCOMPARE(OldSchemaFixture::Column(copy, "tblLogbuch", "CallVerkehrtMit", "IndexLogbuch"), rows);
         }
         QVERIFY(!QFile::exists(m_db + "-journal"));
-        QVERIFY(QDir(dir()).entryList({"*.part", ".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
+        for (const QString &where : {dir(), stick.path()})
+            QVERIFY(QDir(where).entryList({"*.part", ".murvex-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // The safety copy stays while the compact runs: on a disk it shares with the logbook both
+    // need their room together, less the earlier copy that the new one replaces. Each need
+    // fits the disk by itself here; the copy that cannot fit beside the compact is refused
+    // naming its folder.
+    void safetyCopyAndCompactOnOneDisk_data()
+    {
+        QTest::addColumn<int>("earlierKB");   // the earlier copy at the copy's path
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a new copy") << 0 << true;
+        QTest::newRow("an earlier copy replaced") << 2000 << false;
+    }
+    void safetyCopyAndCompactOnOneDisk()
+    {
+        QFETCH(int, earlierKB);
+        QFETCH(bool, refused);
+        if (earlierKB > 0)
+            WriteFile(m_copy, QByteArray(earlierKB * 1024, 'x'));
+        DBEngine::CompactRoom room;
+        room.least = 1000 * 1024;
+        room.most = 2000 * 1024;
+        room.copy = 3000 * 1024;
+        DBEngine::SetFreeSpaceProbe([](const QString &) { return qint64(3500 * 1024); });
+        QString description;
+        try {
+            DBEngine::CheckRoomForCompact(m_db, room, m_copy);
+        } catch (const MurvexError &error) {
+            QCOMPARE(error.number(), 61);
+            description = error.description();
+        }
+        DBEngine::SetFreeSpaceProbe(nullptr);
+        QCOMPARE(!description.isEmpty(), refused);
+        if (refused)
+            QVERIFY2(description.startsWith("Nicht genügend Speicher auf dem Datenträger: \"" + m_dir.path()
+                                            + "\". Die Sicherungsdatei und das Komprimieren brauchen im "
+                                              "Ordner der Sicherungsdatei")
+                         && description.contains("im Ordner der Datenbank \"" + m_dir.path()
+                                                 + "\"")
+                         && description.contains(" auf demselben Datenträger zusammen mindestens ")
+                         && description.endsWith("frei sind 3,4 MB. Die Logbuch-Daten wurden nicht "
+                                                 "verändert."),
+                     qPrintable(description));
     }
 };
 MURVEX_TEST(tst_frmCompressRepair)

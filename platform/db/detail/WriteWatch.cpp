@@ -250,6 +250,9 @@ void SetWriteFault(WriteFault fault) { Fault() = std::move(fault); }
 
 QString TemporaryFolder()
 {
+    // SQLite reads the variables when it starts, and so does the layer: asked before the first
+    // database opens, the answer starts both, so that it is the folder SQLite then uses.
+    InstallWriteWatch();
     // SQLite's own order: the folder set in the library, then SQLITE_TMPDIR, TMPDIR,
     // /var/tmp, /usr/tmp, /tmp and the working folder; the first that can be written.
     if (sqlite3_temp_directory && UsableFolder(sqlite3_temp_directory))

@@ -14,7 +14,7 @@
 namespace dbdetail {
 
 // Installs the layer as SQLite's default; later calls do nothing. Called before the first
-// open of a database.
+// open of a database, and before the temporary folder is first looked up.
 void InstallWriteWatch();
 
 struct FailedWrite {
