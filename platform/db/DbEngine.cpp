@@ -211,7 +211,8 @@ QString Needed(qint64 least, qint64 most)
 {
     throw MurvexError(61, QStringLiteral("Nicht genügend Speicher auf dem Datenträger: \"%1\". %2, frei "
                                          "sind %3.%4 Die Logbuch-Daten wurden nicht verändert.")
-                              .arg(folder, need, Megabytes(available), advice));
+                              .arg(folder, need, Megabytes(available), advice))
+        .setCause(OutsideCause::DiskFull, folder);
 }
 
 // The file a copy to `target` replaces; a target the copy is going to refuse, as it stands.
