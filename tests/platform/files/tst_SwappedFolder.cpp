@@ -1,7 +1,10 @@
+#include "SettingsFixture.h"
 #include "TestRunner.h"
 
 #include "platform/core/Errors.h"
+#include "platform/db/DbEngine.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,9 +24,9 @@
 
 // Another user swaps a folder on the way to the user's file, in a sticky folder everybody may
 // write to, between a folder of his own (or nothing) and a link to the user's own folder, as
-// fast as he can, while the user writes and reads the file below it. The link is one the user
-// does not follow; whatever the walk saw, nothing swapped in after it leads a write or a read
-// into the user's folder, and nothing is made there.
+// fast as he can, while the user writes and reads the file below it, in every way the program
+// does. The link is one the user does not follow; whatever the walk saw, nothing swapped in
+// after it leads a write or a read into the user's folder, and nothing is made there.
 namespace {
 // A user other than root ("nobody").
 constexpr uid_t kOtherUser = 65534;
@@ -30,6 +34,7 @@ constexpr uid_t kOtherUser = 65534;
 constexpr int kRounds = 3000;
 
 enum Swap { FolderAndLink, NothingAndLink };
+enum Kind { WholeWrite, SettingsSave, Copy, Backup, Read };
 
 // The other user's process: it swaps `shared`/x as `swap` says until it is ended. Only system
 // calls run in it (it is forked from a process with threads).
@@ -107,6 +112,18 @@ QByteArray Bytes(int fd)
     return file.readAll();
 }
 
+// A small database file, as a logbook is one.
+bool WriteDatabase(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const bool made = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+                      && sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES ('Logbuch')",
+                                      nullptr, nullptr, nullptr)
+                             == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
+}
+
 ino_t InodeOf(const QString &path)
 {
     struct stat info {};
@@ -120,16 +137,24 @@ class tst_SwappedFolder : public QObject {
 private slots:
     void nothingSwappedInLeadsElsewhere_data()
     {
-        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("swap");
-        QTest::newRow("writes, his folder and his link") << true << int(FolderAndLink);
-        QTest::newRow("writes, nothing and his link") << true << int(NothingAndLink);
-        QTest::newRow("reads, his folder and his link") << false << int(FolderAndLink);
-        QTest::newRow("reads, nothing and his link") << false << int(NothingAndLink);
+        const std::pair<int, const char *> kinds[] = {{WholeWrite, "whole writes"},
+                                                      {SettingsSave, "settings saves"},
+                                                      {Copy, "copies"},
+                                                      {Backup, "backups"},
+                                                      {Read, "reads"}};
+        for (const auto &[kind, name] : kinds) {
+            QTest::addRow("%s, his folder and his link", name) << kind << int(FolderAndLink);
+            // A save makes the missing folder of its file: the folder is then the user's, and
+            // nobody else can swap it any more.
+            if (kind != SettingsSave)
+                QTest::addRow("%s, nothing and his link", name) << kind << int(NothingAndLink);
+        }
     }
     void nothingSwappedInLeadsElsewhere()
     {
-        QFETCH(bool, write);
+        QFETCH(int, kind);
         QFETCH(int, swap);
         if (::geteuid() != 0)
             QSKIP("only root can run a process as another user");
@@ -140,15 +165,21 @@ private slots:
         QVERIFY(QDir().mkpath(home) && QDir().mkpath(shared));
         QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
-        const QString own = home + "/out.txt";
+        const QString source = root + "/Quelle.mdb";
+        QVERIFY(WriteDatabase(source));
+        // The user's own file of the name that is written or read.
+        const QString name = kind == SettingsSave ? QStringLiteral("Murvex.ini") : QStringLiteral("out.txt");
+        const QString own = home + '/' + name;
         {
             QFile file(own);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("eigen");
         }
         const ino_t ownInode = InodeOf(own);
-        const QString path = shared + "/x/out.txt";
+        const QString path = shared + "/x/" + name;
+        const SettingsFixture::StoreAt store(kind == SettingsSave ? path : SettingsFilePath());
 
+        ino_t seen = ownInode;
         int redirected = 0;
         int refused = 0;   // the walk met the link
         int elsewhere = 0; // written or read in his folder, or his folder was missing
@@ -156,15 +187,25 @@ private slots:
             const Swapper swapper(shared, home, swap);
             QVERIFY(swapper.running());
             for (int round = 0; round < kRounds; ++round) {
-                if (write) {
+                if (kind != Read) {
                     try {
-                        FileOps::WriteWhole(path, "neu");
+                        switch (kind) {
+                        case WholeWrite: FileOps::WriteWhole(path, "neu"); break;
+                        case SettingsSave:
+                            SaveSettingChecked("Parameter", "Runde", QString::number(round));
+                            break;
+                        case Copy: FileOps::Copy(source, path); break;
+                        default: DBEngine::CopyDatabase(source, path);
+                        }
                         ++elsewhere;
                     } catch (const MurvexError &error) {
                         ++(error.number() == 70 ? refused : elsewhere);
                     }
-                    if (InodeOf(own) != ownInode)
+                    // A write through the link replaces the user's file.
+                    if (const ino_t now = InodeOf(own); now != seen) {
                         ++redirected;
+                        seen = now;
+                    }
                     continue;
                 }
                 const int fd = FileOps::OpenForReading(path);
@@ -181,7 +222,7 @@ private slots:
         QCOMPARE(redirected, 0);
         // Nothing else is made in the user's folder, and his file is untouched.
         QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList{"out.txt"});
+                 QStringList{name});
         QCOMPARE(InodeOf(own), ownInode);
         QFile file(own);
         QVERIFY(file.open(QIODevice::ReadOnly));
