@@ -152,10 +152,10 @@ void load()
 // Other processes (another installation of the program, also one that reaches the same file
 // through a link) write the same file; a write holds this lock while it reads the file and
 // replaces it. The lock file lies beside the file that is written, made in the folder the
-// walk to that file holds, so every name of that file shares one lock; a settings file the write may not replace (a link or file another user
-// planted, a pipe) is refused before the lock is made. It is the owner's alone and never opened
-// through a link, and it is checked to still bear its name once it is locked (a lock on a file
-// that lost its name guards nothing). A lock another process holds longer than the wait ends
+// walk to that file holds, so every name of that file shares one lock; a settings file the
+// write may not replace (a link or file another user planted, a pipe) is refused before the
+// lock is made. It is the owner's alone and never opened through a link, and it is checked to
+// still bear its name once it is locked (a lock on a file that lost its name guards nothing). A lock another process holds longer than the wait ends
 // the write with an error naming the lock file; the action's later writes then do not wait
 // again. A file system without locks is written without one: the write still replaces the file
 // in one piece, only two writes at the same moment may then miss each other's keys.
