@@ -12,7 +12,6 @@
 #include "platform/widgets/ModalWindow.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <cerrno>
 #include <cmath>
@@ -276,11 +275,11 @@ void clsOutput::openTargetFile()
     // or file another user planted, a pipe, device or folder) is refused before anything is
     // written.
     try {
-        const QFileInfo target(FileOps::WritableTarget(m_outputFile));
+        FileOps::WriteTarget target(m_outputFile);
         // A write-protected file stays protected, though the folder would take a new one.
-        if (target.exists() && !target.isWritable())
+        if (target.exists() && !target.writable())
             throw OsError::WriteError(m_outputFile, EACCES);
-        m_replacement = std::make_unique<FileOps::Replacement>(m_outputFile);
+        m_replacement = std::make_unique<FileOps::Replacement>(std::move(target));
     } catch (const MurvexError &error) {
         throw TargetFileError(error);
     }

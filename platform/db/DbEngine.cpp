@@ -356,10 +356,13 @@ void CheckRoomForCompact(const QString &path, const CompactRoom &room, const QSt
 
 void CopyDatabase(const QString &source, const QString &target)
 {
-    FileOps::CopyThrough(source, target, [&](const QString &partial) {
+    FileOps::CopyThrough(source, target, [&](const FileOps::Replacement &partial) {
         OpenedFile from = OpenFile(source, true);
+        // SQLite opens files by their path only: the path of the new file has no link in any
+        // part, and one put on it meanwhile is refused, not followed.
         dbdetail::SqliteHandle to = dbdetail::OpenSqlite(
-            partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, State().busyTimeout);
+            partial.file(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+            State().busyTimeout);
         // The new file needs no journal of its own: it is not in place before it is complete.
         sqlite3_exec(to.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
         sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.db.get(), "main");

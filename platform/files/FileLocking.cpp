@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -70,9 +71,15 @@ Answer Wait(int fd, const QString &name, Clock::time_point deadline)
 
 bool StillNamed(int fd, const QString &path)
 {
+    return StillNamed(fd, AT_FDCWD, QFile::encodeName(path));
+}
+
+bool StillNamed(int fd, int folder, const QByteArray &name)
+{
     struct stat opened {};
     struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+    return ::fstat(fd, &opened) == 0
+           && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/files/HoldWait.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
@@ -49,6 +50,8 @@ QString WaitTimeInWords();
 // Whether `fd` is still the file named `path` (not followed if a link): a lock on a file that
 // lost its name, or whose name another file took meanwhile, guards nothing.
 bool StillNamed(int fd, const QString &path);
+// The same for the entry `name` in the folder held open as `folder`.
+bool StillNamed(int fd, int folder, const QByteArray &name);
 
 // Seams: the one call that tries a lock (flock(fd, operation) unless a test sets another, which
 // returns 0, or -1 with errno set), and the time Wait waits; an empty call and a negative time

@@ -53,28 +53,28 @@ void AskHook(const FileOps::Call &call)
                               .arg(source, OsError::TextOf(file)));
 }
 
-// The file a whole write of `target` fills before it takes the target's name. Its name has a
-// prefix and a suffix of the program's own, "<folder>/.murvex-<name>.XXXXXX.tmp", so that a
-// cleanup that goes by the name never meets a file of the user's.
-const QString kBesidePrefix = QStringLiteral(".murvex-");
-const QString kBesideSuffix = QStringLiteral(".tmp");
-
-QString BesideName(const QString &target, const QString &tag)
-{
-    const QFileInfo file(target);
-    return file.absolutePath() + '/' + kBesidePrefix + file.fileName() + '.' + tag + kBesideSuffix;
-}
+// The file a whole write of a target fills before it takes the target's name. Its name has a
+// prefix and a suffix of the program's own, ".murvex-<name>.XXXXXX.tmp" in the target's
+// folder, so that a cleanup that goes by the name never meets a file of the user's.
+const QByteArray kBesidePrefix = QByteArrayLiteral(".murvex-");
+const QByteArray kBesideSuffix = QByteArrayLiteral(".tmp");
 
 // The random part of a name beside a target: so many letters or digits.
 constexpr int kTagLength = 6;
 
-QString RandomTag()
+QByteArray RandomTag()
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString tag;
+    QByteArray tag;
     for (int i = 0; i < kTagLength; ++i)
-        tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        tag += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
     return tag;
+}
+
+// The path of the entry `name` in the folder whose path is `folder`, for messages and seams.
+QString PathIn(const QString &folder, const QByteArray &name)
+{
+    return (folder.endsWith('/') ? folder : folder + '/') + QFile::decodeName(name);
 }
 
 // The umask of this process.
@@ -96,6 +96,13 @@ mode_t Umask()
     return mask & 0777;
 }
 
+// What stands at `name` in the held folder `folder` (a link is not followed); false when
+// nothing does or it cannot be looked at.
+bool LookAt(int folder, const QByteArray &name, struct stat &info)
+{
+    return ::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // Whether lstat's `info` is a regular file of this user's: a link, pipe, socket, device or
 // folder, and another user's file, are none.
 bool IsOwnRegularFile(const struct stat &info)
@@ -103,30 +110,17 @@ bool IsOwnRegularFile(const struct stat &info)
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
 }
 
-// Whether `name` is a regular file of this user's (a link is not followed).
-bool IsOwnRegularFile(const QByteArray &name)
-{
-    struct stat info {};
-    return ::lstat(name.constData(), &info) == 0 && IsOwnRegularFile(info);
-}
-
 // Whether a folder is one whose entries others may add, while they may not remove or rename
 // each other's there (the sticky bit, as /tmp has it).
 bool IsSticky(const struct stat &folder) { return (folder.st_mode & S_ISVTX) != 0; }
 
-// The folder the entry `path` lies in, as the system finds it; false when it cannot be
-// looked at.
-bool FolderOf(const QString &path, struct stat &folder)
+// Whether `entry` (its own stat), in the held folder `folder`, is another user's in a sticky
+// folder: the system lets nobody else rename over it, and the program reads none such as its
+// own.
+bool IsOthersInStickyFolder(int folder, const struct stat &entry)
 {
-    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0;
-}
-
-// Whether lstat's `entry`, at `path`, is another user's in a sticky folder: the system lets
-// nobody else rename over it, and the program reads none such as its own.
-bool IsOthersInStickyFolder(const QString &path, const struct stat &entry)
-{
-    struct stat folder {};
-    return entry.st_uid != ::geteuid() && FolderOf(path, folder) && IsSticky(folder);
+    struct stat info {};
+    return entry.st_uid != ::geteuid() && ::fstat(folder, &info) == 0 && IsSticky(info);
 }
 
 // How the messages call an entry that is no regular file.
@@ -145,51 +139,54 @@ QString KindOf(mode_t mode)
     return QStringLiteral("etwas anderes");
 }
 
-// Throws unless what stands at `target` (the file a write of `path` replaces) may be
-// replaced: nothing, or a regular file, in a sticky folder one of this user's (the system lets
-// nobody else rename over it, and root keeps to the same rule). Nothing is opened, so a pipe
-// there holds nothing up. A name that cannot be looked at is left to the write to report.
-void CheckReplaceable(const QString &path, const QString &target)
+// Throws unless what stands at `name` in the held folder `folder` (the file a write of `path`
+// replaces) may be replaced: nothing, or a regular file, in a sticky folder one of this user's
+// (the system lets nobody else rename over it, and root keeps to the same rule). Nothing is
+// opened, so a pipe there holds nothing up. A name that cannot be looked at is left to the
+// write to report.
+void CheckReplaceable(const QString &path, int folder, const QByteArray &name)
 {
     struct stat entry {};
-    if (::lstat(QFile::encodeName(target).constData(), &entry) != 0)
+    if (!LookAt(folder, name, entry))
         return;
     if (!S_ISREG(entry.st_mode))
         throw OsError::WriteError(path, 0,
                                   QStringLiteral("Dort steht keine gewöhnliche Datei, sondern %1")
                                       .arg(KindOf(entry.st_mode)));
-    if (IsOthersInStickyFolder(target, entry))
+    if (IsOthersInStickyFolder(folder, entry))
         throw OsError::WriteError(path, EPERM,
                                   QStringLiteral("Die Datei gehört einem anderen Benutzer und "
                                                  "liegt in einem gemeinsamen Ordner, in dem nur "
                                                  "ihr Eigentümer sie ersetzen darf"));
 }
 
-// The permission bits the file that replaces `target` gets: those of the target when it is
-// a regular file of this user's, else `newMode`.
-mode_t ModeReplacing(const QString &target, mode_t newMode)
+// The permission bits the file that replaces `name` in `folder` gets: those of that file when
+// it is a regular file of this user's, else `newMode`.
+mode_t ModeReplacing(int folder, const QByteArray &name, mode_t newMode)
 {
     struct stat existing {};
-    if (::lstat(QFile::encodeName(target).constData(), &existing) == 0 && IsOwnRegularFile(existing))
+    if (LookAt(folder, name, existing) && IsOwnRegularFile(existing))
         return existing.st_mode & 07777;
     return newMode;
 }
 
-// Opens `name` for reading when it is a regular file (of the user `owner`, when given), and
-// never waits while it does: the descriptor, or -1 with errno set (EISDIR or EINVAL for no
-// regular file, or another user's). A look at the entry comes first, so that no device is
-// ever opened; the open itself never waits (a pipe planted there after the look) nor follows
-// a link, and what it opened is checked again.
-int OpenRegularFile(const QByteArray &name, std::optional<uid_t> owner)
+// Opens `name` in the held folder `folder` for reading when it is a regular file (of the user
+// `owner`, when given), and never waits while it does: the descriptor, or -1 with errno set
+// (EISDIR or EINVAL for no regular file, or another user's; ELOOP for a link put there after
+// the look). A look at the entry comes first, so that no device is ever opened; the open
+// itself never waits (a pipe planted there after the look) nor follows a link, and what it
+// opened is checked again.
+int OpenRegularFile(int folder, const QByteArray &name, std::optional<uid_t> owner)
 {
     const auto fits = [&](const struct stat &info) {
         errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         return S_ISREG(info.st_mode) && (!owner || info.st_uid == *owner);
     };
     struct stat named {};
-    if (::lstat(name.constData(), &named) != 0 || !fits(named))
+    if (!LookAt(folder, name, named) || !fits(named))
         return -1;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folder, name.constData(),
+                            O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat opened {};
@@ -203,11 +200,11 @@ int OpenRegularFile(const QByteArray &name, std::optional<uid_t> owner)
     return fd;
 }
 
-// A new, empty file beside `target`, open for writing and locked (flock) for as long as it is
+// A new, empty file beside a target, open for writing and locked (flock) for as long as it is
 // open: the lock tells a cleanup that a running write still fills it. It is the owner's alone
 // until it is complete.
 struct BesideFile {
-    QString path;
+    QByteArray name; // in the target's folder
     int fd = -1;
     ~BesideFile()
     {
@@ -220,45 +217,46 @@ struct BesideFile {
 // (another program locking or taking every new name) uses them up.
 constexpr int kBesideTries = 100;
 
-void CreateBeside(const QString &target, BesideFile &beside)
+// Makes the file beside `target`'s file in the folder it holds; a failure names the path given.
+void CreateBeside(const FileOps::WriteTarget &target, BesideFile &beside)
 {
+    const int folder = target.folder();
     for (int attempt = 0; attempt < kBesideTries; ++attempt) {
-        const QString path = BesideName(target, RandomTag());
-        const QByteArray name = QFile::encodeName(path);
-        const int fd = ::open(name.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const QByteArray name = kBesidePrefix + target.name() + '.' + RandomTag() + kBesideSuffix;
+        const int fd = ::openat(folder, name.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR)
                 continue;
-            ThrowTargetFailure(target, errno);
+            ThrowTargetFailure(target.path(), errno);
         }
         if (g_beside.created)
-            g_beside.created(path);
+            g_beside.created(PathIn(target.folderPath(), name));
         // On a file system that keeps no locks the file goes unlocked (NoLocks).
         const FileLocking::Answer lock = FileLocking::Try(fd);
         if (lock.outcome == FileLocking::Outcome::Held || lock.outcome == FileLocking::Outcome::Failed) {
             // Someone holds the new file (a cleanup that is about to remove it): it goes, and
             // another name is tried. A lock that cannot be taken at all (interrupted at every
             // try) ends the write with its cause, as every lock of the program does.
-            if (FileLocking::StillNamed(fd, path))
-                ::unlink(name.constData());
+            if (FileLocking::StillNamed(fd, folder, name))
+                ::unlinkat(folder, name.constData(), 0);
             ::close(fd);
             if (lock.outcome == FileLocking::Outcome::Failed)
-                ThrowTargetFailure(target, lock.code);
+                ThrowTargetFailure(target.path(), lock.code);
             continue;
         }
         // A cleanup that came between the creation and the lock took the name: make another.
-        if (!FileLocking::StillNamed(fd, path)) {
+        if (!FileLocking::StillNamed(fd, folder, name)) {
             ::close(fd);
             continue;
         }
-        beside.path = path;
+        beside.name = name;
         beside.fd = fd;
         return;
     }
     throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Die neue "
                                          "Datei daneben lässt sich nicht anlegen und sperren)")
-                              .arg(target));
+                              .arg(target.path()));
 }
 
 // Whether `name` is a name the program gives its files beside a target: `prefix`
@@ -275,59 +273,73 @@ bool IsBesideName(std::string_view name, std::string_view prefix)
     return true;
 }
 
-// The names in the folder of `target` that a write of it gives its files beside it. One pass
-// over the folder: no sort, and no look at any other name, so a crowded folder costs no more
-// than the listing itself. An entry that says it is no regular file is passed over here.
-std::vector<QByteArray> BesideNames(const QString &target)
+// The names in the held folder `folder` that a write of `target` there gives its files beside
+// it. One pass over the folder: no sort, and no look at any other name, so a crowded folder
+// costs no more than the listing itself. An entry that says it is no regular file is passed
+// over here.
+std::vector<QByteArray> BesideNames(int folder, const QByteArray &target)
 {
-    const QFileInfo file(target);
-    const QByteArray prefix = QFile::encodeName(kBesidePrefix + file.fileName() + '.');
+    const QByteArray prefix = kBesidePrefix + target + '.';
     std::vector<QByteArray> names;
-    DIR *folder = ::opendir(QFile::encodeName(file.absolutePath()).constData());
-    if (!folder)
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
         return names;
-    while (const dirent *entry = ::readdir(folder)) {
+    DIR *entries = ::fdopendir(listed);
+    if (!entries) {
+        ::close(listed);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
         if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
             continue;
         if (IsBesideName(entry->d_name, std::string_view(prefix.constData(), size_t(prefix.size()))))
             names.emplace_back(entry->d_name);
     }
-    ::closedir(folder);
+    ::closedir(entries);
     return names;
 }
 
-// Removes what writes of `target` that were cut off (the program killed) left beside it: only
-// regular files of this user's under the program's own name for such files, with the journal
-// the database engine may have left beside such a file, and none that a running write still
-// holds locked. Anything else there (a pipe, socket, device or folder, another user's file) is
-// left alone and never opened in a way that waits. A file whose lock cannot be tried (a file
-// system without locks) stays.
-void RemoveLeftovers(const QString &target)
+// Removes what writes of `target` in the held folder `folder` that were cut off (the program
+// killed) left beside it: only regular files of this user's under the program's own name for
+// such files, with the journal the database engine may have left beside such a file, and none
+// that a running write still holds locked. Anything else there (a pipe, socket, device or
+// folder, another user's file) is left alone and never opened in a way that waits. A file
+// whose lock cannot be tried (a file system without locks) stays.
+void RemoveLeftovers(int folder, const QByteArray &target)
 {
-    const QString folder = QFileInfo(target).absolutePath() + '/';
-    for (const QByteArray &name : BesideNames(target)) {
-        const QString path = folder + QFile::decodeName(name);
-        const int fd = FileOps::OpenOwnFile(path);
+    for (const QByteArray &name : BesideNames(folder, target)) {
+        const int fd = FileOps::OpenOwnFile(folder, name);
         if (fd < 0)
             continue;
         if (FileLocking::Try(fd).outcome == FileLocking::Outcome::Locked
-            && FileLocking::StillNamed(fd, path)) {
-            const QByteArray encoded = QFile::encodeName(path);
-            ::unlink(encoded.constData());
-            const QByteArray journal = encoded + "-journal";
-            if (IsOwnRegularFile(journal))
-                ::unlink(journal.constData());
+            && FileLocking::StillNamed(fd, folder, name)) {
+            ::unlinkat(folder, name.constData(), 0);
+            const QByteArray journal = name + "-journal";
+            struct stat info {};
+            if (LookAt(folder, journal, info) && IsOwnRegularFile(info))
+                ::unlinkat(folder, journal.constData(), 0);
         }
         ::close(fd);
     }
 }
 
-// Forces a folder's entries to disk; a failure there is not reported (the data is safe).
-void SyncFolder(const QString &folder)
+// Forces the entries of the held folder `folder` to disk; a failure there is not reported (the
+// data is safe).
+void SyncFolder(int folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_CLOEXEC | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The same for the folder `folder` names.
+void SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_CLOEXEC | O_DIRECTORY);
+    if (fd >= 0) {
+        SyncFolder(fd);
         ::close(fd);
     }
 }
@@ -346,40 +358,29 @@ void SyncBeforeRename(const QString &file, const QString &to)
         ThrowTargetFailure(to, code);
 }
 
-// Copies the bytes of a file into an existing, empty file, the new file beside `to`. It is
-// written through the system's calls, so a failure names its cause (a full disk).
-void CopyBytes(const QString &from, const QString &partial, const QString &to)
+// Copies the bytes of a file into the new, empty file `partial` beside `to`. It is written
+// through the system's calls, so a failure names its cause (a full disk).
+void CopyBytes(const QString &from, int partial, const QString &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         ThrowSourceFailure(from, source);
-    const int fd = ::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        ThrowTargetFailure(to, errno);
-    const auto fail = [&](int code) {
-        ::close(fd);
-        ThrowTargetFailure(to, code);
-    };
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = source.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            ::close(fd);
+        if (n < 0)
             ThrowSourceFailure(from, source);
-        }
         if (n == 0)
             break;
         for (qint64 done = 0; done < n;) {
-            const ssize_t written = ::write(fd, buffer.constData() + done, size_t(n - done));
+            const ssize_t written = ::write(partial, buffer.constData() + done, size_t(n - done));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                fail(written < 0 ? errno : ENOSPC);
+                ThrowTargetFailure(to, written < 0 ? errno : ENOSPC);
             done += written;
         }
     }
-    if (::close(fd) != 0)
-        ThrowTargetFailure(to, errno);
 }
 }
 
@@ -388,7 +389,9 @@ namespace FileOps {
 void RemoveLeftoversOf(const QString &path)
 {
     try {
-        RemoveLeftovers(ResolvedTarget(path));
+        const PathWalk::Held walk = Hold(path);
+        if (walk.error == 0 && !walk.name.isEmpty() && !walk.namesFolder)
+            RemoveLeftovers(walk.folder.get(), walk.name);
     } catch (const MurvexError &) {
         // A link another user planted: nothing beside it is looked at.
     }
@@ -396,11 +399,11 @@ void RemoveLeftoversOf(const QString &path)
 
 void Copy(const QString &from, const QString &to)
 {
-    CopyThrough(from, to, [&](const QString &partial) { CopyBytes(from, partial, to); });
+    CopyThrough(from, to, [&](const Replacement &copy) { CopyBytes(from, copy.handle(), to); });
 }
 
 void CopyThrough(const QString &from, const QString &to,
-                 const std::function<void(const QString &partial)> &write)
+                 const std::function<void(const Replacement &partial)> &write)
 {
     AskHook({Call::Copy, from, to});
     if (!QFileInfo(from).isFile())
@@ -409,7 +412,7 @@ void CopyThrough(const QString &from, const QString &to,
     Replacement copy(to);
     copy.NewTargetLike(from);
     try {
-        write(copy.file());
+        write(copy);
     } catch (const MurvexError &error) {
         // The user chose the target; the file beside it is gone with the failed copy.
         QString description = error.description();
@@ -470,21 +473,38 @@ void WriteWhole(const QString &path, const QByteArray &bytes)
 
 bool Exists(const QString &path) { return QFileInfo(path).isFile(); }
 
-int OpenOwnFile(const QString &path)
+int OpenOwnFile(int folder, const QByteArray &name)
 {
-    return OpenRegularFile(QFile::encodeName(path), ::geteuid());
+    return OpenRegularFile(folder, name, ::geteuid());
 }
 
 int OpenForReading(const QString &path)
 {
-    const PathWalk::Result walk = PathWalk::Walk(path);
-    if (walk.tooManyLinks || !walk.refusedLink.isEmpty()) {
-        errno = walk.tooManyLinks ? ELOOP : EACCES;
+    const PathWalk::Held walk = PathWalk::Hold(path);
+    if (walk.result.tooManyLinks || !walk.result.refusedLink.isEmpty()) {
+        errno = walk.result.tooManyLinks ? ELOOP : EACCES;
         return -1;
     }
-    const int fd = OpenRegularFile(QFile::encodeName(walk.target), std::nullopt);
+    if (walk.error != 0) {
+        errno = walk.error;
+        return -1;
+    }
+    const int folder = walk.folder.get();
+    // A folder is named: as the system answers a read of it.
+    if (walk.name.isEmpty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (walk.namesFolder) {
+        // Something that is no folder stands there, or nothing (ENOENT).
+        struct stat info {};
+        if (LookAt(folder, walk.name, info))
+            errno = ENOTDIR;
+        return -1;
+    }
+    const int fd = OpenRegularFile(folder, walk.name, std::nullopt);
     struct stat opened {};
-    if (fd >= 0 && (::fstat(fd, &opened) != 0 || IsOthersInStickyFolder(walk.target, opened))) {
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || IsOthersInStickyFolder(folder, opened))) {
         ::close(fd);
         errno = EACCES;
         return -1;
@@ -496,6 +516,14 @@ mode_t CopyModeOf(const QString &source)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(source).constData(), &info) != 0)
+        return 0600;
+    return info.st_mode & 0777 & ~Umask();
+}
+
+mode_t CopyModeOf(int folder, const QByteArray &name)
+{
+    struct stat info {};
+    if (!LookAt(folder, name, info))
         return 0600;
     return info.st_mode & 0777 & ~Umask();
 }
@@ -516,56 +544,72 @@ void FailWritesPastSizeLimit()
     ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
-QString ResolvedTarget(const QString &path)
+PathWalk::Held Hold(const QString &path, PathWalk::Missing missing)
 {
-    const PathWalk::Result walk = PathWalk::Walk(path);
-    if (walk.tooManyLinks)
+    PathWalk::Held walk = PathWalk::Hold(path, missing);
+    if (walk.result.tooManyLinks)
         throw OsError::WriteError(path, ELOOP,
                                   QStringLiteral("Der Pfad führt über mehr als %1 Verknüpfungen, "
                                                  "vielleicht im Kreis; Murvex folgt ihnen nicht")
                                       .arg(PathWalk::kMaxLinks));
-    if (!walk.refusedLink.isEmpty()) {
-        const QString link = walk.refusedLink == QFileInfo(path).absoluteFilePath()
+    if (!walk.result.refusedLink.isEmpty()) {
+        const QString refused = walk.result.refusedLink;
+        const QString link = refused == QFileInfo(path).absoluteFilePath()
                                  ? QStringLiteral("Die Verknüpfung")
-                                 : QStringLiteral("Die Verknüpfung \"%1\"").arg(walk.refusedLink);
+                                 : QStringLiteral("Die Verknüpfung \"%1\"").arg(refused);
         throw OsError::WriteError(path, EACCES,
                                   QStringLiteral("%1 gehört einem anderen Benutzer und liegt in "
                                                  "einem gemeinsamen Ordner, in den auch andere "
                                                  "schreiben dürfen; Murvex folgt ihr nicht")
                                       .arg(link));
     }
-    return walk.target;
+    return walk;
 }
 
-QString WritableTarget(const QString &path)
+QString ResolvedTarget(const QString &path) { return Hold(path).result.target; }
+
+WriteTarget::WriteTarget(const QString &path, PathWalk::Missing missing)
+    : m_path(path), m_walk(FileOps::Hold(path, missing))
 {
-    const QString target = ResolvedTarget(path);
-    CheckReplaceable(path, target);
-    return target;
+    // Where open(2) would refuse to create the file: a folder on the way missing or none, or
+    // a folder named.
+    if (m_walk.error != 0)
+        ThrowTargetFailure(path, m_walk.error);
+    if (m_walk.name.isEmpty() || m_walk.namesFolder)
+        ThrowTargetFailure(path, EISDIR);
+    CheckReplaceable();
 }
+
+bool WriteTarget::exists() const
+{
+    struct stat info {};
+    return LookAt(folder(), name(), info);
+}
+
+bool WriteTarget::writable() const
+{
+    return ::faccessat(folder(), name().constData(), W_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void WriteTarget::CheckReplaceable() const { ::CheckReplaceable(m_path, folder(), name()); }
 
 void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
 
 void SetBesideSeams(BesideSeams seams) { g_beside = std::move(seams); }
 
+Replacement::Replacement(const QString &path) : Replacement(WriteTarget(path)) {}
+
 // A file written piece by piece beside its target, which it replaces when complete.
-Replacement::Replacement(const QString &path) : m_path(path), m_target(WritableTarget(path))
+Replacement::Replacement(WriteTarget target) : m_target(std::move(target))
 {
-    m_replacesAFile = QFileInfo::exists(m_target);
+    m_replacesAFile = m_target.exists();
     // Every kind of write cleans up after the cut-off writes of its target before it adds a
     // file of its own.
-    RemoveLeftovers(m_target);
+    RemoveLeftovers(m_target.folder(), m_target.name());
     BesideFile beside;
-    try {
-        CreateBeside(m_target, beside);
-    } catch (const MurvexError &error) {
-        // The messages name the path the user gave, also when a link led elsewhere.
-        if (m_target == m_path)
-            throw;
-        QString description = error.description();
-        throw error.withDescription(description.replace(m_target, m_path));
-    }
-    m_file = beside.path;
+    CreateBeside(m_target, beside);
+    m_fileName = beside.name;
+    m_file = PathIn(m_target.folderPath(), m_fileName);
     m_fd = std::exchange(beside.fd, -1);
 }
 
@@ -577,7 +621,7 @@ void Replacement::Discard()
 {
     if (m_fd < 0)
         return;
-    ::unlink(QFile::encodeName(m_file).constData());
+    ::unlinkat(m_target.folder(), m_fileName.constData(), 0);
     ::close(m_fd);
     m_fd = -1;
 }
@@ -586,16 +630,16 @@ void Replacement::Commit()
 {
     const auto fail = [&](int code) {
         Discard();
-        ThrowTargetFailure(m_path, code);
+        ThrowTargetFailure(path(), code);
     };
     if (m_fd < 0)
-        ThrowTargetFailure(m_path, EBADF);
+        ThrowTargetFailure(path(), EBADF);
     // The data is on disk before the file takes the name, the name after the rename. What
     // stands at the name now must still be something this write may replace: another user may
     // have put something there meanwhile.
     try {
-        AskHook({Call::Sync, m_file, m_target});
-        CheckReplaceable(m_path, m_target);
+        AskHook({Call::Sync, m_file, target()});
+        m_target.CheckReplaceable();
     } catch (...) {
         Discard();
         throw;
@@ -603,17 +647,17 @@ void Replacement::Commit()
     // Until now the file was the owner's alone. It takes the permissions of the target it
     // replaces, or those any new file of this process would have, or those of the file it
     // copies, less the umask.
+    const int folder = m_target.folder();
     const mode_t newMode = m_newTargetMode >= 0 ? mode_t(m_newTargetMode) : mode_t(0666) & ~Umask();
-    if (::fchmod(m_fd, ModeReplacing(m_target, newMode)) != 0)
+    if (::fchmod(m_fd, ModeReplacing(folder, m_target.name(), newMode)) != 0)
         fail(errno);
     if (::fsync(m_fd) != 0)
         fail(errno);
-    if (::rename(QFile::encodeName(m_file).constData(), QFile::encodeName(m_target).constData())
-        != 0)
+    if (::renameat(folder, m_fileName.constData(), folder, m_target.name().constData()) != 0)
         fail(errno);
     ::close(m_fd);
     m_fd = -1;
-    SyncFolder(QFileInfo(m_target).absolutePath());
+    SyncFolder(folder);
 }
 
 }

@@ -743,11 +743,12 @@ int WriteAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-// Whether `name` is a regular file of this user's (not a link) that holds exactly `bytes`. A
-// pipe or anything else under the name is not read, nor waited for.
-bool Holds(const QString &name, const QByteArray &bytes)
+// Whether `name` in the held folder `folder` is a regular file of this user's (not a link)
+// that holds exactly `bytes`. A pipe or anything else under the name is not read, nor waited
+// for.
+bool Holds(int folder, const QByteArray &name, const QByteArray &bytes)
 {
-    const int fd = FileOps::OpenOwnFile(name);
+    const int fd = FileOps::OpenOwnFile(folder, name);
     if (fd < 0)
         return false;
     QFile file;
@@ -764,25 +765,31 @@ QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
 {
     const QFileInfo info(path);
     // Beside the name given, in the folder the system reaches through the links on the way
-    // (the walk refuses one it would not follow).
-    const QString folder = FileOps::ResolvedTarget(info.absolutePath());
-    const mode_t mode = FileOps::CopyModeOf(FileOps::ResolvedTarget(path));
+    // (the walk refuses one it would not follow); every copy is made in the folder it holds.
+    const PathWalk::Held folder = FileOps::Hold(info.absolutePath() + '/');
+    const PathWalk::Held damaged = FileOps::Hold(path);
+    const mode_t mode = damaged.error == 0 && !damaged.name.isEmpty()
+                            ? FileOps::CopyModeOf(damaged.folder.get(), damaged.name)
+                            : mode_t(0600);
     const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
     for (int n = 1; n < 1000; ++n) {
-        const QString name = folder + '/' + info.completeBaseName()
-                             + QString::fromUtf8("-beschädigt")
+        const QString base = info.completeBaseName() + QString::fromUtf8("-beschädigt")
                              + (n > 1 ? '-' + QString::number(n) : QString()) + suffix;
-        const QByteArray native = QFile::encodeName(name);
+        const QString name = folder.folderPath + '/' + base;
+        // The folder is gone or no folder any more.
+        if (folder.error != 0 || !folder.name.isEmpty())
+            throw OsError::WriteError(name, folder.error != 0 ? folder.error : ENOTDIR);
+        const QByteArray native = QFile::encodeName(base);
         // A new file, for the owner alone while it is written.
-        const int fd = ::open(native.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::openat(folder.folder.get(), native.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             int code = WriteAll(fd, bytes);
             if (code == 0 && ::fsync(fd) != 0)
                 code = errno;
             if (code != 0) {
                 // A copy that is not whole is no copy: it goes again.
-                ::unlink(native.constData());
+                ::unlinkat(folder.folder.get(), native.constData(), 0);
                 ::close(fd);
                 throw OsError::WriteError(name, code);
             }
@@ -794,7 +801,7 @@ QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
         }
         if (errno != EEXIST)
             throw OsError::WriteError(name, errno);
-        if (Holds(name, bytes)) {
+        if (Holds(folder.folder.get(), native, bytes)) {
             isNew = false;
             return name;
         }

@@ -72,7 +72,7 @@ QByteArray Compose(const Keys &keys);
 
 // Keeps `bytes` of the damaged file `path` beside it as "<name>-beschädigt.<suffix>" (then
 // "-beschädigt-2" …), never over another file, in the folder the system's walk of the path
-// reaches (FileOps::ResolvedTarget); a kept copy with the same bytes is used again (a regular
+// reaches (FileOps::Hold), where every copy is made; a kept copy with the same bytes is used again (a regular
 // file of the user's; anything else under the name is passed over unread). The copy is made
 // for the owner alone and gets the permissions of a copy of the damaged file (its own less
 // the umask) once it is whole; a copy that cannot be written whole is removed again. Returns

@@ -7,9 +7,7 @@
 #include "platform/files/SettingsFile.h"
 #include "platform/files/SettingsLocation.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -153,19 +151,19 @@ void load()
 
 // Other processes (another installation of the program, also one that reaches the same file
 // through a link) write the same file; a write holds this lock while it reads the file and
-// replaces it. The lock file lies beside the file that is written, so every name of that file
-// shares one lock; a settings file the write may not replace (a link or file another user
-// planted, a pipe) is refused before the lock is made. It is the owner's alone and never opened
-// through a link, and it is checked to still bear its name once it is locked (a lock on a file
-// that lost its name guards nothing). A lock another process holds longer than the wait ends
+// replaces it. The lock file lies beside the file that is written, made in the folder the
+// walk to that file holds, so every name of that file shares one lock; a settings file the
+// write may not replace (a link or file another user planted, a pipe) is refused before the
+// lock is made. It is the owner's alone and never opened through a link, and it is checked to
+// still bear its name once it is locked (a lock on a file that lost its name guards nothing). A lock another process holds longer than the wait ends
 // the write with an error naming the lock file; the action's later writes then do not wait
 // again. A file system without locks is written without one: the write still replaces the file
 // in one piece, only two writes at the same moment may then miss each other's keys.
 class FileLock {
 public:
-    explicit FileLock(const QString &settingsPath)
-        : m_settingsPath(settingsPath),
-          m_path(FileOps::WritableTarget(settingsPath) + QStringLiteral(".lock"))
+    explicit FileLock(const FileOps::WriteTarget &settings)
+        : m_settingsPath(settings.path()), m_path(settings.target() + QStringLiteral(".lock")),
+          m_folder(settings.folder()), m_name(settings.name() + ".lock")
     {
         // A lock file replaced under this process is tried again, within one wait in all.
         const auto deadline = FileLocking::Deadline();
@@ -207,14 +205,14 @@ private:
 
     void open()
     {
-        const QByteArray native = QFile::encodeName(m_path);
-        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        m_fd = ::openat(m_folder, m_name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd < 0) {
             const int code = errno;
             // A link is refused with ELOOP, in a folder others may write to (sticky) also with
             // EACCES: what stands there tells.
             struct stat entry {};
-            if (::lstat(native.constData(), &entry) == 0 && S_ISLNK(entry.st_mode))
+            if (::fstatat(m_folder, m_name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISLNK(entry.st_mode))
                 throw MurvexError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: \"%1\" "
                                                      "(die Sperrdatei ist eine Verknüpfung)")
                                           .arg(m_path));
@@ -227,10 +225,12 @@ private:
             ::fchmod(m_fd, 0600);
     }
 
-    bool stillNamed() const { return FileLocking::StillNamed(m_fd, m_path); }
+    bool stillNamed() const { return FileLocking::StillNamed(m_fd, m_folder, m_name); }
 
     QString m_settingsPath;
     QString m_path;
+    int m_folder; // the folder of the settings file, held by its WriteTarget
+    QByteArray m_name;
     int m_fd = -1;
 };
 
@@ -324,8 +324,8 @@ void writeFile()
     try {
         // The settings folder is made where the system's walk reaches it, never through a
         // link the write would refuse.
-        QDir().mkpath(QFileInfo(FileOps::ResolvedTarget(g_path)).absolutePath());
-        const FileLock lock(g_path);
+        const FileOps::WriteTarget target(g_path, PathWalk::Missing::Make);
+        const FileLock lock(target);
         const SettingsFile::Contents now = SettingsFile::Read(g_path);
         Keys keys = now.keys;
         applyChanges(keys);

@@ -1,5 +1,8 @@
 #include "TestRunner.h"
 
+#include "platform/core/Errors.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/OsError.h"
 #include "platform/files/PathWalk.h"
 
 #include <QDir>
@@ -43,6 +46,37 @@ QString RealPath(const QString &path, int depth = 0)
         return QString();
     const QString held = QFile::decodeName(QByteArray(target, n));
     return RealPath(held.startsWith('/') ? held : folder + '/' + held, depth + 1);
+}
+// The error number open(2) gives for `path` with `flags`; 0 where it opens something (which
+// it then closes again).
+int OpenError(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0600);
+    const int code = errno;
+    if (fd < 0)
+        return code;
+    ::close(fd);
+    return 0;
+}
+
+// Every entry below `folder` (links not followed), with its kind and content.
+QStringList Tree(const QString &folder)
+{
+    QStringList lines;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        QString line = entry.fileName();
+        if (entry.isSymLink())
+            line += " -> " + entry.symLinkTarget();
+        else if (entry.isDir())
+            line += "/ " + Tree(entry.filePath()).join(' ');
+        else {
+            QFile file(entry.filePath());
+            line += ' ' + QString::fromUtf8(file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+        }
+        lines << line;
+    }
+    return lines;
 }
 } // namespace
 
@@ -143,6 +177,69 @@ private slots:
         }
         QCOMPARE(walk.target, base + '/' + reached);
         QCOMPARE(walk.target, RealPath(given));
+    }
+
+    // A path or a link's target that ends in "/" or "/." names a folder, as for the system: a
+    // read of it fails as open(2) fails to open it for reading (where open(2) opens a folder,
+    // as a read of a folder fails: EISDIR), a write as open(2) fails to create it, told as
+    // every failed write is; and nothing changes.
+    void lastSlashNamesAFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("file with /") << "f0/";
+        QTest::newRow("file with /.") << "f0/.";
+        QTest::newRow("file with /..") << "f0/..";
+        QTest::newRow("file with //") << "f0//";
+        QTest::newRow("nothing with /") << "nix/";
+        QTest::newRow("nothing with /.") << "nix/.";
+        QTest::newRow("folder with /") << "d/";
+        QTest::newRow("folder with /.") << "d/.";
+        QTest::newRow("file in a folder, with /") << "d/f1/";
+        QTest::newRow("link to a file, with /") << "lf/";
+        QTest::newRow("link to a file, with /.") << "lf/.";
+        QTest::newRow("link to nothing, with /") << "lnix/";
+        QTest::newRow("link to a folder, with /") << "ld/";
+        QTest::newRow("link whose target ends in /, to a file") << "lfs";
+        QTest::newRow("link whose target ends in /., to a file") << "lfd";
+        QTest::newRow("link whose target ends in /, to nothing") << "lns";
+        QTest::newRow("link whose target ends in /, to a folder") << "lds";
+        QTest::newRow("link to such a link") << "llfs";
+        QTest::newRow("such a link on the way") << "lfs/neu";
+    }
+    void lastSlashNamesAFolder()
+    {
+        QFETCH(QString, path);
+        const QString base = make({"f0", "d/", "d/f1", "lf>f0", "lnix>nix", "ld>d", "lfs>f0/",
+                                   "lfd>f0/.", "lns>nix/", "lds>d/", "llfs>lfs"});
+        // Every file holds its own name.
+        for (const QString &file : {QStringLiteral("f0"), QStringLiteral("d/f1")}) {
+            QFile put(base + '/' + file);
+            QVERIFY(put.open(QIODevice::WriteOnly));
+            put.write(file.toUtf8());
+        }
+        const QString given = base + '/' + path;
+        const QStringList before = Tree(base);
+
+        const int readError = OpenError(given, O_RDONLY);
+        const int fd = FileOps::OpenForReading(given);
+        const int code = errno;
+        if (fd >= 0)
+            ::close(fd);
+        QCOMPARE(fd, -1);
+        QCOMPARE(code, readError != 0 ? readError : EISDIR);
+
+        try {
+            FileOps::WriteWhole(given, "neu");
+            QFAIL("written");
+        } catch (const MurvexError &error) {
+            QCOMPARE(Tree(base), before);
+            const int writeError = OpenError(given, O_WRONLY | O_CREAT);
+            QVERIFY(writeError != 0);
+            const MurvexError expected = OsError::WriteError(given, writeError);
+            QCOMPARE(error.number(), expected.number());
+            QCOMPARE(error.description(), expected.description());
+        }
+        QCOMPARE(Tree(base), before);
     }
 
     // A path relative to the working folder is walked from there.
