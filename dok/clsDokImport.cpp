@@ -55,8 +55,8 @@ void clsDokImport::Run(Database &db, TextLineReader &lines,
 {
     m_read = m_added = m_changed = 0;
     m_refused.clear();
-    db.BeginTrans();
     try {
+        Transaction import(db);
         Recordset rs = db.OpenRecordset("tblDoks", dbOpenTable);
         rs.SetIndex("PrimaryKey");
         QString line;
@@ -70,14 +70,11 @@ void clsDokImport::Run(Database &db, TextLineReader &lines,
             importLine(rs, lineNumber, record);
         }
         rs.Close();
-        db.CommitTrans();
+        import.Commit();
     } catch (...) {
+        // The transaction is rolled back here.
         m_read = m_added = m_changed = 0;
         m_refused.clear();
-        try {
-            db.Rollback();
-        } catch (...) {
-        }
         // A write the disk refused in the middle of the run (a full disk) ends the transaction
         // and leaves its rollback journal beside the file, to be played back at the next
         // read: this read plays it back now, so the file is whole and alone again when the

@@ -97,28 +97,20 @@ MasterDataRows::Outcome MasterDataRows::Delete(Subject subject)
 {
     const Table &t = TableOf(subject);
     Database db = OpenDatabase(DatabasePath(), false, false);
-    db.BeginTrans();
-    try {
-        Recordset rs = db.OpenRecordset(QString::fromLatin1(t.table), dbOpenTable);
-        rs.SetIndex(QString::fromLatin1(t.index));
-        rs.Seek("=", *t.sharedKey);
-        Outcome outcome = Outcome::Stored;
-        if (rs.NoMatch())
-            outcome = Outcome::KeyGone;
-        else if (t.logbookField && Used(db, t.logbookField, *t.sharedKey))
-            outcome = Outcome::InUse;
-        else
-            rs.Delete();
-        rs.Close();
-        db.CommitTrans();
-        return outcome;
-    } catch (...) {
-        try {
-            db.Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    Transaction deletion(db);
+    Recordset rs = db.OpenRecordset(QString::fromLatin1(t.table), dbOpenTable);
+    rs.SetIndex(QString::fromLatin1(t.index));
+    rs.Seek("=", *t.sharedKey);
+    Outcome outcome = Outcome::Stored;
+    if (rs.NoMatch())
+        outcome = Outcome::KeyGone;
+    else if (t.logbookField && Used(db, t.logbookField, *t.sharedKey))
+        outcome = Outcome::InUse;
+    else
+        rs.Delete();
+    rs.Close();
+    deletion.Commit();
+    return outcome;
 }
 
 bool MasterDataRows::InUse(Subject subject, qint32 key)

@@ -98,19 +98,10 @@ QList<qint32> QslLabelSheet::FillRows(int labelsPerSheet, bool &inconsistent)
     // One commit for the whole sheet instead of one per row. A QSO that stops the fill leaves
     // the rows before it on the sheet, as if each had been saved at once; a failure, the
     // commit's too, leaves the work table as it was.
-    db.BeginTrans();
-    try {
-        QList<qint32> filled = WriteRows(db, labelsPerSheet, inconsistent);
-        db.CommitTrans();
-        return filled;
-    } catch (...) {
-        try {
-            db.Rollback();
-        } catch (...) {
-            // The connection rolls back as it closes; the first failure is the one to tell.
-        }
-        throw;
-    }
+    Transaction sheet(db);
+    QList<qint32> filled = WriteRows(db, labelsPerSheet, inconsistent);
+    sheet.Commit();
+    return filled;
 }
 
 QList<qint32> QslLabelSheet::WriteRows(Database &db, int labelsPerSheet, bool &inconsistent)
@@ -240,35 +231,27 @@ bool QslLabelSheet::MarkSent()
     QList<qint32> gone;
     try {
         Database db = OpenDatabase(m_pathDB, false, false);
-        db.BeginTrans();
-        try {
-            Recordset logbook = db.OpenRecordset(QStringLiteral("tblLogbuch"), dbOpenTable);
-            logbook.SetIndex(QStringLiteral("PrimaryKey"));
-            for (const qint32 qsoNr : std::as_const(m_printed)) {
-                logbook.Seek(QStringLiteral("="), qsoNr);
-                if (logbook.NoMatch()) {
-                    gone << qsoNr;
-                    continue;
-                }
-                // A QSO changed since the fill keeps what it has now.
-                const DbValue status = logbook.Fields("QslAb").Value();
-                if (status.isNull() || status.toString() != kSentStatusNew)
-                    continue;
-                const qint64 printedBefore = logbook.Fields("QslAbNr").Value().toLongLongOrZero();
-                logbook.Edit();
-                logbook.Fields("QslAb") = kSentStatusBureau;
-                logbook.Fields("QslAbNr") = printedBefore + 1;
-                logbook.Update();
+        Transaction marking(db);
+        Recordset logbook = db.OpenRecordset(QStringLiteral("tblLogbuch"), dbOpenTable);
+        logbook.SetIndex(QStringLiteral("PrimaryKey"));
+        for (const qint32 qsoNr : std::as_const(m_printed)) {
+            logbook.Seek(QStringLiteral("="), qsoNr);
+            if (logbook.NoMatch()) {
+                gone << qsoNr;
+                continue;
             }
-            logbook.Close();
-            db.CommitTrans();
-        } catch (...) {
-            try {
-                db.Rollback();
-            } catch (...) {
-            }
-            throw;
+            // A QSO changed since the fill keeps what it has now.
+            const DbValue status = logbook.Fields("QslAb").Value();
+            if (status.isNull() || status.toString() != kSentStatusNew)
+                continue;
+            const qint64 printedBefore = logbook.Fields("QslAbNr").Value().toLongLongOrZero();
+            logbook.Edit();
+            logbook.Fields("QslAb") = kSentStatusBureau;
+            logbook.Fields("QslAbNr") = printedBefore + 1;
+            logbook.Update();
         }
+        logbook.Close();
+        marking.Commit();
     } catch (const std::exception &error) {
         ShowErrorBox(error, AppTitle());
         return false;

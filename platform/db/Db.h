@@ -1,6 +1,6 @@
 #pragma once
-// The database engine layer in one include: OpenDatabase, Database, Recordset, Field, DbValue
-// and the engine errors.
+// The database engine layer in one include: OpenDatabase, Database, Recordset, Field, DbValue,
+// Transaction and the engine errors.
 //
 //   Database db = OpenDatabase(path, false, true);                 // read-only
 //   Recordset rs = db.OpenRecordset("tblLogbuch", dbOpenTable);
@@ -27,3 +27,4 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/StoredDateTime.h"
 #include "platform/db/TableDef.h"
+#include "platform/db/Transaction.h"

@@ -1,6 +1,7 @@
 #include "platform/db/DbEngine.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/detail/Connection.h"
 #include "platform/db/detail/Sqlite.h"
 #include "platform/db/detail/WriteWatch.h"
@@ -124,10 +125,10 @@ namespace {
 // Runs a statement that writes the file; a full disk is told as for any other write of a
 // file, with the file's name (the temporary folder's own failures name that folder).
 template <typename Work>
-void Writing(const QString &path, Work &&work)
+auto Writing(const QString &path, Work &&work) -> decltype(work())
 {
     try {
-        work();
+        return work();
     } catch (const MurvexError &error) {
         if (error.number() == DbError::DiskFull)
             throw OsError::WriteError(path, ENOSPC);
@@ -167,16 +168,6 @@ bool IndexFaultsOnly(const QStringList &findings)
         R"(^(row \d+ missing from index |wrong # of entries in index |non-unique entry in index ))");
     return std::all_of(findings.begin(), findings.end(),
                        [](const QString &line) { return indexFault.match(line).hasMatch(); });
-}
-
-// Ends the transaction after a failure; the failure is what the caller tells, and a file whose
-// rollback failed too is rolled back by the next connection through its journal.
-void RollBackQuietly(Database &db)
-{
-    try {
-        db.Rollback();
-    } catch (const MurvexError &) {
-    }
 }
 
 QString Megabytes(qint64 bytes)
@@ -246,24 +237,21 @@ RepairResult RepairDatabase(const QString &path)
     if (!IndexFaultsOnly(result.findings))
         return result;
     // The rebuilt indexes count only where a check afterwards finds the file sound.
-    Writing(path, [&] { db.BeginTrans(); });
+    Transaction rebuild = Writing(path, [&] { return Transaction(db); });
     try {
         Writing(path, [&] { dbdetail::Statement(db.Handle(), "REINDEX", path).run(); });
         if (!result.findings.isEmpty() && !IntegrityFindings(db.Handle(), path).isEmpty()) {
-            db.Rollback();
+            rebuild.Rollback();
             return result;
         }
-        Writing(path, [&] { db.CommitTrans(); });
+        Writing(path, [&] { rebuild.Commit(); });
     } catch (const MurvexError &error) {
-        RollBackQuietly(db);
-        // Indexes that the file's damage keeps from being rebuilt: a finding too.
+        // Indexes that the file's damage keeps from being rebuilt: a finding too; the rebuild
+        // is rolled back as it goes.
         if (error.number() == DbError::Corrupt) {
             result.findings << error.description();
             return result;
         }
-        throw;
-    } catch (...) {
-        RollBackQuietly(db);
         throw;
     }
     result.repaired = !result.findings.isEmpty();

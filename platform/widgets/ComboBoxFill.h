@@ -27,7 +27,8 @@ private:
 };
 
 // Lets every entry of a selection box read whole, whatever entries come later: its open list
-// is at least as wide as the widest entry, and the box itself is widened for that entry as
-// far as the room beside it allows (up to the next control or the window's edge), so the
-// layout's places stay. FormBuilder gives this to every selection box it places.
+// is at least as wide as the widest entry (measured as it opens, so a window's start makes no
+// list), and the box itself is widened for that entry as far as the room beside it allows
+// (up to the next control or the window's edge), so the layout's places stay. FormBuilder
+// gives this to every selection box it places.
 void ShowEntriesWhole(QComboBox *box);

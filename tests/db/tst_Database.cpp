@@ -1,6 +1,7 @@
 #include "EngineErrors.h"
 #include "FixtureDb.h"
 #include "FullDisk.h"
+#include "OtherProgramsLock.h"
 #include "TestRunner.h"
 
 #include "platform/db/Db.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -317,6 +319,59 @@ private slots:
         db.Execute("INSERT INTO tblMerkzettel (Info) VALUES ('kept')");
         db.CommitTrans();
         QCOMPARE(fx.count("tblMerkzettel"), 1L);
+    }
+
+    // A transaction keeps its rows only when it is committed. A failure that leaves its scope,
+    // a commit refused too (another program reads the file past the busy timeout), or the
+    // engine ending it on a full disk leaves the file as it was; the failure told is the
+    // work's or the commit's, and the open writes on, outside any transaction.
+    void transactionEndsRolledBackUnlessCommitted_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("error");
+        QTest::newRow("committed") << "none" << 0;
+        QTest::newRow("the work fails") << "work" << int(DbError::TableNotFound);
+        QTest::newRow("the commit is refused") << "commit" << int(DbError::CouldNotUpdateLocked);
+        QTest::newRow("the disk is full") << "disk" << int(DbError::DiskFull);
+    }
+    void transactionEndsRolledBackUnlessCommitted()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, error);
+        FixtureDb fx;
+        fx.insert("tblMerkzettel", {{"Info", "before"}});
+        DBEngine::SetBusyTimeout(100);
+        Database db;
+        {
+            std::optional<FullDisk> disk;
+            if (failure == "disk")
+                disk.emplace(2);
+            db = OpenDatabase(fx.path(), false, false);
+        }
+        QCOMPARE(ErrorOf([&] {
+                     Transaction rows(db);
+                     db.Execute("INSERT INTO tblMerkzettel (Info) VALUES ('inside')");
+                     if (failure == "work")
+                         db.OpenRecordset("tblNothing", dbOpenTable);
+                     for (int i = 0; failure == "disk" && i < 1000; ++i)
+                         db.Execute(QString("INSERT INTO tblDoks (Dok, Ortskenner) VALUES "
+                                            "('K-%1', '%2')")
+                                        .arg(i)
+                                        .arg(QString(2000, QChar('a' + i % 26))));
+                     OtherProgramsLock reader(fx.path(), OtherProgramsLock::Read);
+                     if (failure == "commit")
+                         QVERIFY(reader.held());
+                     else
+                         reader.release();
+                     rows.Commit();
+                 }),
+                 error);
+        QCOMPARE(fx.count("tblMerkzettel"), failure == "none" ? 2L : 1L);
+        QCOMPARE(fx.count("tblDoks"), 0L);
+        QVERIFY(sqlite3_get_autocommit(db.Handle()));
+        QCOMPARE(ErrorOf([&] { db.Rollback(); }), int(DbError::NoTransaction));
+        db.Execute("INSERT INTO tblMerkzettel (Info) VALUES ('after')");
+        QCOMPARE(fx.count("tblMerkzettel"), failure == "none" ? 3L : 2L);
     }
 
     // A full disk makes SQLite end the transaction and throw its rows away. Every later write

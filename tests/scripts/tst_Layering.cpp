@@ -60,6 +60,21 @@ private slots:
             << "platform/core/A.cpp" << "\"../files/OsError.h\"" << false;
         QTest::newRow("widgets uses db/ by a relative path")
             << "platform/widgets/A.cpp" << "\"../db/Db.h\"" << true;
+        // Every spelling of a path is judged as the file it names.
+        QTest::newRow("files uses widgets/ by a doubled slash")
+            << "platform/files/A.cpp" << "\"platform//widgets/MsgBox.h\"" << false;
+        QTest::newRow("files uses widgets/ through a dot")
+            << "platform/files/A.cpp" << "\"platform/./widgets/MsgBox.h\"" << false;
+        QTest::newRow("files uses widgets/ through db/..")
+            << "platform/files/A.cpp" << "\"platform/db/../widgets/MsgBox.h\"" << false;
+        QTest::newRow("core uses files/ by a doubled slash")
+            << "platform/core/A.cpp" << "\"platform//files/OsError.h\"" << false;
+        QTest::newRow("logbook into db/detail by a doubled slash")
+            << "logbook/A.cpp" << "\"platform//db/detail/Sqlite.h\"" << false;
+        QTest::newRow("desktop uses a Qt widget through a dot") << "platform/desktop/A.cpp"
+                                                                << "<./QWidget>" << false;
+        QTest::newRow("widgets uses db/ by a doubled slash")
+            << "platform/widgets/A.cpp" << "\"platform//db/Db.h\"" << true;
         // Qt's lower-case headers name the same classes.
         QTest::newRow("files uses Qt's qmessagebox.h") << "platform/files/A.cpp"
                                                        << "<qmessagebox.h>" << false;

@@ -8,11 +8,15 @@
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPointer>
 #include <QTest>
 
 // Every entry of each selection box reads whole, in the closed box and in its open list, in
-// every window the program builds, filled from a logbook as a user's is.
+// every window the program builds, filled from a logbook as a user's is. No window makes the
+// list of a box to pick from before it is opened (Qt gives a box that takes typed text its
+// list at once).
 class tst_EntriesWhole : public QObject {
     Q_OBJECT
 private slots:
@@ -37,7 +41,14 @@ private slots:
             QVERIFY2(window, qPrintable(name));
             window->show();
             QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(name));
-            VerifyEntriesWhole(window);
+            QCoreApplication::processEvents();
+            [&] {
+                for (QComboBox *box : window->findChildren<QComboBox *>())
+                    QVERIFY2(box->isEditable() || !box->findChild<QAbstractItemView *>(),
+                             qPrintable(box->objectName() + " has its list already"));
+            }();
+            if (!QTest::currentTestFailed())
+                VerifyEntriesWhole(window);
             ++walked;
             if (QTest::currentTestFailed())
                 qWarning("in %s", qPrintable(name));

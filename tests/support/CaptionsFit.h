@@ -1,9 +1,11 @@
 #pragma once
+#include "DrawnTexts.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QStyleOptionComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QLabel>
@@ -11,37 +13,93 @@
 #include <QTest>
 #include <QWidget>
 
-// Every entry of each selection box of a shown window reads whole: in the closed box, where
-// the style draws it in the box's field one pixel in from each side, and in the open list.
+// Where the drawn texts of one entry fall short of it: "" when they show it whole, from its
+// start to its end, in what is shown of them (not cut, not shortened); else what is wrong.
+inline QString EntryShortfall(const QString &entry, const std::vector<DrawnText> &drawn)
+{
+    if (drawn.empty())
+        return QStringLiteral("not drawn");
+    QString text;
+    qreal width = 0;
+    for (const DrawnText &part : drawn) {
+        if (!part.whole())
+            return QStringLiteral("cut off at %1 .. %2, shown %3 .. %4")
+                .arg(part.run.left()).arg(part.run.right())
+                .arg(part.shown.left()).arg(part.shown.right());
+        text += part.text;
+        width += part.run.width();
+    }
+    // Glyphs drawn without their characters are known by their width in their font.
+    if (text.isEmpty() ? width < QFontMetricsF(drawn.front().font).horizontalAdvance(entry) - 0.5
+                       : text != entry)
+        return QStringLiteral("shortened to \"%1\"").arg(text);
+    return QString();
+}
+
+// Every entry of a selection box's open list reads whole, measured on what Qt draws, page by
+// page.
+inline void VerifyOpenListWhole(QComboBox *box)
+{
+    QAbstractItemView *view = box->view();
+    QVERIFY2(view->isVisible(), qPrintable(box->objectName() + ": the list is not open"));
+    QWidget *inside = view->viewport();
+    std::vector<bool> seen(size_t(box->count()), false);
+    for (int first = 0; first < box->count(); ++first) {
+        if (seen[size_t(first)])
+            continue;
+        view->scrollTo(box->model()->index(first, box->modelColumn()),
+                       QAbstractItemView::PositionAtTop);
+        const std::vector<DrawnText> page = DrawnTexts(inside);
+        for (int row = first; row < box->count(); ++row) {
+            const QRect place = view->visualRect(box->model()->index(row, box->modelColumn()));
+            if (row > first && (place.top() < 0 || place.bottom() > inside->height()))
+                continue;
+            seen[size_t(row)] = true;
+            std::vector<DrawnText> drawn;
+            for (const DrawnText &part : page)
+                if (place.contains(QPoint(place.center().x(), qRound(part.run.center().y()))))
+                    drawn.push_back(part);
+            const QString wrong = box->itemText(row).isEmpty()
+                ? QString()
+                : EntryShortfall(box->itemText(row), drawn);
+            QVERIFY2(wrong.isEmpty(), qPrintable(box->objectName() + ": " + box->itemText(row)
+                                                 + " in the list: " + wrong));
+        }
+    }
+}
+
+// Every entry of each selection box of a shown window reads whole, measured on what Qt draws:
+// in the closed box (a hidden stand-in of the box's size, font and kind shows each entry in
+// turn, leaving the window's boxes and their handlers alone) and in the open list, page by
+// page.
 inline void VerifyEntriesWhole(QWidget *window)
 {
     QCoreApplication::processEvents(); // the boxes measure their entries when events run
     for (QComboBox *box : window->findChildren<QComboBox *>()) {
         if (!box->isVisibleTo(window) || box->count() == 0)
             continue;
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = box->isEditable();
-        option.frame = box->hasFrame();
-        option.subControls = QStyle::SC_All;
-        const int field = box->style()
-                              ->subControlRect(QStyle::CC_ComboBox, &option,
-                                               QStyle::SC_ComboBoxEditField, box)
-                              .width();
-        for (int row = 0; row < box->count(); ++row)
-            QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(row)) <= field - 2,
-                     qPrintable(box->objectName() + ": " + box->itemText(row)
-                                + " is cut off in the box"));
-        box->showPopup();
-        QAbstractItemView *view = box->view();
-        const int inside = view->viewport()->width();
+        QComboBox standIn(box->parentWidget());
+        if (box->testAttribute(Qt::WA_SetStyle))
+            standIn.setStyle(box->style());
+        standIn.setStyleSheet(box->styleSheet());
+        standIn.setFont(box->font());
+        standIn.setEditable(box->isEditable());
+        standIn.setFrame(box->hasFrame());
+        standIn.setIconSize(box->iconSize());
+        standIn.setGeometry(box->geometry());
         for (int row = 0; row < box->count(); ++row) {
-            const QModelIndex entry = box->model()->index(row, box->modelColumn());
-            QVERIFY2(view->sizeHintForIndex(entry).width() <= inside,
-                     qPrintable(box->objectName() + ": " + box->itemText(row)
-                                + " is cut off in the list"));
+            standIn.clear();
+            standIn.addItem(box->itemIcon(row), box->itemText(row));
+            const QString wrong = EntryShortfall(box->itemText(row), DrawnTexts(&standIn));
+            QVERIFY2(wrong.isEmpty(), qPrintable(box->objectName() + ": " + box->itemText(row)
+                                                 + " in the box: " + wrong));
         }
+
+        box->showPopup();
+        VerifyOpenListWhole(box);
         box->hidePopup();
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
