@@ -72,7 +72,7 @@ void clsDokImport::Run(Database &db, TextLineReader &lines,
         rs.Close();
         import.Commit();
     } catch (...) {
-        // The transaction is rolled back here.
+        // The import's transaction is rolled back by now.
         m_read = m_added = m_changed = 0;
         m_refused.clear();
         // A write the disk refused in the middle of the run (a full disk) ends the transaction

@@ -246,8 +246,8 @@ RepairResult RepairDatabase(const QString &path)
         }
         Writing(path, [&] { rebuild.Commit(); });
     } catch (const MurvexError &error) {
-        // Indexes that the file's damage keeps from being rebuilt: a finding too; the rebuild
-        // is rolled back as it goes.
+        // Indexes that the file's damage keeps from being rebuilt: a finding too. The rebuild
+        // is rolled back as the check ends.
         if (error.number() == DbError::Corrupt) {
             result.findings << error.description();
             return result;

@@ -153,10 +153,11 @@ private:
         for (int row = 0; row < m_box->count(); ++row)
             text = qMax(text, metrics.horizontalAdvance(m_box->itemText(row))
                                   + (m_box->itemIcon(row).isNull() ? 0 : m_box->iconSize().width() + 4));
-        const int lacking = qCeil(text) - TextRoom(m_box);
-        const int width = qMin(m_box->width() + lacking, RoomBeside(m_box));
-        if (lacking > 0 && width > m_box->width())
-            m_box->resize(width, m_box->height());
+        if (const int lacking = qCeil(text) - TextRoom(m_box); lacking > 0) {
+            const int width = qMin(m_box->width() + lacking, RoomBeside(m_box));
+            if (width > m_box->width())
+                m_box->resize(width, m_box->height());
+        }
         // An open list grows with its entries at once; a closed one when it opens.
         if (m_list && m_list->isVisible())
             fitList();
