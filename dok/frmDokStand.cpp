@@ -31,6 +31,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 const char *const kNoDistrictText = "Sie müssen erst einen Distrikt auswählen !!!";
 const char *const kPreviewTip = "DOK-Auswertung in Seitenansicht ansehen.";
@@ -264,7 +266,8 @@ void frmDokStand::ReadLists()
             m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
     } catch (...) {
     }
-    qint32 count = 0;
+    // A count that failed shows no total of 0: the title stays as it was.
+    std::optional<qint32> count;
     {
         Hourglass hourglass(this);
         try {
@@ -274,7 +277,8 @@ void frmDokStand::ReadLists()
             ShowErrorBox(error);
         }
     }
-    setWindowTitle("Dok-Stand - Gearbeitete Dok's Gesamt : " + QString::number(count));
+    if (count)
+        setWindowTitle("Dok-Stand - Gearbeitete Dok's Gesamt : " + QString::number(*count));
 }
 
 void frmDokStand::SetFieldColors()

@@ -14,6 +14,7 @@
 #include "startup/ContextIDs.h"
 #include "startup/modGlobals.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 frmDokVerwaltung::frmDokVerwaltung(QWidget *parent)
@@ -67,9 +68,29 @@ void frmDokVerwaltung::Form_Load()
         m_catalogue->setPathDB(Settings().RunPathDB());
         m_catalogue->setGridInLists(Settings().GridInLists());
         m_catalogue->setShowAllDistrikt(true);
+    } catch (...) {
+    }
+    for (ListView *list : {lvwDistrikt, lvwDok})
+        list->viewport()->installEventFilter(this);
+    m_lists.Read();
+}
+
+void frmDokVerwaltung::ReadLists()
+{
+    try {
         m_catalogue->LoadListViewDistrikt(lvwDistrikt);
     } catch (...) {
     }
+}
+
+bool frmDokVerwaltung::eventFilter(QObject *watched, QEvent *event)
+{
+    // With nothing to pick, a click into a list is the only command the window has left: it
+    // reads the districts that could not be read before.
+    if (event->type() == QEvent::MouseButtonRelease && !m_lists.IsRead()
+        && (watched == lvwDistrikt->viewport() || watched == lvwDok->viewport()))
+        m_lists.Ready();
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmDokVerwaltung::SetFieldColors()

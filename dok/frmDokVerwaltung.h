@@ -1,4 +1,6 @@
 #pragma once
+#include "logbook/WindowLists.h"
+
 #include <QDialog>
 
 class ListView;
@@ -7,7 +9,9 @@ class clsDokDistrikt;
 
 // The DOK administration window "Dok-Verwaltung": the districts on the left, the DOKs of the
 // picked district on the right, and buttons that add, change and delete DOKs through the DOK
-// dialog. A DOK that a QSO still carries cannot be deleted.
+// dialog. A DOK that a QSO still carries cannot be deleted. A district list that could not be
+// read when the window opened (another program held the logbook) is read by the next click
+// into either list.
 class frmDokVerwaltung : public QDialog {
     Q_OBJECT
 public:
@@ -22,8 +26,12 @@ public:
     void btnDeleteDok_Click();
     void btnClose_Click();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Form_Load();
+    void ReadLists();
     void SetFieldColors();
     // Whether a QSO carries the DOK (letter case ignored); throws when the test cannot run.
     static bool DokInUse(const QString &dok);
@@ -37,4 +45,5 @@ private:
     QPushButton *btnEditDok = nullptr;
     QPushButton *btnDeleteDok = nullptr;
     QPushButton *btnClose = nullptr;
+    WindowLists m_lists{[this] { ReadLists(); }};
 };

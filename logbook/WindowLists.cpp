@@ -2,6 +2,7 @@
 
 #include "logbook/clsBackupCopy.h"
 #include "platform/db/DbEngine.h"
+#include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/FilterBox.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
@@ -9,6 +10,10 @@
 #include <QComboBox>
 
 #include <utility>
+
+namespace {
+std::function<void()> g_afterLook;
+}
 
 WindowLists::WindowLists(std::function<void()> read, QString heldText)
     : m_readLists(std::move(read)),
@@ -18,17 +23,32 @@ WindowLists::WindowLists(std::function<void()> read, QString heldText)
 
 bool WindowLists::Read()
 {
+    // A command that the reading runs finds the lists being read.
+    if (m_state == State::Reading)
+        return true;
     // Each list would wait the whole busy timeout for the hold on its own and tell it in a
     // box of its own: one look at the logbook first, one wait and one box.
     if (DBEngine::InUseByAnotherProgram(Settings().RunPathDB())) {
         clsBackupCopy::TellListsNotLoaded(Settings().RunPathDB(), m_heldText);
         return false;
     }
-    // Set first: a command that the reading runs (a first evaluation) finds them read.
-    m_read = true;
-    m_readLists();
-    return true;
+    if (g_afterLook)
+        g_afterLook();
+    // The look is no promise: a hold that begins after it, a full disk or a size limit stops
+    // the reading, and the loaders tell it. Only a reading that met none of them counts.
+    m_state = State::Reading;
+    const OutsideCauseWatch watch;
+    try {
+        m_readLists();
+    } catch (...) {
+        m_state = State::Unread;
+        throw;
+    }
+    m_state = watch.met() ? State::Unread : State::Read;
+    return m_state == State::Read;
 }
+
+void WindowLists::SetAfterLookCall(std::function<void()> call) { g_afterLook = std::move(call); }
 
 KeepTypedFilters::KeepTypedFilters(const QList<QComboBox *> &boxes)
 {

@@ -3,7 +3,6 @@
 // frmOptionPickers.cpp, the master-data buttons in frmOptionMasterData.cpp.
 #include "options/frmOption.h"
 
-#include "logbook/clsBackupCopy.h"
 #include "logbook/clsVorgaben.h"
 #include "platform/db/Db.h"
 #include "platform/files/SettingsStore.h"
@@ -35,6 +34,7 @@
 #include <QTabWidget>
 
 #include <optional>
+#include <utility>
 
 namespace {
 // Runs one step; a step that fails is skipped and the next one runs.
@@ -359,6 +359,12 @@ std::optional<MurvexError> ReadRefusal(const QString &pathDB)
     }
     return std::nullopt;
 }
+
+// Selects the entry of exactly this text, or none.
+void SelectText(QComboBox *box, const QString &text)
+{
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
 }
 
 void frmOption::Form_Load()
@@ -375,50 +381,18 @@ void frmOption::Form_Load()
     // read; another program may hold the logbook. Then its lists are not asked for (one
     // refusal each), the defaults' boxes and buttons are disabled and the defaults stay as
     // they are, so that the other settings can still be changed and saved. A hold is told
-    // once, as lists that could not be loaded.
+    // once, as lists that could not be loaded; "&Ok" and "Ü&bernehmen" read them again.
     std::optional<MurvexError> refusal;
     Step([&] { refusal = ReadRefusal(Settings().RunPathDB()); });
-    const int refused = refusal ? refusal->number() : 0;
-    m_defaultsLocked = refused == DbError::InvalidAccount
-                       || refused == DbError::CouldNotUpdateLocked;
-    if (refused == DbError::CouldNotUpdateLocked)
-        clsBackupCopy::TellListsNotLoaded(refusal->causePlace());
-    if (m_defaultsLocked) {
-        for (QWidget *control : frameOption[0]->findChildren<QWidget *>())
-            if (qobject_cast<QComboBox *>(control) || qobject_cast<QPushButton *>(control))
-                control->setEnabled(false);
-    } else {
-        Step([&] { LookupLists().LoadComboBoxRufzeichen(cbRufzeichen); });
-        Step([&] { LookupLists().LoadComboBoxDok(cbDok); });
-        Step([&] { LookupLists().LoadComboBoxLocator(cbLocator); });
-        Step([&] { LookupLists().LoadComboBoxFrequenz(cbFrequenz); });
-        Step([&] {
-            LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
-            // The mode box keeps its entries in alphabetical order.
-            cbBetriebsart->model()->sort(0);
-        });
-        Step([&] { LookupLists().LoadComboBoxStation(cbStation); });
-        Step([&] { LookupLists().LoadComboBoxAntenne(cbAntenne); });
-    }
+    m_signOnMissing = refusal && refusal->number() == DbError::InvalidAccount;
     Step([&] {
         cbSommerWinter->addItem(QString::fromLatin1(kSommerzeit));
         cbSommerWinter->addItem(QString::fromLatin1(kWinterzeit));
     });
-
-    // A default id not among the entries selects the first entry; an empty box stays empty.
-    auto selectId = [](QComboBox *box, qint32 id) {
-        box->setCurrentIndex(box->count() > 0 ? GetComboIndex(box, id) : -1);
-    };
-    auto selectText = [](QComboBox *box, const QString &text) {
-        box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    };
-    Step([&] { selectId(cbRufzeichen, NewQsoDefaults().Rufzeichen()); });
-    Step([&] { selectId(cbDok, NewQsoDefaults().Dok()); });
-    Step([&] { selectId(cbLocator, NewQsoDefaults().Locator()); });
-    Step([&] { selectText(cbFrequenz, NewQsoDefaults().Frequenz()); });
-    Step([&] { selectText(cbBetriebsart, NewQsoDefaults().Betriebsart()); });
-    Step([&] { selectId(cbStation, NewQsoDefaults().Station()); });
-    Step([&] { selectId(cbAntenne, NewQsoDefaults().Antenne()); });
+    if (!m_signOnMissing)
+        Step([&] { m_lists.Read(); });
+    if (!m_lists.IsRead())
+        LockDefaults();
     for (const DefaultRow &row : DefaultRows())
         m_defaultsAsLoaded << row.get(NewQsoDefaults());
 
@@ -437,7 +411,7 @@ void frmOption::Form_Load()
         chkSwlModus->setChecked(s.SwlModus());
     });
     Step([&] { PaintColourSample(); });
-    Step([&] { selectText(cbSommerWinter, s.SommerWinter()); });
+    Step([&] { SelectText(cbSommerWinter, s.SommerWinter()); });
     Step([&] { txtJahre->setText(QString::number(s.AnzahlJahre())); });
     Step([&] { lblPathDB->setText(s.PathDB()); });
     Step([&] { chkMultiuser->setChecked(s.MultiUser() == QLatin1String("Yes")); });
@@ -458,6 +432,54 @@ void frmOption::Form_Load()
         chkBackupOnEnd->setChecked(s.BackupOnEnd());
         chkDropQueryDefs->setChecked(s.DropQueryDefs());
     });
+}
+
+void frmOption::ReadLists()
+{
+    Step([&] { LookupLists().LoadComboBoxRufzeichen(cbRufzeichen); });
+    Step([&] { LookupLists().LoadComboBoxDok(cbDok); });
+    Step([&] { LookupLists().LoadComboBoxLocator(cbLocator); });
+    Step([&] { LookupLists().LoadComboBoxFrequenz(cbFrequenz); });
+    Step([&] {
+        LookupLists().LoadComboBoxBetriebsart(cbBetriebsart);
+        // The mode box keeps its entries in alphabetical order.
+        cbBetriebsart->model()->sort(0);
+    });
+    Step([&] { LookupLists().LoadComboBoxStation(cbStation); });
+    Step([&] { LookupLists().LoadComboBoxAntenne(cbAntenne); });
+
+    // A default id not among the entries selects the first entry; an empty box stays empty.
+    auto selectId = [](QComboBox *box, qint32 id) {
+        box->setCurrentIndex(box->count() > 0 ? GetComboIndex(box, id) : -1);
+    };
+    Step([&] { selectId(cbRufzeichen, NewQsoDefaults().Rufzeichen()); });
+    Step([&] { selectId(cbDok, NewQsoDefaults().Dok()); });
+    Step([&] { selectId(cbLocator, NewQsoDefaults().Locator()); });
+    Step([&] { SelectText(cbFrequenz, NewQsoDefaults().Frequenz()); });
+    Step([&] { SelectText(cbBetriebsart, NewQsoDefaults().Betriebsart()); });
+    Step([&] { selectId(cbStation, NewQsoDefaults().Station()); });
+    Step([&] { selectId(cbAntenne, NewQsoDefaults().Antenne()); });
+}
+
+void frmOption::LockDefaults()
+{
+    m_defaultsLocked = true;
+    for (QWidget *control : frameOption[0]->findChildren<QWidget *>()) {
+        if ((qobject_cast<QComboBox *>(control) || qobject_cast<QPushButton *>(control))
+            && control->isEnabled()) {
+            control->setEnabled(false);
+            m_lockedControls << control;
+        }
+    }
+}
+
+void frmOption::UnlockDefaults()
+{
+    m_defaultsLocked = false;
+    for (const QPointer<QWidget> &control : std::as_const(m_lockedControls))
+        if (control)
+            control->setEnabled(true);
+    m_lockedControls.clear();
 }
 
 void frmOption::TabStrip_Click()
@@ -490,6 +512,10 @@ bool frmOption::CheckAndSaveSettings()
         const char *message;
         QWidget *focus;
     };
+    // Lists that could not be read are read now; while they still cannot be, the one box
+    // says so and the other settings are stored all the same.
+    if (m_defaultsLocked && !m_signOnMissing && m_lists.Ready())
+        UnlockDefaults();
     const QString sommerWinter = cbSommerWinter->currentText();
     // Defaults that cannot be read are neither checked nor stored.
     const auto missing = [this](const QComboBox *box) {

@@ -1,5 +1,9 @@
 #pragma once
+#include "logbook/WindowLists.h"
+
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QVariantList>
 #include <vector>
 
@@ -73,9 +77,21 @@ private:
     QComboBox *BoxOf(const MasterDataRow &row) const;
     void Refill(const MasterDataRow &row) const;
 
+    // The default boxes' lists, read with the defaults chosen in them.
+    void ReadLists();
+    // Disables the boxes and buttons of the defaults, which are then left as they are, or
+    // gives them back once their lists were read.
+    void LockDefaults();
+    void UnlockDefaults();
+
     // The logbook could not be read for want of a sign-on ("murvex -o" on a secured logbook)
     // or while another program holds it: the defaults are left as they are.
     bool m_defaultsLocked = false;
+    // For want of a sign-on the lists are not asked for again while the dialog is open.
+    bool m_signOnMissing = false;
+    // The controls the lock disabled.
+    QList<QPointer<QWidget>> m_lockedControls;
+    WindowLists m_lists{[this] { ReadLists(); }};
     // The defaults for new QSOs as loaded or last stored by this dialog, one per DefaultRow:
     // a save sets only those whose box the user changed since.
     QVariantList m_defaultsAsLoaded;

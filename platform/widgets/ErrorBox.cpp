@@ -3,6 +3,11 @@
 #include "platform/files/HoldWait.h"
 #include "platform/widgets/MsgBox.h"
 
+namespace {
+// How many failures with an outside cause came to a box in this thread.
+thread_local quint64 t_causesMet = 0;
+}
+
 void ShowErrorBox(int number, const QString &description, const QString &title)
 {
     MsgBox(QString::number(number) + ", " + description, Vb::Critical, title);
@@ -35,8 +40,13 @@ bool TellNow(OutsideCause cause, const QString &place)
 {
     if (cause == OutsideCause::None)
         return true;
+    ++t_causesMet;
     if (HoldWait::Told(cause, place))
         return false;
     HoldWait::RecordTold(cause, place);
     return true;
 }
+
+OutsideCauseWatch::OutsideCauseWatch() : m_before(t_causesMet) {}
+
+bool OutsideCauseWatch::met() const { return t_causesMet != m_before; }

@@ -25,5 +25,17 @@ void ShowErrorBox(const std::exception &error, const QString &title = QString())
 bool TellNow(const MurvexError &error);
 bool TellNow(OutsideCause cause, const QString &place);
 
+// Whether a failure with an outside cause came to a box while the object lived: told in its
+// box, or spared one because a box of the action had told that cause before. Either way what
+// ran meanwhile met the cause and did not get done. In the thread that made the object.
+class OutsideCauseWatch {
+public:
+    OutsideCauseWatch();
+    bool met() const;
+
+private:
+    quint64 m_before;
+};
+
 // The text shown when a key that should exist is no longer found.
 inline const char *const kInconsistencyText = "Fehler - Inkonstistenz der Datenbank";

@@ -1,13 +1,18 @@
 #include "DokStandKit.h"
 #include "HeldLogbookKit.h"
+#include "HoldAfterTheLook.h"
 #include "OtherProgramsLock.h"
 #include "TestRunner.h"
 
 #include "dok/frmDok.h"
+#include "dok/frmDokVerwaltung.h"
 #include "logbook/clsBackupCopy.h"
 #include "platform/db/DbEngine.h"
+#include "platform/widgets/ListView.h"
 
 #include <QRegularExpression>
+
+#include <memory>
 
 using namespace HeldLogbookKit;
 
@@ -23,27 +28,48 @@ class tst_DokHeldLogbook : public QObject {
 private slots:
     void init() { DBEngine::SetBusyTimeout(200); }
 
+    // With "nach dem Blick" the hold begins right after the window found the logbook free:
+    // the reading tells it in its own one box, and the lists stay unread all the same.
     void dokStandOpenedUnderAHold_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("command");
-        QTest::newRow("Einzelübersicht, Seitenansicht") << 0 << "btnPreview";
-        QTest::newRow("Einzelübersicht, Drucken") << 0 << "btnPrint";
-        QTest::newRow("Einzelübersicht, Exportieren") << 0 << "btnExport";
-        QTest::newRow("nach Frequenz, Seitenansicht") << 1 << "btnPreviewG";
-        QTest::newRow("nach Betriebsart, Exportieren") << 2 << "btnExportG";
+        QTest::addColumn<bool>("afterTheLook");
+        QTest::newRow("Einzelübersicht, Seitenansicht") << 0 << "btnPreview" << false;
+        QTest::newRow("Einzelübersicht, Drucken") << 0 << "btnPrint" << false;
+        QTest::newRow("Einzelübersicht, Exportieren") << 0 << "btnExport" << false;
+        QTest::newRow("nach Frequenz, Seitenansicht") << 1 << "btnPreviewG" << false;
+        QTest::newRow("nach Betriebsart, Exportieren") << 2 << "btnExportG" << false;
+        QTest::newRow("nach dem Blick, Einzelübersicht, Exportieren") << 0 << "btnExport" << true;
+        QTest::newRow("nach dem Blick, nach Frequenz, Seitenansicht")
+            << 1 << "btnPreviewG" << true;
     }
     void dokStandOpenedUnderAHold()
     {
         QFETCH(int, tab);
         QFETCH(QString, command);
+        QFETCH(bool, afterTheLook);
         DokStandWorld w;
         Outputs outputs;
-        OtherProgramsLock lock(w.db.path());
-        QVERIFY(lock.held());
+        HoldAfterTheLook later(w.db.path());
+        std::unique_ptr<OtherProgramsLock> now;
+        if (!afterTheLook) {
+            now = std::make_unique<OtherProgramsLock>(w.db.path());
+            QVERIFY(now->held());
+        }
+        const auto release = [&] {
+            later.release();
+            now.reset();
+        };
         w.answers.queue(Vb::OK);
         DokStandWindow win;
-        QCOMPARE(w.takeTexts(), QStringList(Lists()));
+        QCOMPARE(later.held(), afterTheLook);
+        const QStringList opening = w.takeTexts();
+        QCOMPARE(opening.size(), 1);
+        QVERIFY2(opening.first().contains("von einem anderen Programm verwendet"),
+                 qPrintable(opening.first()));
+        if (!afterTheLook)
+            QCOMPARE(opening.first(), Lists());
         QCOMPARE(win.cbDistrikt->count(), 0);
         // No count of worked DOKs that could not be counted.
         QCOMPARE(win.form.windowTitle(), QString("Dok-Stand"));
@@ -67,7 +93,7 @@ private slots:
 
         // After the hold the command reads the lists; it asks for the district it can now
         // offer, and works once one is chosen.
-        lock.release();
+        release();
         EndAction();
         w.answers.queue(Vb::OK);
         outputs.run(click);
@@ -144,6 +170,63 @@ private slots:
         QVERIFY(DialogResult);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(w.doks(), stored);
+    }
+
+    // "Dok-Verwaltung" opened during a hold, seen by the look or begun right after it: one
+    // box, and the lists stay empty. A click into a list is then the window's one command:
+    // while the hold lasts it says so again; after it, it reads the districts, and the
+    // window works on.
+    void dokVerwaltungOpenedUnderAHold_data()
+    {
+        QTest::addColumn<bool>("afterTheLook");
+        QTest::newRow("beim Blick") << false;
+        QTest::newRow("nach dem Blick") << true;
+    }
+    void dokVerwaltungOpenedUnderAHold()
+    {
+        QFETCH(bool, afterTheLook);
+        DokWorld w;
+        HoldAfterTheLook later(w.db.path());
+        std::unique_ptr<OtherProgramsLock> now;
+        if (!afterTheLook) {
+            now = std::make_unique<OtherProgramsLock>(w.db.path());
+            QVERIFY(now->held());
+        }
+        w.answers.queue(Vb::OK);
+        frmDokVerwaltung form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(later.held(), afterTheLook);
+        auto *districts = form.findChild<ListView *>("lvwDistrikt");
+        auto *doks = form.findChild<ListView *>("lvwDok");
+        const QStringList opening = w.takeTexts();
+        QCOMPARE(opening.size(), 1);
+        QVERIFY2(opening.first().contains("von einem anderen Programm verwendet"),
+                 qPrintable(opening.first()));
+        QCOMPARE(districts->rowCount(), 0);
+
+        EndAction();
+        w.answers.queue(Vb::OK);
+        QTest::mouseClick(districts->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(w.takeTexts(), QStringList(Lists()));
+        QCOMPARE(districts->rowCount(), 0);
+
+        later.release();
+        now.reset();
+        EndAction();
+        QTest::mouseClick(doks->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(w.takeTexts(), QStringList());
+        QCOMPARE(districts->rowCount(), 4);
+        int franken = -1;
+        for (int row = 0; row < districts->rowCount(); ++row)
+            if (districts->rowKey(row) == "DK2")
+                franken = row;
+        QVERIFY(franken >= 0);
+        const QRect rect = districts->visualRect(districts->rows()->index(franken, 0));
+        QTest::mouseClick(districts->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(doks->rowCount(), 2);
+        QVERIFY(form.findChild<QPushButton *>("btnNewDok")->isEnabled());
+        QCOMPARE(w.takeTexts(), QStringList());
     }
 };
 

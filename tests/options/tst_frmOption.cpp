@@ -1,5 +1,6 @@
 #include "CaptionsFit.h"
 #include "FixtureDb.h"
+#include "HoldAfterTheLook.h"
 #include "InMemoryCredentialStore.h"
 #include "OtherProgramsLock.h"
 #include "ScriptedResponder.h"
@@ -622,8 +623,9 @@ private slots:
     }
 
     // The dialog opened while another program holds the logbook says once that its lists
-    // could not be loaded and leaves the defaults it could not offer as they are: Ok saves
-    // what can still be changed without asking for a call, Abbrechen leaves at once.
+    // could not be loaded and leaves the defaults it could not offer as they are: Ok reads
+    // them again, says once more that it cannot while the hold lasts, and saves what can
+    // still be changed without asking for a call; Abbrechen leaves at once.
     void heldLogbook_data()
     {
         QTest::addColumn<bool>("ok");
@@ -648,12 +650,64 @@ private slots:
             QVERIFY(!d.box(name)->isEnabled());
         }
         d.check("chkMultiuser")->setChecked(true);
+        if (ok)
+            w.answers.queue(Vb::OK);
         d.click(ok ? "btnOk" : "btnAbbrechen");
-        QCOMPARE(w.answers.boxes().size(), 1);
+        QCOMPARE(w.answers.boxes().size(), ok ? 2 : 1);
+        QCOMPARE(w.answers.boxes().last().text, clsBackupCopy::ListsNotLoadedText());
         QVERIFY(!d.window->isVisible());
         QCOMPARE(DialogResult, ok);
         QCOMPARE(GetSetting("Engines\\Jet", "MultiUser") == "Yes", ok);
         QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString::number(w.call2));
+    }
+
+    // A hold that begins right after the dialog found the logbook free: the reading tells it
+    // in one box, and the defaults it could not offer stay as they are. "Übernehmen" reads
+    // the lists again: while the hold lasts it says so once and stores the other settings;
+    // after it the boxes show the defaults and Ok stores them as they were.
+    void aHoldThatBeginsAfterTheLook()
+    {
+        World w;
+        DBEngine::SetBusyTimeout(200);
+        HoldAfterTheLook hold(w.db.path());
+        w.answers.queue(Vb::OK);
+        Dialog d;
+        QVERIFY(hold.held());
+        QCOMPARE(w.answers.boxes().size(), 1);
+        QVERIFY2(w.answers.boxes().first().text.contains("von einem anderen Programm verwendet"),
+                 qPrintable(w.answers.boxes().first().text));
+        for (const char *name : {"cbRufzeichen", "cbFrequenz", "cbAntenne"})
+            QVERIFY(!d.box(name)->isEnabled());
+        QVERIFY(!d.button("btnAddRufzeichen")->isEnabled());
+
+        QCoreApplication::processEvents();
+        d.check("chkMultiuser")->setChecked(true);
+        w.answers.queue(Vb::OK);
+        d.click("btnUebernehmen");
+        QCOMPARE(w.answers.boxes().size(), 2);
+        QCOMPARE(w.answers.boxes().last().text, clsBackupCopy::ListsNotLoadedText());
+        QVERIFY(d.window->isVisible());
+        QCOMPARE(GetSetting("Engines\\Jet", "MultiUser"), QString("Yes"));
+        QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString::number(w.call2));
+        QCOMPARE(GetSetting("Vorgaben", "Frequenz"), QString("14 MHz"));
+        QVERIFY(!d.box("cbFrequenz")->isEnabled());
+
+        hold.release();
+        QCoreApplication::processEvents();
+        d.text("txtVorlage")->setText("Vorlage nach dem Halten");
+        d.click("btnOk");
+        QCOMPARE(w.answers.boxes().size(), 2);
+        QVERIFY(!d.window->isVisible());
+        QCOMPARE(DialogResult, true);
+        QCOMPARE(d.box("cbFrequenz")->count(), 2);
+        QCOMPARE(d.box("cbFrequenz")->currentText(), QString("14 MHz"));
+        QVERIFY(d.box("cbFrequenz")->isEnabled());
+        QVERIFY(d.button("btnAddRufzeichen")->isEnabled());
+        QVERIFY(!d.button("btnAddFrequenz")->isEnabled());
+        QCOMPARE(GetSetting("Parameter", "Vorlage"), QString("Vorlage nach dem Halten"));
+        QCOMPARE(GetSetting("Vorgaben", "Rufzeichen"), QString::number(w.call2));
+        QCOMPARE(GetSetting("Vorgaben", "Antenne"), QString::number(w.antenna2));
+        QCOMPARE(GetSetting("Vorgaben", "Frequenz"), QString("14 MHz"));
     }
 
     // One Ok reaches the settings file as one write. When the file cannot take it (a size

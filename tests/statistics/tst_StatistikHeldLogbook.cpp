@@ -1,5 +1,6 @@
 #include "FixtureDb.h"
 #include "HeldLogbookKit.h"
+#include "HoldAfterTheLook.h"
 #include "OtherProgramsLock.h"
 #include "ScriptedResponder.h"
 #include "SettingsFixture.h"
@@ -16,6 +17,7 @@
 #include "statistics/frmStatistikZeiten.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -138,24 +140,92 @@ private slots:
         QVERIFY2(QRegularExpression(made).match(text).hasMatch(), qPrintable(text));
     }
 
+    // A hold that begins right after the window looked at the logbook and found it free: the
+    // reading tells it in one box and the lists stay unread. While the hold lasts each command
+    // says so and makes nothing; after it the command reads the lists and does its work.
+    void aHoldThatBeginsAfterTheLook_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("heldText");
+        QTest::addColumn<QString>("made");
+        const QString lists = clsBackupCopy::ListsNotLoadedText();
+        const QString hours("\\b3(\\s+0){6}\\s+3\\b");
+        QTest::newRow("Logbuch-Statistik, Kopieren")
+            << "frmStatistikQsoAllgemein" << "btnCopy" << FiguresText()
+            << "Anzahl Qso's gesamt :\\s+4\\s";
+        QTest::newRow("Qso pro Stunde und Tag, Exportieren")
+            << "frmStatistikZeiten" << "btnExport" << lists << hours;
+        QTest::newRow("Qso pro Stunde und Tag, Strg+C")
+            << "frmStatistikZeiten" << "Strg+C" << lists << hours;
+        QTest::newRow("Qso-Statistiken, Diagramm kopieren")
+            << "frmStatistikQso" << "btnCopyDiagramm" << lists << "<Bild>";
+    }
+    void aHoldThatBeginsAfterTheLook()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, command);
+        QFETCH(QString, heldText);
+        QFETCH(QString, made);
+        ScriptedResponder answers;
+        Outputs outputs;
+        HoldAfterTheLook hold(m_db->path());
+        answers.queue(Vb::OK);
+        const std::unique_ptr<QDialog> form = Open(window);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(hold.held());
+        const QStringList opening = TakeTexts(answers);
+        QCOMPARE(opening.size(), 1);
+        QVERIFY2(opening.first().contains("von einem anderen Programm verwendet"),
+                 qPrintable(opening.first()));
+
+        EndAction();
+        answers.queue(Vb::OK);
+        outputs.run([&] { Command(*form, command); });
+        QCOMPARE(TakeTexts(answers), QStringList(heldText));
+        QCOMPARE(outputs.made(), QString());
+
+        hold.release();
+        EndAction();
+        outputs.run([&] { Command(*form, command); });
+        QCOMPARE(TakeTexts(answers), QStringList());
+        const QString text = outputs.made();
+        QVERIFY2(QRegularExpression(made).match(text).hasMatch(), qPrintable(text));
+        if (window == "frmStatistikQso")
+            QCOMPARE(form->findChild<QLabel *>("lblQsoSumme")->text(), QString("3"));
+    }
+
     // Closing a window whose period list could not be read forgets no period the user chose
-    // before: the next opening chooses it again.
+    // before: the next opening chooses it again. Also when the hold began after the look.
     void theRememberedPeriodOutlastsAHold_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("Qso pro Stunde und Tag") << "frmStatistikZeiten";
-        QTest::newRow("Qso-Statistiken") << "frmStatistikQso";
+        QTest::addColumn<bool>("afterTheLook");
+        QTest::newRow("Qso pro Stunde und Tag") << "frmStatistikZeiten" << false;
+        QTest::newRow("Qso-Statistiken") << "frmStatistikQso" << false;
+        QTest::newRow("Qso pro Stunde und Tag, nach dem Blick") << "frmStatistikZeiten" << true;
+        QTest::newRow("Qso-Statistiken, nach dem Blick") << "frmStatistikQso" << true;
     }
     void theRememberedPeriodOutlastsAHold()
     {
         QFETCH(QString, window);
+        QFETCH(bool, afterTheLook);
         ScriptedResponder answers;
         {
-            OtherProgramsLock lock(m_db->path());
-            QVERIFY(lock.held());
+            HoldAfterTheLook later(m_db->path());
+            std::unique_ptr<OtherProgramsLock> now;
+            if (!afterTheLook) {
+                now = std::make_unique<OtherProgramsLock>(m_db->path());
+                QVERIFY(now->held());
+            }
             answers.queue(Vb::OK);
             const std::unique_ptr<QDialog> form = Open(window);
-            QCOMPARE(TakeTexts(answers), QStringList(clsBackupCopy::ListsNotLoadedText()));
+            QCOMPARE(later.held(), afterTheLook);
+            const QStringList texts = TakeTexts(answers);
+            QCOMPARE(texts.size(), 1);
+            if (!afterTheLook)
+                QCOMPARE(texts.first(), clsBackupCopy::ListsNotLoadedText());
             form->reject();
         }
         QCOMPARE(GetSetting("Parameter\\Zeitraum", window, "nichts"), QString("Jahr 2000"));
