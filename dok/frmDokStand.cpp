@@ -31,8 +31,6 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include <optional>
-
 namespace {
 const char *const kNoDistrictText = "Sie müssen erst einen Distrikt auswählen !!!";
 const char *const kPreviewTip = "DOK-Auswertung in Seitenansicht ansehen.";
@@ -266,19 +264,22 @@ void frmDokStand::ReadLists()
             m_catalogue->LoadComboBoxDistrikt(cbDistrikt);
     } catch (...) {
     }
-    // A count that failed shows no total of 0: the title stays as it was.
-    std::optional<qint32> count;
+    // A count that another program's hold (or a full disk, a size limit) stopped shows no
+    // total, as when the hold kept the window from reading at all: the next reading counts.
+    qint32 count = 0;
+    bool counted = true;
     {
         Hourglass hourglass(this);
         try {
             count = CountConfirmedDoks(Settings().RunPathDB());
         } catch (const MurvexError &error) {
+            counted = !error.hasOutsideCause();
             hourglass.restore();
             ShowErrorBox(error);
         }
     }
-    if (count)
-        setWindowTitle("Dok-Stand - Gearbeitete Dok's Gesamt : " + QString::number(*count));
+    if (counted)
+        setWindowTitle("Dok-Stand - Gearbeitete Dok's Gesamt : " + QString::number(count));
 }
 
 void frmDokStand::SetFieldColors()
