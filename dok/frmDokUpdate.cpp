@@ -79,9 +79,10 @@ void frmDokUpdate::ImportDokFile()
             // The logbook is closed, whole and without its journal before the box shows.
             db.Close();
             hourglass.restore();
-            if (TellNow(error))
-                ShowErrorBox(error.number(),
-                             error.description() + QStringLiteral(" Es wurde kein Dok übernommen."));
+            // The first failure of the click: one that opening the logbook met ended it above.
+            RecordTold(error);
+            ShowErrorBox(error.number(),
+                         error.description() + QStringLiteral(" Es wurde kein Dok übernommen."));
             return;
         }
     }

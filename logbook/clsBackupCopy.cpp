@@ -104,8 +104,12 @@ bool AskedForRetry(const MurvexError &error)
 
 bool AskRetry(const MurvexError &error)
 {
-    // A cause a box of the action told already asks nothing again.
-    if (!TellNow(error) || !AskedForRetry(error))
+    // The box tells the first failure of its action: each copy, compact step and fill that
+    // asks runs first in its click, and "Wiederholen" starts the memory of what was told anew.
+    // What it tells spares the rest of the action a second box (the main window rebuilt
+    // inside the click).
+    RecordTold(error);
+    if (!AskedForRetry(error))
         return false;
     HoldWait::ForgetTimeouts();
     return true;

@@ -435,6 +435,7 @@ void frmMain::FormLoad()
         } else {
             m_textSizes = LogbookTextSizes(Settings().RunPathDB());
             LoadLookupLists();
+            m_listsShown = true;
         }
         LimitFieldLengths();
 
@@ -493,6 +494,7 @@ void frmMain::ShowKeptLists()
     QString status;
     if (Kept().Restore(Settings().RunPathDB(), LookupBoxes(), &m_textSizes, &status)) {
         pnlInfo->setText(status);
+        m_listsShown = true;
         return;
     }
     // Rebuilt after a copy or a compact that told the hold, the window adds no second box.
@@ -540,7 +542,10 @@ void frmMain::FormUnload()
     WindowPositions().SaveWindowPos(this);
     UnloadUtcWindow();
     CloseNotesWindow();
-    Kept().Keep(Settings().RunPathDB(), LookupBoxes(), m_textSizes, pnlInfo->text());
+    // Empty lists of a window that could not read them are no lists of the logbook: what an
+    // earlier window kept stays, or nothing is kept.
+    if (m_listsShown)
+        Kept().Keep(Settings().RunPathDB(), LookupBoxes(), m_textSizes, pnlInfo->text());
     const char *maintenance = nullptr;
     if (DialogMode == "CompressRepair")
         maintenance = "frmCompressRepair";

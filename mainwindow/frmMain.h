@@ -193,6 +193,9 @@ private:
     bool m_loaded = false;
     // The declared sizes of the logbook's text fields, by field name in lower case.
     QHash<QString, int> m_textSizes;
+    // The lookup lists and text sizes came from the logbook (read, or kept from a window that
+    // read them): only then are they kept for the next window.
+    bool m_listsShown = false;
     // The command of every menu item by the item's name (the tool bar runs the same ones).
     QHash<QString, std::function<void()>> m_commands;
     // The tool bar's place as last stored (area, floating, orientation).

@@ -303,9 +303,10 @@ void frmMain::btnDuplicateQso_Click()
         LoadCallQsoList();
         txtDok_LostFocus();
     } catch (const MurvexError &error) {
-        // A hold told earlier in the click is not told again.
-        if (TellNow(error))
-            MsgBox(error.description());
+        // Each step above tells its own failures and stops the click there; what comes here
+        // was told by no box before.
+        RecordTold(error);
+        MsgBox(error.description());
     }
 }
 

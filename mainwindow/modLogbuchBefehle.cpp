@@ -290,13 +290,12 @@ SampleDataDeletion DeleteSampleData(const QString &pathDB, QProgressBar *progres
                 progressBar->hide();
             hourglass.restore();
             const QString title = QString::fromUtf8("Beispiel-Daten löschen");
-            if (sampleQsos)
-                ShowErrorBox(error, title,
-                             QString::fromUtf8("%1 von %2 Qsos gelöscht.")
-                                 .arg(GermanNumber(result.deletedQsos.size()),
-                                      GermanNumber(*sampleQsos)));
-            else
-                ShowErrorBox(error, title);
+            // Before the sample QSOs were counted, none was deleted.
+            ShowErrorBox(error, title,
+                         sampleQsos ? QString::fromUtf8("%1 von %2 Qsos gelöscht.")
+                                          .arg(GermanNumber(result.deletedQsos.size()),
+                                               GermanNumber(*sampleQsos))
+                                    : QString::fromUtf8("Es wurde kein Qso gelöscht."));
         }
     } catch (const std::exception &) {
     }

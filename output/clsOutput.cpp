@@ -167,8 +167,10 @@ template <typename Body> void clsOutput::guarded(const char *member, Body body)
         m_failed = true;
         // A file cut off by the failure is no export: it goes, and the box says so.
         const QString discarded = discardPartialFile();
-        if (TellNow(error))
-            ShowErrorBox(error.number(), error.description() + discarded, title());
+        // The target's failure is the first of the export that tells its cause: the run
+        // writes nothing more after it, and nothing before it writes to that file or folder.
+        RecordTold(error);
+        ShowErrorBox(error.number(), error.description() + discarded, title());
     } catch (const PageDeviceError &error) {
         m_failed = true;
         ShowErrorBox(error, title());

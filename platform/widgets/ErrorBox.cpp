@@ -36,6 +36,11 @@ void ShowErrorBox(const std::exception &error, const QString &title)
 
 bool TellNow(const MurvexError &error) { return TellNow(error.cause(), error.causePlace()); }
 
+void RecordTold(const MurvexError &error)
+{
+    HoldWait::RecordTold(error.cause(), error.causePlace());
+}
+
 bool TellNow(OutsideCause cause, const QString &place)
 {
     if (cause == OutsideCause::None)

@@ -24,6 +24,10 @@ void ShowErrorBox(const std::exception &error, const QString &title = QString())
 // at once. Every box that tells such a cause asks this, so a failure gets exactly one box.
 bool TellNow(const MurvexError &error);
 bool TellNow(OutsideCause cause, const QString &place);
+// For a box that nothing before it in its action can have told the same cause at the same
+// place (it tells the action's first failure, and the action stops there): the cause counts
+// as told from now on, by the box the caller shows at once, with nothing to ask.
+void RecordTold(const MurvexError &error);
 
 // Whether a failure with an outside cause came to a box while the object lived: told in its
 // box, or spared one because a box of the action had told that cause before. Either way what

@@ -129,15 +129,20 @@ private slots:
 
     // "Beispiel-Daten löschen" under another program's hold: the deletion tells the hold with
     // how far it got, and the label count after it adds no box of its own. The QSOs stay.
+    // Under an exclusive hold not even the sample QSOs could be counted.
     void sampleDataDeletionGivesOneBox_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("exklusiv") << int(OtherProcessHold::Exclusive);
-        QTest::newRow("Schreibsperre") << int(OtherProcessHold::Immediate);
+        QTest::addColumn<QString>("howFar");
+        QTest::newRow("exklusiv") << int(OtherProcessHold::Exclusive)
+                                  << QString::fromUtf8("Es wurde kein Qso gelöscht.");
+        QTest::newRow("Schreibsperre") << int(OtherProcessHold::Immediate)
+                                       << QString::fromUtf8("0 von 6 Qsos gelöscht.");
     }
     void sampleDataDeletionGivesOneBox()
     {
         QFETCH(int, kind);
+        QFETCH(QString, howFar);
         CompanionWindows windows;
         MainWindowKit kit;
         Settings().setQslCounter(true);
@@ -150,10 +155,16 @@ private slots:
         kit.answers.queue(Vb::OK);
         kit.answers.queue(Vb::OK);
         kit.item("mnu_Beispieldaten")->trigger();
-        const QStringList texts = kit.takeTexts();
-        QCOMPARE(texts.size(), 2);
-        QVERIFY2(texts[1].startsWith("3218, ") && texts[1].contains("anderen Programm"),
-                 qPrintable(texts[1]));
+        // The question, then the deletion's own box: not the label count's, which has no
+        // count of deleted QSOs.
+        const QList<MsgBoxCall> boxes = kit.answers.boxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].title, QString::fromUtf8("Beispiel-Daten löschen"));
+        QVERIFY2(boxes[1].text.startsWith("3218, ") && boxes[1].text.contains("anderen Programm")
+                     && boxes[1].text.endsWith("\r\n" + howFar),
+                 qPrintable(boxes[1].text));
+        kit.answers.clear();
+        QCOMPARE(kit.get<QLabel>("pnlInfo")->text(), QString("Es sind 6 Qsl-Aufkleber zu drucken."));
         other.release();
         QCOMPARE(kit.db.count("tblLogbuch"), 6L);
     }

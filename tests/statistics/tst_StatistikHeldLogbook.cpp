@@ -123,12 +123,17 @@ private slots:
         QCOMPARE(TakeTexts(answers), QStringList(heldText));
         QCOMPARE(answers.boxes().size(), 0);
 
-        // Each command while the hold lasts: its one box, and nothing made.
+        // Each command while the hold lasts: its one box, and nothing made. What the user
+        // had on the clipboard stays there: an empty copy would replace it.
+        const QString untouched("vom Benutzer kopiert");
         for (int click = 0; click < 2; ++click) {
             EndAction();
+            QGuiApplication::clipboard()->setText(untouched);
             answers.queue(Vb::OK);
             outputs.run([&] { Command(*form, command); });
             QCOMPARE(TakeTexts(answers), QStringList(heldText));
+            QCOMPARE(QGuiApplication::clipboard()->text(), untouched);
+            QGuiApplication::clipboard()->clear();
             QCOMPARE(outputs.made(), QString());
         }
 
