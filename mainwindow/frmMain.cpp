@@ -433,9 +433,12 @@ void frmMain::FormLoad()
         if (inUse) {
             ShowKeptLists();
         } else {
+            // A hold that began just after the look stops the loaders, each with its box:
+            // such lists are not the logbook's and are neither shown as read nor kept.
+            const OutsideCauseWatch reading;
             m_textSizes = LogbookTextSizes(Settings().RunPathDB());
             LoadLookupLists();
-            m_listsShown = true;
+            m_listsShown = !reading.met();
         }
         LimitFieldLengths();
 

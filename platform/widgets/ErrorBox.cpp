@@ -38,6 +38,9 @@ bool TellNow(const MurvexError &error) { return TellNow(error.cause(), error.cau
 
 void RecordTold(const MurvexError &error)
 {
+    if (error.cause() == OutsideCause::None)
+        return;
+    ++t_causesMet;
     HoldWait::RecordTold(error.cause(), error.causePlace());
 }
 
