@@ -9,9 +9,9 @@
 class MurvexError;
 
 // File operations of the maintenance code (backup copies, compacting, profiles). Failures
-// throw MurvexError with the number the program reports: 53 file not found, 58 file exists
-// already, and for a target that cannot be written the number of its cause with the German
-// reason (OsError::WriteError: 61 disk full, 70 access denied, 75, 76 path not found).
+// throw MurvexError with the number the program reports: 53 file not found, and for a target
+// that cannot be written the number of its cause with the German reason (OsError::WriteError:
+// 61 disk full, 70 access denied, 75, 76 path not found).
 namespace FileOps {
 class Replacement;
 class WriteTarget;

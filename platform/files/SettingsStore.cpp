@@ -121,12 +121,15 @@ bool apply(Keys &keys, const Change &change)
 bool mustKeep(const SettingsFile::Contents &contents)
 {
     // The file was read from the folder a walk holds, which followed any link it may follow:
-    // a link at the name was put there after the walk.
+    // a link at the name was put there after the walk. Anything else there that is no
+    // regular file (a pipe, socket or device) is never opened.
     if (contents.readError == ELOOP)
         throw OsError::WriteError(g_path, ELOOP,
                                   QStringLiteral("An den Namen der Datei wurde eine Verknüpfung "
                                                  "gesetzt, nachdem Murvex den Pfad geprüft hatte; "
                                                  "Murvex folgt ihr nicht"));
+    if (contents.readError == EINVAL)
+        throw OsError::WriteError(g_path, EINVAL, QStringLiteral("Dort steht keine gewöhnliche Datei"));
     if (contents.readError != 0)
         throw OsError::WriteError(g_path, contents.readError);
     return !contents.whole && contents.bytes != g_keptBytes;

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -986,10 +987,22 @@ private slots:
         QCOMPARE(TakeKeptSettingsCopies().size(), damaged ? 1 : 0);
     }
 
-    // A link put at the settings file's name after the save walked the path is not followed:
-    // the save reads and writes nothing through it, and tells what happened in words.
+    // A link put at the settings file's name after the save walked the path is not followed,
+    // and a pipe put there is not opened: the save reads and writes nothing through them, and
+    // tells what happened in words.
+    void linkPutAtTheNameAfterTheWalkIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link") << false
+                              << "An den Namen der Datei wurde eine Verknüpfung gesetzt, nachdem "
+                                 "Murvex den Pfad geprüft hatte; Murvex folgt ihr nicht";
+        QTest::newRow("pipe") << true << "Dort steht keine gewöhnliche Datei";
+    }
     void linkPutAtTheNameAfterTheWalkIsNotFollowed()
     {
+        QFETCH(bool, pipe);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("Murvex.ini");
         const QString other = dir.filePath("anderes.ini");
@@ -998,10 +1011,14 @@ private slots:
         StoreAt store(path);
         QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
         // Between the walk and the read: while the lock is taken.
+        bool put = false;
         const LockSeams seams([&](int fd, int operation) {
-            if (LockKit::FileOf(fd).endsWith(".lock") && !QFileInfo(path).isSymLink()) {
+            if (LockKit::FileOf(fd).endsWith(".lock") && !std::exchange(put, true)) {
                 QFile::remove(path);
-                QFile::link(other, path);
+                if (pipe)
+                    ::mkfifo(QFile::encodeName(path).constData(), 0600);
+                else
+                    QFile::link(other, path);
             }
             return ::flock(fd, operation);
         });
@@ -1010,11 +1027,9 @@ private slots:
             QFAIL("no error");
         } catch (const MurvexError &error) {
             QCOMPARE(QString::number(error.number()) + ", " + error.description(),
-                     "75, Fehler beim Zugriff auf Pfad/Datei: \"" + path
-                         + "\" (An den Namen der Datei wurde eine Verknüpfung gesetzt, nachdem "
-                           "Murvex den Pfad geprüft hatte; Murvex folgt ihr nicht)");
+                     "75, Fehler beim Zugriff auf Pfad/Datei: \"" + path + "\" (" + reason + ")");
         }
-        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(pipe ? !QFileInfo(path).isFile() : QFileInfo(path).isSymLink());
         QCOMPARE(Bytes(other), QByteArray("[Fremd]\nX=1\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList({"anderes.ini", "Murvex.ini", "Murvex.ini.lock"}));
