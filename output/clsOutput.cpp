@@ -298,6 +298,10 @@ void clsOutput::completeTargetFile()
     try {
         m_replacement->Commit();
     } catch (const MurvexError &error) {
+        // A file that took its name is the user's, though its folder could not be forced to
+        // disk: nothing of it is deleted, and the box says what happened.
+        if (m_replacement->inPlace())
+            m_replacement.reset();
         throw TargetFileError(error);
     }
     m_replacement.reset(); // complete: from here on the file is the user's

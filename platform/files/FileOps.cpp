@@ -24,6 +24,10 @@
 namespace {
 FileOps::FaultHook g_hook;
 FileOps::BesideSeams g_beside;
+FileOps::SyncCall g_sync;
+
+// Forces `fd` to disk: 0, or -1 with errno set.
+int Sync(int fd) { return g_sync ? g_sync(fd) : ::fsync(fd); }
 
 void AskHook(const FileOps::Call &call)
 {
@@ -37,20 +41,9 @@ void AskHook(const FileOps::Call &call)
     throw MurvexError(53, QStringLiteral("Datei nicht gefunden: %1").arg(path));
 }
 
-[[noreturn]] void ThrowTargetFailure(const QString &target, const QFileDevice &file)
-{
-    throw OsError::WriteError(target, file);
-}
-
 [[noreturn]] void ThrowTargetFailure(const QString &target, int code)
 {
     throw OsError::WriteError(target, code);
-}
-
-[[noreturn]] void ThrowSourceFailure(const QString &source, const QFileDevice &file)
-{
-    throw MurvexError(70, QStringLiteral("Zugriff verweigert: \"%1\" (%2)")
-                              .arg(source, OsError::TextOf(file)));
 }
 
 // The file a whole write of a target fills before it takes the target's name. Its name has a
@@ -172,14 +165,15 @@ mode_t ModeReplacing(int folder, const QByteArray &name, mode_t newMode)
 
 // Opens `name` in the held folder `folder` for reading when it is a regular file (of the user
 // `owner`, when given), and never waits while it does: the descriptor, or -1 with errno set
-// (EISDIR or EINVAL for no regular file, or another user's; ELOOP for a link put there after
-// the look). A look at the entry comes first, so that no device is ever opened; the open
-// itself never waits (a pipe planted there after the look) nor follows a link, and what it
-// opened is checked again.
+// (ELOOP for a link, which the walk that found the folder would have followed, so it was put
+// there after the walk; EISDIR for a folder; EINVAL for anything else that is no regular file,
+// or another user's). A look at the entry comes first, so that no device is ever opened; the
+// open itself never waits (a pipe planted there after the look) nor follows a link, and what
+// it opened is checked again.
 int OpenRegularFile(int folder, const QByteArray &name, std::optional<uid_t> owner)
 {
     const auto fits = [&](const struct stat &info) {
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        errno = S_ISLNK(info.st_mode) ? ELOOP : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         return S_ISREG(info.st_mode) && (!owner || info.st_uid == *owner);
     };
     struct stat named {};
@@ -323,64 +317,29 @@ void RemoveLeftovers(int folder, const QByteArray &target)
     }
 }
 
-// Forces the entries of the held folder `folder` to disk; a failure there is not reported (the
-// data is safe).
-void SyncFolder(int folder)
+// Forces the entries of the held folder `folder` to disk, so that a rename there survives a
+// crash: 0, or the errno of a failure that leaves that in doubt. A file system that cannot
+// force a folder to disk (EINVAL, EOPNOTSUPP) and a folder this user may not open for reading
+// (one he may only write to) give 0: nothing more can be done there, and the rename is as safe
+// as the file system keeps it.
+int SyncFolder(int folder)
 {
     const int fd = ::openat(folder, ".", O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return errno == EACCES ? 0 : errno;
+    const int code = Sync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return code == EINVAL || code == EOPNOTSUPP || code == ENOTSUP ? 0 : code;
 }
 
-// The same for the folder `folder` names.
-void SyncFolder(const QString &folder)
+// The words of a failed sync of the folder `folder` after the file `path` took its name there.
+QString FolderNotSafe(const QString &folder, int code, bool replacedAFile)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_CLOEXEC | O_DIRECTORY);
-    if (fd >= 0) {
-        SyncFolder(fd);
-        ::close(fd);
-    }
-}
-
-// Forces the data of `file` to disk before it takes the name `to`: a rename that reaches the
-// disk before the data would leave an empty or partial file under the new name after a crash.
-void SyncBeforeRename(const QString &file, const QString &to)
-{
-    AskHook({FileOps::Call::Sync, file, to});
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::fsync(fd) == 0;
-    const int code = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!ok)
-        ThrowTargetFailure(to, code);
-}
-
-// Copies the bytes of a file into the new, empty file `partial` beside `to`. It is written
-// through the system's calls, so a failure names its cause (a full disk).
-void CopyBytes(const QString &from, int partial, const QString &to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        ThrowSourceFailure(from, source);
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = source.read(buffer.data(), buffer.size());
-        if (n < 0)
-            ThrowSourceFailure(from, source);
-        if (n == 0)
-            break;
-        for (qint64 done = 0; done < n;) {
-            const ssize_t written = ::write(partial, buffer.constData() + done, size_t(n - done));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                ThrowTargetFailure(to, written < 0 ? errno : ENOSPC);
-            done += written;
-        }
-    }
+    return QStringLiteral("Die Datei wurde geschrieben, ist aber vielleicht nicht sicher auf dem "
+                          "Datenträger: der Ordner \"%1\" ließ sich nicht auf den Datenträger "
+                          "schreiben (%2). Nach einem Absturz %3 dort vielleicht %4")
+        .arg(folder, OsError::Text(code), replacedAFile ? QStringLiteral("steht") : QStringLiteral("fehlt"),
+             replacedAFile ? QStringLiteral("wieder die bisherige Datei.") : QStringLiteral("die neue Datei."));
 }
 }
 
@@ -395,11 +354,6 @@ void RemoveLeftoversOf(const QString &path)
     } catch (const MurvexError &) {
         // A link another user planted: nothing beside it is looked at.
     }
-}
-
-void Copy(const QString &from, const QString &to)
-{
-    CopyThrough(from, to, [&](const Replacement &copy) { CopyBytes(from, copy.handle(), to); });
 }
 
 void CopyThrough(const QString &from, const QString &to,
@@ -421,35 +375,12 @@ void CopyThrough(const QString &from, const QString &to,
     copy.Commit();
 }
 
-void Rename(const QString &from, const QString &to)
-{
-    AskHook({Call::Rename, from, to});
-    if (!QFileInfo::exists(from))
-        ThrowNotFound(from);
-    if (QFileInfo::exists(to))
-        throw MurvexError(58, QStringLiteral("Datei existiert bereits: %1").arg(to));
-    SyncBeforeRename(from, to);
-    QFile file(from);
-    if (!file.rename(to))
-        ThrowTargetFailure(to, file);
-    SyncFolder(QFileInfo(to).absolutePath());
-    if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath())
-        SyncFolder(QFileInfo(from).absolutePath());
-}
+void WriteWhole(const QString &path, const QByteArray &bytes) { WriteWhole(WriteTarget(path), bytes); }
 
-void Remove(const QString &path)
+void WriteWhole(const WriteTarget &target, const QByteArray &bytes)
 {
-    AskHook({Call::Remove, path, QString()});
-    if (!QFileInfo::exists(path))
-        ThrowNotFound(path);
-    QFile file(path);
-    if (!file.remove())
-        ThrowSourceFailure(path, file);
-}
-
-void WriteWhole(const QString &path, const QByteArray &bytes)
-{
-    Replacement whole(path);
+    const QString &path = target.path();
+    Replacement whole(target);
     const auto writeAll = [&](const char *data, qsizetype size) {
         while (size > 0) {
             const ssize_t n = ::write(whole.handle(), data, size_t(size));
@@ -478,6 +409,23 @@ int OpenOwnFile(int folder, const QByteArray &name)
     return OpenRegularFile(folder, name, ::geteuid());
 }
 
+namespace {
+// Opens `name` in the held folder `folder` for reading as OpenForReading does.
+int OpenHeldForReading(int folder, const QByteArray &name)
+{
+    const int fd = OpenRegularFile(folder, name, std::nullopt);
+    struct stat opened {};
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || IsOthersInStickyFolder(folder, opened))) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
+}
+}
+
+int OpenForReading(const WriteTarget &target) { return OpenHeldForReading(target.folder(), target.name()); }
+
 int OpenForReading(const QString &path)
 {
     const PathWalk::Held walk = PathWalk::Hold(path);
@@ -502,14 +450,7 @@ int OpenForReading(const QString &path)
             errno = ENOTDIR;
         return -1;
     }
-    const int fd = OpenRegularFile(folder, walk.name, std::nullopt);
-    struct stat opened {};
-    if (fd >= 0 && (::fstat(fd, &opened) != 0 || IsOthersInStickyFolder(folder, opened))) {
-        ::close(fd);
-        errno = EACCES;
-        return -1;
-    }
-    return fd;
+    return OpenHeldForReading(folder, walk.name);
 }
 
 mode_t CopyModeOf(const QString &source)
@@ -580,6 +521,18 @@ WriteTarget::WriteTarget(const QString &path, PathWalk::Missing missing)
     CheckReplaceable();
 }
 
+WriteTarget::WriteTarget(const WriteTarget &other) : m_path(other.m_path)
+{
+    m_walk.result = other.m_walk.result;
+    m_walk.folderPath = other.m_walk.folderPath;
+    m_walk.name = other.m_walk.name;
+    m_walk.namesFolder = other.m_walk.namesFolder;
+    m_walk.error = other.m_walk.error;
+    m_walk.folder = PathWalk::Descriptor(::fcntl(other.folder(), F_DUPFD_CLOEXEC, 0));
+    if (m_walk.folder.get() < 0)
+        ThrowTargetFailure(m_path, errno);
+}
+
 bool WriteTarget::exists() const
 {
     struct stat info {};
@@ -596,6 +549,8 @@ void WriteTarget::CheckReplaceable() const { ::CheckReplaceable(m_path, folder()
 void SetFaultHook(FaultHook hook) { g_hook = std::move(hook); }
 
 void SetBesideSeams(BesideSeams seams) { g_beside = std::move(seams); }
+
+void SetSyncCall(SyncCall call) { g_sync = std::move(call); }
 
 Replacement::Replacement(const QString &path) : Replacement(WriteTarget(path)) {}
 
@@ -651,13 +606,17 @@ void Replacement::Commit()
     const mode_t newMode = m_newTargetMode >= 0 ? mode_t(m_newTargetMode) : mode_t(0666) & ~Umask();
     if (::fchmod(m_fd, ModeReplacing(folder, m_target.name(), newMode)) != 0)
         fail(errno);
-    if (::fsync(m_fd) != 0)
+    if (Sync(m_fd) != 0)
         fail(errno);
     if (::renameat(folder, m_fileName.constData(), folder, m_target.name().constData()) != 0)
         fail(errno);
     ::close(m_fd);
     m_fd = -1;
-    SyncFolder(folder);
+    m_inPlace = true;
+    // The file is written and in place: a folder that cannot be forced to disk takes nothing
+    // back, but the user learns that the new name may not survive a crash.
+    if (const int code = SyncFolder(folder))
+        throw OsError::WriteError(path(), code, FolderNotSafe(m_target.folderPath(), code, m_replacesAFile));
 }
 
 }

@@ -9,33 +9,28 @@
 class MurvexError;
 
 // File operations of the maintenance code (backup copies, compacting, profiles). Failures
-// throw MurvexError with the number the program reports: 53 file not found, 58 file exists
-// already, and for a target that cannot be written the number of its cause with the German
-// reason (OsError::WriteError: 61 disk full, 70 access denied, 75, 76 path not found).
+// throw MurvexError with the number the program reports: 53 file not found, and for a target
+// that cannot be written the number of its cause with the German reason (OsError::WriteError:
+// 61 disk full, 70 access denied, 75, 76 path not found).
 namespace FileOps {
-// Copies a file; an existing target is replaced only once the copy is complete. A new target
-// gets the permission bits of `from` less the umask (as `cp` gives them), so a copy of a
-// private file stays private; an existing target of this user's keeps its own.
-void Copy(const QString &from, const QString &to);
 class Replacement;
-// A copy whose content `write` makes: it fills the new, empty file beside the target that a
-// Replacement of the target makes (a name of the program's own), through its descriptor or,
-// for a writer that can only open a path, its path. The new file is forced to
-// disk and then replaces the target in one rename, so a failed or interrupted copy never
-// costs the old target, and no file of the user's beside it is touched. Permissions as Copy
-// gives them. The fault hook sees it as a copy. An error `write` throws that names the new
-// file is passed on naming `to`.
+class WriteTarget;
+// A copy of the file `from` whose content `write` makes: it fills the new, empty file beside
+// the target that a Replacement of the target makes (a name of the program's own), through
+// its descriptor or, for a writer that can only open a path, its path. The new file is forced
+// to disk and then replaces the target in one rename, so a failed or interrupted copy never
+// costs the old target, and no file of the user's beside it is touched. A new target gets the
+// permission bits of `from` less the umask (as `cp` gives them), so a copy of a private file
+// stays private; an existing target of this user's keeps its own. The fault hook sees it as a
+// copy. An error `write` throws that names the new file is passed on naming `to`.
 void CopyThrough(const QString &from, const QString &to,
                  const std::function<void(const Replacement &partial)> &write);
-// Renames (moves) a file; an existing target is an error. The file is on disk under its new
-// name when this returns.
-void Rename(const QString &from, const QString &to);
-// Removes a file.
-void Remove(const QString &path);
 // Writes a whole file anew. The bytes go to a file beside it that takes the name only once
 // every byte is on disk, so a failed write keeps the former file whole; a symbolic link is
 // followed and stays. The file beside it is a Replacement's (see there).
 void WriteWhole(const QString &path, const QByteArray &bytes);
+// The same for a target already walked: no walk of its own, all of it in the folder held.
+void WriteWhole(const WriteTarget &target, const QByteArray &bytes);
 bool Exists(const QString &path);
 // Opens the file `name` in the held folder `folder` for reading only when it is a regular file
 // of this user's (not a link, pipe, socket, device or folder, nor another user's file), and
@@ -52,6 +47,10 @@ int OpenOwnFile(int folder, const QByteArray &name);
 // names a folder (ends in "/") and none is there, EISDIR for a folder, EINVAL for anything
 // else that is no regular file).
 int OpenForReading(const QString &path);
+// The same for the file a write of `target` replaces, opened from the folder its walk holds:
+// no walk of its own (ENOENT where nothing stands there, ELOOP for a link put at the name
+// after the walk).
+int OpenForReading(const WriteTarget &target);
 // The permission bits a new copy of the file `source` gets: its own less the umask, as `cp`
 // gives them (the owner's alone when it cannot be looked at).
 mode_t CopyModeOf(const QString &source);
@@ -90,6 +89,11 @@ void RemoveLeftoversOf(const QString &path);
 class WriteTarget {
 public:
     explicit WriteTarget(const QString &path, PathWalk::Missing missing = PathWalk::Missing::Stop);
+    // The same target with the same folder held (its descriptor duplicated), not walked again.
+    WriteTarget(const WriteTarget &other);
+    WriteTarget(WriteTarget &&other) = default;
+    WriteTarget &operator=(const WriteTarget &) = delete;
+    WriteTarget &operator=(WriteTarget &&) = delete;
     // The path given, which the messages name.
     const QString &path() const { return m_path; }
     // The file that is replaced (the links followed), as text.
@@ -117,17 +121,25 @@ struct BesideSeams {
 };
 void SetBesideSeams(BesideSeams seams);
 
-// Seam: a fault hook asked before each operation (a write: when half of it is written); an error it returns is thrown instead of
+// Seam: a fault hook asked before each operation; an error it returns is thrown instead of
 // doing the operation (tests run as root, where file permissions cannot make a copy fail).
 struct Call {
-    // Sync: the data of `from` is forced to disk before it takes the name `to`.
-    // Write: `from` is the file written; `to` is empty.
-    enum Kind { Copy, Rename, Remove, Sync, Write } kind;
+    // Copy: CopyThrough copies `from` to `to`, asked before anything is made.
+    // Sync: the data of the new file `from` beside a target is forced to disk before it takes
+    // the name `to` (every Replacement's Commit).
+    // Write: a whole write of `from` (WriteWhole), asked when half of it is written; `to` is
+    // empty.
+    enum Kind { Copy, Sync, Write } kind;
     QString from;
-    QString to; // empty for Remove and Write
+    QString to;
 };
 using FaultHook = std::function<std::optional<MurvexError>(const Call &)>;
 void SetFaultHook(FaultHook hook);
+
+// Seam: the one call that forces a file or folder to disk (fsync(fd) unless a test sets
+// another, which returns 0, or -1 with errno set); an empty one restores the real one.
+using SyncCall = std::function<int(int fd)>;
+void SetSyncCall(SyncCall call);
 
 // A file that a caller writes piece by piece and that replaces the file `path` names only
 // when it is complete. The pieces go to a new file beside that file (a symbolic link is
@@ -167,8 +179,15 @@ public:
     void NewTargetLike(const QString &source);
     // The data to disk, then the new file takes the target's name (with the permissions the
     // target had), once the target is still one it may replace; a failure throws as a failed
-    // write of `path` and removes the new file.
+    // write of `path` and removes the new file. Then the folder is forced to disk, so that the
+    // new name survives a crash; a failure there is thrown too, naming the folder and its
+    // cause, and telling that the file was written but may not be safe on disk (inPlace()
+    // tells such a failure from the others). A file system that cannot force a folder to
+    // disk, and a folder this user may not open for reading (one he may only write to), are
+    // no failure: nothing more can be done there.
     void Commit();
+    // The new file took the target's name (Commit got past the rename).
+    bool inPlace() const { return m_inPlace; }
     // Removes the new file; the target stays as it was.
     void Discard();
 
@@ -179,5 +198,6 @@ private:
     int m_fd = -1;
     bool m_replacesAFile = false;
     int m_newTargetMode = -1; // -1: that of any new file
+    bool m_inPlace = false;
 };
 }

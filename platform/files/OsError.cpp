@@ -29,6 +29,10 @@ QString Text(int code)
         {ENFILE, "Zu viele geöffnete Dateien"},
         {ENOMEM, "Nicht genügend Arbeitsspeicher"},
         {EXDEV, "Die Datei kann nicht auf einen anderen Datenträger umbenannt werden"},
+        // The program opens its files without following a link at the name (a walk it made
+        // itself followed those it may follow): a link there was put after that walk.
+        {ELOOP, "Der Pfad führt über eine Verknüpfung, der Murvex hier nicht folgt, oder über "
+                "zu viele Verknüpfungen"},
         // Calls that an interruption can stop are tried again; one that ends with it was
         // interrupted at every try.
         {EINTR, "Der Vorgang wurde immer wieder unterbrochen"},

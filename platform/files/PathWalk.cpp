@@ -100,10 +100,16 @@ QByteArray LinkTarget(int link, off_t size)
 // Folders the walk makes for one part before it gives up: another program that removes each
 // one at once must not keep it going.
 constexpr int kMakeTries = 3;
+
+WalkObserver g_observer;
 } // namespace
+
+void SetWalkObserver(WalkObserver observer) { g_observer = std::move(observer); }
 
 Held Hold(const QString &path, Missing missing)
 {
+    if (g_observer)
+        g_observer(path);
     Held held;
     if (path.isEmpty()) {
         held.error = ENOENT;

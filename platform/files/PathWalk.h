@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Where a path leads, found part by part as the system finds it when it opens the path. Each
 // part is looked up in the folder the parts before it really reached: a link in any part is
 // followed (a relative target from the folder the link lies in, an absolute one from "/"),
@@ -79,5 +81,10 @@ struct Held {
 enum class Missing { Stop, Make };
 
 Held Hold(const QString &path, Missing missing = Missing::Stop);
+
+// Seam: `observer` sees the path of every walk as it begins (tests count the walks of an
+// action); an empty one restores none.
+using WalkObserver = std::function<void(const QString &path)>;
+void SetWalkObserver(WalkObserver observer);
 
 } // namespace PathWalk

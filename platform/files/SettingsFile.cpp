@@ -634,14 +634,11 @@ Parsed Parse(const QByteArray &bytes)
     return parsed;
 }
 
-Contents Read(const QString &path)
+namespace {
+// The contents of the file `fd` opened (-1: `openError` tells why not).
+Contents ReadOpened(int fd, int openError)
 {
     Contents contents;
-    // Read only through links a write would follow, and only a file a write may replace: a
-    // pipe there would hold the read up for ever, and another user's file in a shared folder
-    // is not the user's settings (nor kept as a damaged copy of them).
-    const int fd = FileOps::OpenForReading(path);
-    const int openError = errno;
     // A link that names no file reads as no file: the first write creates the file it names.
     if (fd < 0 && (openError == ENOENT || openError == ENOTDIR))
         return contents;
@@ -666,6 +663,22 @@ Contents Read(const QString &path)
     contents.keys = std::move(parsed.keys);
     contents.whole = parsed.whole;
     return contents;
+}
+}
+
+Contents Read(const QString &path)
+{
+    // Read only through links a write would follow, and only a file a write may replace: a
+    // pipe there would hold the read up for ever, and another user's file in a shared folder
+    // is not the user's settings (nor kept as a damaged copy of them).
+    const int fd = FileOps::OpenForReading(path);
+    return ReadOpened(fd, errno);
+}
+
+Contents Read(const FileOps::WriteTarget &target)
+{
+    const int fd = FileOps::OpenForReading(target);
+    return ReadOpened(fd, errno);
 }
 
 bool CanHold(const QString &path) { return !path.isEmpty() && ReachedPath(path) == path; }
@@ -761,27 +774,20 @@ bool Holds(int folder, const QByteArray &name, const QByteArray &bytes)
 }
 } // namespace
 
-QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
+QString KeepDamaged(const FileOps::WriteTarget &target, const QByteArray &bytes, bool &isNew)
 {
-    const QFileInfo info(path);
-    // Beside the name given, in the folder the system reaches through the links on the way
-    // (the walk refuses one it would not follow); every copy is made in the folder it holds.
-    const PathWalk::Held folder = FileOps::Hold(info.absolutePath() + '/');
-    const PathWalk::Held damaged = FileOps::Hold(path);
-    const mode_t mode = damaged.error == 0 && !damaged.name.isEmpty()
-                            ? FileOps::CopyModeOf(damaged.folder.get(), damaged.name)
-                            : mode_t(0600);
+    // Beside the damaged file, in the folder the target's walk holds: every copy is made there.
+    const int folder = target.folder();
+    const QFileInfo info(QFile::decodeName(target.name()));
+    const mode_t mode = FileOps::CopyModeOf(folder, target.name());
     const QString suffix = info.suffix().isEmpty() ? QString() : '.' + info.suffix();
     for (int n = 1; n < 1000; ++n) {
         const QString base = info.completeBaseName() + QString::fromUtf8("-beschädigt")
                              + (n > 1 ? '-' + QString::number(n) : QString()) + suffix;
-        const QString name = folder.folderPath + '/' + base;
-        // The folder is gone or no folder any more.
-        if (folder.error != 0 || !folder.name.isEmpty())
-            throw OsError::WriteError(name, folder.error != 0 ? folder.error : ENOTDIR);
+        const QString name = target.folderPath() + (target.folderPath().endsWith('/') ? "" : "/") + base;
         const QByteArray native = QFile::encodeName(base);
         // A new file, for the owner alone while it is written.
-        const int fd = ::openat(folder.folder.get(), native.constData(),
+        const int fd = ::openat(folder, native.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             int code = WriteAll(fd, bytes);
@@ -789,7 +795,7 @@ QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
                 code = errno;
             if (code != 0) {
                 // A copy that is not whole is no copy: it goes again.
-                ::unlinkat(folder.folder.get(), native.constData(), 0);
+                ::unlinkat(folder, native.constData(), 0);
                 ::close(fd);
                 throw OsError::WriteError(name, code);
             }
@@ -801,12 +807,12 @@ QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew)
         }
         if (errno != EEXIST)
             throw OsError::WriteError(name, errno);
-        if (Holds(folder.folder.get(), native, bytes)) {
+        if (Holds(folder, native, bytes)) {
             isNew = false;
             return name;
         }
     }
-    throw OsError::WriteError(path, EEXIST);
+    throw OsError::WriteError(target.path(), EEXIST);
 }
 
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace FileOps { class WriteTarget; }
+
 // The settings file itself: its bytes read into keys as Qt's INI reader reads them, keys
 // written in the bytes Qt's own INI writer gives, and a file that cannot be read as a whole
 // kept aside before anything replaces it.
@@ -57,6 +59,9 @@ struct Contents {
 
 // Reads the file as it is on disk now, in place.
 Contents Read(const QString &path);
+// The same for the file a write of `target` replaces, from the folder its walk holds (no walk
+// of its own). A link put at the name after the walk is not followed: readError ELOOP.
+Contents Read(const FileOps::WriteTarget &target);
 
 // Whether a key the program sets under `path` reads back under that path, in Qt's reader as
 // in this one: not when the name is empty or has an empty part ("A/", "A//b", "/"), which
@@ -70,13 +75,14 @@ bool CanHold(const QString &path);
 // that begins or ends with "/"), the bytes are written so that it does.
 QByteArray Compose(const Keys &keys);
 
-// Keeps `bytes` of the damaged file `path` beside it as "<name>-beschädigt.<suffix>" (then
-// "-beschädigt-2" …), never over another file, in the folder the system's walk of the path
-// reaches (FileOps::Hold), where every copy is made; a kept copy with the same bytes is used again (a regular
-// file of the user's; anything else under the name is passed over unread). The copy is made
-// for the owner alone and gets the permissions of a copy of the damaged file (its own less
-// the umask) once it is whole; a copy that cannot be written whole is removed again. Returns
-// the copy's path; `isNew` tells whether it was made now. Throws the error of a copy that
-// cannot be written.
-QString KeepDamaged(const QString &path, const QByteArray &bytes, bool &isNew);
+// Keeps `bytes` of the damaged file a write of `target` replaces beside it as
+// "<name>-beschädigt.<suffix>" (then "-beschädigt-2" …), never over another file, in the
+// folder the target's walk holds (a link at the settings path followed, as for the write),
+// where every copy is made; a kept copy with the same bytes is used again (a regular file of
+// the user's; anything else under the name is passed over unread). The copy is made for the
+// owner alone and gets the permissions of a copy of the damaged file (its own less the umask)
+// once it is whole; a copy that cannot be written whole is removed again. Returns the copy's
+// path; `isNew` tells whether it was made now. Throws the error of a copy that cannot be
+// written.
+QString KeepDamaged(const FileOps::WriteTarget &target, const QByteArray &bytes, bool &isNew);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -115,19 +116,43 @@ bool apply(Keys &keys, const Change &change)
     return false;
 }
 
-// Keeps a file that cannot be read as a whole before anything replaces it (once for the same
-// bytes); the copy is told to the user later.
-void keepIfDamaged(const SettingsFile::Contents &contents)
+// Throws when the file could not be read; else whether its contents are to be kept before
+// anything replaces it: it cannot be read as a whole, and these bytes were not kept yet.
+bool mustKeep(const SettingsFile::Contents &contents)
 {
+    // The file was read from the folder a walk holds, which followed any link it may follow:
+    // a link at the name was put there after the walk. Anything else there that is no
+    // regular file (a pipe, socket or device) is never opened.
+    if (contents.readError == ELOOP)
+        throw OsError::WriteError(g_path, ELOOP,
+                                  QStringLiteral("An den Namen der Datei wurde eine Verknüpfung "
+                                                 "gesetzt, nachdem Murvex den Pfad geprüft hatte; "
+                                                 "Murvex folgt ihr nicht"));
+    if (contents.readError == EINVAL)
+        throw OsError::WriteError(g_path, EINVAL, QStringLiteral("Dort steht keine gewöhnliche Datei"));
     if (contents.readError != 0)
         throw OsError::WriteError(g_path, contents.readError);
-    if (contents.whole || contents.bytes == g_keptBytes)
+    return !contents.whole && contents.bytes != g_keptBytes;
+}
+
+// Keeps a file that cannot be read as a whole before anything replaces it (once for the same
+// bytes), beside it in the folder `target` holds; the copy is told to the user later.
+void keepIfDamaged(const SettingsFile::Contents &contents, const FileOps::WriteTarget &target)
+{
+    if (!mustKeep(contents))
         return;
     bool isNew = false;
-    const QString copy = SettingsFile::KeepDamaged(g_path, contents.bytes, isNew);
+    const QString copy = SettingsFile::KeepDamaged(target, contents.bytes, isNew);
     g_keptBytes = contents.bytes;
     if (isNew)
         g_keptCopies << copy;
+}
+
+// The same where no write walked the path yet.
+void keepIfDamaged(const SettingsFile::Contents &contents)
+{
+    if (mustKeep(contents))
+        keepIfDamaged(contents, FileOps::WriteTarget(g_path));
 }
 
 // The file read when the store is first used.
@@ -290,10 +315,11 @@ void rebase(const Keys &now)
 
 // After a write that failed: the values this process set stay what it reads for the rest of
 // the run, as if the write had been done, and wait for the next write. A file that cannot be
-// read now leaves the store as it was.
-void keepUnwritten()
+// read now leaves the store as it was. The file is read from the folder the write held, where
+// its walk got that far.
+void keepUnwritten(const FileOps::WriteTarget *target)
 {
-    const SettingsFile::Contents now = SettingsFile::Read(g_path);
+    const SettingsFile::Contents now = target ? SettingsFile::Read(*target) : SettingsFile::Read(g_path);
     if (now.readError == 0) {
         rebase(now.keys);
         return;
@@ -313,7 +339,9 @@ bool sameValues(const Keys &a, const Keys &b)
 // Under the lock: reads the file as it is now, applies the changes of this process to it and
 // writes the whole file, unless that changes no value. Afterwards the store holds what the
 // file holds; after a failure it holds that with this process's changes still on it (see
-// keepUnwritten), and the error is thrown.
+// keepUnwritten), and the error is thrown. The path is walked once: the lock, the read, a
+// kept damaged copy, the new file, its rename and the folder's sync all happen in the folder
+// that walk holds.
 void writeFile()
 {
     if (!hasChanges()) {
@@ -321,24 +349,25 @@ void writeFile()
         g_lastWriteOk = true;
         return;
     }
+    std::optional<FileOps::WriteTarget> target;
     try {
         // The settings folder is made where the system's walk reaches it, never through a
         // link the write would refuse.
-        const FileOps::WriteTarget target(g_path, PathWalk::Missing::Make);
-        const FileLock lock(target);
-        const SettingsFile::Contents now = SettingsFile::Read(g_path);
+        target.emplace(g_path, PathWalk::Missing::Make);
+        const FileLock lock(*target);
+        const SettingsFile::Contents now = SettingsFile::Read(*target);
         Keys keys = now.keys;
         applyChanges(keys);
         if (now.readError != 0 || !sameValues(keys, now.keys)) {
-            keepIfDamaged(now);
-            FileOps::WriteWhole(g_path, SettingsFile::Compose(keys));
+            keepIfDamaged(now, *target);
+            FileOps::WriteWhole(*target, SettingsFile::Compose(keys));
         }
         g_keys = g_read = keys;
         g_unwritten.clear();
         g_lastWriteOk = true;
     } catch (const MurvexError &) {
         g_lastWriteOk = false;
-        keepUnwritten();
+        keepUnwritten(target ? &*target : nullptr);
         throw;
     }
 }

@@ -14,7 +14,8 @@
 // a link names, the owner's alone, waited on for a few seconds at most and once in an
 // action, see FileLocking) the file is read again, the keys this process changed since it
 // read them (set to another value or removed) are applied to it, and the whole file is
-// written beside it, forced to disk and renamed over it. So two running installations that
+// written beside it, forced to disk and renamed over it, all of it in the folder one walk of
+// the path holds (FileOps::WriteTarget). So two running installations that
 // share the file never undo each other's changes. A write that changes no value leaves the
 // file untouched, and a key this process did not change keeps the text it has in the file,
 // its name and its value (also a value of a type the program does not read). (Qt's settings

@@ -1,3 +1,4 @@
+#include "ByteCopy.h"
 #include "FileKit.h"
 #include "MaintenanceHelpers.h"
 #include "ScriptedResponder.h"
@@ -214,7 +215,7 @@ class tst_PlantedEntries : public QObject {
                     return boxes.boxes().first().text;
                 break;
             }
-            case Copy: FileOps::Copy(source(), target); break;
+            case Copy: CopyBytes(source(), target); break;
             default: clsBackupCopy::CopyDatabase(logbook(), target);
             }
         } catch (const MurvexError &error) {

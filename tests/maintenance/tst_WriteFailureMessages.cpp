@@ -1,3 +1,4 @@
+#include "ByteCopy.h"
 #include "FileSizeLimit.h"
 #include "FullDisk.h"
 #include "MaintenanceHelpers.h"
@@ -40,7 +41,7 @@ class tst_WriteFailureMessages : public QObject {
                 FileOps::WriteWhole(target, QByteArray(256 * 1024, 'x'));
             } else if (kind == "copy") {
                 WriteFile(dir() + "Quelle.bin", QByteArray(256 * 1024, 'x'));
-                FileOps::Copy(dir() + "Quelle.bin", target);
+                CopyBytes(dir() + "Quelle.bin", target);
             } else if (kind == "backup") {
                 Hourglass hourglass;
                 clsBackupCopy::CopyWithRetry(db, target, hourglass);

@@ -5,6 +5,7 @@
 #include "SampleReport.h"
 #include "ScriptedResponder.h"
 #include "output/clsOutput.h"
+#include "platform/files/FileOps.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -12,6 +13,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The file targets: cells, widths and alignments, the three file formats, rules, the trailer,
 // HTML tables, and what happens when the file cannot be written.
@@ -622,6 +627,35 @@ private slots:
         QCOMPARE(responder.boxes()[0].text,
                  "75, Fehler beim Zugriff auf Pfad/Datei: \"" + path("export.txt")
                      + "\" (Die Datei ist zu groß) Die unvollständige Datei wurde gelöscht.");
+    }
+
+    // A complete export whose folder cannot be forced to disk after the file took its name:
+    // the file stays, and the one box says it was written but may not be safe on disk, not
+    // that it was deleted.
+    void folderNotForcedToDiskKeepsTheExport()
+    {
+        ScriptedResponder responder;
+        responder.queue(Vb::OK);
+        clsOutput out;
+        out.setOutputType(OutputText);
+        out.setOutputFile(path("sicher.txt"));
+        FileOps::SetSyncCall([](int fd) {
+            struct stat info {};
+            if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode))
+                return ::fsync(fd);
+            errno = EIO;
+            return -1;
+        });
+        RunSampleReport(out, 40);
+        FileOps::SetSyncCall(nullptr);
+        QVERIFY(out.Failed());
+        QCOMPARE(responder.boxes().size(), 1);
+        const QString text = responder.boxes()[0].text;
+        QVERIFY2(text.startsWith("75, Fehler beim Zugriff auf Pfad/Datei: \"" + path("sicher.txt")
+                                 + "\" (Die Datei wurde geschrieben, ist aber vielleicht nicht sicher"),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith("fehlt dort vielleicht die neue Datei.)"), qPrintable(text));
+        QVERIFY(QFileInfo(path("sicher.txt")).size() > 0);
     }
 
     // An export replaces a file only when it is complete. Cut off (here by a size limit, as on

@@ -1,3 +1,4 @@
+#include "ByteCopy.h"
 #include "InMemoryCredentialStore.h"
 #include "SettingsFixture.h"
 #include "TestAccess.h"
@@ -292,7 +293,7 @@ private slots:
         // A user's files beside the target, under names a copy might have taken, stay.
         WriteFile(in("b.mdb.part"), "user's");
         WriteFile(in("b.mdb.backup"), "user's");
-        FileOps::Copy(in("a.mdb"), in("b.mdb"));
+        CopyBytes(in("a.mdb"), in("b.mdb"));
         QCOMPARE(ReadFile(in("b.mdb")), QByteArray("new"));
         QCOMPARE(ReadFile(in("b.mdb.part")), QByteArray("user's"));
         QCOMPARE(ReadFile(in("b.mdb.backup")), QByteArray("user's"));
@@ -300,34 +301,24 @@ private slots:
                  QStringList({"a.mdb", "b.mdb", "b.mdb.backup", "b.mdb.part"}));
     }
 
-    void fileOperationFailures_data()
+    void copyFailures_data()
     {
-        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("number");
-        QTest::newRow("copy, source missing") << int(FileOps::Call::Copy) << "none.mdb" << "c.mdb" << 53;
+        QTest::newRow("source missing") << "none.mdb" << "c.mdb" << 53;
         // A regular file used as a folder fails for root too.
-        QTest::newRow("copy into a file") << int(FileOps::Call::Copy) << "src.mdb" << "src.mdb/x.mdb" << 76;
-        QTest::newRow("rename onto existing") << int(FileOps::Call::Rename) << "src.mdb" << "keep.mdb" << 58;
-        QTest::newRow("rename, source missing") << int(FileOps::Call::Rename) << "none.mdb" << "d.mdb" << 53;
-        QTest::newRow("remove missing") << int(FileOps::Call::Remove) << "none.mdb" << "" << 53;
+        QTest::newRow("into a file") << "src.mdb" << "src.mdb/x.mdb" << 76;
     }
-    void fileOperationFailures()
+    void copyFailures()
     {
-        QFETCH(int, kind);
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(int, number);
         WriteFile(path("src.mdb"), "data");
         WriteFile(path("keep.mdb"), "keep");
         try {
-            if (kind == FileOps::Call::Copy)
-                FileOps::Copy(path(from), path(to));
-            else if (kind == FileOps::Call::Rename)
-                FileOps::Rename(path(from), path(to));
-            else
-                FileOps::Remove(path(from));
+            CopyBytes(path(from), path(to));
             QFAIL("no error");
         } catch (const MurvexError &error) {
             QCOMPARE(error.number(), number);
@@ -345,23 +336,20 @@ private slots:
             calls << call;
             return MurvexError(70, "Zugriff verweigert");
         });
-        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Copy(path("src.mdb"), path("target.mdb")));
-        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Rename(path("src.mdb"), path("new.mdb")));
-        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Remove(path("src.mdb")));
+        QVERIFY_THROWS_EXCEPTION(MurvexError, CopyBytes(path("src.mdb"), path("target.mdb")));
         FileOps::SetFaultHook(nullptr);
-        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].kind, FileOps::Call::Copy);
+        QCOMPARE(calls[0].from, path("src.mdb"));
         QCOMPARE(calls[0].to, path("target.mdb"));
         QCOMPARE(ReadFile(path("target.mdb")), QByteArray("old"));
-        QVERIFY(FileOps::Exists(path("src.mdb")));
-        QVERIFY(!FileOps::Exists(path("new.mdb")));
-        FileOps::Rename(path("src.mdb"), path("new.mdb"));
-        FileOps::Remove(path("new.mdb"));
-        QVERIFY(!FileOps::Exists(path("new.mdb")));
+        QCOMPARE(ReadFile(path("src.mdb")), QByteArray("data"));
+        CopyBytes(path("src.mdb"), path("target.mdb"));
+        QCOMPARE(ReadFile(path("target.mdb")), QByteArray("data"));
     }
 
-    // The data of a copy or a renamed file is forced to disk before it takes its new name; when
-    // that fails, the old target stays and the file keeps its old name.
+    // The data of a copy is forced to disk before it takes the target's name; when that fails,
+    // the old target stays.
     void dataReachesTheDiskBeforeTheName()
     {
         WriteFile(path("src.mdb"), "data");
@@ -373,19 +361,15 @@ private slots:
             syncs << call;
             return MurvexError(70, "Ein-/Ausgabefehler");
         });
-        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Copy(path("src.mdb"), path("target.mdb")));
-        QVERIFY_THROWS_EXCEPTION(MurvexError, FileOps::Rename(path("src.mdb"), path("new.mdb")));
+        QVERIFY_THROWS_EXCEPTION(MurvexError, CopyBytes(path("src.mdb"), path("target.mdb")));
         FileOps::SetFaultHook(nullptr);
-        QCOMPARE(syncs.size(), 2);
+        QCOMPARE(syncs.size(), 1);
         QVERIFY(QFileInfo(syncs[0].from).fileName().startsWith(".murvex-target.mdb."));
         QCOMPARE(QFileInfo(syncs[0].from).absolutePath(), QFileInfo(path("target.mdb")).absolutePath());
         QCOMPARE(syncs[0].to, path("target.mdb"));
-        QCOMPARE(syncs[1].from, path("src.mdb"));
-        QCOMPARE(syncs[1].to, path("new.mdb"));
         QCOMPARE(ReadFile(path("target.mdb")), QByteArray("old"));
         QVERIFY(!QFile::exists(syncs[0].from));
         QCOMPARE(ReadFile(path("src.mdb")), QByteArray("data"));
-        QVERIFY(!QFile::exists(path("new.mdb")));
     }
 
     void wholeWriteReplacesOrKeepsTheFormerFile()

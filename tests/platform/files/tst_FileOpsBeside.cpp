@@ -1,3 +1,4 @@
+#include "ByteCopy.h"
 #include "FileKit.h"
 #include "LockSeams.h"
 #include "TestRunner.h"
@@ -59,7 +60,7 @@ void Write(int kind, const QString &target, const QString &source)
 {
     switch (kind) {
     case WholeWrite: FileOps::WriteWhole(target, "neu"); break;
-    case Copy: FileOps::Copy(source, target); break;
+    case Copy: CopyBytes(source, target); break;
     default: {
         FileOps::Replacement replacement(target);
         QVERIFY(::write(replacement.handle(), "neu", 3) == 3);
@@ -97,6 +98,7 @@ private slots:
     {
         FileOps::SetBesideSeams({});
         FileOps::SetFaultHook(nullptr);
+        FileOps::SetSyncCall(nullptr);
     }
 
     // A lock that fails: an interrupted lock is tried again on the same file, and one that
@@ -274,13 +276,74 @@ private slots:
             if (backup)
                 DBEngine::CopyDatabase(from, to);
             else
-                FileOps::Copy(from, to);
+                CopyBytes(from, to);
         }
         QCOMPARE(ModeOf(to), after);
         QCOMPARE(ModeOf(from), source);
         if (!backup)
             QCOMPARE(ReadFile(to), ReadFile(from));
         QCOMPARE(Entries(dir.path()), (QStringList{"Murvex.mdb", "Sicherung.mdb"}));
+    }
+
+    // The folder is forced to disk after the rename, so that the new name survives a crash.
+    // When that fails the file is written and stays, and the write tells it: the folder, its
+    // cause, and that the file may not be safe on disk. A file system that cannot force a
+    // folder to disk is no failure.
+    void folderNotForcedToDiskIsTold_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("before"); // a target was there
+        QTest::addColumn<int>("code");
+        const std::pair<int, const char *> kinds[] = {
+            {WholeWrite, "whole write"}, {Copy, "copy"}, {PieceByPiece, "piece by piece"}};
+        for (const auto &[kind, name] : kinds) {
+            QTest::addRow("%s, replaced, I/O error", name) << kind << true << EIO;
+            QTest::addRow("%s, new, I/O error", name) << kind << false << EIO;
+            QTest::addRow("%s, not supported", name) << kind << true << EINVAL;
+        }
+    }
+    void folderNotForcedToDiskIsTold()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, before);
+        QFETCH(int, code);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("Murvex.mdb");
+        const QString source = dir.filePath("Quelle.mdb");
+        WriteFile(source, "neu");
+        if (before)
+            WriteFile(target, "alt");
+        int folderSyncs = 0;
+        FileOps::SetSyncCall([&](int fd) {
+            struct stat info {};
+            if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode))
+                return ::fsync(fd);
+            ++folderSyncs;
+            errno = code;
+            return -1;
+        });
+        QString told;
+        try {
+            Write(kind, target, source);
+        } catch (const MurvexError &error) {
+            told = QString::number(error.number()) + ", " + error.description();
+        }
+        FileOps::SetSyncCall(nullptr);
+        QCOMPARE(folderSyncs, 1);
+        if (code == EINVAL)
+            QCOMPARE(told, QString());
+        else
+            QCOMPARE(told, "75, Fehler beim Zugriff auf Pfad/Datei: \"" + target
+                               + "\" (Die Datei wurde geschrieben, ist aber vielleicht nicht sicher "
+                                 "auf dem Datenträger: der Ordner \""
+                               + QDir(dir.path()).canonicalPath()
+                               + "\" ließ sich nicht auf den Datenträger schreiben (Ein-/Ausgabefehler "
+                                 "des Datenträgers). Nach einem Absturz "
+                               + (before ? "steht dort vielleicht wieder die bisherige Datei."
+                                         : "fehlt dort vielleicht die neue Datei.")
+                               + ")");
+        QCOMPARE(ReadFile(target), QByteArray("neu"));
+        QCOMPARE(Entries(dir.path()), (QStringList{"Murvex.mdb", "Quelle.mdb"}));
     }
 
     // What cut-off writes left goes before any kind of write of the same target, not only

@@ -30,6 +30,10 @@ private slots:
         QTest::newRow("not found") << ENOENT << true
                                    << "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Datei oder "
                                       "Ordner nicht gefunden)";
+        QTest::newRow("link not followed")
+            << ELOOP << true
+            << "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Der Pfad führt über eine "
+               "Verknüpfung, der Murvex hier nicht folgt, oder über zu viele Verknüpfungen)";
         QTest::newRow("other") << EPIPE << true
                                << "75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Fehler des "
                                   "Betriebssystems Nr. " + QString::number(EPIPE) + ")";

@@ -296,6 +296,27 @@ private slots:
             }
         }
     }
+
+    // A read from the folder a walk holds never follows a link put at the name after the
+    // walk (the walk followed every link it may follow): it fails with ELOOP, as the
+    // system's open does for a link it may not follow, and the file the link names is not
+    // read.
+    void readMeetsALinkPutAfterTheWalk()
+    {
+        const QString base = make({"f", "anderes"});
+        const FileOps::WriteTarget target(base + "/f");
+        QVERIFY(QFile::remove(base + "/f"));
+        QVERIFY(QFile::link(base + "/anderes", base + "/f"));
+        for (const bool own : {false, true}) {
+            const int fd = own ? FileOps::OpenOwnFile(target.folder(), target.name())
+                               : FileOps::OpenForReading(target);
+            const int code = errno;
+            if (fd >= 0)
+                ::close(fd);
+            QCOMPARE(fd, -1);
+            QCOMPARE(code, ELOOP);
+        }
+    }
 };
 MURVEX_TEST(tst_PathWalk)
 #include "tst_PathWalk.moc"

@@ -7,6 +7,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/files/FileOps.h"
+#include "platform/files/PathWalk.h"
 #include "platform/files/SettingsStore.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -930,6 +932,146 @@ private slots:
             QVERIFY(calls > 1 && calls < 20);
         }
         QCOMPARE(Bytes(path), QByteArray(written ? "[Parameter]\nA=neu\n" : "[Parameter]\nA=alt\n"));
+    }
+
+    // A save walks the settings path once: the lock, the read under it, a kept copy of a
+    // damaged file, the new file, its rename and the folder's sync all happen in the folder
+    // that walk holds.
+    void aSaveWalksItsPathOnce_data()
+    {
+        QTest::addColumn<QString>("before"); // "-": no file yet
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("new file") << "-" << false << false;
+        QTest::newRow("new file in folders still to make") << "-" << false << false;
+        QTest::newRow("file") << "[Parameter]\nA=alt\n" << false << false;
+        QTest::newRow("file through a link") << "[Parameter]\nA=alt\n" << true << false;
+        QTest::newRow("damaged file") << "[Parameter]\nA=alt\nkaputt\n" << false << false;
+        QTest::newRow("batch") << "[Parameter]\nA=alt\n" << false << true;
+    }
+    void aSaveWalksItsPathOnce()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, throughLink);
+        QFETCH(bool, batch);
+        QTemporaryDir dir;
+        const QString folder = QString(QTest::currentDataTag()).contains("folders")
+                                   ? dir.filePath("a/b/c")
+                                   : dir.path();
+        const QString real = folder + "/Murvex.ini";
+        const QString path = throughLink ? dir.filePath("Verknüpfung.ini") : real;
+        // A file damaged after the store read it is kept by the save.
+        const bool damaged = before.contains("kaputt");
+        if (before != "-")
+            Put(real, damaged ? QByteArray("[Parameter]\nA=alt\n") : before.toUtf8());
+        if (throughLink)
+            QVERIFY(QFile::link(real, path));
+        TakeKeptSettingsCopies();
+        StoreAt store(path);
+        QCOMPARE(GetSetting("Parameter", "A", "<fehlt>"), QString(before == "-" ? "<fehlt>" : "alt"));
+        if (damaged)
+            Put(real, before.toUtf8());
+        QStringList walks;
+        PathWalk::SetWalkObserver([&](const QString &walked) { walks << walked; });
+        if (batch) {
+            SettingsBatch changes;
+            SaveSetting("Parameter", "A", "neu");
+            SaveSetting("Parameter", "B", "neu");
+            changes.Commit();
+        } else {
+            SaveSettingChecked("Parameter", "A", "neu");
+        }
+        PathWalk::SetWalkObserver(nullptr);
+        QCOMPARE(walks, QStringList{path});
+        QVERIFY(Bytes(real).contains("A=neu\n"));
+        QCOMPARE(TakeKeptSettingsCopies().size(), damaged ? 1 : 0);
+    }
+
+    // A link put at the settings file's name after the save walked the path is not followed,
+    // and a pipe put there is not opened: the save reads and writes nothing through them, and
+    // tells what happened in words.
+    void linkPutAtTheNameAfterTheWalkIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link") << false
+                              << "An den Namen der Datei wurde eine Verknüpfung gesetzt, nachdem "
+                                 "Murvex den Pfad geprüft hatte; Murvex folgt ihr nicht";
+        QTest::newRow("pipe") << true << "Dort steht keine gewöhnliche Datei";
+    }
+    void linkPutAtTheNameAfterTheWalkIsNotFollowed()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        const QString other = dir.filePath("anderes.ini");
+        Put(path, "[Parameter]\nA=alt\n");
+        Put(other, "[Fremd]\nX=1\n");
+        StoreAt store(path);
+        QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
+        // Between the walk and the read: while the lock is taken.
+        bool put = false;
+        const LockSeams seams([&](int fd, int operation) {
+            if (LockKit::FileOf(fd).endsWith(".lock") && !std::exchange(put, true)) {
+                QFile::remove(path);
+                if (pipe)
+                    ::mkfifo(QFile::encodeName(path).constData(), 0600);
+                else
+                    QFile::link(other, path);
+            }
+            return ::flock(fd, operation);
+        });
+        try {
+            SaveSettingChecked("Parameter", "A", "neu");
+            QFAIL("no error");
+        } catch (const MurvexError &error) {
+            QCOMPARE(QString::number(error.number()) + ", " + error.description(),
+                     "75, Fehler beim Zugriff auf Pfad/Datei: \"" + path + "\" (" + reason + ")");
+        }
+        QVERIFY(pipe ? !QFileInfo(path).isFile() : QFileInfo(path).isSymLink());
+        QCOMPARE(Bytes(other), QByteArray("[Fremd]\nX=1\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList({"anderes.ini", "Murvex.ini", "Murvex.ini.lock"}));
+    }
+
+    // A folder that cannot be forced to disk after the new file took its name: the save
+    // tells it, naming the folder and its cause, and that the file was written; the values
+    // are in the file, and nothing is held back for a later write.
+    void folderNotForcedToDiskIsTold()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Murvex.ini");
+        Put(path, "[Parameter]\nA=alt\n");
+        StoreAt store(path);
+        QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
+        FileOps::SetSyncCall([](int fd) {
+            struct stat info {};
+            if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode))
+                return ::fsync(fd);
+            errno = EIO;
+            return -1;
+        });
+        QString told;
+        try {
+            SaveSettingChecked("Parameter", "A", "neu");
+        } catch (const MurvexError &error) {
+            told = error.description();
+        }
+        FileOps::SetSyncCall(nullptr);
+        QCOMPARE(told, "Fehler beim Zugriff auf Pfad/Datei: \"" + path
+                           + "\" (Die Datei wurde geschrieben, ist aber vielleicht nicht sicher auf "
+                             "dem Datenträger: der Ordner \""
+                           + QDir(dir.path()).canonicalPath()
+                           + "\" ließ sich nicht auf den Datenträger schreiben (Ein-/Ausgabefehler "
+                             "des Datenträgers). Nach einem Absturz steht dort vielleicht wieder "
+                             "die bisherige Datei.)");
+        QCOMPARE(Bytes(path), QByteArray("[Parameter]\nA=neu\n"));
+        QCOMPARE(GetSetting("Parameter", "A"), QString("neu"));
+        // Another process's value under the key stays: this one wrote its value already.
+        Put(path, "[Parameter]\nA=von dort\n");
+        SaveSettingChecked("Parameter", "B", "1");
+        QCOMPARE(Bytes(path), QByteArray("[Parameter]\nA=von dort\nB=1\n"));
     }
 
     // Two installations that reach one settings file through two links share one lock:

@@ -1,3 +1,4 @@
+#include "ByteCopy.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
@@ -194,7 +195,7 @@ private slots:
                         case SettingsSave:
                             SaveSettingChecked("Parameter", "Runde", QString::number(round));
                             break;
-                        case Copy: FileOps::Copy(source, path); break;
+                        case Copy: CopyBytes(source, path); break;
                         default: DBEngine::CopyDatabase(source, path);
                         }
                         ++elsewhere;
