@@ -5,7 +5,7 @@
 #include "output/modOutput.h"
 #include "platform/widgets/CommonDialog.h"
 #include "ScriptedResponder.h"
-#include "TypedText.h"
+#include "TypeText.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
