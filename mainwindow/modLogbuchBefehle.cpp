@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 
@@ -57,6 +58,9 @@ void StopOnOutsideCause(const std::exception &error)
     if (OutsideCauseOf(error) != OutsideCause::None)
         throw;
 }
+
+// An order code as the table compares it: without regard to case.
+QString OrderKey(const QString &order) { return order.toCaseFolded(); }
 
 // A count as the program's messages write it ("24.576").
 QString GermanNumber(qint64 number) { return QLocale(QLocale::German).toString(number); }
@@ -135,10 +139,16 @@ int AppendYearToPeriods(const QString &pathDB)
         return 0;
     }
 
-    // The periods of the template year as the table holds them now; the copies added below
-    // are never taken as templates.
+    // Copying a year onto itself would only double its periods.
+    if (newYear == templateYear) {
+        ShowInvalidYear();
+        return 0;
+    }
+
+    // The periods of the template year as the table holds them now, and the order codes the
+    // new year has already; the copies added below are never taken as templates.
     QList<PeriodTemplate> templates;
-    bool newYearTaken = false;
+    QSet<QString> present;
     Database db;
     Recordset rs;
     try {
@@ -149,7 +159,7 @@ int AppendYearToPeriods(const QString &pathDB)
         while (!rs.Eof()) {
             const QString order = rs.Fields("Sortierfolge").toStringOrEmpty();
             if (order.left(4) == newYear)
-                newYearTaken = true;
+                present.insert(OrderKey(order));
             if (order.left(4) == templateYear) {
                 try {
                     templates.append({order, rs.Fields("DatumVon").toDate(),
@@ -172,15 +182,28 @@ int AppendYearToPeriods(const QString &pathDB)
     } catch (const std::exception &) {
         return 0;
     }
-    if (newYearTaken) {
-        // Also the case of equal years: copies would only double the template's periods.
-        ShowInvalidYear();
+
+    // A template period is missing from the new year where no period there has its order
+    // code: those are what a run stopped midway left to do. Each code is added once.
+    QList<PeriodTemplate> missing;
+    QSet<QString> wanted;
+    for (const PeriodTemplate &period : templates) {
+        const QString twin = newYear + period.sortierfolge.mid(4, 2);
+        if (present.contains(OrderKey(twin)) || wanted.contains(OrderKey(twin)))
+            continue;
+        wanted.insert(OrderKey(twin));
+        missing.append(period);
+    }
+    if (!templates.isEmpty() && missing.isEmpty()) {
+        MsgBox(QString::fromUtf8("Das Jahr %1 ist bereits vollständig in der Zeitraum-Liste.")
+                   .arg(newYear),
+               Vb::Information, Settings().AppName());
         return 0;
     }
 
     const int year = newYear.toInt();
     int added = 0;
-    for (const PeriodTemplate &period : templates) {
+    for (const PeriodTemplate &period : missing) {
         try {
             rs.AddNew();
             rs.Fields("DatumVon") = MovedBound(period.datumVon, year);
@@ -199,12 +222,12 @@ int AppendYearToPeriods(const QString &pathDB)
             } catch (const std::exception &) {
             }
             // Another program's hold, a full disk or a size limit fails every copy: the
-            // command stops and says how far it got.
+            // command stops and says how far it got; running it again adds the rest.
             if (const auto *own = dynamic_cast<const MurvexError *>(&error);
                 own && own->hasOutsideCause()) {
                 ShowErrorBox(*own, QString::fromUtf8(kAddYearTitle),
                              QString::fromUtf8("%1 von %2 Zeiträumen angefügt.")
-                                 .arg(GermanNumber(added), GermanNumber(templates.size())));
+                                 .arg(GermanNumber(added), GermanNumber(missing.size())));
                 break;
             }
         }

@@ -15,9 +15,11 @@ class QProgressBar;
 bool SetQslSentDate(const QString &pathDB);
 
 // Copies the evaluation periods of one year to another year, asking for both years. Cancel
-// stops silently; an answer that is no four-digit year, or a new year that has periods
-// already, is refused with "Ungültige Jahreszahl !!!" and adds nothing. Returns the number of
-// periods added.
+// stops silently; an answer that is no four-digit year, or the template year again, is
+// refused with "Ungültige Jahreszahl !!!" and adds nothing. Only the template's periods whose
+// order code the new year lacks are added, so running it again finishes a run that stopped
+// midway; a new year that has them all is told as complete. Returns the number of periods
+// added.
 int AppendYearToPeriods(const QString &pathDB);
 
 // What the sample-data deletion did.

@@ -11,6 +11,7 @@
 #include "platform/widgets/MenuIcons.h"
 #include "platform/widgets/ModalWindow.h"
 #include "platform/widgets/MsgBox.h"
+#include "platform/widgets/PathLabel.h"
 #include "platform/widgets/UpDown.h"
 #include "platform/widgets/VbColor.h"
 #include "startup/clsDaten.h"
@@ -268,7 +269,7 @@ void frmOption::BuildPagePfade(QWidget *page)
 {
     FormBuilder f(page);
     f.add<QLabel>("Label1", 120, 240, 5295, 255, "Pfad zur Murvex-Datenbank :");
-    lblPathDB = Bordered(f.add<QLabel>("lblPathDB", 120, 480, 5295, 255));
+    lblPathDB = Bordered(f.add<PathLabel>("lblPathDB", 120, 480, 5295, 255));
     btnPathDB = f.add<QPushButton>("btnPathDB", 5520, 480, 375, 255, "...",
                                    "Pfad zur Murvex-Datenbank einstellen.");
     f.add<QLabel>("Label4_4", 120, 840, 2895, 255, "Mehrbenutzerbetrieb :");
@@ -280,7 +281,7 @@ void frmOption::BuildPagePfade(QWidget *page)
     FormBuilder g(frameMultiuser);
     lbllblSystemDB = g.add<QLabel>("lbllblSystemDB", 120, 240, 5055, 255,
                                    "Pfad zur Microsoft Access-Systemdatenbank :");
-    lblSystemDB = Bordered(g.add<QLabel>("lblSystemDB", 120, 480, 5055, 255));
+    lblSystemDB = Bordered(g.add<PathLabel>("lblSystemDB", 120, 480, 5055, 255));
     btnSystemDB = g.add<QPushButton>("btnSystemDB", 5280, 480, 375, 255, "...",
                                      "Pfad zur System-Datenbank einstellen.");
     lbllblAccount = g.add<QLabel>("lbllblAccount", 120, 840, 5055, 255,

@@ -9,11 +9,13 @@
 #include "platform/core/Clock.h"
 #include "platform/db/DbEngine.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/detail/WriteWatch.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QTest>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -51,6 +53,54 @@ QString Period(const FixtureDb &db, const QString &order, const QString &field)
     return db.scalar("SELECT " + field + " FROM tblZeitraum WHERE Sortierfolge = " + SqlLiteral(order))
         .toStringOrEmpty();
 }
+
+// The order codes of one year's periods, sorted, each as often as the table holds it.
+QStringList OrderCodes(const FixtureDb &db, const QString &year)
+{
+    QStringList codes;
+    const int rows = int(db.count("tblZeitraum", "Sortierfolge LIKE '" + year + "%'"));
+    for (int row = 0; row < rows; ++row)
+        codes << db.scalar("SELECT Sortierfolge FROM tblZeitraum WHERE Sortierfolge LIKE '" + year
+                           + "%' ORDER BY Sortierfolge LIMIT 1 OFFSET " + QString::number(row))
+                     .toStringOrEmpty();
+    return codes;
+}
+
+QString AlreadyComplete(const QString &year)
+{
+    return QString::fromUtf8("Das Jahr %1 ist bereits vollständig in der Zeitraum-Liste.").arg(year);
+}
+
+// A disk that runs full after the logbook's next change: the first transaction that writes
+// the database file is whole, every write after it (the next one's journal first) fails with
+// the full disk's error.
+class DiskFullAfterOneChange {
+public:
+    explicit DiskFullAfterOneChange(const QString &dbPath)
+    {
+        dbdetail::SetWriteFault([this, dbPath](bool temporary, const QString &file, long long) {
+            if (temporary)
+                return 0;
+            if (m_changed)
+                return ENOSPC;
+            if (QFileInfo(file).absoluteFilePath() == QFileInfo(dbPath).absoluteFilePath()) {
+                m_writing = true;
+            } else if (m_writing) {
+                // The first write beside the file after it was written begins the next change.
+                m_changed = true;
+                return ENOSPC;
+            }
+            return 0;
+        });
+    }
+    ~DiskFullAfterOneChange() { dbdetail::SetWriteFault(nullptr); }
+    DiskFullAfterOneChange(const DiskFullAfterOneChange &) = delete;
+    DiskFullAfterOneChange &operator=(const DiskFullAfterOneChange &) = delete;
+
+private:
+    bool m_writing = false;
+    bool m_changed = false;
+};
 } // namespace
 
 // The menu commands that change the logbook directly: the QSL sent date, the periods of a
@@ -223,7 +273,6 @@ private slots:
         QTest::newRow("year 0000") << QStringList{"0000"} << true << 1;
         QTest::newRow("new year not a year") << QStringList{"2025", "27"} << true << 2;
         QTest::newRow("same year") << QStringList{"2025", "2025"} << true << 2;
-        QTest::newRow("new year has periods") << QStringList{"2025", "2026"} << true << 2;
     }
     void appendYearRefusesWhatIsNoNewYear()
     {
@@ -263,6 +312,131 @@ private slots:
         QCOMPARE(AppendYearToPeriods(db.path()), 0);
         QVERIFY(answers.boxes().isEmpty());
         QCOMPARE(db.count("tblZeitraum"), 3L);
+    }
+
+    // The periods a new year already has are kept; only the template's periods whose order
+    // code the new year lacks are added, each once. A year that has them all is told so.
+    void appendYearAddsOnlyWhatTheNewYearLacks_data()
+    {
+        QTest::addColumn<QStringList>("has");      // order codes the new year has
+        QTest::addColumn<QStringList>("twice");    // template codes the table holds twice
+        QTest::addColumn<QStringList>("after");    // the new year's codes afterwards
+        QTest::addColumn<bool>("complete");        // told as complete, nothing added
+        QTest::newRow("nothing yet") << QStringList() << QStringList()
+                                     << QStringList{"202700", "202702", "2027Q1"} << false;
+        QTest::newRow("first period there")
+            << QStringList{"202700"} << QStringList() << QStringList{"202700", "202702", "2027Q1"}
+            << false;
+        QTest::newRow("two of three there")
+            << QStringList{"2027Q1", "202702"} << QStringList()
+            << QStringList{"202700", "202702", "2027Q1"} << false;
+        QTest::newRow("a period the template lacks")
+            << QStringList{"202712"} << QStringList()
+            << QStringList{"202700", "202702", "202712", "2027Q1"} << false;
+        QTest::newRow("a template period twice")
+            << QStringList{"202700"} << QStringList{"2025Q1"}
+            << QStringList{"202700", "202702", "2027Q1"} << false;
+        QTest::newRow("all there") << QStringList{"202700", "2027Q1", "202702"} << QStringList()
+                                   << QStringList{"202700", "202702", "2027Q1"} << true;
+        QTest::newRow("all there, written in small letters")
+            << QStringList{"202700", "2027q1", "202702"} << QStringList()
+            << QStringList{"202700", "202702", "2027q1"} << true;
+        QTest::newRow("all there and more")
+            << QStringList{"202700", "2027Q1", "202702", "202712"} << QStringList()
+            << QStringList{"202700", "202702", "202712", "2027Q1"} << true;
+    }
+    void appendYearAddsOnlyWhatTheNewYearLacks()
+    {
+        QFETCH(QStringList, has);
+        QFETCH(QStringList, twice);
+        QFETCH(QStringList, after);
+        QFETCH(bool, complete);
+        FixtureDb db;
+        AddYearOfPeriods(db, "2025");
+        for (const QString &code : twice)
+            db.insert("tblZeitraum", {{"Sortierfolge", code}, {"DatumVon", "01.01.2025"},
+                                      {"DatumBis", "31.03.2025"},
+                                      {"ZeitraumLang", "1. Quartal 2025"},
+                                      {"ZeitraumKurz", "Q1/25"}});
+        // What the new year has is the user's own: it stays as it is.
+        for (const QString &code : has)
+            db.insert("tblZeitraum", {{"Sortierfolge", code}, {"DatumVon", "01.06.2027"},
+                                      {"DatumBis", "30.06.2027"},
+                                      {"ZeitraumLang", "Eigener " + code},
+                                      {"ZeitraumKurz", "E " + code}});
+        ScriptedResponder answers;
+        answers.queueInput("2025");
+        answers.queueInput("2027");
+        if (complete)
+            answers.queue(Vb::OK);
+        QCOMPARE(AppendYearToPeriods(db.path()), int(after.size() - has.size()));
+        QCOMPARE(OrderCodes(db, "2027"), after);
+        if (complete) {
+            QCOMPARE(answers.boxes().size(), 1);
+            QCOMPARE(answers.boxes()[0].text, AlreadyComplete("2027"));
+            QCOMPARE(answers.boxes()[0].title, QString("Murvex"));
+            QCOMPARE(answers.boxes()[0].icon(), int(Vb::Information));
+        } else {
+            QVERIFY(answers.boxes().isEmpty());
+        }
+        for (const QString &code : has)
+            QCOMPARE(Period(db, code, "ZeitraumLang"), "Eigener " + code);
+        // An added period is the template's, moved into the new year.
+        if (!has.contains("202700"))
+            QCOMPARE(Period(db, "202700", "ZeitraumLang"), QString("Jahr 2027"));
+        if (!has.contains("202702", Qt::CaseInsensitive))
+            QCOMPARE(Period(db, "202702", "DatumBis"), QString("2027-02-28"));
+        QCOMPARE(db.count("tblZeitraum", "Sortierfolge LIKE '2025%'"), 3L + twice.size());
+    }
+
+    // A full disk stops the command after the first period; each run again adds what is still
+    // missing and counts it against what was missing when it started, until the year is
+    // complete.
+    void appendYearStoppedMidwayIsFinishedByARepeat()
+    {
+        FixtureDb db;
+        AddYearOfPeriods(db, "2024");
+        const QString folder = QFileInfo(db.path()).absolutePath();
+        auto run = [&](bool fullAfterOne, const QString &told) -> int {
+            std::optional<DiskFullAfterOneChange> full;
+            if (fullAfterOne)
+                full.emplace(db.path());
+            ScriptedResponder answers;
+            answers.queueInput("2024");
+            answers.queueInput("2026");
+            if (!told.isEmpty())
+                answers.queue(Vb::OK);
+            const int added = AppendYearToPeriods(db.path());
+            if (told.isEmpty()) {
+                [&] { QVERIFY(answers.boxes().isEmpty()); }();
+            } else {
+                [&] {
+                    QCOMPARE(answers.boxes().size(), 1);
+                    const MsgBoxCall &box = answers.boxes()[0];
+                    QVERIFY2(box.text.endsWith(told), qPrintable(box.text));
+                    if (fullAfterOne) {
+                        QCOMPARE(box.title, QString::fromUtf8("Jahr anfügen"));
+                        QCOMPARE(box.icon(), int(Vb::Critical));
+                        QVERIFY2(box.text.contains(folder), qPrintable(box.text));
+                    }
+                }();
+            }
+            return added;
+        };
+
+        QCOMPARE(run(true, QString::fromUtf8("\r\n1 von 3 Zeiträumen angefügt.")), 1);
+        QCOMPARE(OrderCodes(db, "2026"), QStringList{"202600"});
+        QCOMPARE(run(true, QString::fromUtf8("\r\n1 von 2 Zeiträumen angefügt.")), 1);
+        QCOMPARE(OrderCodes(db, "2026"), (QStringList{"202600", "2026Q1"}));
+        QCOMPARE(run(false, QString()), 1);
+        QCOMPARE(OrderCodes(db, "2026"), (QStringList{"202600", "202602", "2026Q1"}));
+        QCOMPARE(Period(db, "2026Q1", "DatumVon"), QString("2026-01-01"));
+        QCOMPARE(Period(db, "2026Q1", "DatumBis"), QString("2026-03-31"));
+        QCOMPARE(Period(db, "2026Q1", "ZeitraumLang"), QString("1. Quartal 2026"));
+        QCOMPARE(Period(db, "2026Q1", "ZeitraumKurz"), QString("Q1/26"));
+        QCOMPARE(Period(db, "202602", "DatumBis"), QString("2026-02-28"));
+        QCOMPARE(run(false, AlreadyComplete("2026")), 0);
+        QCOMPARE(db.count("tblZeitraum"), 6L);
     }
 
     // --- the sample data ------------------------------------------------------------------

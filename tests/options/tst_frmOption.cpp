@@ -1,4 +1,5 @@
 #include "CaptionsFit.h"
+#include "DrawnTexts.h"
 #include "FixtureDb.h"
 #include "HoldAfterTheLook.h"
 #include "InMemoryCredentialStore.h"
@@ -40,6 +41,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 // The options dialog on a fixture logbook with two rows of every own-data table.
 class tst_frmOption : public QObject {
@@ -1071,6 +1073,77 @@ private slots:
         QCOMPARE(topics, (QList<int>{50, 60, 70, 80, 100, 50}));
     }
 
+    // A path label shows its path on its one line however long the path is: a path wider than
+    // the label is shortened in the middle, its start and its file name in view, and shows
+    // whole as the label's tool tip. What the label holds is the whole path.
+    void pathLabelsShowLongPathsWhole_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("short logbook path") << "lblPathDB" << "/daten/Murvex.mdb" << false;
+        QTest::newRow("a user's logbook")
+            << "lblPathDB"
+            << QString::fromUtf8("/home/funkamateur/Dokumente/Amateurfunk/Logbücher/Kurzwelle "
+                                 "2025/Murvex.mdb")
+            << true;
+        QTest::newRow("a long temporary folder")
+            << "lblPathDB"
+            << QString::fromUtf8("/tmp/Prüfung-mit-einem-recht-langen-Ordnernamen/tmp/"
+                                 "murvex-tst_frmOption-AbCdEf/Murvex.mdb")
+            << true;
+        QTest::newRow("a path that looks like markup")
+            << "lblPathDB" << "/home/funk/<b>Logbuch</b>/Murvex.mdb" << false;
+        QTest::newRow("short workgroup path") << "lblSystemDB" << "/daten/System.mdw" << false;
+        QTest::newRow("a user's workgroup file")
+            << "lblSystemDB"
+            << QString::fromUtf8("/home/funkamateur/Dokumente/Amateurfunk/Arbeitsgruppe/"
+                                 "Sicherheit/System.mdw")
+            << true;
+    }
+    void pathLabelsShowLongPathsWhole()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, path);
+        QFETCH(bool, shortened);
+        World w;
+        Settings().setPathDB(label == "lblPathDB" ? path : w.db.path());
+        Settings().setSystemDB(label == "lblSystemDB" ? path : QString("/daten/System.mdw"));
+        Settings().setMultiUser("Yes");
+        Dialog d;
+        d.tabs()->setCurrentIndex(2);
+        QLabel *shown = d.label(label);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->text(), path);
+
+        // What the label draws: one line, inside its border, from its first character to its
+        // last.
+        const std::vector<DrawnText> drawn = DrawnTexts(shown);
+        QString text;
+        for (const DrawnText &part : drawn) {
+            QVERIFY2(part.whole(), qPrintable(part.text));
+            QVERIFY2(QRectF(shown->contentsRect()).contains(part.run), qPrintable(part.text));
+            QCOMPARE(part.run.top(), drawn.front().run.top());
+            text += part.text;
+        }
+        const QString fileName = path.mid(path.lastIndexOf('/'));
+        if (shortened) {
+            QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
+            QVERIFY2(text.startsWith(path.left(10)), qPrintable(text));
+            QVERIFY2(text.endsWith(fileName), qPrintable(text));
+        } else {
+            QCOMPARE(text, path);
+        }
+
+        // Resting the mouse on the label shows the whole path where the label shortened it.
+        const QPoint centre = shown->rect().center();
+        QHelpEvent help(QEvent::ToolTip, centre, shown->mapToGlobal(centre));
+        QApplication::sendEvent(shown, &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
+                 shortened ? path : QString());
+        QToolTip::hideText();
+    }
+
     // Every caption fits its control. With MURVEX_SCREENSHOT set to a folder, each page stays
     // on screen a moment and is saved there as a picture.
     void captionsFit()
@@ -1085,8 +1158,7 @@ private slots:
             d.tabs()->setCurrentIndex(i);
             QWidget *page = d.tabs()->widget(i);
             for (QLabel *label : page->findChildren<QLabel *>())
-                QVERIFY2(label->sizeHint().width() <= label->width() + 1,
-                         qPrintable(label->text() + " is cut off"));
+                QVERIFY2(LabelShowsItsText(label), qPrintable(label->text() + " is cut off"));
             for (QCheckBox *box : page->findChildren<QCheckBox *>())
                 QVERIFY2(box->sizeHint().width() <= box->width() + 1,
                          qPrintable(box->text() + " is cut off"));

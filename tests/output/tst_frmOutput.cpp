@@ -5,6 +5,7 @@
 #include "output/modOutput.h"
 #include "platform/widgets/CommonDialog.h"
 #include "ScriptedResponder.h"
+#include "TypeText.h"
 #include "startup/clsOptionen.h"
 #include "startup/modGlobals.h"
 
@@ -112,11 +113,13 @@ private slots:
         QVERIFY(!option(dlg, 1)->isChecked());
         option(dlg, 1)->setChecked(true);
         format(dlg)->setCurrentIndex(2);
-        QTest::keyClicks(file(dlg), m_dir.filePath("neu.htm"));
+        // Typed whole, whatever letters the path holds (an umlaut in its name, and any in the
+        // temporary folder's).
+        TypeText(file(dlg), m_dir.filePath(QString::fromUtf8("Prüfliste.htm")));
         click(dlg, "btnOk");
         QCOMPARE(DialogResult, true);
         QCOMPARE(OutputFormat, QString("Html"));
-        QCOMPARE(OutputFileName, m_dir.filePath("neu.htm"));
+        QCOMPARE(OutputFileName, m_dir.filePath(QString::fromUtf8("Prüfliste.htm")));
         QCOMPARE(OutputOption1, true);
         QCOMPARE(OutputOption2, false);
         QCOMPARE(OutputOption3, false);

@@ -1,5 +1,6 @@
 #pragma once
 #include "DrawnTexts.h"
+#include "platform/widgets/PathLabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -103,6 +104,20 @@ inline void VerifyEntriesWhole(QWidget *window)
     }
 }
 
+// Whether a label shows its one-line text: a plain label needs the width of its text; a path
+// label, which shortens a path to its width and shows it whole as its tool tip, draws what
+// it shows inside its border.
+inline bool LabelShowsItsText(QLabel *label)
+{
+    if (!qobject_cast<PathLabel *>(label))
+        return label->sizeHint().width() <= label->width() + 1;
+    const QRectF inside = label->contentsRect();
+    for (const DrawnText &part : DrawnTexts(label))
+        if (!part.whole() || !inside.contains(part.run))
+            return false;
+    return true;
+}
+
 // Every caption of a window fits its control: labels, buttons and tabs that are not hidden,
 // and every control in a titled frame stands inside the frame's contents, below the title
 // and the border line under it (the first row of the contents). For a label that is the
@@ -140,7 +155,7 @@ inline void VerifyCaptionsFit(QWidget *window)
                       .boundingRect(inside, Qt::TextWordWrap | label->alignment(), label->text())
                       .height()
                   <= inside.height()
-            : label->sizeHint().width() <= label->width() + 1;
+            : LabelShowsItsText(label);
         QVERIFY2(fits, qPrintable(label->text() + " is cut off"));
     }
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
