@@ -227,8 +227,9 @@ void CheckWholeCopy(int fd, int pages, const QString &target)
     const qint64 headerPages = qint64(header[28]) << 24 | header[29] << 16 | header[30] << 8 | header[31];
     if (!database || pages <= 0 || headerPages != pages || info.st_size != pages * pageSize)
         throw OsError::WriteError(target, 0,
-                                  QStringLiteral("Die Kopie wurde nicht vollständig geschrieben; die "
-                                                 "bisherige Datei ist unverändert"));
+                                  QStringLiteral("Die neue Datei daneben enthält nicht genau die "
+                                                 "geschriebene Kopie; die bisherige Datei ist "
+                                                 "unverändert"));
 }
 
 // The file a copy to `target` replaces; a target the copy is going to refuse, as it stands.

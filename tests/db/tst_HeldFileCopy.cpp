@@ -3,6 +3,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/DbEngine.h"
+#include "platform/db/detail/WriteWatch.h"
 #include "platform/files/FileOps.h"
 
 #include <QDir>
@@ -23,13 +24,15 @@
 // other: the folder on the way is changed right after that file is made, before SQLite
 // writes a byte, as another user may change a folder of his that the user writes into. The
 // copy either takes the target's name in the folder the walk held, whole, or is refused with
-// its cause; a file of the new file's name elsewhere never gets a byte of it.
+// its cause; a file of the new file's name elsewhere never gets a byte of it, and a new file
+// that is no longer the whole copy, or no longer there, never takes the target's name.
 namespace {
 enum Change {
     Moved,          // the folder goes to another name, nothing takes its place
     OtherFolder,    // another folder takes its place, holding a file of the new file's name
     LinkElsewhere,  // a link to such a folder takes its place
     BesideReplaced, // before the rename, the new file goes and another takes its name
+    EmptiedMidway,  // the new file is emptied while SQLite writes it
 };
 
 constexpr int kRows = 300;
@@ -97,6 +100,7 @@ private slots:
     {
         FileOps::SetBesideSeams({});
         FileOps::SetFaultHook(nullptr);
+        dbdetail::SetWriteFault(nullptr);
     }
 
     void copyGoesIntoTheFileTheWalkMade_data()
@@ -111,6 +115,13 @@ private slots:
             << int(BesideReplaced) << 0
             << QStringLiteral("75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Die neue Datei daneben wurde "
                               "während des Schreibens von einem anderen Programm verschoben oder ersetzt)");
+        // Page 1 is written first: emptied after it, the file holds no database, whatever
+        // its size.
+        QTest::newRow("new file emptied during the copy")
+            << int(EmptiedMidway) << 0
+            << QStringLiteral("75, Fehler beim Zugriff auf Pfad/Datei: \"%1\" (Die neue Datei daneben "
+                              "enthält nicht genau die geschriebene Kopie; die bisherige Datei ist "
+                              "unverändert)");
         // The write goes on in the folder held; its failure names the target and its cause,
         // not a path that is gone.
         QTest::newRow("folder moved, full disk") << int(Moved) << ENOSPC
@@ -143,7 +154,7 @@ private slots:
         FileOps::SetBesideSeams({[&](const QString &file) {
             beside = file;
             const QString name = QFileInfo(file).fileName();
-            if (change == BesideReplaced)
+            if (change == BesideReplaced || change == EmptiedMidway)
                 return;
             QVERIFY(Rename(folder, moved));
             if (change == OtherFolder) {
@@ -164,6 +175,13 @@ private slots:
             }
             return std::nullopt;
         });
+        int writes = 0;
+        if (change == EmptiedMidway)
+            dbdetail::SetWriteFault([&](bool temporary, const QString &file, long long) {
+                if (!temporary && file == beside && ++writes == 2)
+                    ::truncate(QFile::encodeName(file).constData(), 0);
+                return 0;
+            });
         std::optional<FullFolder> full;
         if (fault != 0)
             full.emplace(folder, fault);
@@ -181,7 +199,8 @@ private slots:
         QCOMPARE(message, told.isEmpty() ? QString() : told.arg(target));
 
         // The target in the folder the walk held: the whole copy, or the former file as it was.
-        const QString held = change == BesideReplaced ? folder : moved;
+        const bool stayed = change == BesideReplaced || change == EmptiedMidway;
+        const QString held = stayed ? folder : moved;
         QCOMPARE(Contents(held + "/Sicherung.mdb"), Whole(told.isEmpty() ? "Neu" : "Alt"));
         // Nothing of the logbook went anywhere else.
         if (!planted.isEmpty())
