@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct EngineState {
@@ -206,6 +209,29 @@ QString Needed(qint64 least, qint64 most)
         .setCause(OutsideCause::DiskFull, folder);
 }
 
+// Throws unless the new file `fd` holds the whole copy of `pages` pages that the backup
+// made: a database whose header tells that many pages, and exactly as long as they are. A
+// copy that is not whole never takes the target's place.
+void CheckWholeCopy(int fd, int pages, const QString &target)
+{
+    unsigned char header[100] = {};
+    ssize_t read = 0;
+    do
+        read = ::pread(fd, header, sizeof header, 0);
+    while (read < 0 && errno == EINTR);
+    struct stat info {};
+    const bool database = read == ssize_t(sizeof header)
+                          && std::memcmp(header, "SQLite format 3", 16) == 0
+                          && ::fstat(fd, &info) == 0;
+    const qint64 pageSize = header[16] == 0 && header[17] == 1 ? 65536 : header[16] << 8 | header[17];
+    const qint64 headerPages = qint64(header[28]) << 24 | header[29] << 16 | header[30] << 8 | header[31];
+    if (!database || pages <= 0 || headerPages != pages || info.st_size != pages * pageSize)
+        throw OsError::WriteError(target, 0,
+                                  QStringLiteral("Die neue Datei daneben enthält nicht genau die "
+                                                 "geschriebene Kopie; die bisherige Datei ist "
+                                                 "unverändert"));
+}
+
 // The file a copy to `target` replaces; a target the copy is going to refuse, as it stands.
 QString CopyTarget(const QString &target)
 {
@@ -346,21 +372,21 @@ void CopyDatabase(const QString &source, const QString &target)
 {
     FileOps::CopyThrough(source, target, [&](const FileOps::Replacement &partial) {
         OpenedFile from = OpenFile(source, true);
-        // SQLite opens files by their path only: the path of the new file has no link in any
-        // part, and one put on it meanwhile is refused, not followed.
-        dbdetail::SqliteHandle to = dbdetail::OpenSqlite(
-            partial.file(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-            State().busyTimeout);
-        // The new file needs no journal of its own: it is not in place before it is complete.
-        sqlite3_exec(to.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+        // SQLite writes the new file through the descriptor it was made with in the folder the
+        // walk holds, never by its path: a folder on the way swapped for a link meanwhile, or
+        // a file of the same name elsewhere, gets no byte.
+        dbdetail::SqliteHandle to = dbdetail::OpenHeldFile(partial.handle(), partial.file());
         sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.db.get(), "main");
         if (!backup)
             dbdetail::RaiseSqliteError(to.get(), sqlite3_errcode(to.get()), target);
         dbdetail::ForgetFailedWrite();
         const int rc = sqlite3_backup_step(backup, -1);
+        const int pages = sqlite3_backup_pagecount(backup);
         sqlite3_backup_finish(backup);
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
+            CheckWholeCopy(partial.handle(), pages, target);
             return;
+        }
         // Another program took the file while it was copied: told as for any other lock.
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
             throw DbError::HeldError(source);

@@ -59,10 +59,14 @@ RepairResult RepairDatabase(const QString &path);
 // (OsError::WriteError).
 void CompactInPlace(const QString &path);
 // Copies a database file through SQLite's online backup into a file beside `target`, which
-// is forced to disk and then replaces `target` in one rename (FileOps::CopyThrough). The
+// is forced to disk and then replaces `target` in one rename (FileOps::CopyThrough). SQLite
+// writes that new file through the descriptor it was made with in the folder the walk of
+// `target` holds, never by its path, so no byte of the copy reaches any other file. The
 // copy is always a consistent database: a write of an earlier run that was cut off is rolled
-// back first. Failures: 53 no source, 70 the file cannot be read, 76 no target
-// folder, 3218 another program holds the file, engine errors for a file that is no database.
+// back first; and it takes the target's name only when the new file holds it whole (the
+// pages copied, as long as they are), else it is refused (75). Failures: 53 no source, 70
+// the file cannot be read or a link on the way is refused, 76 no target folder, 3218 another
+// program holds the file, engine errors for a file that is no database.
 void CopyDatabase(const QString &source, const QString &target);
 // Whether another program holds the file so that it cannot be read now: its lock outlasted
 // the busy timeout (3218). Any other failure gives false; the caller's own reads tell it.

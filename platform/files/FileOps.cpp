@@ -194,9 +194,9 @@ int OpenRegularFile(int folder, const QByteArray &name, std::optional<uid_t> own
     return fd;
 }
 
-// A new, empty file beside a target, open for writing and locked (flock) for as long as it is
-// open: the lock tells a cleanup that a running write still fills it. It is the owner's alone
-// until it is complete.
+// A new, empty file beside a target, open for reading and writing (the database engine reads
+// back the pages it wrote) and locked (flock) for as long as it is open: the lock tells a
+// cleanup that a running write still fills it. It is the owner's alone until it is complete.
 struct BesideFile {
     QByteArray name; // in the target's folder
     int fd = -1;
@@ -218,7 +218,7 @@ void CreateBeside(const FileOps::WriteTarget &target, BesideFile &beside)
     for (int attempt = 0; attempt < kBesideTries; ++attempt) {
         const QByteArray name = kBesidePrefix + target.name() + '.' + RandomTag() + kBesideSuffix;
         const int fd = ::openat(folder, name.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+                                O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR)
                 continue;
@@ -608,8 +608,22 @@ void Replacement::Commit()
         fail(errno);
     if (Sync(m_fd) != 0)
         fail(errno);
+    // The name beside must still be the file written, and afterwards the target's name: in a
+    // folder another user may write to, he may move it away and put a file of his there,
+    // which is then no copy of the user's that was made.
+    const auto lost = [&] {
+        ::close(m_fd);
+        m_fd = -1;
+        throw OsError::WriteError(path(), ENOENT,
+                                  QStringLiteral("Die neue Datei daneben wurde während des Schreibens "
+                                                 "von einem anderen Programm verschoben oder ersetzt"));
+    };
+    if (!FileLocking::StillNamed(m_fd, folder, m_fileName))
+        lost();
     if (::renameat(folder, m_fileName.constData(), folder, m_target.name().constData()) != 0)
         fail(errno);
+    if (!FileLocking::StillNamed(m_fd, folder, m_target.name()))
+        lost();
     ::close(m_fd);
     m_fd = -1;
     m_inPlace = true;

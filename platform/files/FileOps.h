@@ -164,7 +164,7 @@ public:
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
 
-    // The new file's descriptor, open for writing; it stays owned here.
+    // The new file's descriptor, open for reading and writing; it stays owned here.
     int handle() const { return m_fd; }
     // The new file's path.
     const QString &file() const { return m_file; }

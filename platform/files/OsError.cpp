@@ -82,7 +82,10 @@ MurvexError Made(const QString &path, int code, const QString &reason, bool ownR
 {
     if (code == ENOSPC)
         return MurvexError(61, QStringLiteral("Datenträger voll: \"%1\"").arg(path));
-    if (!ownReason && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+    // A full disk, a quota or a size limit is the cause, also where the path's folder is gone
+    // meanwhile (the write went on in the folder a walk held).
+    if (!ownReason && CauseOf(code) == OutsideCause::None
+        && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return MurvexError(76, QStringLiteral("Pfad nicht gefunden: \"%1\"").arg(path));
     if (code == EACCES || code == EPERM || code == EROFS) {
         // The number says it already; only another reason is worth its words.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/detail/HeldFile.h"
 #include "platform/db/detail/WriteWatch.h"
 #include "platform/files/HoldWait.h"
 #include "platform/files/OsError.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <optional>
 #include <sqlite3.h>
 #include <utility>
@@ -152,6 +154,32 @@ SqliteHandle OpenSqlite(const QString &path, int flags, int busyTimeoutMs)
     busy->name = QFileInfo(path).absoluteFilePath();
     busy->time = std::chrono::milliseconds(busyTimeoutMs);
     sqlite3_busy_handler(raw, &BusyWait::Pause, busy.get());
+    return db;
+}
+
+SqliteHandle OpenHeldFile(int fd, const QString &path)
+{
+    InstallWriteWatch();
+    auto held = std::make_shared<HeldFileName>(fd, path);
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(held->name().constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
+                                       | SQLITE_OPEN_EXRESCODE,
+                                   nullptr);
+    SqliteHandle db(raw);
+    db.get_deleter().held = std::move(held);
+    // Only the system can refuse the open, when it cannot give the file another descriptor
+    // (too many open files): told as its cause, naming the file.
+    if (rc != SQLITE_OK) {
+        const int code = raw ? sqlite3_system_errno(raw) : 0;
+        if ((rc & 0xff) == SQLITE_CANTOPEN)
+            throw OsError::WriteError(path, code != 0 ? code : EIO);
+        RaiseSqliteError(raw, rc, path, path);
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    // The file takes no journal: it is not in place before it is complete, and a failed copy
+    // is removed as a whole.
+    Statement(raw, "PRAGMA journal_mode = OFF", path).run();
     return db;
 }
 

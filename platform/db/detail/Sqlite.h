@@ -20,9 +20,12 @@ namespace dbdetail {
                                    const QString &context = QString());
 
 struct BusyWait;
+class HeldFileName;
 struct CloseSqlite {
     // The wait of the connection for a file another program holds (set by OpenSqlite).
     std::shared_ptr<BusyWait> busyWait;
+    // The name of the file a connection of OpenHeldFile has, until the connection closed.
+    std::shared_ptr<HeldFileName> held;
     void operator()(sqlite3 *db) const;
 };
 // An open SQLite connection, closed when the last owner lets go of it. Statements still
@@ -34,6 +37,14 @@ using SqliteHandle = std::unique_ptr<sqlite3, CloseSqlite>;
 // shows; a hold that outlasted a wait in the running action is not waited for again).
 // A failed open closes what SQLite handed out and raises the engine error.
 SqliteHandle OpenSqlite(const QString &path, int flags, int busyTimeoutMs);
+
+// Opens, for reading and writing, the new file that the caller made and holds open as `fd`
+// (a Replacement's, made in the folder a walk holds): SQLite reads and writes that file only,
+// through its descriptor (HeldFileName), never by its path, so nothing put on the path after
+// the walk leads a byte elsewhere. `path` names the file in messages and in the write watch.
+// The file has no journal and no locks: it is the caller's alone until it is complete. The
+// descriptor stays the caller's; it must stay open as long as the handle.
+SqliteHandle OpenHeldFile(int fd, const QString &path);
 
 // One prepared statement, finalized when the object goes away.
 class Statement {

@@ -1,9 +1,11 @@
 #include "platform/db/detail/WriteWatch.h"
 
+#include "platform/db/detail/HeldFile.h"
 #include "platform/files/OsError.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <mutex>
@@ -31,7 +33,9 @@ thread_local std::optional<FailedWrite> t_failed;
 struct WatchedFile {
     sqlite3_file base;
     sqlite3_file *real;
-    const char *name;   // null for a temporary file; SQLite keeps it until the file closes
+    // Null for a temporary file. SQLite keeps the name until the file closes; a file the
+    // program holds open (HeldFile) keeps its path as long.
+    const char *name;
     int injected;       // the error number a seam gave the last failed write, else 0
 };
 
@@ -148,23 +152,35 @@ int Open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, in
     watched->real = reinterpret_cast<sqlite3_file *>(watched + 1);
     watched->name = name;
     watched->injected = 0;
-    const int rc = g_system->xOpen(g_system, name, watched->real, flags, outFlags);
+    // A file the program holds open is SQLite's through its descriptor, and named by its
+    // path here, as any other file is.
+    const int rc = heldfile::IsHeldName(name)
+                       ? heldfile::Open(name, watched->real, flags, outFlags, &watched->name)
+                       : g_system->xOpen(g_system, name, watched->real, flags, outFlags);
     // A file the system could not open has nothing to close.
     file->pMethods = (rc == SQLITE_OK || watched->real->pMethods) ? &g_methods : nullptr;
     return rc;
 }
 
-// The rest of the system's calls are passed on as they are.
+// The names of files the program holds open are the layer's own (HeldFile); nothing under
+// them is deleted, and only the file itself exists. The rest of the system's calls are
+// passed on as they are.
 int Delete(sqlite3_vfs *, const char *name, int syncDir)
 {
+    if (heldfile::IsHeldName(name))
+        return SQLITE_IOERR_DELETE_NOENT;
     return g_system->xDelete(g_system, name, syncDir);
 }
 int Access(sqlite3_vfs *, const char *name, int flags, int *out)
 {
+    if (heldfile::IsHeldName(name))
+        return heldfile::Access(name, out);
     return g_system->xAccess(g_system, name, flags, out);
 }
 int FullPathname(sqlite3_vfs *, const char *name, int size, char *out)
 {
+    if (heldfile::FullName(name, size, out))
+        return SQLITE_OK;
     return g_system->xFullPathname(g_system, name, size, out);
 }
 void *DlOpen(sqlite3_vfs *, const char *name) { return g_system->xDlOpen(g_system, name); }
@@ -218,7 +234,7 @@ void InstallWriteWatch()
         g_system = sqlite3_vfs_find(nullptr);
         g_vfs = *g_system;
         g_vfs.iVersion = 3;
-        g_vfs.szOsFile = int(sizeof(WatchedFile)) + g_system->szOsFile;
+        g_vfs.szOsFile = int(sizeof(WatchedFile)) + std::max(g_system->szOsFile, heldfile::FileSize());
         g_vfs.zName = "murvex-watch";
         g_vfs.pNext = nullptr;
         g_vfs.pAppData = nullptr;

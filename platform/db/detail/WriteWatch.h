@@ -10,7 +10,8 @@
 // thread and whether it was a temporary file. SQLite puts its temporary files (the copy a
 // VACUUM builds, the sort runs of an index build, statement journals) in the temporary
 // folder, not beside the logbook; a failure there is told as the temporary folder's, so that
-// the user frees the right disk.
+// the user frees the right disk. A file the program made and holds open is handed to SQLite
+// by its descriptor through the same layer (HeldFile), watched as every other file is.
 namespace dbdetail {
 
 // Installs the layer as SQLite's default; later calls do nothing. Called before the first

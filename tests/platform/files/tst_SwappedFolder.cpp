@@ -1,11 +1,16 @@
 #include "ByteCopy.h"
+#include "ScriptedResponder.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
 
+#include "logbook/clsBackupCopy.h"
+#include "logbook/clsCompressRepair.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DbEngine.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/SettingsStore.h"
+#include "startup/clsOptionen.h"
+#include "startup/modGlobals.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +22,9 @@
 #include <csignal>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -130,6 +137,141 @@ ino_t InodeOf(const QString &path)
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
+
+// Whether every folder on the way to `folder` lets the other user through.
+bool OtherUserReaches(const QString &folder)
+{
+    QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty())
+        return false;
+    for (;;) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+            || (info.st_mode & S_IXOTH) == 0)
+            return false;
+        if (path == "/")
+            return true;
+        path = QFileInfo(path).absolutePath();
+    }
+}
+
+// A folder for the race that the other user can reach: the temporary folder, unless it is a
+// private one (TMPDIR in a folder of mode 0700), else /tmp or /dev/shm; empty when none is.
+QString RaceBase()
+{
+    for (const QString &base : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/dev/shm")})
+        if (OtherUserReaches(base))
+            return QFileInfo(base).canonicalFilePath();
+    return QString();
+}
+
+// The other user's second process: it watches his folder (held open as `watched`, whatever
+// its name is now) for the new file the program makes beside a target there, named
+// `prefix`...".tmp", and at once makes a file of the same name that everybody may write in
+// his other folder (`planted`), the one his link leads to. Only system calls run in it.
+class Planter {
+public:
+    Planter(int watched, int planted, const QByteArray &prefix)
+    {
+        const pid_t parent = ::getpid();
+        m_pid = ::fork();
+        if (m_pid == 0)
+            Run(watched, planted, prefix.constData(), parent);
+    }
+    ~Planter()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    Planter(const Planter &) = delete;
+    Planter &operator=(const Planter &) = delete;
+    bool running() const { return m_pid > 0; }
+
+private:
+    struct Entry {
+        ino64_t inode;
+        off64_t offset;
+        unsigned short length;
+        unsigned char type;
+        char name[];
+    };
+
+    [[noreturn]] static void Run(int watched, int planted, const char *prefix, pid_t parent)
+    {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent
+            || ::syscall(SYS_setgroups, 0, nullptr) != 0
+            || ::syscall(SYS_setresgid, kOtherUser, kOtherUser, kOtherUser) != 0
+            || ::syscall(SYS_setresuid, kOtherUser, kOtherUser, kOtherUser) != 0)
+            ::_exit(1);
+        const size_t prefixLength = std::strlen(prefix);
+        alignas(8) char entries[16384];
+        for (;;) {
+            ::lseek(watched, 0, SEEK_SET);
+            const long read = ::syscall(SYS_getdents64, watched, entries, sizeof entries);
+            for (long at = 0; at < read;) {
+                const auto *entry = reinterpret_cast<const Entry *>(entries + at);
+                const size_t length = std::strlen(entry->name);
+                if (length > prefixLength + 4 && std::strncmp(entry->name, prefix, prefixLength) == 0
+                    && std::strcmp(entry->name + length - 4, ".tmp") == 0) {
+                    const int file = ::openat(planted, entry->name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+                    if (file >= 0) {
+                        ::fchmod(file, 0666);
+                        ::close(file);
+                    }
+                }
+                at += entry->length;
+            }
+        }
+    }
+
+    pid_t m_pid = -1;
+};
+
+// A database of `rows` rows, as a logbook is one.
+bool WriteRows(const QString &path, int rows)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray sql = "CREATE TABLE t (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                           "i + 1 FROM n WHERE i < "
+                           + QByteArray::number(rows) + ") INSERT INTO t SELECT randomblob(100) FROM n";
+    const bool made = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+                      && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
+}
+
+// "<rows> <check>" of the database file `name` in the held folder `folder`, read through a
+// copy at `copy`; what was wrong where it is no whole database.
+QString RowsOf(int folder, const char *name, const QString &copy)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("<fehlt>");
+    const QByteArray bytes = Bytes(fd);
+    if (bytes.isEmpty())
+        return QStringLiteral("<leer>");
+    {
+        QFile file(copy);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            return QStringLiteral("<nicht kopiert>");
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    QString seen = QStringLiteral("<keine Datenbank>");
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT count(*), (SELECT quick_check FROM pragma_quick_check) FROM t",
+                              -1, &stmt, nullptr)
+               == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        seen = QStringLiteral("%1 %2").arg(sqlite3_column_int(stmt, 0)).arg(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return seen;
+}
 } // namespace
 
 class tst_SwappedFolder : public QObject {
@@ -159,7 +301,12 @@ private slots:
         QFETCH(int, swap);
         if (::geteuid() != 0)
             QSKIP("only root can run a process as another user");
-        const QTemporaryDir top;
+        const QString base = RaceBase();
+        if (base.isEmpty())
+            QSKIP("no folder the other user can reach: the temporary folder, /tmp and /dev/shm "
+                  "are closed to him");
+        const QTemporaryDir top(base + "/tst_SwappedFolder-XXXXXX");
+        QVERIFY(top.isValid());
         const QString root = QFileInfo(top.path()).canonicalFilePath();
         const QString home = root + "/home";
         const QString shared = root + "/shared";
@@ -231,6 +378,115 @@ private slots:
         // The swaps came while the walks ran: each of the two things was met.
         QVERIFY2(refused > 0 && elsewhere > 0,
                  qPrintable(QStringLiteral("%1 refused, %2 elsewhere").arg(refused).arg(elsewhere)));
+    }
+
+    // The other user also watches his folder for the new file the program makes there and
+    // makes a file of that name, which everybody may write, in the folder his link leads to.
+    // A backup or a compact's safety copy is refused (the walk met his link) or whole in his
+    // folder; none is empty, and no byte of the logbook reaches his file.
+    void plantedNameGetsNothing_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("backups") << false << kRounds;
+        QTest::newRow("safety copies of compacts") << true << kRounds / 3;
+    }
+    void plantedNameGetsNothing()
+    {
+        QFETCH(bool, compact);
+        QFETCH(int, rounds);
+        if (::geteuid() != 0)
+            QSKIP("only root can run a process as another user");
+        const QString base = RaceBase();
+        if (base.isEmpty())
+            QSKIP("no folder the other user can reach: the temporary folder, /tmp and /dev/shm "
+                  "are closed to him");
+        const QTemporaryDir top(base + "/tst_SwappedFolder-XXXXXX");
+        QVERIFY(top.isValid());
+        const QString root = QFileInfo(top.path()).canonicalFilePath();
+        const QString shared = root + "/shared";
+        const QString his = shared + "/z";
+        QVERIFY(QDir().mkpath(shared) && QDir().mkpath(root + "/check") && QDir().mkpath(his));
+        QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QVERIFY(::chown(QFile::encodeName(his).constData(), kOtherUser, kOtherUser) == 0);
+        constexpr int kLogbookRows = 500;
+        const QString source = root + "/Logbuch.mdb";
+        QVERIFY(WriteRows(source, kLogbookRows));
+        QVERIFY(::chmod(QFile::encodeName(source).constData(), 0600) == 0);
+        const QString whole = QStringLiteral("%1 ok").arg(kLogbookRows);
+        const QString path = shared + "/x/out.mdb";
+        Settings().setRunPathDB(source);
+
+        int refused = 0; // the walk met his link
+        int done = 0;    // whole in his folder
+        QStringList otherwise;
+        {
+            // His folder x and his link to z trade names again and again.
+            const Swapper swapper(shared, his, FolderAndLink);
+            QVERIFY(swapper.running());
+            // The folder x itself, whatever its name is now.
+            int folder = -1;
+            for (int tries = 0; folder < 0 && tries < 100000; ++tries)
+                folder = ::open(QFile::encodeName(shared + "/x").constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            QVERIFY(folder >= 0);
+            const int planted = ::open(QFile::encodeName(his).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(planted >= 0);
+            const Planter planter(folder, planted, ".murvex-out.mdb.");
+            ::close(planted);
+            QVERIFY(planter.running());
+            for (int round = 0; round < rounds; ++round) {
+                bool made = false;
+                if (compact) {
+                    ScriptedResponder boxes;
+                    boxes.queue(Vb::Cancel);
+                    made = clsCompressRepair().Start(false, path) == clsCompressRepair::Outcome::Done;
+                    if (!made && boxes.boxes().size() == 1
+                        && boxes.boxes().first().text.startsWith("Der Zugriff auf die Murvex-Datenbank wurde verweigert"))
+                        ++refused;
+                    else if (!made || !boxes.boxes().isEmpty())
+                        otherwise << (boxes.boxes().isEmpty() ? QStringLiteral("<kein Kasten>")
+                                                              : boxes.boxes().first().text);
+                } else {
+                    try {
+                        clsBackupCopy::CopyDatabase(source, path);
+                        made = true;
+                    } catch (const MurvexError &error) {
+                        if (error.number() == 70)
+                            ++refused;
+                        else
+                            otherwise << QString::number(error.number()) + ", " + error.description();
+                    }
+                }
+                if (!made)
+                    continue;
+                if (const QString copy = RowsOf(folder, "out.mdb", root + "/check/Kopie.mdb"); copy == whole)
+                    ++done;
+                else
+                    otherwise << QStringLiteral("Runde %1 als erledigt gemeldet: %2").arg(round).arg(copy);
+            }
+            ::close(folder);
+        }
+        // His files of the new files' names got nothing.
+        const QFileInfoList plantedFiles = QDir(his).entryInfoList(QDir::Files | QDir::Hidden);
+        QStringList leaked;
+        for (const QFileInfo &file : plantedFiles)
+            if (file.size() != 0)
+                leaked << file.fileName();
+        QVERIFY2(leaked.isEmpty(), qPrintable(QStringLiteral("%1 of %2 planted files got bytes")
+                                                  .arg(leaked.size())
+                                                  .arg(plantedFiles.size())));
+        QVERIFY2(otherwise.isEmpty(), qPrintable(QStringLiteral("%1 of %2: %3")
+                                                     .arg(otherwise.size())
+                                                     .arg(rounds)
+                                                     .arg(otherwise.mid(0, 3).join(" | "))));
+        // The race was run: his link was met, copies were made, and he planted names.
+        QVERIFY2(refused > 0 && done > 0 && !plantedFiles.isEmpty(),
+                 qPrintable(QStringLiteral("%1 refused, %2 whole, %3 planted")
+                                .arg(refused)
+                                .arg(done)
+                                .arg(plantedFiles.size())));
     }
 };
 MURVEX_TEST(tst_SwappedFolder)
