@@ -11,10 +11,6 @@
 
 #include <utility>
 
-namespace {
-std::function<void()> g_afterLook;
-}
-
 WindowLists::WindowLists(std::function<void()> read, QString heldText)
     : m_readLists(std::move(read)),
       m_heldText(std::move(heldText))
@@ -32,8 +28,6 @@ bool WindowLists::Read()
         clsBackupCopy::TellListsNotLoaded(Settings().RunPathDB(), m_heldText);
         return false;
     }
-    if (g_afterLook)
-        g_afterLook();
     // The look is no promise: a hold that begins after it, a full disk or a size limit stops
     // the reading, and the loaders tell it. Only a reading that met none of them counts.
     m_state = State::Reading;
@@ -47,8 +41,6 @@ bool WindowLists::Read()
     m_state = watch.met() ? State::Unread : State::Read;
     return m_state == State::Read;
 }
-
-void WindowLists::SetAfterLookCall(std::function<void()> call) { g_afterLook = std::move(call); }
 
 KeepTypedFilters::KeepTypedFilters(const QList<QComboBox *> &boxes)
 {

@@ -35,10 +35,6 @@ public:
     // them.
     bool IsRead() const { return m_state == State::Read; }
 
-    // Seam: runs after the look found the logbook free, just before the lists are read (a
-    // test starts another program's hold there). An empty call removes it.
-    static void SetAfterLookCall(std::function<void()> call);
-
 private:
     enum class State { Unread, Reading, Read };
     std::function<void()> m_readLists;

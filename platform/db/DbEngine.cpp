@@ -32,6 +32,7 @@ struct EngineState {
     int busyTimeout = 5000;
     DBEngine::WriteProtectedProbe writeProtected;
     DBEngine::FreeSpaceProbe freeSpace;
+    std::function<void()> afterLook;
 };
 
 EngineState &State()
@@ -406,6 +407,10 @@ bool InUseByAnotherProgram(const QString &path)
     } catch (const MurvexError &error) {
         return error.number() == DbError::CouldNotUpdateLocked;
     }
+    if (const auto &afterLook = State().afterLook)
+        afterLook();
     return false;
 }
+
+void SetAfterLookCall(std::function<void()> call) { State().afterLook = std::move(call); }
 }

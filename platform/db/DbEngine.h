@@ -71,6 +71,9 @@ void CopyDatabase(const QString &source, const QString &target);
 // Whether another program holds the file so that it cannot be read now: its lock outlasted
 // the busy timeout (3218). Any other failure gives false; the caller's own reads tell it.
 bool InUseByAnotherProgram(const QString &path);
+// Seam: runs when a look found the file free, before the caller reads it (a test starts
+// another program's hold there). An empty call removes it.
+void SetAfterLookCall(std::function<void()> call);
 // Nothing to wait for with this engine; kept for callers that let the engine catch up.
 inline void Idle() {}
 

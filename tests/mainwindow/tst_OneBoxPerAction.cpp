@@ -1,5 +1,6 @@
 #include "CompanionWindows.h"
 #include "FileKit.h"
+#include "HoldAfterTheLook.h"
 #include "HotJournal.h"
 #include "MainWindowKit.h"
 #include "OtherProcessHold.h"
@@ -14,7 +15,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-// Another program, in a process of its own, holds the logbook while the user acts: every
+#include <optional>
+
+// Another program, in a process of its own (or on a connection of its own, where its hold
+// begins right after the main window's look), holds the logbook while the user acts: every
 // failed action gets exactly one box, never none (a wait that ran out earlier in the action
 // without a box) and never two (the main window rebuilt inside the same click, a label count
 // after a command that told the hold).
@@ -29,6 +33,31 @@ class tst_OneBoxPerAction : public QObject {
         return texts;
     }
 
+    // How the main window met the hold when it opened: not at all, in its look at the logbook,
+    // or right after that look, while it read its lists.
+    enum Opening { Free, HeldAtTheLook, HeldAfterTheLook };
+
+    // The main window closed for the dialog of a menu command (Yes to the question) and
+    // rebuilt by "Nicht sichern", with the texts of the boxes shown after the question.
+    static void RebuildWithoutCopy(MainWindowKit &kit, const QString &command,
+                                   const QString &dialog, QStringList *texts)
+    {
+        QList<MsgBoxCall> boxes;
+        SetMsgBoxHandler([&](const MsgBoxCall &call) {
+            boxes << call;
+            return int(boxes.size() == 1 ? Vb::Yes : Vb::OK);
+        });
+        kit.item(command)->trigger();
+        QTRY_VERIFY(!kit.window);
+        QWidget *window = nullptr;
+        QTRY_VERIFY((window = TopLevel(dialog)));
+        QTest::mouseClick(window->findChild<QPushButton *>("btnNichtSichern"), Qt::LeftButton);
+        QTRY_VERIFY(frmMain::Instance());
+        kit.window = frmMain::Instance();
+        QCOMPARE(boxes.value(0).buttons(), int(Vb::YesNo));
+        *texts = Texts(boxes.mid(1));
+    }
+
 private slots:
     // The busy timeout of a run is five seconds; the tests wait less for the logbook.
     void init() { DBEngine::SetBusyTimeout(200); }
@@ -37,30 +66,39 @@ private slots:
     // "Wiederholen". A read hold on a large logbook lets the compact's check run into a wait
     // that SQLite drops and its commit fail at once: that failure is told too, and
     // "Wiederholen" after the hold compacts. A main window that could not load its lists
-    // before adds no second box when it comes back inside the click.
+    // before adds no second box when it comes back inside the click. Rebuilt by a later
+    // click that tells nothing else, while the hold lasts, it says once that the lists could
+    // not be loaded: lists that a hold beginning after the look kept it from reading are no
+    // lists of the logbook, to be shown again as if read. After the hold, it reads them.
     void maintenanceGivesOneBox_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("qsos");
-        QTest::addColumn<bool>("heldAtOpening"); // the main window opened under the hold
+        QTest::addColumn<int>("opening");
         QTest::addColumn<bool>("retryAfterHold");
         QTest::newRow("komprimieren, Lesesperre, 20.000 Qsos")
             << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
-            << int(OtherProcessHold::Read) << 20000 << false << true;
+            << int(OtherProcessHold::Read) << 20000 << int(Free) << true;
         QTest::newRow("komprimieren, Lesesperre, 300 Qsos")
             << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
-            << int(OtherProcessHold::Read) << 300 << false << true;
+            << int(OtherProcessHold::Read) << 300 << int(Free) << true;
         QTest::newRow("komprimieren, exklusiv, ohne Auswahllisten")
             << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
-            << int(OtherProcessHold::Exclusive) << 300 << true << false;
+            << int(OtherProcessHold::Exclusive) << 300 << int(HeldAtTheLook) << false;
+        QTest::newRow("komprimieren, exklusiv ab nach dem Blick, ohne Auswahllisten")
+            << "mnu_DatenbankKomprimieren" << "frmCompressRepair"
+            << int(OtherProcessHold::Exclusive) << 300 << int(HeldAfterTheLook) << false;
         QTest::newRow("Datensicherung, exklusiv, ohne Auswahllisten")
             << "mnu_Datensicherung" << "frmBackup" << int(OtherProcessHold::Exclusive) << 300
-            << true << false;
+            << int(HeldAtTheLook) << false;
+        QTest::newRow("Datensicherung, exklusiv ab nach dem Blick, ohne Auswahllisten")
+            << "mnu_Datensicherung" << "frmBackup" << int(OtherProcessHold::Exclusive) << 300
+            << int(HeldAfterTheLook) << false;
         QTest::newRow("Datensicherung, exklusiv")
             << "mnu_Datensicherung" << "frmBackup" << int(OtherProcessHold::Exclusive) << 300
-            << false << false;
+            << int(Free) << false;
     }
     void maintenanceGivesOneBox()
     {
@@ -68,7 +106,7 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(int, kind);
         QFETCH(int, qsos);
-        QFETCH(bool, heldAtOpening);
+        QFETCH(int, opening);
         QFETCH(bool, retryAfterHold);
         Maintenance::RegisterWindows();
         CompanionWindows windows;
@@ -84,11 +122,30 @@ private slots:
         Settings().setDropQueryDefs(false);
 
         OtherProcessHold other(kit.db.path());
-        if (heldAtOpening) {
+        // The hold that begins after the main window's look: another connection, which only
+        // this row's look lets begin.
+        std::optional<HoldAfterTheLook> afterTheLook;
+        auto release = [&] {
+            other.release();
+            if (afterTheLook)
+                afterTheLook->release();
+        };
+        if (opening == HeldAtTheLook) {
             QVERIFY(other.hold(OtherProcessHold::Kind(kind)));
             kit.answers.queue(Vb::OK);
             kit.open();
             QCOMPARE(kit.takeTexts(), QStringList(clsBackupCopy::ListsNotLoadedText()));
+        } else if (opening == HeldAfterTheLook) {
+            afterTheLook.emplace(kit.db.path());
+            // The loaders' box, one for all of them, tells the hold as the engine met it.
+            kit.answers.queue(Vb::OK);
+            kit.open();
+            QVERIFY(afterTheLook->held());
+            const QStringList texts = kit.takeTexts();
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts[0].startsWith("3218, ") && texts[0].contains("anderen Programm"),
+                     qPrintable(texts[0]));
+            QCOMPARE(kit.box("cbRufzeichen")->count(), 0);
         } else {
             kit.open();
             QVERIFY(other.hold(OtherProcessHold::Kind(kind)));
@@ -106,7 +163,7 @@ private slots:
             boxes << call;
             if (!retryAfterHold || boxes.size() > 1)
                 return int(Vb::Cancel);
-            other.release();
+            release();
             return int(Vb::Retry);
         });
         QTest::mouseClick(window->findChild<QPushButton *>("btnSichern"), Qt::LeftButton);
@@ -115,13 +172,31 @@ private slots:
 
         QCOMPARE(Texts(boxes), QStringList(clsBackupCopy::InUseText()));
         QCOMPARE(boxes[0].buttons(), int(Vb::RetryCancel));
-        other.release();
+
+        // The next click, while a hold lasts, tells the hold once where the lists were never
+        // read, and nothing where they were.
+        const bool read = opening == Free || retryAfterHold;
+        QStringList texts;
+        RebuildWithoutCopy(kit, command, dialog, &texts);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(texts, read ? QStringList() : QStringList(clsBackupCopy::ListsNotLoadedText()));
+        QCOMPARE(kit.box("cbRufzeichen")->count(), read ? 2 : 0);
+
+        release();
         if (retryAfterHold && dialog == "frmCompressRepair") {
             QCOMPARE(kit.db.scalar("PRAGMA freelist_count").toLongLong(), 0LL);
             QCOMPARE(kit.db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
         } else {
             QCOMPARE(FileKit::Bytes(kit.db.path()), before);
         }
+        // After the hold the window rebuilt reads the logbook's lists, without a word.
+        RebuildWithoutCopy(kit, command, dialog, &texts);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(texts, QStringList());
+        QCOMPARE(kit.box("cbRufzeichen")->count(), 2);
+        QCOMPARE(kit.box("cbRufzeichen")->itemText(0), QString("DE0XQZ"));
         for (const char *name : {"frmMain", "frmUtc", "frmDbUpdate", "frmBackup",
                                  "frmCompressRepair"})
             WindowFactory::Unregister(name);

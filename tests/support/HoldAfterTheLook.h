@@ -1,26 +1,27 @@
 #pragma once
 #include "OtherProgramsLock.h"
 
-#include "logbook/WindowLists.h"
+#include "platform/db/DbEngine.h"
 
 #include <QString>
 
 #include <memory>
 
-// Another program that takes the logbook in the moment after a window looked at it and found
-// it free, before the window reads its lists: the next look passes, and the hold begins right
-// after it. Only that one look: every later look sees the hold. It lasts until release() or
-// until the object goes.
+// Another program that takes the logbook in the moment after a window (the main window, or
+// one that reads its lists through WindowLists) looked at it and found it free, before the
+// window reads its lists: the next look passes, and the hold begins right after it. Only
+// that one look: every later look sees the hold. It lasts until release() or until the
+// object goes.
 class HoldAfterTheLook {
 public:
     explicit HoldAfterTheLook(const QString &path)
     {
-        WindowLists::SetAfterLookCall([this, path] {
+        DBEngine::SetAfterLookCall([this, path] {
             if (!m_lock && !m_released)
                 m_lock = std::make_unique<OtherProgramsLock>(path);
         });
     }
-    ~HoldAfterTheLook() { WindowLists::SetAfterLookCall(nullptr); }
+    ~HoldAfterTheLook() { DBEngine::SetAfterLookCall(nullptr); }
     HoldAfterTheLook(const HoldAfterTheLook &) = delete;
     HoldAfterTheLook &operator=(const HoldAfterTheLook &) = delete;
 
