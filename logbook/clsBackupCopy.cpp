@@ -74,18 +74,28 @@ void TellListsNotLoaded(const QString &pathDB, const QString &text)
 }
 
 namespace {
+// The error's own description as a line of its own, where it has one.
+QString CauseLine(const MurvexError &error)
+{
+    return error.description().isEmpty() ? QString() : QStringLiteral("\r\n") + error.description();
+}
+
 bool AskedForRetry(const MurvexError &error)
 {
     const QString title = Settings().AppName();
     switch (error.number()) {
+    // The two boxes guess at a cause; the line the system's answer gave follows, so that a
+    // refused link or a folder without permission is named as what it is.
     case 70:
         return MsgBox(QStringLiteral("Der Zugriff auf die Murvex-Datenbank wurde verweigert !!!\r\n"
-                                     "Eventuell ist die Datenbank von einem anderen Programm geöffnet."),
+                                     "Eventuell ist die Datenbank von einem anderen Programm geöffnet.")
+                          + CauseLine(error),
                       Vb::RetryCancel | Vb::Critical, title)
                == Vb::Retry;
     case 71:
         return MsgBox(QStringLiteral("Der Zugriff auf den Ziel-Datenträger wurde verweigert !!!\r\n"
-                                     "Eventuell ist kein Datenträger verfügbar."),
+                                     "Eventuell ist kein Datenträger verfügbar.")
+                          + CauseLine(error),
                       Vb::RetryCancel | Vb::Critical, title)
                == Vb::Retry;
     case DbError::CouldNotUpdateLocked:

@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace MaintenanceHelpers;
 
 class tst_frmBackup : public QObject {
@@ -120,10 +123,13 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("retry");
+        // The system's own answer follows the box's guess.
         const QString access = "Der Zugriff auf die Murvex-Datenbank wurde verweigert !!!\r\n"
-                               "Eventuell ist die Datenbank von einem anderen Programm geöffnet.";
+                               "Eventuell ist die Datenbank von einem anderen Programm geöffnet.\r\n"
+                               "eingespeister Fehler";
         const QString drive = "Der Zugriff auf den Ziel-Datenträger wurde verweigert !!!\r\n"
-                              "Eventuell ist kein Datenträger verfügbar.";
+                              "Eventuell ist kein Datenträger verfügbar.\r\n"
+                              "eingespeister Fehler";
         QTest::newRow("70 retry") << 70 << access << true;
         QTest::newRow("70 cancel") << 70 << access << false;
         QTest::newRow("71 retry") << 71 << drive << true;
@@ -152,6 +158,38 @@ private slots:
         }
         QCOMPARE(ReadLogbook(m_target), retry ? QString("current logbook") : QString("old backup"));
         QCOMPARE(main.created, 1); // the dialog closed after the copy, made or not
+    }
+
+    // A link another user planted in a shared folder is refused, and the box says so, not
+    // only its guess at another program.
+    void refusedLinkIsNamedInTheBox()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root gives a link to another user");
+        const QTemporaryDir shared;
+        const QTemporaryDir home;
+        const QString victim = home.filePath("privat.mdb");
+        QVERIFY(WriteLogbook(victim, "old backup"));
+        const QString target = shared.filePath("Sicherung.mdb");
+        QVERIFY(QFile::link(victim, target));
+        QVERIFY(::lchown(QFile::encodeName(target).constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        ScriptedResponder boxes;
+        boxes.queue(Vb::Cancel);
+        EndAfterMaintenance = false;
+        MainWindowDouble main;
+        frmBackup dialog;
+        dialog.findChild<QLineEdit *>("txtBackupPath")->setText(target);
+        dialog.btnSichern_Click();
+        QCOMPARE(boxes.boxes().size(), 1);
+        const QString text = boxes.boxes().first().text;
+        QVERIFY2(text.startsWith("Der Zugriff auf die Murvex-Datenbank wurde verweigert !!!\r\n"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("\r\nZugriff verweigert: \"" + target + "\" (Die Verknüpfung gehört "
+                               "einem anderen Benutzer"),
+                 qPrintable(text));
+        QCOMPARE(ReadLogbook(victim), QString("old backup"));
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0700) == 0);
     }
 
     void otherFailuresAreReportedByNumber_data()

@@ -238,7 +238,8 @@ private slots:
         QCOMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes().first().text,
                  QString("Der Zugriff auf den Ziel-Datenträger wurde verweigert !!!\r\n"
-                         "Eventuell ist kein Datenträger verfügbar."));
+                         "Eventuell ist kein Datenträger verfügbar.\r\n"
+                         "eingespeister Fehler"));
         QCOMPARE(boxes.boxes().first().buttons(), int(Vb::RetryCancel));
         QCOMPARE(fault.calls.size(), 1);
         QVERIFY(!QFile::exists(m_copy));
