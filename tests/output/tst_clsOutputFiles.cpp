@@ -1,5 +1,6 @@
 #include "TestAccess.h"
 #include "FileSizeLimit.h"
+#include "FolderSyncFault.h"
 #include "TestRunner.h"
 
 #include "SampleReport.h"
@@ -639,15 +640,10 @@ private slots:
         clsOutput out;
         out.setOutputType(OutputText);
         out.setOutputFile(path("sicher.txt"));
-        FileOps::SetSyncCall([](int fd) {
-            struct stat info {};
-            if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode))
-                return ::fsync(fd);
-            errno = EIO;
-            return -1;
-        });
-        RunSampleReport(out, 40);
-        FileOps::SetSyncCall(nullptr);
+        {
+            const FolderSyncFault fault;
+            RunSampleReport(out, 40);
+        }
         QVERIFY(out.Failed());
         QCOMPARE(responder.boxes().size(), 1);
         const QString text = responder.boxes()[0].text;

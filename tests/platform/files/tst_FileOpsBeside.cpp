@@ -1,5 +1,6 @@
 #include "ByteCopy.h"
 #include "FileKit.h"
+#include "FolderSyncFault.h"
 #include "LockSeams.h"
 #include "TestRunner.h"
 
@@ -313,22 +314,17 @@ private slots:
         WriteFile(source, "neu");
         if (before)
             WriteFile(target, "alt");
-        int folderSyncs = 0;
-        FileOps::SetSyncCall([&](int fd) {
-            struct stat info {};
-            if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode))
-                return ::fsync(fd);
-            ++folderSyncs;
-            errno = code;
-            return -1;
-        });
         QString told;
-        try {
-            Write(kind, target, source);
-        } catch (const MurvexError &error) {
-            told = QString::number(error.number()) + ", " + error.description();
+        int folderSyncs = 0;
+        {
+            const FolderSyncFault fault(code);
+            try {
+                Write(kind, target, source);
+            } catch (const MurvexError &error) {
+                told = QString::number(error.number()) + ", " + error.description();
+            }
+            folderSyncs = fault.count();
         }
-        FileOps::SetSyncCall(nullptr);
         QCOMPARE(folderSyncs, 1);
         if (code == EINVAL)
             QCOMPARE(told, QString());

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "FileKit.h"
+#include "FolderSyncFault.h"
 #include "LockSeams.h"
 #include "SettingsFixture.h"
 #include "TestRunner.h"
@@ -1045,20 +1046,13 @@ private slots:
         Put(path, "[Parameter]\nA=alt\n");
         StoreAt store(path);
         QCOMPARE(GetSetting("Parameter", "A"), QString("alt"));
-        FileOps::SetSyncCall([](int fd) {
-            struct stat info {};
-            if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode))
-                return ::fsync(fd);
-            errno = EIO;
-            return -1;
-        });
         QString told;
         try {
+            const FolderSyncFault fault;
             SaveSettingChecked("Parameter", "A", "neu");
         } catch (const MurvexError &error) {
             told = error.description();
         }
-        FileOps::SetSyncCall(nullptr);
         QCOMPARE(told, "Fehler beim Zugriff auf Pfad/Datei: \"" + path
                            + "\" (Die Datei wurde geschrieben, ist aber vielleicht nicht sicher auf "
                              "dem Datenträger: der Ordner \""
