@@ -165,6 +165,30 @@ QString RaceBase()
     return QString();
 }
 
+// The race's own folders in `base` (RaceBase): `root`, which everybody may pass through, and
+// in it `shared`, which everybody may write to and which has the sticky bit, as /tmp has.
+class RaceFolders {
+public:
+    explicit RaceFolders(const QString &base)
+        : m_top(base + "/tst_SwappedFolder-XXXXXX"),
+          m_root(QFileInfo(m_top.path()).canonicalFilePath()),
+          m_shared(m_root + "/shared")
+    {
+        m_made = m_top.isValid() && QDir().mkpath(m_shared)
+                 && ::chmod(QFile::encodeName(m_root).constData(), 0755) == 0
+                 && ::chmod(QFile::encodeName(m_shared).constData(), 01777) == 0;
+    }
+    bool made() const { return m_made; }
+    const QString &root() const { return m_root; }
+    const QString &shared() const { return m_shared; }
+
+private:
+    QTemporaryDir m_top;
+    QString m_root;
+    QString m_shared;
+    bool m_made = false;
+};
+
 // The other user's second process: it watches his folder (held open as `watched`, whatever
 // its name is now) for the new file the program makes beside a target there, named
 // `prefix`...".tmp", and at once makes a file of the same name that everybody may write in
@@ -305,14 +329,12 @@ private slots:
         if (base.isEmpty())
             QSKIP("no folder the other user can reach: the temporary folder, /tmp and /dev/shm "
                   "are closed to him");
-        const QTemporaryDir top(base + "/tst_SwappedFolder-XXXXXX");
-        QVERIFY(top.isValid());
-        const QString root = QFileInfo(top.path()).canonicalFilePath();
+        const RaceFolders race(base);
+        QVERIFY(race.made());
+        const QString &root = race.root();
+        const QString &shared = race.shared();
         const QString home = root + "/home";
-        const QString shared = root + "/shared";
-        QVERIFY(QDir().mkpath(home) && QDir().mkpath(shared));
-        QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
-        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QVERIFY(QDir().mkpath(home));
         const QString source = root + "/Quelle.mdb";
         QVERIFY(WriteDatabase(source));
         // The user's own file of the name that is written or read.
@@ -401,14 +423,12 @@ private slots:
         if (base.isEmpty())
             QSKIP("no folder the other user can reach: the temporary folder, /tmp and /dev/shm "
                   "are closed to him");
-        const QTemporaryDir top(base + "/tst_SwappedFolder-XXXXXX");
-        QVERIFY(top.isValid());
-        const QString root = QFileInfo(top.path()).canonicalFilePath();
-        const QString shared = root + "/shared";
+        const RaceFolders race(base);
+        QVERIFY(race.made());
+        const QString &root = race.root();
+        const QString &shared = race.shared();
         const QString his = shared + "/z";
-        QVERIFY(QDir().mkpath(shared) && QDir().mkpath(root + "/check") && QDir().mkpath(his));
-        QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
-        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QVERIFY(QDir().mkpath(root + "/check") && QDir().mkpath(his));
         QVERIFY(::chown(QFile::encodeName(his).constData(), kOtherUser, kOtherUser) == 0);
         constexpr int kLogbookRows = 500;
         const QString source = root + "/Logbuch.mdb";
