@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace HeldLogbookKit;
@@ -60,6 +61,33 @@ class tst_StatistikHeldLogbook : public QObject {
         grid->setFocus();
         grid->selectAll();
         QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    }
+
+    // The command while the hold lasts, `clicks` times: its one box `heldText` and nothing
+    // made; what the user had on the clipboard stays there (an empty copy would replace it).
+    // After `release` the command reads the lists and makes what `made` matches.
+    static void CommandWaitsForTheHold(QDialog &form, const QString &command, const QString &heldText,
+                                       const QString &made, int clicks, ScriptedResponder &answers,
+                                       Outputs &outputs, const std::function<void()> &release)
+    {
+        const QString untouched("vom Benutzer kopiert");
+        for (int click = 0; click < clicks; ++click) {
+            EndAction();
+            QGuiApplication::clipboard()->setText(untouched);
+            answers.queue(Vb::OK);
+            outputs.run([&] { Command(form, command); });
+            QCOMPARE(TakeTexts(answers), QStringList(heldText));
+            QCOMPARE(QGuiApplication::clipboard()->text(), untouched);
+            QGuiApplication::clipboard()->clear();
+            QCOMPARE(outputs.made(), QString());
+        }
+
+        release();
+        EndAction();
+        outputs.run([&] { Command(form, command); });
+        QCOMPARE(TakeTexts(answers), QStringList());
+        const QString text = outputs.made();
+        QVERIFY2(QRegularExpression(made).match(text).hasMatch(), qPrintable(text));
     }
 
 private slots:
@@ -123,26 +151,8 @@ private slots:
         QCOMPARE(TakeTexts(answers), QStringList(heldText));
         QCOMPARE(answers.boxes().size(), 0);
 
-        // Each command while the hold lasts: its one box, and nothing made. What the user
-        // had on the clipboard stays there: an empty copy would replace it.
-        const QString untouched("vom Benutzer kopiert");
-        for (int click = 0; click < 2; ++click) {
-            EndAction();
-            QGuiApplication::clipboard()->setText(untouched);
-            answers.queue(Vb::OK);
-            outputs.run([&] { Command(*form, command); });
-            QCOMPARE(TakeTexts(answers), QStringList(heldText));
-            QCOMPARE(QGuiApplication::clipboard()->text(), untouched);
-            QGuiApplication::clipboard()->clear();
-            QCOMPARE(outputs.made(), QString());
-        }
-
-        lock.release();
-        EndAction();
-        outputs.run([&] { Command(*form, command); });
-        QCOMPARE(TakeTexts(answers), QStringList());
-        const QString text = outputs.made();
-        QVERIFY2(QRegularExpression(made).match(text).hasMatch(), qPrintable(text));
+        CommandWaitsForTheHold(*form, command, heldText, made, 2, answers, outputs,
+                               [&] { lock.release(); });
     }
 
     // A hold that begins right after the window looked at the logbook and found it free: the
@@ -185,18 +195,10 @@ private slots:
         QVERIFY2(opening.first().contains("von einem anderen Programm verwendet"),
                  qPrintable(opening.first()));
 
-        EndAction();
-        answers.queue(Vb::OK);
-        outputs.run([&] { Command(*form, command); });
-        QCOMPARE(TakeTexts(answers), QStringList(heldText));
-        QCOMPARE(outputs.made(), QString());
-
-        hold.release();
-        EndAction();
-        outputs.run([&] { Command(*form, command); });
-        QCOMPARE(TakeTexts(answers), QStringList());
-        const QString text = outputs.made();
-        QVERIFY2(QRegularExpression(made).match(text).hasMatch(), qPrintable(text));
+        CommandWaitsForTheHold(*form, command, heldText, made, 1, answers, outputs,
+                               [&] { hold.release(); });
+        if (QTest::currentTestFailed())
+            return;
         if (window == "frmStatistikQso")
             QCOMPARE(form->findChild<QLabel *>("lblQsoSumme")->text(), QString("3"));
     }

@@ -165,6 +165,17 @@ QString RaceBase()
     return QString();
 }
 
+// Why the race cannot run here, or null where it can.
+const char *RaceCannotRun()
+{
+    if (::geteuid() != 0)
+        return "only root can run a process as another user";
+    if (RaceBase().isEmpty())
+        return "no folder the other user can reach: the temporary folder, /tmp and /dev/shm are "
+               "closed to him";
+    return nullptr;
+}
+
 // The race's own folders in `base` (RaceBase): `root`, which everybody may pass through, and
 // in it `shared`, which everybody may write to and which has the sticky bit, as /tmp has.
 class RaceFolders {
@@ -323,13 +334,9 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, swap);
-        if (::geteuid() != 0)
-            QSKIP("only root can run a process as another user");
-        const QString base = RaceBase();
-        if (base.isEmpty())
-            QSKIP("no folder the other user can reach: the temporary folder, /tmp and /dev/shm "
-                  "are closed to him");
-        const RaceFolders race(base);
+        if (const char *why = RaceCannotRun())
+            QSKIP(why);
+        const RaceFolders race(RaceBase());
         QVERIFY(race.made());
         const QString &root = race.root();
         const QString &shared = race.shared();
@@ -417,13 +424,9 @@ private slots:
     {
         QFETCH(bool, compact);
         QFETCH(int, rounds);
-        if (::geteuid() != 0)
-            QSKIP("only root can run a process as another user");
-        const QString base = RaceBase();
-        if (base.isEmpty())
-            QSKIP("no folder the other user can reach: the temporary folder, /tmp and /dev/shm "
-                  "are closed to him");
-        const RaceFolders race(base);
+        if (const char *why = RaceCannotRun())
+            QSKIP(why);
+        const RaceFolders race(RaceBase());
         QVERIFY(race.made());
         const QString &root = race.root();
         const QString &shared = race.shared();
